@@ -1,0 +1,18 @@
+// A tour of the suite: each section uses one library for real.
+#include "tour.hpp"
+
+#include <cstdio>
+
+int main() {
+  tourPlatform();
+#ifdef SUITE_TOUR_QUILLET
+  tourQuillet();
+#endif
+#ifdef SUITE_TOUR_CRANDEL
+  tourCrandel();
+#endif
+#ifdef SUITE_TOUR_KELVATH
+  tourKelvath();
+#endif
+  std::puts("tour complete");
+}

@@ -1,0 +1,16 @@
+#include "tour.hpp"
+
+#include <platform/Integer.hpp>
+#include <platform/Show.hpp>
+
+#include <cstdio>
+
+void tourPlatform() {
+  using namespace platform;
+  Integer big = Integer::pow(Integer(2), 100);
+  std::printf("[platform] 2^100 = %s\n", big.toString().c_str());
+  std::optional<std::pair<Integer, std::u32string>> v{{-big, U"caf\u00e9"}};
+  std::printf("[platform] printed as data: %s\n", show(v).c_str());
+  std::printf("[platform] 0.1 as a double: %s, 6 %% -4 as a rational: %s\n", show(0.1).c_str(),
+              show(Rational(Integer(6), Integer(-4))).c_str());
+}

@@ -1,0 +1,7 @@
+// One section of the tour per library; each prints what it shows.
+#pragma once
+
+void tourPlatform();
+void tourQuillet();
+void tourCrandel();
+void tourKelvath();

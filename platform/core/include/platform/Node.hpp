@@ -1,0 +1,84 @@
+// platform/Node.hpp — the base of every immutable, shared, tree-shaped value.
+//
+// A `Node` carries an intrusive atomic reference count; `Ref<T>` is the
+// owning handle. Values are built once and never change, so a node may be
+// shared by any number of holders on any threads. Releasing the last
+// reference frees the node through a per-thread work list: a chain of
+// 100,000 nodes is freed iteratively, never by deep recursion.
+//
+//   struct Cell : platform::Node { int v; platform::Ref<const Cell> next; };
+//   auto c = platform::makeRef<Cell>();
+//
+// Thread-safety: reference counting is atomic; nodes are immutable.
+#pragma once
+
+#include <platform_core/export.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <utility>
+
+namespace platform {
+
+class PLATFORM_CORE_API Node {
+ public:
+  Node() noexcept = default;
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+  virtual ~Node();
+
+  void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
+  void release() const noexcept {
+    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(this);
+  }
+  std::uint32_t useCount() const noexcept { return refs_.load(std::memory_order_relaxed); }
+
+ private:
+  // Deletes `n`; nodes released while a deletion runs on this thread are
+  // queued and deleted by the outermost call, one after another.
+  static void destroy(const Node* n) noexcept;
+  mutable std::atomic<std::uint32_t> refs_{0};
+};
+
+/// Owning handle to a node; copying shares, never copies, the node.
+template <class T>
+class Ref {
+ public:
+  constexpr Ref() noexcept = default;
+  constexpr Ref(std::nullptr_t) noexcept {}
+  explicit Ref(T* p) noexcept : p_(p) {
+    if (p_) p_->retain();
+  }
+  Ref(const Ref& o) noexcept : p_(o.p_) {
+    if (p_) p_->retain();
+  }
+  Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  Ref(const Ref<U>& o) noexcept : p_(o.get()) {
+    if (p_) p_->retain();
+  }
+  ~Ref() {
+    if (p_) p_->release();
+  }
+  Ref& operator=(Ref o) noexcept {
+    std::swap(p_, o.p_);
+    return *this;
+  }
+
+  T* get() const noexcept { return p_; }
+  T& operator*() const noexcept { return *p_; }
+  T* operator->() const noexcept { return p_; }
+  explicit operator bool() const noexcept { return p_ != nullptr; }
+  friend bool operator==(const Ref& a, const Ref& b) noexcept { return a.p_ == b.p_; }
+
+ private:
+  T* p_ = nullptr;
+};
+
+template <class T, class... Args>
+Ref<T> makeRef(Args&&... args) {
+  return Ref<T>(new T(std::forward<Args>(args)...));
+}
+
+}  // namespace platform

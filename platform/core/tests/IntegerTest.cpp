@@ -1,0 +1,76 @@
+#include <platform/Error.hpp>
+#include <platform/Integer.hpp>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using platform::Integer;
+using platform::Rational;
+
+namespace {
+
+Integer big(const char* s) { return *Integer::parse(s); }
+
+TEST(Integer, ArithmeticCrossesTheInlineBoundary) {
+  const Integer max = std::numeric_limits<std::int64_t>::max();
+  const Integer min = std::numeric_limits<std::int64_t>::min();
+  EXPECT_EQ((max + 1).toString(), "9223372036854775808");
+  EXPECT_EQ((min - 1).toString(), "-9223372036854775809");
+  EXPECT_EQ((-min).toString(), "9223372036854775808");
+  EXPECT_EQ((max * max).toString(), "85070591730234615847396907784232501249");
+  EXPECT_TRUE((max + 1 - 1).isSmall());  // back to the inline form
+  EXPECT_EQ(max + 1 - 1, max);
+  EXPECT_EQ(Integer::pow(2, 100).toString(), "1267650600228229401496703205376");
+  EXPECT_EQ(Integer(std::numeric_limits<std::uint64_t>::max()).toString(), "18446744073709551615");
+}
+
+TEST(Integer, DivisionRoundsAsDocumented) {
+  struct Case {
+    std::int64_t a, b, quot, rem, div, mod;
+  };
+  for (auto c : {Case{7, 2, 3, 1, 3, 1}, Case{-7, 2, -3, -1, -4, 1}, Case{7, -2, -3, 1, -4, -1},
+                 Case{-7, -2, 3, -1, 3, -1}}) {
+    EXPECT_EQ(Integer::quot(c.a, c.b), Integer(c.quot));
+    EXPECT_EQ(Integer::rem(c.a, c.b), Integer(c.rem));
+    EXPECT_EQ(Integer::div(c.a, c.b), Integer(c.div));
+    EXPECT_EQ(Integer::mod(c.a, c.b), Integer(c.mod));
+  }
+  const Integer min = std::numeric_limits<std::int64_t>::min();
+  EXPECT_EQ(Integer::quot(min, -1).toString(), "9223372036854775808");
+  EXPECT_THROW(Integer::quot(1, 0), platform::Error);
+  EXPECT_EQ(Integer::div(big("-100000000000000000000"), 3).toString(), "-33333333333333333334");
+}
+
+TEST(Integer, ParsesAndConverts) {
+  EXPECT_FALSE(Integer::parse(""));
+  EXPECT_FALSE(Integer::parse("-"));
+  EXPECT_FALSE(Integer::parse("12a"));
+  EXPECT_FALSE(Integer::parse(" 1"));
+  EXPECT_EQ(*Integer::parse("-0"), Integer(0));
+  EXPECT_EQ(Integer::parse("ff", 16)->toString(), "255");
+  EXPECT_EQ(big("-18446744073709551617").wrapToUInt64(), std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(Integer(-1).wrapToUInt64(), std::numeric_limits<std::uint64_t>::max());
+  EXPECT_FALSE(big("18446744073709551616").toUInt64());
+  EXPECT_EQ(*big("18446744073709551615").toUInt64(), std::numeric_limits<std::uint64_t>::max());
+  EXPECT_LT(big("-100000000000000000000"), Integer(-5));
+  EXPECT_GT(big("100000000000000000000"), Integer(5));
+  EXPECT_EQ(Integer::shiftRight(-5, 1), Integer(-3));
+  EXPECT_EQ(Integer::gcd(-12, 18), Integer(6));
+}
+
+TEST(Rational, IsAlwaysNormalised) {
+  Rational r(Integer(6), Integer(-4));
+  EXPECT_EQ(r.numerator(), Integer(-3));
+  EXPECT_EQ(r.denominator(), Integer(2));
+  EXPECT_EQ(Rational(Integer(2), Integer(4)), Rational(Integer(1), Integer(2)));
+  EXPECT_LT(Rational(Integer(1), Integer(3)), Rational(Integer(1), Integer(2)));
+  EXPECT_THROW(Rational(Integer(1), Integer(0)), platform::Error);
+  EXPECT_THROW(Rational(1) / Rational(0), platform::Error);
+  EXPECT_EQ(Rational::fromDouble(0.1),
+            Rational(Integer(3602879701896397), Integer::pow(2, 55)));
+  EXPECT_EQ(Rational::fromDouble(-2.5), Rational(Integer(-5), Integer(2)));
+  EXPECT_EQ(Rational::fromDouble(1e300).denominator(), Integer(1));
+}
+
+}  // namespace

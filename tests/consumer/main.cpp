@@ -1,0 +1,18 @@
+// Uses each installed library once; exits non-zero on a wrong answer.
+#include <platform/Integer.hpp>
+#include <platform/Show.hpp>
+
+#include <cstdio>
+
+int main() {
+  int failures = 0;
+  auto check = [&](bool ok, const char* what) {
+    if (!ok) {
+      std::fprintf(stderr, "consumer: %s failed\n", what);
+      ++failures;
+    }
+  };
+  check(platform::show(platform::Integer::pow(2, 64)) == "18446744073709551616", "platform_core");
+  if (failures == 0) std::puts("consumer: installed libraries work");
+  return failures == 0 ? 0 : 1;
+}
