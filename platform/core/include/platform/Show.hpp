@@ -87,6 +87,18 @@ PLATFORM_CORE_API void showRational(std::string& out, int p, const Rational& v);
 /// parenthesised when p > 6.
 PLATFORM_CORE_API void showDouble(std::string& out, int p, double v);
 PLATFORM_CORE_API void showFloat(std::string& out, int p, float v);
+
+/// The shortest decimal digits of a floating-point magnitude, the ones its
+/// text is made of: |v| = 0.d1 d2 ... dn * 10^exponent, d1 > 0 (zero gives
+/// digits {0} and exponent 0). The sign of `v` is ignored; NaN and the
+/// infinities throw `platform::Error`.
+struct FloatDigits {
+  std::vector<int> digits;
+  int exponent = 0;
+  friend bool operator==(const FloatDigits&, const FloatDigits&) = default;
+};
+PLATFORM_CORE_API FloatDigits floatToDigits(double v);
+PLATFORM_CORE_API FloatDigits floatToDigits(float v);
 /// A character literal: 'a', '\n', '\'' ...
 PLATFORM_CORE_API void showCharLiteral(std::string& out, char32_t c);
 /// A string literal with the served language's escapes, including the
