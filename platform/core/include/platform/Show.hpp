@@ -167,7 +167,7 @@ struct Show<bool> {
 };
 template <class T>
   requires(std::is_integral_v<T> && std::is_signed_v<T> && !std::is_same_v<T, char> &&
-           !std::is_same_v<T, bool>)
+           !std::is_same_v<T, wchar_t> && !std::is_same_v<T, bool>)
 struct Show<T> {
   static void showsPrec(std::string& o, int p, T v) { showSigned(o, p, v); }
 };
