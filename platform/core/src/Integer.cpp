@@ -1,8 +1,8 @@
 // Unbounded integers: an inline 64-bit case, GMP beyond it.
+#include "BigInt.hpp"
+
 #include <platform/Error.hpp>
 #include <platform/Integer.hpp>
-
-#include <gmp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,17 +10,6 @@
 #include <utility>
 
 namespace platform {
-namespace detail {
-
-struct BigInt {
-  mpz_t z;
-  BigInt() { mpz_init(z); }
-  ~BigInt() { mpz_clear(z); }
-  BigInt(const BigInt&) = delete;
-  BigInt& operator=(const BigInt&) = delete;
-};
-
-}  // namespace detail
 
 namespace {
 

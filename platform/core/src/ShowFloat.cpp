@@ -7,10 +7,10 @@
 // the last digit, the one nearer to v wins and an exact tie goes up. This
 // choice (and the open interval) is where the text can differ from
 // std::to_chars: 1e23 prints as 9.999999999999999e22 here.
+#include "BigInt.hpp"
+
 #include <platform/Error.hpp>
 #include <platform/Show.hpp>
-
-#include <gmp.h>
 
 #include <cmath>
 #include <cstdint>
@@ -20,16 +20,7 @@ namespace platform {
 
 namespace {
 
-// An mpz_t with a scope.
-struct Z {
-  mpz_t v;
-  Z() { mpz_init(v); }
-  ~Z() { mpz_clear(v); }
-  Z(const Z&) = delete;
-  Z& operator=(const Z&) = delete;
-  operator mpz_ptr() { return v; }
-  operator mpz_srcptr() const { return v; }
-};
+using Z = detail::BigInt;
 
 // Whether x <= s * 10^n, for an exponent n of either sign.
 bool fitsBelowPower(mpz_srcptr x, mpz_srcptr s, long n) {
