@@ -1,6 +1,9 @@
 // Uses each installed library once; exits non-zero on a wrong answer.
 #include <platform/Integer.hpp>
 #include <platform/Show.hpp>
+#ifdef HAVE_PLATFORM_READER
+#include <platform/Read.hpp>
+#endif
 
 #include <cstdio>
 
@@ -15,6 +18,11 @@ int main() {
   check(platform::show(platform::Integer::pow(2, 64)) == "18446744073709551616", "platform_core");
   check(platform::show(std::vector<double>{1e23, -0.1}) == "[9.999999999999999e22,-0.1]",
         "platform_core doubles");
+#ifdef HAVE_PLATFORM_READER
+  check(platform::read<std::vector<platform::Integer>>("[1,(-2)]") ==
+            std::vector<platform::Integer>{1, -2},
+        "platform_reader");
+#endif
   if (failures == 0) std::puts("consumer: installed libraries work");
   return failures == 0 ? 0 : 1;
 }
