@@ -2,6 +2,10 @@
 #include <platform/Integer.hpp>
 #include <platform/Show.hpp>
 
+#ifdef HAVE_QUILLET
+#include <Language/Haskell/Quillet/Syntax.hpp>
+#endif
+
 #include <cstdio>
 
 int main() {
@@ -13,6 +17,15 @@ int main() {
     }
   };
   check(platform::show(platform::Integer::pow(2, 64)) == "18446744073709551616", "platform_core");
+#ifdef HAVE_QUILLET
+  {
+    namespace S = Language::Haskell::Quillet::Syntax;
+    S::Name n = S::mkName(U"Data.Map.insert");
+    check(platform::show(n) == "Data.Map.insert" && S::nameBase(n) == U"insert" &&
+              S::mkNameS(U"z") < S::mkName(U"A.a"),
+          "quillet");
+  }
+#endif
   if (failures == 0) std::puts("consumer: installed libraries work");
   return failures == 0 ? 0 : 1;
 }

@@ -245,7 +245,8 @@ QUILLET_DECLARE_ORD(AnnLookup)
 namespace detail {
 extern template struct QUILLET_API VariantNode<NameFlavour>;
 extern template struct QUILLET_API VariantNode<AnnLookup>;
-extern template QUILLET_API const VariantNode<NameFlavour>* nullaryNode<NameFlavour>(std::size_t) noexcept;
+template <>
+QUILLET_API const VariantNode<NameFlavour>* nullaryNode<NameFlavour>(std::size_t) noexcept;
 }  // namespace detail
 
 }  // namespace Language::Haskell::Quillet::Syntax
