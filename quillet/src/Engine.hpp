@@ -340,7 +340,7 @@ void showProduct(Printer& pr, const P& v, int p) {
       pr.text(")");
     }
     out += P::ctorName;
-    if constexpr (requires { P::record; }) {
+    if constexpr (requires { requires P::recordNotation; }) {
       out += " {";
       pr.text("}");
       std::size_t i = n;
