@@ -1,5 +1,7 @@
 // Expressions, patterns, declarations, pragmas and reified information:
 // printing as data, ordering, and a round trip of a mixed value.
+#include "Support.hpp"
+
 #include <Language/Haskell/Quillet/Syntax.hpp>
 
 #include <platform/Show.hpp>
@@ -13,22 +15,9 @@ namespace S = Language::Haskell::Quillet::Syntax;
 
 namespace {
 
-S::Name nm(const char32_t* s) { return S::mkName(s); }
-template <class T>
-std::string showAt(int p, const T& v) {
-  std::string s;
-  platform::showsPrec(s, p, v);
-  return s;
-}
-template <class T>
-void expectAscending(const std::vector<T>& xs) {
-  for (std::size_t i = 0; i < xs.size(); ++i)
-    for (std::size_t j = 0; j < xs.size(); ++j) {
-      EXPECT_EQ(xs[i] == xs[j], i == j) << platform::show(xs[i]) << " vs " << platform::show(xs[j]);
-      EXPECT_EQ(xs[i] < xs[j], i < j) << platform::show(xs[i]) << " vs " << platform::show(xs[j]);
-      EXPECT_EQ((xs[i] <=> xs[j]) == 0, i == j);
-    }
-}
+using quillet_test::expectAscending;
+using quillet_test::nm;
+using quillet_test::showAt;
 
 struct Names {
   S::Name f = nm(U"f"), g = nm(U"g"), x = nm(U"x"), y = nm(U"y"), plus = nm(U"+"), C = nm(U"C"), T = nm(U"T"),
