@@ -21,8 +21,7 @@ Bytes::Bytes(ForeignPtr ptr, std::uint64_t offset, std::uint64_t size)
 }
 
 Bytes Bytes::copy(const std::vector<std::uint8_t>& bytes) {
-  auto block = std::make_shared<std::vector<std::uint8_t>>(bytes);
-  return Bytes(ForeignPtr{block, block->data(), block->size()}, 0, block->size());
+  return Bytes(ForeignPtr::copyOf(bytes.data(), bytes.size()), 0, bytes.size());
 }
 
 std::int32_t memcmp(const void* a, const void* b, std::size_t n) {

@@ -31,6 +31,7 @@
 #include <Language/Haskell/Quillet/Syntax/detail/Derived.hpp>
 #include <Language/Haskell/Quillet/Syntax/detail/Handle.hpp>
 
+#include <platform/ForeignPtr.hpp>
 #include <platform/Integer.hpp>
 #include <platform/Values.hpp>
 
@@ -338,13 +339,7 @@ class TyVarBndr : public detail::Handle<TyVarBndr<Flag>> {
 
 // ---- byte slices -----------------------------------------------------------
 
-/// An address inside a block of bytes, with the block's readable length from
-/// that address and the owner that keeps the block alive.
-struct ForeignPtr {
-  std::shared_ptr<const void> owner;
-  const std::uint8_t* address = nullptr;
-  std::uint64_t length = 0;
-};
+using platform::ForeignPtr;
 
 /// A slice of immutable memory: `bytesSize` bytes from `bytesOffset` past the
 /// address of `bytesPtr`. The slice must lie inside the block: building one
