@@ -22,5 +22,7 @@ void tourQuillet() {
               toUtf8(S::showName_(S::NameIs::Infix, S::mkName(U"elem"))).c_str(),
               toUtf8(S::showName(S::tupleDataName(2))).c_str(),
               toUtf8(S::nameBase(S::unboxedSumDataName(2, 3))).c_str());
+  S::Exp app = S::AppE{S::VarE{S::mkName(U"negate")}, S::LitE{S::IntegerL{-3}}};
+  std::printf("[quillet] %s is constructor %zu of Exp\n", platform::show(app).c_str(), app.ctor());
   std::printf("[quillet] %s\n", platform::show(S::Loc{U"A.hs", U"main", U"A", {1, 1}, {2, 5}}).c_str());
 }

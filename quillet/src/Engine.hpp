@@ -231,6 +231,7 @@ int compareTop(const X& a, const X& b, bool eqOnly) {
     throw;
   }
   st.clear();
+  if (st.capacity() > 4096) std::vector<Cmp::Task>().swap(st);  // keep no large stack per thread
   if (mine) busy = false;
   return r;
 }
