@@ -5,6 +5,10 @@
 #include <platform/Read.hpp>
 #endif
 
+#ifdef HAVE_QUILLET
+#include <Language/Haskell/Quillet/Syntax.hpp>
+#endif
+
 #include <cstdio>
 
 int main() {
@@ -22,6 +26,15 @@ int main() {
   check(platform::read<std::vector<platform::Integer>>("[1,(-2)]") ==
             std::vector<platform::Integer>{1, -2},
         "platform_reader");
+#endif
+#ifdef HAVE_QUILLET
+  {
+    namespace S = Language::Haskell::Quillet::Syntax;
+    S::Name n = S::mkName(U"Data.Map.insert");
+    check(platform::show(n) == "Data.Map.insert" && S::nameBase(n) == U"insert" &&
+              S::mkNameS(U"z") < S::mkName(U"A.a"),
+          "quillet");
+  }
 #endif
   if (failures == 0) std::puts("consumer: installed libraries work");
   return failures == 0 ? 0 : 1;

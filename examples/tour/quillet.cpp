@@ -1,0 +1,28 @@
+#include "tour.hpp"
+
+#include <Language/Haskell/Quillet/Syntax.hpp>
+
+#include <platform/Show.hpp>
+#include <platform/Utf8.hpp>
+
+#include <cstdio>
+
+void tourQuillet() {
+  namespace S = Language::Haskell::Quillet::Syntax;
+  using platform::toUtf8;
+  for (const char32_t* text : {U"Data.Map.insert", U"Prelude..", U"M.x.y", U"a.b.c"}) {
+    S::Name n = S::mkName(text);
+    auto module = S::nameModule(n);
+    std::printf("[quillet] mkName %-16s -> occurrence %-6s module %s\n", toUtf8(text).c_str(),
+                toUtf8(S::nameBase(n)).c_str(), module ? toUtf8(*module).c_str() : "(none)");
+  }
+  S::Name op = S::mkName(U"Data.Map.!");
+  std::printf("[quillet] %s applied, %s infix, pair constructor %s, unboxed sum alternative %s\n",
+              toUtf8(S::showName_(S::NameIs::Applied, op)).c_str(),
+              toUtf8(S::showName_(S::NameIs::Infix, S::mkName(U"elem"))).c_str(),
+              toUtf8(S::showName(S::tupleDataName(2))).c_str(),
+              toUtf8(S::nameBase(S::unboxedSumDataName(2, 3))).c_str());
+  S::Exp app = S::AppE{S::VarE{S::mkName(U"negate")}, S::LitE{S::IntegerL{-3}}};
+  std::printf("[quillet] %s is constructor %zu of Exp\n", platform::show(app).c_str(), app.ctor());
+  std::printf("[quillet] %s\n", platform::show(S::Loc{U"A.hs", U"main", U"A", {1, 1}, {2, 5}}).c_str());
+}

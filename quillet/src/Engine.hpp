@@ -1,0 +1,449 @@
+// The generic engines behind equality, ordering and printing as data of every
+// record type. Private to the library.
+//
+// Both engines walk values with an explicit stack of tasks instead of
+// recursion, so a tree of any shape and depth (a 100,000-long left spine of
+// applications as well as a right-nested chain) is compared and printed in
+// constant call depth. A record type's step is one out-of-line function per
+// type (`cmpRecord`, `showRecordStep`), defined in that type's source file
+// with `QUILLET_DERIVE_*`; the steps of field types are reached through those
+// declarations, so each source file instantiates only its own types.
+#pragma once
+
+#include <Language/Haskell/Quillet/Syntax/Fwd.hpp>
+#include <Language/Haskell/Quillet/Syntax/Names.hpp>
+
+#include <platform/Integer.hpp>
+#include <platform/Show.hpp>
+#include <platform/Values.hpp>
+
+#include <algorithm>
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Language::Haskell::Quillet::Syntax::detail {
+
+struct Cmp;
+struct Printer;
+
+// One declaration per record type, defined where the type is derived.
+template <class X>
+inline constexpr bool isRecord = false;
+#define QUILLET_ENGINE_DECLARE(T)                  \
+  int cmpRecord(Cmp& c, const T& a, const T& b);   \
+  void showRecordStep(Printer& pr, const T& v, int p); \
+  template <>                                      \
+  inline constexpr bool isRecord<T> = true;
+#define QUILLET_ENGINE_TYPES(X)                                                                  \
+  X(OccName) X(ModName) X(PkgName) X(Module) X(NameFlavour) X(Loc) X(ModuleInfo) X(AnnLookup)   \
+  X(Lit) X(Exp) X(Match) X(Clause) X(Body) X(Guard) X(Stmt) X(Range) X(Pat) X(Type)             \
+  X(TyVarBndrUnit) X(TyVarBndrSpec) X(TyLit) X(TypeFamilyHead) X(FamilyResultSig)               \
+  X(InjectivityAnn) X(Dec) X(Con) X(Bang) X(DerivClause) X(DerivStrategy) X(TySynEqn) X(FunDep) \
+  X(Fixity) X(Foreign) X(Pragma) X(Phases) X(RuleBndr) X(AnnTarget) X(PatSynDir) X(PatSynArgs)  \
+  X(Info) X(DocLoc)
+QUILLET_ENGINE_TYPES(QUILLET_ENGINE_DECLARE)
+
+// Departures written by hand.
+int compareBytesStep(const Bytes& a, const Bytes& b);
+bool eqBytesStep(const Bytes& a, const Bytes& b);
+void showBytes(std::string& out, const Bytes& b);
+
+template <class X>
+concept HandleType = requires { typename CtorsOf<X>::type; };
+template <class X>
+concept RecordType = isRecord<X>;
+
+template <class X>
+struct IsVector : std::false_type {};
+template <class E>
+struct IsVector<std::vector<E>> : std::true_type {};
+template <class X>
+struct IsObjectVector : std::false_type {};
+template <class E>
+struct IsObjectVector<std::vector<E>> : std::bool_constant<!std::is_same_v<E, std::uint8_t>> {};
+template <class X>
+struct IsOptional : std::false_type {};
+template <class E>
+struct IsOptional<std::optional<E>> : std::true_type {};
+template <class X>
+struct IsTuple : std::false_type {};
+template <class A, class B>
+struct IsTuple<std::pair<A, B>> : std::true_type {};
+template <class... Ts>
+struct IsTuple<std::tuple<Ts...>> : std::true_type {};
+template <class X>
+struct IsNonEmpty : std::false_type {};
+template <class E>
+struct IsNonEmpty<platform::NonEmpty<E>> : std::true_type {};
+
+template <class T>
+int sign(const T& a, const T& b) {
+  return a < b ? -1 : b < a ? 1 : 0;
+}
+
+/// Calls `f` on the elements of a tuple-like value, last element first.
+template <class Tup, class F>
+void forEachReversed(const Tup& t, F&& f) {
+  constexpr std::size_t n = std::tuple_size_v<Tup>;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (f(std::get<n - 1 - I>(t)), ...);
+  }(std::make_index_sequence<n>{});
+}
+template <class Tup1, class Tup2, class F>
+void forEachReversed2(const Tup1& a, const Tup2& b, F&& f) {
+  constexpr std::size_t n = std::tuple_size_v<Tup1>;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (f(std::get<n - 1 - I>(a), std::get<n - 1 - I>(b)), ...);
+  }(std::make_index_sequence<n>{});
+}
+
+// ---- comparison ------------------------------------------------------------
+
+/// Three-way comparison as a work list; `eqOnly` lets unequal lengths stop
+/// at once (equality needs no order between them).
+struct Cmp {
+  using Fn = int (*)(Cmp&, const void*, const void*);
+  struct Task {
+    Fn fn;
+    const void* a;
+    const void* b;
+  };
+  std::vector<Task>& stack;
+  bool eqOnly;
+
+  template <class X>
+  void push(const X& a, const X& b);
+  int run() {
+    while (!stack.empty()) {
+      Task t = stack.back();
+      stack.pop_back();
+      if (int r = t.fn(*this, t.a, t.b)) return r;
+    }
+    return 0;
+  }
+};
+
+template <class E>
+int cmpSizes(Cmp&, const void* a, const void* b) {
+  return sign(static_cast<const std::vector<E>*>(a)->size(), static_cast<const std::vector<E>*>(b)->size());
+}
+
+template <class X>
+int cmpStep(Cmp& c, const void* pa, const void* pb) {
+  const X& a = *static_cast<const X*>(pa);
+  const X& b = *static_cast<const X*>(pb);
+  if constexpr (std::is_same_v<X, Name>) {
+    // Flavour first, then occurrence.
+    c.push(a.occ, b.occ);
+    c.push(a.flavour, b.flavour);
+    return 0;
+  } else if constexpr (std::is_same_v<X, Bytes>) {
+    if (c.eqOnly) return eqBytesStep(a, b) ? 0 : 1;
+    return compareBytesStep(a, b);
+  } else if constexpr (RecordType<X>) {
+    return cmpRecord(c, a, b);
+  } else if constexpr (std::is_same_v<X, platform::Unit>) {
+    return 0;
+  } else if constexpr (std::is_same_v<X, std::u32string>) {
+    int r = a.compare(b);
+    return r < 0 ? -1 : r > 0 ? 1 : 0;
+  } else if constexpr (std::is_same_v<X, platform::Rational>) {
+    if (c.eqOnly) return a.numerator() == b.numerator() && a.denominator() == b.denominator() ? 0 : 1;
+    auto r = a <=> b;
+    return r < 0 ? -1 : r > 0 ? 1 : 0;
+  } else if constexpr (IsVector<X>::value) {
+    using E = typename X::value_type;
+    if (a.size() != b.size()) {
+      if (c.eqOnly) return 1;
+      c.stack.push_back({&cmpSizes<E>, pa, pb});
+    }
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = n; i-- > 0;) c.push(a[i], b[i]);
+    return 0;
+  } else if constexpr (IsOptional<X>::value) {
+    if (!a || !b) return sign(a.has_value(), b.has_value());
+    c.push(*a, *b);
+    return 0;
+  } else if constexpr (IsTuple<X>::value) {
+    forEachReversed2(a, b, [&](const auto& x, const auto& y) { c.push(x, y); });
+    return 0;
+  } else if constexpr (IsNonEmpty<X>::value) {
+    c.push(a.tail, b.tail);
+    c.push(a.head, b.head);
+    return 0;
+  } else {
+    return sign(a, b);  // numbers, characters, enumerations, Integer
+  }
+}
+
+template <class X>
+void Cmp::push(const X& a, const X& b) {
+  stack.push_back({&cmpStep<X>, &a, &b});
+}
+
+/// The step of a product: its fields, first on top.
+template <class P>
+int cmpProduct(Cmp& c, const P& a, const P& b) {
+  forEachReversed2(a.fields(), b.fields(), [&](const auto& x, const auto& y) { c.push(x, y); });
+  return 0;
+}
+
+template <class C, class V>
+void cmpPayload(Cmp& c, const V& a, const V& b) {
+  cmpProduct(c, *std::get_if<C>(&a), *std::get_if<C>(&b));
+}
+
+/// The step of a variant: constructor numbers, then the payload's fields.
+template <class T, class... Cs>
+int cmpVariant(Cmp& c, const T& a, const T& b, Ctors<Cs...>*) {
+  std::size_t i = a.variant().index(), j = b.variant().index();
+  if (i != j) return i < j ? -1 : 1;
+  using V = typename T::Variant;
+  static constexpr void (*table[])(Cmp&, const V&, const V&) = {&cmpPayload<Cs, V>...};
+  table[i](c, a.variant(), b.variant());
+  return 0;
+}
+
+/// Runs a comparison on a per-thread stack (a fresh one when nested).
+template <class X>
+int compareTop(const X& a, const X& b, bool eqOnly) {
+  thread_local std::vector<Cmp::Task> pool;
+  thread_local bool busy = false;
+  std::vector<Cmp::Task> local;
+  const bool mine = !busy;
+  std::vector<Cmp::Task>& st = mine ? pool : local;
+  if (mine) busy = true;
+  st.clear();
+  Cmp c{st, eqOnly};
+  c.push(a, b);
+  int r;
+  try {
+    r = c.run();
+  } catch (...) {
+    if (mine) busy = false;
+    throw;
+  }
+  st.clear();
+  if (st.capacity() > 4096) std::vector<Cmp::Task>().swap(st);  // keep no large stack per thread
+  if (mine) busy = false;
+  return r;
+}
+
+inline std::strong_ordering toStrong(int r) {
+  return r < 0 ? std::strong_ordering::less : r > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+}
+
+// ---- printing --------------------------------------------------------------
+
+/// Printing as data as a work list: a task either appends fixed text or
+/// prints a value at a precedence.
+struct Printer {
+  using Fn = void (*)(Printer&, const void*, int);
+  struct Task {
+    Fn fn;  // null: append `text`
+    const void* v;
+    int p;
+    std::string_view text;
+  };
+  std::string& out;
+  std::vector<Task> stack;
+
+  void text(std::string_view s) { stack.push_back({nullptr, nullptr, 0, s}); }
+  template <class X>
+  void value(const X& v, int p);
+  void run() {
+    while (!stack.empty()) {
+      Task t = stack.back();
+      stack.pop_back();
+      if (t.fn)
+        t.fn(*this, t.v, t.p);
+      else
+        out += t.text;
+    }
+  }
+};
+
+QUILLET_API void appendUtf8Name(std::string& out, const Name& n);
+
+template <class X>
+void showStep(Printer& pr, const void* pv, int p) {
+  const X& v = *static_cast<const X*>(pv);
+  std::string& out = pr.out;
+  if constexpr (std::is_same_v<X, Name>) {
+    appendUtf8Name(out, v);
+  } else if constexpr (std::is_same_v<X, Bytes>) {
+    showBytes(out, v);
+  } else if constexpr (RecordType<X>) {
+    showRecordStep(pr, v, p);
+  } else if constexpr (IsObjectVector<X>::value) {
+    out += '[';
+    pr.text("]");
+    for (std::size_t i = v.size(); i-- > 0;) {
+      pr.value(v[i], 0);
+      if (i) pr.text(",");
+    }
+  } else if constexpr (IsOptional<X>::value) {
+    if (!v) {
+      out += "Nothing";
+    } else {
+      if (p >= 11) {
+        out += '(';
+        pr.text(")");
+      }
+      out += "Just ";
+      pr.value(*v, 11);
+    }
+  } else if constexpr (IsTuple<X>::value) {
+    out += '(';
+    pr.text(")");
+    bool last = true;
+    forEachReversed(v, [&](const auto& x) {
+      if (!last) pr.text(",");
+      last = false;
+      pr.value(x, 0);
+    });
+  } else if constexpr (IsNonEmpty<X>::value) {
+    if (p > 5) {
+      out += '(';
+      pr.text(")");
+    }
+    pr.value(v.tail, 6);
+    pr.text(" :| ");
+    pr.value(v.head, 6);
+  } else {
+    platform::showsPrec(out, p, v);  // numbers, characters, strings, enumerations, bytes lists
+  }
+}
+
+template <class X>
+void Printer::value(const X& v, int p) {
+  stack.push_back({&showStep<X>, &v, p, {}});
+}
+
+/// Constructor or record notation for one payload or product.
+template <class P>
+void showProduct(Printer& pr, const P& v, int p) {
+  std::string& out = pr.out;
+  constexpr std::size_t n = arity<P>;
+  if constexpr (n == 0) {
+    out += P::ctorName;
+  } else {
+    const bool paren = p >= 11;
+    if (paren) {
+      out += '(';
+      pr.text(")");
+    }
+    out += P::ctorName;
+    if constexpr (requires { requires P::recordNotation; }) {
+      out += " {";
+      pr.text("}");
+      std::size_t i = n;
+      forEachReversed(v.fields(), [&](const auto& x) {
+        --i;
+        pr.value(x, 0);
+        pr.text(" = ");
+        pr.text(nthName(P::fieldNames, i));
+        if (i) pr.text(", ");
+      });
+    } else {
+      forEachReversed(v.fields(), [&](const auto& x) {
+        pr.value(x, 11);
+        pr.text(" ");
+      });
+    }
+  }
+}
+
+template <class C, class V>
+void showPayload(Printer& pr, const V& v, int p) {
+  showProduct(pr, *std::get_if<C>(&v), p);
+}
+
+template <class T, class... Cs>
+void showVariant(Printer& pr, const T& v, int p, Ctors<Cs...>*) {
+  using V = typename T::Variant;
+  static constexpr void (*table[])(Printer&, const V&, int) = {&showPayload<Cs, V>...};
+  table[v.variant().index()](pr, v.variant(), p);
+}
+
+template <class X>
+void showTop(std::string& out, int p, const X& v) {
+  Printer pr{out, {}};
+  pr.value(v, p);
+  pr.run();
+}
+
+}  // namespace Language::Haskell::Quillet::Syntax::detail
+
+// ---- definitions of a type's derived operations ------------------------------
+
+#define QUILLET_DERIVE_COMMON(T)                                                           \
+  namespace Language::Haskell::Quillet::Syntax {                                           \
+  bool operator==(const T& a, const T& b) { return detail::compareTop(a, b, true) == 0; } \
+  std::strong_ordering operator<=>(const T& a, const T& b) {                               \
+    return detail::toStrong(detail::compareTop(a, b, false));                              \
+  }                                                                                        \
+  }                                                                                        \
+  void platform::Show<::Language::Haskell::Quillet::Syntax::T>::showsPrec(                \
+      std::string& out, int p, const ::Language::Haskell::Quillet::Syntax::T& v) {         \
+    ::Language::Haskell::Quillet::Syntax::detail::showTop(out, p, v);                      \
+  }
+
+/// A variant type without nullary constructors: its node and its three operations.
+#define QUILLET_DERIVE_VARIANT_NO_NULLARY(T)                                                 \
+  namespace Language::Haskell::Quillet::Syntax::detail {                                     \
+  template struct VariantNode<T>;                                                            \
+  int cmpRecord(Cmp& c, const T& a, const T& b) {                                            \
+    return cmpVariant(c, a, b, static_cast<CtorsOf<T>::type*>(nullptr));                     \
+  }                                                                                          \
+  void showRecordStep(Printer& pr, const T& v, int p) {                                      \
+    showVariant(pr, v, p, static_cast<CtorsOf<T>::type*>(nullptr));                          \
+  }                                                                                          \
+  }                                                                                          \
+  QUILLET_DERIVE_COMMON(T)
+
+/// A variant type with nullary constructors: also their shared values.
+#define QUILLET_DERIVE_VARIANT(T)                                                            \
+  namespace Language::Haskell::Quillet::Syntax::detail {                                     \
+  template <>                                                                                \
+  QUILLET_API const VariantNode<T>* nullaryNode<T>(std::size_t index) noexcept {             \
+    return sharedNullary<T>(index, static_cast<CtorsOf<T>::type*>(nullptr));                 \
+  }                                                                                          \
+  }                                                                                          \
+  QUILLET_DERIVE_VARIANT_NO_NULLARY(T)
+
+/// A product type (one constructor).
+#define QUILLET_DERIVE_PRODUCT(T)                                                          \
+  namespace Language::Haskell::Quillet::Syntax::detail {                                   \
+  int cmpRecord(Cmp& c, const T& a, const T& b) { return cmpProduct(c, a, b); }            \
+  void showRecordStep(Printer& pr, const T& v, int p) { showProduct(pr, v, p); }           \
+  }                                                                                        \
+  QUILLET_DERIVE_COMMON(T)
+
+namespace Language::Haskell::Quillet::Syntax::detail {
+
+/// The immortal shared node of each nullary constructor of T, built on first
+/// use and never freed.
+template <class T, class... Cs>
+const VariantNode<T>* sharedNullary(std::size_t index, Ctors<Cs...>*) noexcept {
+  using N = VariantNode<T>;
+  static const N* const nodes[] = {[]() -> const N* {
+    if constexpr (arity<Cs> == 0) {
+      const N* n = new N(std::in_place_type<Cs>, Cs{});
+      n->retain();  // never released: lives as long as the library
+      return n;
+    } else {
+      return nullptr;
+    }
+  }()...};
+  return nodes[index];
+}
+
+}  // namespace Language::Haskell::Quillet::Syntax::detail
