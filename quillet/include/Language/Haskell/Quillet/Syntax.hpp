@@ -18,3 +18,5 @@
 
 #include <Language/Haskell/Quillet/Syntax/Fwd.hpp>
 #include <Language/Haskell/Quillet/Syntax/Names.hpp>
+#include <Language/Haskell/Quillet/Syntax/Records.hpp>
+#include <Language/Haskell/Quillet/Syntax/Info.hpp>

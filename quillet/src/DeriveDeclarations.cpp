@@ -1,0 +1,6 @@
+// Derived operations of the declarations.
+#include "Engine.hpp"
+
+#include <Language/Haskell/Quillet/Syntax.hpp>
+
+QUILLET_DERIVE_VARIANT_NO_NULLARY(Dec)

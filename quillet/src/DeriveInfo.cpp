@@ -1,0 +1,7 @@
+// Derived operations of the reified information and documentation locations.
+#include "Engine.hpp"
+
+#include <Language/Haskell/Quillet/Syntax.hpp>
+
+QUILLET_DERIVE_VARIANT_NO_NULLARY(Info)
+QUILLET_DERIVE_VARIANT(DocLoc)
