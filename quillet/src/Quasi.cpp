@@ -1,4 +1,5 @@
 // The host interfaces' defaults and the exceptions of compile-time code.
+#include <Language/Haskell/Quillet/Syntax.hpp>
 #include <Language/Haskell/Quillet/Syntax/Quasi.hpp>
 
 namespace Language::Haskell::Quillet::Syntax {

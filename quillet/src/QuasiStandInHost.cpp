@@ -251,7 +251,11 @@ std::u32string StandInHost::qAddTempFile(const std::u32string& suffix) {
   std::string tmpl = (dir && *dir) ? dir : "/tmp";
   if (tmpl.back() != '/') tmpl.push_back('/');
   tmpl += "quillet-XXXXXX";
-  const std::string tail = suffix.empty() ? std::string() : "." + platform::toUtf8(suffix);
+  std::string tail;
+  if (!suffix.empty()) {
+    tail.push_back('.');
+    tail.append(platform::toUtf8(suffix));
+  }
   tmpl += tail;
   const int fd = ::mkstemps(tmpl.data(), static_cast<int>(tail.size()));
   if (fd < 0) {

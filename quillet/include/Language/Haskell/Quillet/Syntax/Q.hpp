@@ -138,6 +138,7 @@ Q<A> fail(std::u32string message) {
   return Q<A>([message = std::move(message)](Quasi& h) -> A {
     h.qReport(true, message);
     h.fail(U"Q monad failure");
+    platform::raise("fail: the host's failure returned");  // a host must not return from fail
   });
 }
 
