@@ -340,7 +340,7 @@ void showProduct(Printer& pr, const P& v, int p) {
       pr.text(")");
     }
     out += P::ctorName;
-    if constexpr (requires { P::record; }) {
+    if constexpr (requires { requires P::recordNotation; }) {
       out += " {";
       pr.text("}");
       std::size_t i = n;
@@ -395,14 +395,10 @@ void showTop(std::string& out, int p, const X& v) {
     ::Language::Haskell::Quillet::Syntax::detail::showTop(out, p, v);                      \
   }
 
-/// A variant type: its node, its shared nullary values and its three operations.
-#define QUILLET_DERIVE_VARIANT(T)                                                            \
+/// A variant type without nullary constructors: its node and its three operations.
+#define QUILLET_DERIVE_VARIANT_NO_NULLARY(T)                                                 \
   namespace Language::Haskell::Quillet::Syntax::detail {                                     \
-  template struct VariantNode<T>;                                                \
-  template <>                                                                                \
-  QUILLET_API const VariantNode<T>* nullaryNode<T>(std::size_t index) noexcept {             \
-    return sharedNullary<T>(index, static_cast<CtorsOf<T>::type*>(nullptr));                 \
-  }                                                                                          \
+  template struct VariantNode<T>;                                                            \
   int cmpRecord(Cmp& c, const T& a, const T& b) {                                            \
     return cmpVariant(c, a, b, static_cast<CtorsOf<T>::type*>(nullptr));                     \
   }                                                                                          \
@@ -412,18 +408,15 @@ void showTop(std::string& out, int p, const X& v) {
   }                                                                                          \
   QUILLET_DERIVE_COMMON(T)
 
-/// A variant type without nullary constructors.
-#define QUILLET_DERIVE_VARIANT_NO_NULLARY(T)                                                 \
+/// A variant type with nullary constructors: also their shared values.
+#define QUILLET_DERIVE_VARIANT(T)                                                            \
   namespace Language::Haskell::Quillet::Syntax::detail {                                     \
-  template struct VariantNode<T>;                                                \
-  int cmpRecord(Cmp& c, const T& a, const T& b) {                                            \
-    return cmpVariant(c, a, b, static_cast<CtorsOf<T>::type*>(nullptr));                     \
-  }                                                                                          \
-  void showRecordStep(Printer& pr, const T& v, int p) {                                      \
-    showVariant(pr, v, p, static_cast<CtorsOf<T>::type*>(nullptr));                          \
+  template <>                                                                                \
+  QUILLET_API const VariantNode<T>* nullaryNode<T>(std::size_t index) noexcept {             \
+    return sharedNullary<T>(index, static_cast<CtorsOf<T>::type*>(nullptr));                 \
   }                                                                                          \
   }                                                                                          \
-  QUILLET_DERIVE_COMMON(T)
+  QUILLET_DERIVE_VARIANT_NO_NULLARY(T)
 
 /// A product type (one constructor).
 #define QUILLET_DERIVE_PRODUCT(T)                                                          \

@@ -1,5 +1,7 @@
 // Literals, byte slices, types, binders and declaration parts: printing as
 // data, equality and ordering.
+#include "Support.hpp"
+
 #include <Language/Haskell/Quillet/Syntax.hpp>
 
 #include <platform/Error.hpp>
@@ -16,26 +18,9 @@ using platform::Rational;
 
 namespace {
 
-S::Name nm(const char32_t* s) { return S::mkName(s); }
-template <class T>
-std::string showAt(int p, const T& v) {
-  std::string s;
-  platform::showsPrec(s, p, v);
-  return s;
-}
-
-// Checks that each value orders strictly before the next, and that ==, <,
-// <=> and the tie rule of maxOf/minOf agree.
-template <class T>
-void expectAscending(const std::vector<T>& xs) {
-  for (std::size_t i = 0; i < xs.size(); ++i)
-    for (std::size_t j = 0; j < xs.size(); ++j) {
-      EXPECT_EQ(xs[i] == xs[j], i == j) << platform::show(xs[i]) << " vs " << platform::show(xs[j]);
-      EXPECT_EQ(xs[i] != xs[j], i != j);
-      EXPECT_EQ(xs[i] < xs[j], i < j) << platform::show(xs[i]) << " vs " << platform::show(xs[j]);
-      EXPECT_EQ(xs[i] > xs[j], i > j);
-    }
-}
+using quillet_test::expectAscending;
+using quillet_test::nm;
+using quillet_test::showAt;
 
 TEST(Literals, PrintingAsData) {
   struct Case {

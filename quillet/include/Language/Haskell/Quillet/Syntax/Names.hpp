@@ -201,7 +201,7 @@ struct Loc {
   std::u32string loc_module;
   std::pair<std::int64_t, std::int64_t> loc_start;  // line, column
   std::pair<std::int64_t, std::int64_t> loc_end;
-  static constexpr bool record = true;
+  static constexpr bool recordNotation = true;
   QUILLET_FIELDS(Loc, loc_filename, loc_package, loc_module, loc_start, loc_end)
 };
 
