@@ -46,6 +46,8 @@ struct StandInHost::Tables {
 
   Table<std::pair<bool, std::u32string>, Name> lookups;
   Table<Name, Info> infos;
+  Table<Name, Dec> classes;  // ClassI answers: instances are looked up when asked
+  std::vector<Dec> declarations;
   Table<Name, Fixity> fixities;
   Table<Name, Type> types;
   Table<Name, std::vector<Dec>> instances;
@@ -83,6 +85,37 @@ StandInHost::Request& StandInHost::record(std::string operation) {
 void StandInHost::setLookup(bool typeNamespace, const std::u32string& text, const Name& answer) {
   t_->lookups.set({typeNamespace, text}, answer);
 }
+namespace {
+// The class at the head of an instance type: the constructor left of all
+// applications, if it is one.
+std::optional<Name> headClass(Type t) {
+  for (;;) {
+    if (const AppT* a = t.as<AppT>()) {
+      Type f = a->fun;
+      t = std::move(f);
+      continue;
+    }
+    if (const ConT* c = t.as<ConT>()) return c->name;
+    return std::nullopt;
+  }
+}
+}  // namespace
+
+void StandInHost::addDeclaration(const Dec& dec) {
+  t_->declarations.push_back(dec);
+  if (const DataD* d = dec.as<DataD>()) return setInfo(d->name, TyConI{dec});
+  if (const NewtypeD* d = dec.as<NewtypeD>()) return setInfo(d->name, TyConI{dec});
+  if (const TySynD* d = dec.as<TySynD>()) return setInfo(d->name, TyConI{dec});
+  if (const ClassD* d = dec.as<ClassD>()) return t_->classes.set(d->name, dec);
+  if (const DataFamilyD* d = dec.as<DataFamilyD>()) return setInfo(d->name, FamilyI{dec, {}});
+  if (const OpenTypeFamilyD* d = dec.as<OpenTypeFamilyD>()) return setInfo(d->head.name, FamilyI{dec, {}});
+  if (const ClosedTypeFamilyD* d = dec.as<ClosedTypeFamilyD>()) return setInfo(d->head.name, FamilyI{dec, {}});
+  if (const RoleAnnotD* d = dec.as<RoleAnnotD>()) return setRoles(d->name, d->roles);
+  if (const InstanceD* d = dec.as<InstanceD>())
+    if (std::optional<Name> cls = headClass(d->head)) addInstance(*cls, dec);
+}
+const std::vector<Dec>& StandInHost::declarations() const { return t_->declarations; }
+
 void StandInHost::setInfo(const Name& n, const Info& info) { t_->infos.set(n, info); }
 void StandInHost::setFixity(const Name& n, const Fixity& fixity) { t_->fixities.set(n, fixity); }
 void StandInHost::setType(const Name& n, const Type& type) { t_->types.set(n, type); }
@@ -175,6 +208,10 @@ std::optional<Name> StandInHost::qLookupName(bool typeNamespace, const std::u32s
 Info StandInHost::qReify(const Name& n) {
   record("qReify").names.push_back(n);
   if (const Info* i = t_->infos.find(n)) return *i;
+  if (const Dec* cls = t_->classes.find(n)) {
+    const std::vector<Dec>* instances = t_->instances.find(n);
+    return ClassI{*cls, instances ? *instances : std::vector<Dec>{}};
+  }
   noAnswer("reify", showName(n));
 }
 

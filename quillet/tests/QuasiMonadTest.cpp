@@ -324,3 +324,21 @@ TEST(HostInterface, StandInTempFilesAreFreshAndRemoved) {
   }
   for (const auto& p : paths) EXPECT_FALSE(std::ifstream(platform::toUtf8(p)).good());
 }
+
+TEST(HostInterface, StandInReifiesFromGivenDeclarations) {
+  S::StandInHost h;
+  const S::Name t = S::mkName(U"T"), cls = S::mkName(U"C"), mk = S::mkName(U"MkT");
+  const S::Dec data = S::DataD{{}, t, {}, std::nullopt, {S::Con(S::NormalC{mk, {}})}, {}};
+  const S::Dec klass = S::ClassD{{}, cls, {}, {}, {}};
+  const S::Dec inst = S::InstanceD{std::nullopt, {}, S::AppT{S::ConT{cls}, S::ConT{t}}, {}};
+  h.addDeclaration(data);
+  h.addDeclaration(klass);
+  h.addDeclaration(inst);
+  h.addDeclaration(S::RoleAnnotD{t, {S::Role::NominalR}});
+  EXPECT_EQ(S::runQ(h, S::reify(t)), S::Info(S::TyConI{data}));
+  EXPECT_EQ(S::runQ(h, S::reify(cls)), S::Info(S::ClassI{klass, {inst}}));
+  EXPECT_TRUE(S::runQ(h, S::isInstance(cls, {S::ConT{t}})));
+  EXPECT_EQ(S::runQ(h, S::reifyRoles(t)), std::vector{S::Role::NominalR});
+  EXPECT_EQ(h.declarations().size(), 4u);
+  EXPECT_THROW(S::runQ(h, S::reify(mk)), S::UserError);  // constructors are not described
+}

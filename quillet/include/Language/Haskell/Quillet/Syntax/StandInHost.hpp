@@ -10,7 +10,8 @@
 //
 //   namespace S = Language::Haskell::Quillet::Syntax;
 //   S::StandInHost host;
-//   host.setInfo(S::mkName(U"T"), info);            // what reify answers
+//   host.addDeclaration(dataDecl);                   // reify T gives TyConI dataDecl
+//   host.setInfo(S::mkName(U"f"), info);             // or a direct answer
 //   host.setPackageRoot(U"/src/pkg");
 //   S::Info i = S::runQ(host, S::reify(S::mkName(U"T")));
 //   host.requests()[0].operation;                    // "qReify"
@@ -65,6 +66,15 @@ class QUILLET_API StandInHost : public Quasi {
   StandInHost& operator=(const StandInHost&) = delete;
 
   // ---- the tables of answers ----
+  /// Answers from a declaration, as a compiler would after reading it:
+  /// a data type, newtype or type synonym reifies as `TyConI` of it; a
+  /// class as `ClassI` of it with the instances known when it is reified;
+  /// a data or type family as `FamilyI` of it; an instance joins the
+  /// instances of the class at the head of its type; a role annotation
+  /// gives the roles. Other declarations are kept (`declarations()`) and
+  /// answer nothing.
+  void addDeclaration(const Dec& dec);
+  const std::vector<Dec>& declarations() const;
   void setLookup(bool typeNamespace, const std::u32string& text, const Name& answer);
   void setInfo(const Name& n, const Info& info);
   void setFixity(const Name& n, const Fixity& fixity);
