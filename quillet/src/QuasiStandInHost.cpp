@@ -1,0 +1,368 @@
+// The stand-in compiler: answers from tables, records every request.
+#include <Language/Haskell/Quillet/Syntax.hpp>
+#include <Language/Haskell/Quillet/Syntax/StandInHost.hpp>
+
+#include <platform/Utf8.hpp>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace Language::Haskell::Quillet::Syntax {
+
+namespace {
+
+// A small association list: the tables are short and their keys need only
+// equality.
+template <class K, class V>
+struct Table {
+  std::vector<std::pair<K, V>> entries;
+  void set(const K& k, V v) {
+    for (auto& [key, value] : entries)
+      if (key == k) {
+        value = std::move(v);
+        return;
+      }
+    entries.emplace_back(k, std::move(v));
+  }
+  const V* find(const K& k) const {
+    for (const auto& [key, value] : entries)
+      if (key == k) return &value;
+    return nullptr;
+  }
+};
+
+[[noreturn]] void noAnswer(const char* operation, const std::u32string& what) {
+  throw UserError(std::string(operation) + ": no answer for " + platform::toUtf8(what));
+}
+
+}  // namespace
+
+struct StandInHost::Tables {
+  std::vector<Request> requests;
+  std::vector<std::pair<bool, std::u32string>> reports;
+  std::uint64_t nextUnique = 0;
+
+  Table<std::pair<bool, std::u32string>, Name> lookups;
+  Table<Name, Info> infos;
+  Table<Name, Dec> classes;  // ClassI answers: instances are looked up when asked
+  std::vector<Dec> declarations;
+  Table<Name, Fixity> fixities;
+  Table<Name, Type> types;
+  Table<Name, std::vector<Dec>> instances;
+  Table<Name, std::vector<Role>> roles;
+  std::vector<std::tuple<std::type_index, AnnLookup, std::any>> annotations;
+  Table<Module, ModuleInfo> modules;
+  Table<Name, std::vector<DecidedStrictness>> strictness;
+  std::optional<Loc> location;
+  std::u32string packageRoot;
+  std::vector<std::u32string> extensions;
+  std::vector<std::pair<std::type_index, std::any>> state;
+  Table<DocLoc, std::u32string> docs;
+
+  std::vector<Dec> topDecls;
+  std::vector<std::u32string> dependentFiles;
+  std::vector<std::u32string> tempFiles;
+  std::vector<std::pair<ForeignSourceLanguage, std::u32string>> foreignFiles;
+  std::vector<std::u32string> corePlugins;
+  std::vector<Q<platform::Unit>> finalizers;
+};
+
+StandInHost::StandInHost() : t_(std::make_unique<Tables>()) {}
+
+StandInHost::~StandInHost() {
+  for (const std::u32string& p : t_->tempFiles) ::unlink(platform::toUtf8(p).c_str());
+}
+
+StandInHost::Request& StandInHost::record(std::string operation) {
+  t_->requests.push_back(Request{std::move(operation), std::nullopt, {}, {}});
+  return t_->requests.back();
+}
+
+// ---- tables ----
+
+void StandInHost::setLookup(bool typeNamespace, const std::u32string& text, const Name& answer) {
+  t_->lookups.set({typeNamespace, text}, answer);
+}
+namespace {
+// The class at the head of an instance type: the constructor left of all
+// applications, if it is one.
+std::optional<Name> headClass(Type t) {
+  for (;;) {
+    if (const AppT* a = t.as<AppT>()) {
+      Type f = a->fun;
+      t = std::move(f);
+      continue;
+    }
+    if (const ConT* c = t.as<ConT>()) return c->name;
+    return std::nullopt;
+  }
+}
+}  // namespace
+
+void StandInHost::addDeclaration(const Dec& dec) {
+  t_->declarations.push_back(dec);
+  if (const DataD* d = dec.as<DataD>()) return setInfo(d->name, TyConI{dec});
+  if (const NewtypeD* d = dec.as<NewtypeD>()) return setInfo(d->name, TyConI{dec});
+  if (const TySynD* d = dec.as<TySynD>()) return setInfo(d->name, TyConI{dec});
+  if (const ClassD* d = dec.as<ClassD>()) return t_->classes.set(d->name, dec);
+  if (const DataFamilyD* d = dec.as<DataFamilyD>()) return setInfo(d->name, FamilyI{dec, {}});
+  if (const OpenTypeFamilyD* d = dec.as<OpenTypeFamilyD>()) return setInfo(d->head.name, FamilyI{dec, {}});
+  if (const ClosedTypeFamilyD* d = dec.as<ClosedTypeFamilyD>()) return setInfo(d->head.name, FamilyI{dec, {}});
+  if (const RoleAnnotD* d = dec.as<RoleAnnotD>()) return setRoles(d->name, d->roles);
+  if (const InstanceD* d = dec.as<InstanceD>())
+    if (std::optional<Name> cls = headClass(d->head)) addInstance(*cls, dec);
+}
+const std::vector<Dec>& StandInHost::declarations() const { return t_->declarations; }
+
+void StandInHost::setInfo(const Name& n, const Info& info) { t_->infos.set(n, info); }
+void StandInHost::setFixity(const Name& n, const Fixity& fixity) { t_->fixities.set(n, fixity); }
+void StandInHost::setType(const Name& n, const Type& type) { t_->types.set(n, type); }
+void StandInHost::addInstance(const Name& cls, const Dec& instance) {
+  std::vector<Dec> v;
+  if (const auto* old = t_->instances.find(cls)) v = *old;
+  v.push_back(instance);
+  t_->instances.set(cls, std::move(v));
+}
+void StandInHost::setRoles(const Name& n, std::vector<Role> roles) { t_->roles.set(n, std::move(roles)); }
+void StandInHost::addAnnotation(std::type_index payload, const AnnLookup& target, std::any value) {
+  t_->annotations.emplace_back(payload, target, std::move(value));
+}
+void StandInHost::setModuleInfo(const Module& m, const ModuleInfo& info) { t_->modules.set(m, info); }
+void StandInHost::setConStrictness(const Name& n, std::vector<DecidedStrictness> strictness) {
+  t_->strictness.set(n, std::move(strictness));
+}
+void StandInHost::setLocation(const Loc& loc) { t_->location = loc; }
+void StandInHost::setPackageRoot(const std::u32string& root) { t_->packageRoot = root; }
+void StandInHost::enableExtension(const std::u32string& extension) {
+  for (const auto& e : t_->extensions)
+    if (e == extension) return;
+  t_->extensions.push_back(extension);
+}
+
+// ---- what was received ----
+
+const std::vector<StandInHost::Request>& StandInHost::requests() const { return t_->requests; }
+std::vector<std::string> StandInHost::operations() const {
+  std::vector<std::string> ops;
+  ops.reserve(t_->requests.size());
+  for (const Request& r : t_->requests) ops.push_back(r.operation);
+  return ops;
+}
+const std::vector<std::pair<bool, std::u32string>>& StandInHost::reports() const { return t_->reports; }
+const std::vector<Dec>& StandInHost::topDecls() const { return t_->topDecls; }
+const std::vector<std::u32string>& StandInHost::dependentFiles() const { return t_->dependentFiles; }
+const std::vector<std::u32string>& StandInHost::tempFiles() const { return t_->tempFiles; }
+const std::vector<std::pair<ForeignSourceLanguage, std::u32string>>& StandInHost::foreignFiles() const {
+  return t_->foreignFiles;
+}
+const std::vector<std::u32string>& StandInHost::corePlugins() const { return t_->corePlugins; }
+const std::vector<Q<platform::Unit>>& StandInHost::modFinalizers() const { return t_->finalizers; }
+void StandInHost::runModFinalizers() {
+  // A finalizer may register further ones; run by index over a growing list.
+  for (std::size_t i = 0; i < t_->finalizers.size(); ++i) {
+    Q<platform::Unit> f = t_->finalizers[i];
+    f.run(*this);
+  }
+}
+void StandInHost::clearRequests() { t_->requests.clear(); }
+
+// ---- the host interface ----
+
+void StandInHost::fail(const std::u32string& message) {
+  record("fail").texts.push_back(message);
+  throw UserError(platform::toUtf8(message));
+}
+
+Name StandInHost::qNewName(const std::u32string& s) {
+  record("qNewName").texts.push_back(s);
+  return mkNameU(s, platform::Integer(t_->nextUnique++));
+}
+
+void StandInHost::qReport(bool isError, const std::u32string& message) {
+  Request& r = record("qReport");
+  r.flag = isError;
+  r.texts.push_back(message);
+  t_->reports.emplace_back(isError, message);
+}
+
+void StandInHost::qRecover(const std::function<void()>& handler, const std::function<void()>& main) {
+  record("qRecover");
+  try {
+    main();
+    return;
+  } catch (const std::exception&) {
+  }
+  handler();
+}
+
+std::optional<Name> StandInHost::qLookupName(bool typeNamespace, const std::u32string& text) {
+  Request& r = record("qLookupName");
+  r.flag = typeNamespace;
+  r.texts.push_back(text);
+  if (const Name* n = t_->lookups.find({typeNamespace, text})) return *n;
+  return std::nullopt;
+}
+
+Info StandInHost::qReify(const Name& n) {
+  record("qReify").names.push_back(n);
+  if (const Info* i = t_->infos.find(n)) return *i;
+  if (const Dec* cls = t_->classes.find(n)) {
+    const std::vector<Dec>* instances = t_->instances.find(n);
+    return ClassI{*cls, instances ? *instances : std::vector<Dec>{}};
+  }
+  noAnswer("reify", showName(n));
+}
+
+std::optional<Fixity> StandInHost::qReifyFixity(const Name& n) {
+  record("qReifyFixity").names.push_back(n);
+  if (const Fixity* f = t_->fixities.find(n)) return *f;
+  return std::nullopt;
+}
+
+Type StandInHost::qReifyType(const Name& n) {
+  record("qReifyType").names.push_back(n);
+  if (const Type* t = t_->types.find(n)) return *t;
+  noAnswer("reifyType", showName(n));
+}
+
+std::vector<Dec> StandInHost::qReifyInstances(const Name& n, const std::vector<Type>&) {
+  record("qReifyInstances").names.push_back(n);
+  if (const auto* v = t_->instances.find(n)) return *v;
+  return {};
+}
+
+std::vector<Role> StandInHost::qReifyRoles(const Name& n) {
+  record("qReifyRoles").names.push_back(n);
+  if (const auto* v = t_->roles.find(n)) return *v;
+  noAnswer("reifyRoles", showName(n));
+}
+
+std::vector<std::any> StandInHost::qReifyAnnotations(std::type_index payload, const AnnLookup& target) {
+  record("qReifyAnnotations");
+  std::vector<std::any> out;
+  for (const auto& [type, where, value] : t_->annotations)
+    if (type == payload && where == target) out.push_back(value);
+  return out;
+}
+
+ModuleInfo StandInHost::qReifyModule(const Module& m) {
+  record("qReifyModule").texts.push_back(m.name.text);
+  if (const ModuleInfo* i = t_->modules.find(m)) return *i;
+  noAnswer("reifyModule", m.name.text);
+}
+
+std::vector<DecidedStrictness> StandInHost::qReifyConStrictness(const Name& n) {
+  record("qReifyConStrictness").names.push_back(n);
+  if (const auto* v = t_->strictness.find(n)) return *v;
+  noAnswer("reifyConStrictness", showName(n));
+}
+
+Loc StandInHost::qLocation() {
+  record("qLocation");
+  if (t_->location) return *t_->location;
+  noAnswer("location", U"the current location");
+}
+
+void StandInHost::qRunIO(const std::function<void()>& io) {
+  record("qRunIO");
+  io();
+}
+
+std::u32string StandInHost::qGetPackageRoot() {
+  record("qGetPackageRoot");
+  return t_->packageRoot;
+}
+
+void StandInHost::qAddDependentFile(const std::u32string& path) {
+  record("qAddDependentFile").texts.push_back(path);
+  t_->dependentFiles.push_back(path);
+}
+
+std::u32string StandInHost::qAddTempFile(const std::u32string& suffix) {
+  record("qAddTempFile").texts.push_back(suffix);
+  if (suffix.find(U'/') != std::u32string::npos || suffix.find(U'\0') != std::u32string::npos)
+    throw UserError("addTempFile: invalid suffix " + platform::toUtf8(suffix));
+  const char* dir = std::getenv("TMPDIR");
+  std::string tmpl = (dir && *dir) ? dir : "/tmp";
+  if (tmpl.back() != '/') tmpl.push_back('/');
+  tmpl += "quillet-XXXXXX";
+  std::string tail;
+  if (!suffix.empty()) {
+    tail.push_back('.');
+    tail.append(platform::toUtf8(suffix));
+  }
+  tmpl += tail;
+  const int fd = ::mkstemps(tmpl.data(), static_cast<int>(tail.size()));
+  if (fd < 0) {
+    const int err = errno;
+    throw UserError("addTempFile: " + std::string(std::strerror(err)));
+  }
+  ::close(fd);
+  std::u32string path = platform::fromUtf8(tmpl);
+  t_->tempFiles.push_back(path);
+  return path;
+}
+
+void StandInHost::qAddTopDecls(const std::vector<Dec>& decs) {
+  record("qAddTopDecls");
+  t_->topDecls.insert(t_->topDecls.end(), decs.begin(), decs.end());
+}
+
+void StandInHost::qAddForeignFilePath(ForeignSourceLanguage lang, const std::u32string& path) {
+  record("qAddForeignFilePath").texts.push_back(path);
+  t_->foreignFiles.emplace_back(lang, path);
+}
+
+void StandInHost::qAddModFinalizer(const Q<platform::Unit>& finalizer) {
+  record("qAddModFinalizer");
+  t_->finalizers.push_back(finalizer);
+}
+
+void StandInHost::qAddCorePlugin(const std::u32string& plugin) {
+  record("qAddCorePlugin").texts.push_back(plugin);
+  t_->corePlugins.push_back(plugin);
+}
+
+std::optional<std::any> StandInHost::qGetQ(std::type_index type) {
+  record("qGetQ");
+  for (const auto& [k, v] : t_->state)
+    if (k == type) return v;
+  return std::nullopt;
+}
+
+void StandInHost::qPutQ(std::type_index type, const std::any& value) {
+  record("qPutQ");
+  for (auto& [k, v] : t_->state)
+    if (k == type) {
+      v = value;
+      return;
+    }
+  t_->state.emplace_back(type, value);
+}
+
+bool StandInHost::qIsExtEnabled(const std::u32string& extension) {
+  record("qIsExtEnabled").texts.push_back(extension);
+  for (const auto& e : t_->extensions)
+    if (e == extension) return true;
+  return false;
+}
+
+std::vector<std::u32string> StandInHost::qExtsEnabled() {
+  record("qExtsEnabled");
+  return t_->extensions;
+}
+
+void StandInHost::qPutDoc(const DocLoc& place, const std::u32string& doc) {
+  record("qPutDoc").texts.push_back(doc);
+  t_->docs.set(place, doc);
+}
+
+std::optional<std::u32string> StandInHost::qGetDoc(const DocLoc& place) {
+  record("qGetDoc");
+  if (const std::u32string* d = t_->docs.find(place)) return *d;
+  return std::nullopt;
+}
+
+}  // namespace Language::Haskell::Quillet::Syntax
