@@ -4,6 +4,10 @@
 
 #include <cstdio>
 
+#ifdef HAVE_CRANDEL
+#include <Data/Array/Base.hpp>
+#endif
+
 int main() {
   int failures = 0;
   auto check = [&](bool ok, const char* what) {
@@ -13,6 +17,13 @@ int main() {
     }
   };
   check(platform::show(platform::Integer::pow(2, 64)) == "18446744073709551616", "platform_core");
+#ifdef HAVE_CRANDEL
+  {
+    using namespace Data::Array::Base;
+    auto a = listArray<UArray<int, std::int32_t>>({1, 3}, {7, 8, 9});
+    check(platform::show(replace(a, {{2, 0}})) == "array (1,3) [(1,7),(2,0),(3,9)]", "crandel");
+  }
+#endif
   if (failures == 0) std::puts("consumer: installed libraries work");
   return failures == 0 ? 0 : 1;
 }
