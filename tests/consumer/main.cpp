@@ -1,6 +1,9 @@
 // Uses each installed library once; exits non-zero on a wrong answer.
 #include <platform/Integer.hpp>
 #include <platform/Show.hpp>
+#ifdef HAVE_PLATFORM_READER
+#include <platform/Read.hpp>
+#endif
 
 #include <cstdio>
 
@@ -23,6 +26,11 @@ int main() {
     auto a = listArray<UArray<int, std::int32_t>>({1, 3}, {7, 8, 9});
     check(platform::show(replace(a, {{2, 0}})) == "array (1,3) [(1,7),(2,0),(3,9)]", "crandel");
   }
+#endif
+#ifdef HAVE_PLATFORM_READER
+  check(platform::read<std::vector<platform::Integer>>("[1,(-2)]") ==
+            std::vector<platform::Integer>{1, -2},
+        "platform_reader");
 #endif
   if (failures == 0) std::puts("consumer: installed libraries work");
   return failures == 0 ? 0 : 1;

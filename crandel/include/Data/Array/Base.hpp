@@ -16,6 +16,10 @@
 //                    offset). The checked operations (`array`, `at`, `replace`,
 //                    `readArray`, `writeArray`, ...) are written once over them.
 //
+// Reading the printed form back: Data/Array/Read.hpp (readIArray and the
+// platform::Read instances). Input/output arrays and handle transfer:
+// Data/Array/IO.hpp; arrays in pinned memory: Data/Array/Storable.hpp.
+//
 // Element types of the unboxed arrays: bool, char32_t, the signed and
 // unsigned integers of 8, 16, 32 and 64 bits, float, double, any pointer
 // (object or function) and platform::StablePtr. Element k lies at byte
