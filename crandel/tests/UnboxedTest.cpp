@@ -235,3 +235,31 @@ TEST(SafeScale, ErrorsCarryTheCallSite) {
     EXPECT_EQ(e.callSite()->file, "libraries/crandel/Data/Array/Base");
   }
 }
+
+TYPED_TEST(UnboxedFamily, AccumulationAndCopiesKeepTheEncoding) {
+  using E = TypeParam;
+  using A = UArray<int, E>;
+  using M = STUArray<int, E>;
+  // The combining function sees the current element first; list order decides.
+  const auto keepNew = [](E, E v) { return v; };
+  const auto keepOld = [](E old, E) { return old; };
+  const std::vector<std::pair<int, E>> ps{{1, sample<E>(4)}, {1, sample<E>(5)}, {3, sample<E>(6)}};
+  const auto a = accumArray<A>(keepNew, sample<E>(1), {0, 3}, ps);
+  EXPECT_EQ(elems(a), (std::vector<E>{sample<E>(1), sample<E>(5), sample<E>(1), sample<E>(6)}));
+  const auto b = accumArray<A>(keepOld, sample<E>(2), {0, 3}, ps);
+  EXPECT_EQ(elems(b), std::vector<E>(4, sample<E>(2)));
+  const auto c = accum(keepNew, b, ps);
+  EXPECT_EQ(elems(c), (std::vector<E>{sample<E>(2), sample<E>(5), sample<E>(2), sample<E>(6)}));
+  EXPECT_EQ(elems(b), std::vector<E>(4, sample<E>(2)));
+  EXPECT_EQ(accumArray<A>(keepNew, sample<E>(1), {1, 0}, std::vector<std::pair<int, E>>{}).count(), 0);
+  // Copies: thaw, write, freeze leaves the source alone and keeps bounds.
+  M m = thawSTUArray(a);
+  writeArray(m, 0, sample<E>(9));
+  const auto f = freezeSTUArray(m);
+  EXPECT_EQ(at(f, 0), sample<E>(9));
+  EXPECT_EQ(at(a, 0), sample<E>(1));
+  EXPECT_EQ(f.bounds(), a.bounds());
+  EXPECT_EQ(f.bytes().size(), a.bytes().size());
+  EXPECT_EQ(freeze<A>(m), f);
+  EXPECT_EQ(getElems(thaw<M>(f)), elems(f));
+}
