@@ -27,6 +27,7 @@
 #include <platform/Error.hpp>
 #include <platform/Values.hpp>
 
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <tuple>
