@@ -1,25 +1,15 @@
 // Unbounded integers: an inline 64-bit case, GMP beyond it.
+#include "BigInt.hpp"
+
 #include <platform/Error.hpp>
 #include <platform/Integer.hpp>
 
-#include <gmp.h>
-
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
 
 namespace platform {
-namespace detail {
-
-struct BigInt {
-  mpz_t z;
-  BigInt() { mpz_init(z); }
-  ~BigInt() { mpz_clear(z); }
-  BigInt(const BigInt&) = delete;
-  BigInt& operator=(const BigInt&) = delete;
-};
-
-}  // namespace detail
 
 namespace {
 
@@ -141,8 +131,8 @@ std::uint64_t Integer::wrapToUInt64() const noexcept {
 }
 
 double Integer::toDouble() const noexcept {
-  if (!big_) return static_cast<double>(small_);
-  return mpz_get_d(big_->z);  // truncates; exact rounding is not needed here
+  if (!big_) return static_cast<double>(small_);  // rounds to nearest, ties to even
+  return Rational(*this).toDouble();
 }
 
 int Integer::signum() const noexcept {
@@ -309,15 +299,61 @@ Rational Rational::fromDouble(double d) {
   return Rational(n, Integer::shiftLeft(Integer(1), -e));
 }
 
+namespace {
+
+// n / d (d > 0) rounded to the nearest value of a binary format with
+// `precision` mantissa bits whose least subnormal is 2^minExp; ties go to
+// the even mantissa. The result is M * 2^ue with M <= 2^precision.
+double roundQuotient(mpz_srcptr n, mpz_srcptr d, int precision, long minExp) {
+  const int sign = mpz_sgn(n);
+  if (sign == 0) return 0.0;
+  mpz_t a, q, rem;
+  mpz_init(a);
+  mpz_init(q);
+  mpz_init(rem);
+  mpz_abs(a, n);
+  // Scale so that the quotient carries at least precision + 2 bits.
+  const long sh = precision + 3 - (static_cast<long>(mpz_sizeinbase(a, 2)) -
+                                   static_cast<long>(mpz_sizeinbase(d, 2)));
+  if (sh >= 0)
+    mpz_mul_2exp(a, a, static_cast<mp_bitcnt_t>(sh));
+  mpz_t dd;
+  mpz_init_set(dd, d);
+  if (sh < 0) mpz_mul_2exp(dd, dd, static_cast<mp_bitcnt_t>(-sh));
+  mpz_tdiv_qr(q, rem, a, dd);
+  const bool sticky = mpz_sgn(rem) != 0;
+  const long bits = static_cast<long>(mpz_sizeinbase(q, 2));
+  long ue = bits - sh - precision;  // exponent of the last mantissa bit
+  if (ue < minExp) ue = minExp;
+  const long drop = ue + sh;  // >= 2
+  const bool half = mpz_tstbit(q, static_cast<mp_bitcnt_t>(drop - 1)) != 0;
+  const bool below = sticky || mpz_scan1(q, 0) < static_cast<mp_bitcnt_t>(drop - 1);
+  mpz_fdiv_q_2exp(q, q, static_cast<mp_bitcnt_t>(drop));
+  if (half && (below || mpz_odd_p(q))) mpz_add_ui(q, q, 1);
+  // q has at most precision + 1 bits, so it converts exactly.
+  const double m = mpz_get_d(q);
+  mpz_clear(a);
+  mpz_clear(q);
+  mpz_clear(rem);
+  mpz_clear(dd);
+  const double r = std::ldexp(m, static_cast<int>(std::clamp(ue, -100000L, 100000L)));
+  return sign < 0 ? -r : r;
+}
+
+}  // namespace
+
 double Rational::toDouble() const noexcept {
   Mpz n(num_), d(den_);
-  mpq_t q;
-  mpq_init(q);
-  mpq_set_num(q, n.get());
-  mpq_set_den(q, d.get());
-  double r = mpq_get_d(q);
-  mpq_clear(q);
-  return r;
+  return roundQuotient(n.get(), d.get(), std::numeric_limits<double>::digits,
+                       std::numeric_limits<double>::min_exponent - std::numeric_limits<double>::digits);
+}
+
+float Rational::toFloat() const noexcept {
+  Mpz n(num_), d(den_);
+  // The rounded value is exact in double; narrowing keeps it (or overflows to infinity).
+  return static_cast<float>(roundQuotient(n.get(), d.get(), std::numeric_limits<float>::digits,
+                                          std::numeric_limits<float>::min_exponent -
+                                              std::numeric_limits<float>::digits));
 }
 
 Rational Rational::operator-() const { return Rational(Normalised{}, -num_, den_); }

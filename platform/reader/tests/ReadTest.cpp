@@ -264,6 +264,41 @@ TEST(Read, Precedence) {
   EXPECT_EQ(read<Shape>("Rect {w = -1, h = Just (-2)}"), (Shape{2, -1, -2}));
 }
 
+// A form with two fields after a keyword, as arrays print.
+struct Arr {
+  std::pair<int, int> bounds;
+  std::vector<std::pair<int, char32_t>> elems;
+  friend bool operator==(const Arr&, const Arr&) = default;
+};
+}  // namespace
+
+template <>
+struct platform::Read<Arr> {
+  static Parses<Arr> readsPrec(int p, ReadCursor at) {
+    return parens<Arr>(p, at, [](int p, ReadCursor c) {
+      return readCon<Arr, std::pair<int, int>, std::vector<std::pair<int, char32_t>>>(
+          p, c, "array", [](std::pair<int, int> b, std::vector<std::pair<int, char32_t>> es) {
+            return Arr{b, std::move(es)};
+          });
+    });
+  }
+};
+
+namespace {
+
+TEST(Read, KeywordWithTwoFields) {
+  const Arr a{{0, 1}, {{0, U'x'}, {1, U'\n'}}};
+  EXPECT_EQ(read<Arr>("array (0,1) [(0,'x'),(1,'\\n')]"), a);
+  EXPECT_EQ(read<Arr>("(array (1,0) [])"), (Arr{{1, 0}, {}}));
+  EXPECT_EQ(read<std::optional<Arr>>("Just (array (1,0) [])"), std::optional<Arr>(Arr{{1, 0}, {}}));
+  EXPECT_EQ(platform::readMaybe<std::optional<Arr>>("Just array (1,0) []"), std::nullopt);
+  EXPECT_EQ(platform::readsPrec<Arr>(10, U"array (1,0) []").size(), 1u);
+  EXPECT_TRUE(platform::readsPrec<Arr>(11, U"array (1,0) []").empty());
+  EXPECT_EQ(platform::readsPrec<Arr>(11, U"(array (1,0) [])").size(), 1u);
+  for (const char* bad : {"list (1,0) []", "array", "array []", "array (1,0)", "arrays (1,0) []"})
+    EXPECT_EQ(errorOf([&] { read<Arr>(bad); }), platform::kReadNoParse) << bad;
+}
+
 TEST(Read, AllParsesWithRests) {
   auto got = reads<int>(U"12 rest");
   ASSERT_EQ(got.size(), 1u);

@@ -54,6 +54,7 @@ class PLATFORM_CORE_API Integer {
   std::optional<std::uint64_t> toUInt64() const noexcept;
   /// The low 64 bits in two's complement (wrapping conversion).
   std::uint64_t wrapToUInt64() const noexcept;
+  /// The nearest double (ties to even); infinity beyond the range.
   double toDouble() const noexcept;
 
   int signum() const noexcept;
@@ -116,7 +117,10 @@ class PLATFORM_CORE_API Rational {
 
   const Integer& numerator() const noexcept { return num_; }
   const Integer& denominator() const noexcept { return den_; }
+  /// The nearest double or float (ties to even), correctly rounded also for
+  /// subnormal results; infinity beyond the range.
   double toDouble() const noexcept;
+  float toFloat() const noexcept;
 
   friend PLATFORM_CORE_API Rational operator+(const Rational& a, const Rational& b);
   friend PLATFORM_CORE_API Rational operator-(const Rational& a, const Rational& b);

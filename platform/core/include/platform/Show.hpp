@@ -82,11 +82,28 @@ PLATFORM_CORE_API void showUnsigned(std::string& out, std::uint64_t v);
 PLATFORM_CORE_API void showInteger(std::string& out, int p, const Integer& v);
 /// n % d with both sides at precedence 8; parenthesised when p > 7.
 PLATFORM_CORE_API void showRational(std::string& out, int p, const Rational& v);
-/// The shortest text that reads back, in the served language's spelling
-/// ("0.1", "1.0e-2", "1.0e7", "Infinity", "NaN"); negative values are
-/// parenthesised when p > 6.
+/// The shortest text that reads back, in the served language's spelling:
+/// fixed notation from 0.1 up to (not including) 10^7, exponent notation
+/// otherwise ("0.1", "1234567.0", "1.0e-2", "1.0e7", "Infinity", "NaN").
+/// Negative values, -0.0 and -Infinity included, are parenthesised when
+/// p > 6. The digits are those of `floatToDigits`; they can differ from
+/// std::to_chars in the last place (1e23 prints as "9.999999999999999e22").
 PLATFORM_CORE_API void showDouble(std::string& out, int p, double v);
 PLATFORM_CORE_API void showFloat(std::string& out, int p, float v);
+
+/// The shortest decimal digits of a floating-point magnitude, the ones its
+/// text is made of: |v| = 0.d1 d2 ... dn * 10^exponent, d1 > 0 (zero gives
+/// digits {0} and exponent 0). The digits lie strictly inside the interval
+/// of values that round to v; when the last digit could go either way the
+/// nearer one is taken, and an exact tie takes the upper one. The sign of
+/// `v` is ignored; NaN and the infinities throw `platform::Error`.
+struct FloatDigits {
+  std::vector<int> digits;
+  int exponent = 0;
+  friend bool operator==(const FloatDigits&, const FloatDigits&) = default;
+};
+PLATFORM_CORE_API FloatDigits floatToDigits(double v);
+PLATFORM_CORE_API FloatDigits floatToDigits(float v);
 /// A character literal: 'a', '\n', '\'' ...
 PLATFORM_CORE_API void showCharLiteral(std::string& out, char32_t c);
 /// A string literal with the served language's escapes, including the
@@ -155,7 +172,7 @@ struct Show<bool> {
 };
 template <class T>
   requires(std::is_integral_v<T> && std::is_signed_v<T> && !std::is_same_v<T, char> &&
-           !std::is_same_v<T, bool>)
+           !std::is_same_v<T, wchar_t> && !std::is_same_v<T, bool>)
 struct Show<T> {
   static void showsPrec(std::string& o, int p, T v) { showSigned(o, p, v); }
 };

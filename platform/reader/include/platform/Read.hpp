@@ -36,12 +36,17 @@
 //   };
 //   platform::read<std::vector<P>>("[P (-1),(P 2)]");
 //
+// A two-field form such as "array (0,2) [(0,7),(1,8)]", read at precedence
+// 10 and needing parentheses at 11, is one `readCon`:
+//   readCon<A, std::pair<I, I>, std::vector<std::pair<I, E>>>(p, at, "array", build)
+//
 // Bounds: input is untrusted. Nesting of values deeper than
 // `kReadNestingLimit` levels, and backtracking beyond a work budget
 // proportional to the length of the text, stop the reading; `read`, `reads`
 // and `readsPrec` on a text then throw `platform::Error` (texts
 // `kReadTooDeep` and `kReadTooMuchWork`), never overflow the stack and never
-// take more than time linear in the text times a constant.
+// take more than time linear in the text times a constant. Each nesting
+// level takes about 1 KB of stack (a few KB in sanitizer builds).
 //
 // Thread-safety: reading is pure; each call keeps its own state.
 #pragma once

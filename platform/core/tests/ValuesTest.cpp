@@ -1,0 +1,61 @@
+#include <platform/Error.hpp>
+#include <platform/Values.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Equal under comparison, told apart by `tag`.
+struct Tagged {
+  int key;
+  int tag;
+  friend auto operator<=>(const Tagged& a, const Tagged& b) { return a.key <=> b.key; }
+};
+
+TEST(Values, MaxGivesTheSecondAndMinTheFirstOnATie) {
+  const Tagged a{1, 1}, b{1, 2}, c{2, 3};
+  EXPECT_EQ(platform::maxOf(a, b).tag, 2);
+  EXPECT_EQ(platform::minOf(a, b).tag, 1);
+  EXPECT_EQ(platform::maxOf(c, a).tag, 3);
+  EXPECT_EQ(platform::minOf(c, a).tag, 1);
+}
+
+TEST(Values, OrderingsFollowConstructorOrder) {
+  using platform::Ordering;
+  EXPECT_EQ(platform::compare(1, 2), Ordering::LT);
+  EXPECT_EQ(platform::compare(2, 2), Ordering::EQ);
+  EXPECT_LT(Ordering::LT, Ordering::EQ);
+  EXPECT_LT(Ordering::EQ, Ordering::GT);
+
+  using E = platform::Either<int, int>;
+  const E l9 = platform::Left(9), r0 = platform::Right(0), r1 = platform::Right(1);
+  EXPECT_LT(l9, r0);  // every Left before every Right
+  EXPECT_LT(r0, r1);
+  EXPECT_EQ(l9, E(platform::Left(9)));
+  EXPECT_EQ(l9.either([](int x) { return x; }, [](int x) { return -x; }), 9);
+
+  using N = platform::NonEmpty<int>;
+  EXPECT_LT((N{1, {5}}), (N{2, {}}));
+  EXPECT_LT((N{1, {}}), (N{1, {0}}));  // a proper prefix first
+  EXPECT_EQ((N{1, {2, 3}}).toVector(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ((N{1, {2, 3}})[2], 3);
+}
+
+TEST(Error, CarriesItsTextAndCallSite) {
+  try {
+    platform::raise("Data.Strict.Maybe.fromJust: Nothing");
+    FAIL();
+  } catch (const std::exception& e) {  // caught as a standard exception too
+    EXPECT_STREQ(e.what(), "Data.Strict.Maybe.fromJust: Nothing");
+    EXPECT_FALSE(dynamic_cast<const platform::Error&>(e).callSite());
+  }
+  const platform::CallSite site{"f", "main", "Main", "Main.hs", 3, 7};
+  const platform::Error e("boom", site);
+  EXPECT_EQ(e.text(), "boom");
+  ASSERT_TRUE(e.callSite());
+  EXPECT_EQ(*e.callSite(), site);
+}
+
+}  // namespace
