@@ -164,6 +164,7 @@ TEST(Text, ShowsInTheArrayForm) {
        "array ('a','b') [('a',True),('b',False)]"},
       {platform::show(listArray<UArray<std::pair<int, int>, std::int16_t>>({{0, 0}, {0, 1}}, {5, -1})),
        "array ((0,0),(0,1)) [((0,0),5),((0,1),-1)]"},
+      {platform::show(listArray<UArray<int, double>>({0, 1}, {0.5, -1})), "array (0,1) [(0,0.5),(1,-1.0)]"},
       {platform::show(listArray<Array<int, std::u32string>>({0, 0}, {U"a\"b"})), "array (0,0) [(0,\"a\\\"b\")]"},
       {platform::show(std::vector<A>{a}), "[array (0,2) [(0,7),(1,8),(2,9)]]"},
   };

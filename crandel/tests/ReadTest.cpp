@@ -22,6 +22,8 @@ TEST(ReadArrays, ShowThenReadGivesAnEqualArray) {
   roundTrips(listArray<UArray<std::pair<int, int>, std::uint8_t>>({{0, 0}, {1, 2}}, {1, 2, 3, 4, 5, 255}));
   roundTrips(listArray<UArray<std::int64_t, char32_t>>({10, 12}, {U'x', U'\n', U'\''}));
   roundTrips(listArray<UArray<int, std::int16_t>>({1, 0}, {}));
+  roundTrips(listArray<UArray<int, double>>({0, 3}, {0.1, -2.5, 1e23, 5e-324}));
+  roundTrips(listArray<UArray<int, float>>({0, 1}, {0.3f, -1.0f}));
   const auto boxed = listArray<Array<int, std::u32string>>({0, 1}, {U"a b", U"\"q\""});
   const auto back = platform::read<Array<int, std::u32string>>(platform::show(boxed));
   EXPECT_EQ(elems(back), elems(boxed));
