@@ -246,16 +246,18 @@ struct Unboxed<bool> {
     return bytes > std::numeric_limits<std::int64_t>::max() / 8 ? std::numeric_limits<std::int64_t>::max()
                                                                  : bytes * 8;
   }
-  static std::uint64_t word(const std::byte* d, std::int64_t k) noexcept {
-    std::uint64_t w;
-    std::memcpy(&w, d + bOOL_INDEX(k) * 8, 8);
-    return w;
+  // Storage is word-aligned and a whole number of words, so the word of
+  // bit k is addressed as a 64-bit word: a typed access, which the compiler
+  // knows cannot change the array record itself.
+  static const std::uint64_t* words(const std::byte* d) noexcept {
+    return reinterpret_cast<const std::uint64_t*>(d);
   }
-  static bool load(const std::byte* d, std::int64_t k) noexcept { return (word(d, k) & bOOL_BIT(k)) != 0; }
+  static bool load(const std::byte* d, std::int64_t k) noexcept {
+    return (words(d)[bOOL_INDEX(k)] & bOOL_BIT(k)) != 0;
+  }
   static void store(std::byte* d, std::int64_t k, bool v) noexcept {
-    std::uint64_t w = word(d, k);
+    std::uint64_t& w = reinterpret_cast<std::uint64_t*>(d)[bOOL_INDEX(k)];
     w = v ? (w | bOOL_BIT(k)) : (w & bOOL_NOT_BIT(k));
-    std::memcpy(d + bOOL_INDEX(k) * 8, &w, 8);
   }
   /// One byte fill over the whole recorded size: 0xFF for true, 0x00 for false.
   static void fillBytes(std::byte* d, std::int64_t bytes, bool v) noexcept {
