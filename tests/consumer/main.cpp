@@ -11,6 +11,10 @@
 
 #include <cstdio>
 
+#ifdef HAVE_CRANDEL
+#include <Data/Array/Base.hpp>
+#endif
+
 int main() {
   int failures = 0;
   auto check = [&](bool ok, const char* what) {
@@ -22,6 +26,13 @@ int main() {
   check(platform::show(platform::Integer::pow(2, 64)) == "18446744073709551616", "platform_core");
   check(platform::show(std::vector<double>{1e23, -0.1}) == "[9.999999999999999e22,-0.1]",
         "platform_core doubles");
+#ifdef HAVE_CRANDEL
+  {
+    using namespace Data::Array::Base;
+    auto a = listArray<UArray<int, std::int32_t>>({1, 3}, {7, 8, 9});
+    check(platform::show(replace(a, {{2, 0}})) == "array (1,3) [(1,7),(2,0),(3,9)]", "crandel");
+  }
+#endif
 #ifdef HAVE_PLATFORM_READER
   check(platform::read<std::vector<platform::Integer>>("[1,(-2)]") ==
             std::vector<platform::Integer>{1, -2},
