@@ -1,5 +1,6 @@
 #include "Errors.hpp"
 
+#include <Data/Array/Base.hpp>
 #include <platform/Error.hpp>
 
 #include <unistd.h>
@@ -21,10 +22,19 @@ std::string decimal(unsigned __int128 v) {
 
 void checkScale(int width, unsigned __int128 count) {
   if (count <= static_cast<unsigned __int128>(maxCount(width))) return;
-  throw platform::Error("Data.Array.Base.safe_scale: Overflow; scale: " + std::to_string(width) +
-                            ", n: " + decimal(count),
-                        platform::CallSite{"error", "crandel", "Data.Array.Base",
-                                           "Data/Array/Base.hs", 0, 0});
+  if (count <= static_cast<unsigned __int128>(INT64_MAX)) {
+    if (width == 4) Data::Array::Base::safe_scale_overflow_4(static_cast<std::int64_t>(count));
+    Data::Array::Base::safe_scale_overflow_8(static_cast<std::int64_t>(count));
+  }
+  // A cell count beyond the machine integers: the same error, with the exact
+  // count and the array library's call site.
+  try {
+    Data::Array::Base::safe_scale_overflow_8(INT64_MAX);
+  } catch (const platform::Error& e) {
+    std::string text = "Data.Array.Base.safe_scale: Overflow; scale: " + std::to_string(width) + ", n: " + decimal(count);
+    if (e.callSite()) throw platform::Error(std::move(text), *e.callSite());
+    throw platform::Error(std::move(text));
+  }
 }
 
 void negativeExponent() { throw platform::Error("Negative exponent"); }
