@@ -92,10 +92,10 @@ std::int64_t fill(const Prices& cost, std::u32string_view s, std::u32string_view
 template <bool Transpositions, class Rows>
 std::int64_t run(const Costs<char32_t>& del, const Costs<char32_t>& ins, const Costs<CharPair>& sub,
                  const Costs<CharPair>* tr, std::u32string_view s, std::u32string_view t, Rows& rows) {
-  const auto* cd = del.as<EditCosts::ConstantCost>();
-  const auto* ci = ins.as<EditCosts::ConstantCost>();
-  const auto* cs = sub.as<EditCosts::ConstantCost>();
-  const auto* ct = tr != nullptr ? tr->as<EditCosts::ConstantCost>() : nullptr;
+  const auto* cd = del.constant();
+  const auto* ci = ins.constant();
+  const auto* cs = sub.constant();
+  const auto* ct = tr != nullptr ? tr->constant() : nullptr;
   if (cd && ci && cs && (!Transpositions || ct))
     return fill<Transpositions>(Constant{cd->value, ci->value, cs->value, ct ? ct->value : 0}, s, t, rows);
   return fill<Transpositions>(LookedUp{del, ins, sub, tr}, s, t, rows);

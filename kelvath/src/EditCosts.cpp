@@ -19,7 +19,7 @@ std::int64_t transpositionCost(const EditCosts& costs, char32_t c1, char32_t c2)
 namespace {
 template <class A>
 bool isOne(const Costs<A>& c) {
-  const ConstantCost* k = c.template as<ConstantCost>();
+  const ConstantCost* k = c.constant();
   return k != nullptr && k->value == 1;
 }
 }  // namespace

@@ -32,7 +32,6 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
-#include <variant>
 
 namespace Text::EditDistance::EditCosts {
 
@@ -64,24 +63,23 @@ struct VariableCost {
 template <class A>
 class Costs {
  public:
-  Costs(ConstantCost c) : alt_(c) {}      // NOLINT(google-explicit-constructor)
-  Costs(VariableCost<A> v) : alt_(std::move(v)) {}  // NOLINT(google-explicit-constructor)
+  Costs(ConstantCost c) : constant_(c.value) {}                      // NOLINT(google-explicit-constructor)
+  Costs(VariableCost<A> v) : function_(std::move(v.function)) {}  // NOLINT(google-explicit-constructor)
 
   /// 0 for `ConstantCost`, 1 for `VariableCost`.
-  std::size_t ctor() const noexcept { return alt_.index(); }
-  template <class C>
-  const C* as() const noexcept {
-    return std::get_if<C>(&alt_);
-  }
+  std::size_t ctor() const noexcept { return function_ ? 1 : 0; }
+  /// The constant, or null for a `VariableCost`.
+  const ConstantCost* constant() const noexcept { return function_ ? nullptr : &constant_; }
 
   /// The price of `a`: the constant, or the function applied to `a`.
   std::int64_t operator()(const A& a) const {
-    if (const auto* c = std::get_if<ConstantCost>(&alt_)) return c->value;
-    return std::get<1>(alt_)(a);
+    if (!function_) return constant_.value;
+    return (*function_)(a);
   }
 
  private:
-  std::variant<ConstantCost, VariableCost<A>> alt_;
+  ConstantCost constant_{0};
+  std::shared_ptr<const std::function<std::int64_t(const A&)>> function_;
 };
 
 /// The four prices, in this order.
