@@ -5,18 +5,13 @@
 
 #include <string>
 
+#include "Reference.hpp"
+
+using kelvath_test::errorText;
+
 using namespace Text::EditDistance;
 
 namespace {
-
-std::string errorText(auto&& f) {
-  try {
-    f();
-  } catch (const platform::Error& e) {
-    return e.text();
-  }
-  return "<no error>";
-}
 
 struct Case {
   std::u32string a, b;

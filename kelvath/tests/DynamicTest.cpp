@@ -201,16 +201,7 @@ TEST(Dynamic, SameLookupOrderInEveryForm) {
   }
 }
 
-namespace {
-std::string errorText(auto&& f) {
-  try {
-    f();
-  } catch (const platform::Error& e) {
-    return e.text();
-  }
-  return "<no error>";
-}
-}  // namespace
+using kelvath_test::errorText;
 
 TEST(Dynamic, OversizedLengthsRaiseTheArrayErrors) {
   const auto& k = defaultEditCosts();

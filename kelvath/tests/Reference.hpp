@@ -1,8 +1,9 @@
-// A plain two-row dynamic program, written independently of the library, that
-// the tests hold every distance against.
+// A plain dynamic program, written independently of the library, that the
+// tests hold every distance against, and a helper for error texts.
 #pragma once
 
 #include <Text/EditDistance/EditCosts.hpp>
+#include <platform/Error.hpp>
 
 #include <cstdint>
 #include <string>
@@ -42,6 +43,17 @@ inline std::int64_t plainDistance(const EditCosts& k, const std::u32string& s, c
 /// Unit costs.
 inline std::int64_t plainUnit(const std::u32string& s, const std::u32string& t, bool osa) {
   return plainDistance(Text::EditDistance::EditCosts::defaultEditCosts(), s, t, osa);
+}
+
+/// The text of the platform::Error that `f` throws, or "<no error>".
+template <class F>
+std::string errorText(F&& f) {
+  try {
+    f();
+  } catch (const platform::Error& e) {
+    return e.text();
+  }
+  return "<no error>";
 }
 
 }  // namespace kelvath_test
