@@ -624,8 +624,8 @@ struct IArrayDefaults {
     }
     return build(Self::bounds(a), scratch);
   }
-  template <class F, class E, class Pairs>
-  static A unsafeAccumArray(F&& f, const E& init, const Bounds<typename Self::index_type>& b, Pairs&& pairs) {
+  template <class F, class E, class B, class Pairs>
+  static A unsafeAccumArray(F&& f, const E& init, const B& b, Pairs&& pairs) {
     const std::int64_t n = platform::rangeSize(b);
     if (n < 0) boxedNegRangeError();
     std::vector<typename Self::elem_type> scratch(static_cast<std::size_t>(n), init);
@@ -637,7 +637,7 @@ struct IArrayDefaults {
   }
 
  private:
-  static std::vector<typename Self::elem_type> scratchOf(const A& a) {
+  static auto scratchOf(const A& a) {
     const std::int64_t n = platform::rangeSize(Self::bounds(a));
     if (n < 0) boxedNegRangeError();
     std::vector<typename Self::elem_type> s;
@@ -645,20 +645,22 @@ struct IArrayDefaults {
     for (std::int64_t k = 0; k < n; ++k) s.push_back(Self::unsafeAt(a, k));
     return s;
   }
-  static A build(const Bounds<typename Self::index_type>& b, const std::vector<typename Self::elem_type>& xs) {
+  template <class B, class Xs>
+  static A build(const B& b, const Xs& xs) {
     std::vector<std::pair<std::int64_t, typename Self::elem_type>> ps;
     const std::int64_t n = safeRangeSize(b);
-    for (std::int64_t k = 0; k < n && k < static_cast<std::int64_t>(xs.size()); ++k) ps.emplace_back(k, xs[k]);
+    for (std::int64_t k = 0; k < n && k < static_cast<std::int64_t>(xs.size()); ++k)
+      ps.emplace_back(k, xs[static_cast<std::size_t>(k)]);
     return Self::unsafeArray(b, ps);
   }
 };
 
 /// Derive `MArray<M>` from this to take the default newArray (from the
-/// instance's unsafeNewArray_).
-template <class Self, class M>
+/// instance's unsafeNewArray_); I is the index type.
+template <class Self, class M, class I>
 struct MArrayDefaults {
   template <class E>
-  static M newArray(const Bounds<typename Self::index_type>& b, const E& v) {
+  static M newArray(const Bounds<I>& b, const E& v) {
     const std::int64_t n = safeRangeSize(b);
     M m = Self::unsafeNewArray_(b);
     for (std::int64_t k = 0; k < n; ++k) Self::unsafeWrite(m, k, v);
