@@ -13,6 +13,8 @@
 #include "Errors.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <optional>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -226,9 +228,8 @@ class BlockPattern {
 };
 
 template <bool Transpositions>
-std::int64_t blockDistance(std::u32string_view pattern, std::u32string_view text) {
-  const auto m = static_cast<std::int64_t>(pattern.size());
-  BlockPattern peq(pattern);
+std::int64_t blockDistance(BlockPattern& peq, std::size_t patternLength, std::u32string_view text) {
+  const auto m = static_cast<std::int64_t>(patternLength);
   const std::size_t w = peq.words();
   const unsigned topShift = static_cast<unsigned>((m - 1) % 64);
   std::vector<Word> vpv(w, ~Word{0}), vnv(w, 0), prevD0v(Transpositions ? w : 0, 0),
@@ -272,6 +273,115 @@ std::int64_t blockDistance(std::u32string_view pattern, std::u32string_view text
   return distance;
 }
 
+/// The Levenshtein distance of a long pattern when it is at most `k`, or
+/// nothing. Only the blocks of 64 pattern rows that may still lie on an
+/// alignment of cost at most k are computed: a block is dropped once every
+/// cell in it, plus the least cost of reaching the far corner from there,
+/// exceeds k, and a block below the last one is taken in when the bottom of
+/// the last one is at most k. Every value computed is at least the true one
+/// (a block taken in starts from a column that grows by one a row, and the
+/// row above the first block is taken to grow by one a column), and the cells
+/// of an alignment of cost at most k are computed exactly, so a result of at
+/// most k is the distance.
+std::optional<std::int64_t> bandedLevenshtein(BlockPattern& peq, std::size_t m, std::u32string_view text,
+                                              std::int64_t k, std::vector<Word>& vpv, std::vector<Word>& vnv,
+                                              std::vector<std::int64_t>& scorev, std::int64_t& failedAt) {
+  failedAt = static_cast<std::int64_t>(text.size());
+  const std::size_t w = peq.words();
+  const auto n = static_cast<std::int64_t>(text.size());
+  const std::int64_t mm = static_cast<std::int64_t>(m);
+  const unsigned topShift = static_cast<unsigned>((m - 1) % 64);
+  const Word lastMask = topShift == 63 ? ~Word{0} : (Word{2} << topShift) - 1;
+  Word* const vp = vpv.data();
+  Word* const vn = vnv.data();
+  std::int64_t* const score = scorev.data();
+  auto rows = [&](std::size_t b) { return b + 1 == w ? static_cast<std::int64_t>(m - 64 * b) : std::int64_t{64}; };
+  // A lower bound of D(i, j) + |i - (m - n + j)| over the rows of block b at column j.
+  auto bound = [&](std::size_t b, std::int64_t j) {
+    const Word bits = b + 1 == w ? vp[b] & lastMask : vp[b];
+    const std::int64_t i0 = static_cast<std::int64_t>(64 * b) + 1, i1 = i0 + rows(b) - 1;
+    const std::int64_t target = mm - n + j;
+    const std::int64_t gap = target < i0 ? i0 - target : target > i1 ? target - i1 : 0;
+    return score[b] - std::popcount(bits) + gap;
+  };
+  std::size_t first = 0, last = 0;
+  vp[0] = ~Word{0};
+  vn[0] = 0;
+  score[0] = rows(0);
+  std::int64_t j = 0;
+  for (char32_t c : text) {
+    ++j;
+    while (last + 1 < w && score[last] <= k) {
+      ++last;
+      vp[last] = ~Word{0};
+      vn[last] = 0;
+      score[last] = score[last - 1] + rows(last);
+    }
+    peq.with(c, [&](const Word* pm) {
+      unsigned char carry = 0;
+      Word hpIn = 1, hnIn = 0;
+      auto step = [&](std::size_t b, Word& hp, Word& hn) {
+        const Word p = pm[b], v = vp[b], nv = vn[b];
+        unsigned long long sum;
+        carry = static_cast<unsigned char>(__builtin_uaddll_overflow(p & v, v, &sum) |
+                                           __builtin_uaddll_overflow(sum, carry, &sum));
+        const Word d0 = (sum ^ v) | p | nv;
+        hn = d0 & v;
+        hp = nv | ~(d0 | v);
+        const Word x = (hp << 1) | hpIn;
+        vn[b] = d0 & x;
+        vp[b] = ((hn << 1) | hnIn) | ~(d0 | x);
+        hpIn = hp >> 63;
+        hnIn = hn >> 63;
+      };
+      const std::size_t full = last + 1 == w ? last : last + 1;  // blocks whose top row is bit 63
+      Word hp, hn;
+      for (std::size_t b = first; b < full; ++b) {
+        step(b, hp, hn);
+        score[b] += static_cast<std::int64_t>(hpIn) - static_cast<std::int64_t>(hnIn);
+      }
+      if (full == last) {
+        step(last, hp, hn);
+        score[last] += static_cast<std::int64_t>((hp >> topShift) & 1) - static_cast<std::int64_t>((hn >> topShift) & 1);
+      }
+    });
+    if ((j & 3) != 0) continue;  // narrowing every fourth column is enough
+    while (last > first && bound(last, j) > k) --last;
+    while (first < last && bound(first, j) > k) ++first;
+    if (bound(first, j) > k) {
+      failedAt = j;
+      return std::nullopt;
+    }
+  }
+  if (last + 1 != w || score[last] > k) return std::nullopt;
+  return score[last];
+}
+
+/// The distance of a long pattern. For the Levenshtein distance, banded runs
+/// with a growing threshold come first, while the threshold is small against
+/// the text (a run that fails stops early, and near strings finish in a
+/// narrow band); then, or at once, the whole computation.
+template <bool Transpositions>
+std::int64_t longDistance(std::u32string_view pattern, std::u32string_view text) {
+  BlockPattern peq(pattern);
+  if constexpr (!Transpositions) {
+    const std::size_t w = peq.words();
+    std::vector<Word> vp(w), vn(w);
+    std::vector<std::int64_t> score(w);
+    const auto n = static_cast<std::int64_t>(text.size());
+    // A run with threshold k that fails at column j has met about k edits in
+    // j columns; the next threshold expects the same rate over the whole text.
+    std::int64_t k = std::max<std::int64_t>(64, n - static_cast<std::int64_t>(pattern.size()));
+    while (k * 4 < n) {
+      std::int64_t failedAt = n;
+      if (auto d = bandedLevenshtein(peq, pattern.size(), text, k, vp, vn, score, failedAt)) return *d;
+      const double expected = static_cast<double>(k) * static_cast<double>(n) / static_cast<double>(failedAt);
+      k = std::max(2 * k, static_cast<std::int64_t>(std::min(expected * 1.125, static_cast<double>(n))));
+    }
+  }
+  return blockDistance<Transpositions>(peq, pattern.size(), text);
+}
+
 template <bool Transpositions>
 std::int64_t withLengths(const char* function, std::int64_t len1, std::int64_t len2,
                          std::u32string_view str1, std::u32string_view str2) {
@@ -289,7 +399,7 @@ std::int64_t withLengths(const char* function, std::int64_t len1, std::int64_t l
   if (pattern.empty()) return static_cast<std::int64_t>(text.size());
   if (text.empty()) return m;
   return pattern.size() <= 64 ? wordDistance<Transpositions>(pattern, text)
-                              : blockDistance<Transpositions>(pattern, text);
+                              : longDistance<Transpositions>(pattern, text);
 }
 
 }  // namespace

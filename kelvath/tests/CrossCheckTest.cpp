@@ -112,3 +112,29 @@ TEST(CrossCheck, ArbitraryCostsAgreeWithThePlainProgram) {
     ASSERT_EQ(Text::EditDistance::restrictedDamerauLevenshteinDistance(k, s, t), osa);
   }
 }
+
+// Long pairs a given number of edits apart, so that distances fall on both
+// sides of the thresholds a long pattern is first tried with.
+TEST(CrossCheck, LongNearPairsAgreeWithThePlainProgram) {
+  Generator g;
+  static const std::vector<std::u32string> alpha = alphabets();
+  for (int i = 0; i < 60; ++i) {
+    const std::u32string& a = alpha[g.below(alpha.size())];
+    std::u32string s = g.randomString(65 + g.below(1100), a), t = s;
+    const std::size_t edits = g.below(300);
+    for (std::size_t e = 0; e < edits; ++e) {
+      const std::size_t at = g.below(t.size());
+      switch (g.below(4)) {
+        case 0: t[at] = a[g.below(a.size())]; break;
+        case 1: t.insert(t.begin() + static_cast<std::ptrdiff_t>(at), a[g.below(a.size())]); break;
+        case 2: if (t.size() > 1) t.erase(at, 1); break;
+        default: if (at + 1 < t.size()) std::swap(t[at], t[at + 1]);
+      }
+    }
+    if (g.below(3) == 0) std::swap(s, t);
+    SCOPED_TRACE(testing::Message() << i << ": " << s.size() << " / " << t.size());
+    const std::int64_t lev = kelvath_test::plainUnit(s, t, false);
+    ASSERT_EQ(Bits::levenshteinDistance(s, t), lev);
+    ASSERT_EQ(Text::EditDistance::levenshteinDistance(defaultEditCosts(), t, s), lev);
+  }
+}
