@@ -138,3 +138,23 @@ TEST(CrossCheck, LongNearPairsAgreeWithThePlainProgram) {
     ASSERT_EQ(Text::EditDistance::levenshteinDistance(defaultEditCosts(), t, s), lev);
   }
 }
+
+// Edits bunched at one end mislead a guess of the distance from the first
+// columns: too low when they come last, too high when they come first.
+TEST(CrossCheck, BunchedEditsAgreeWithThePlainProgram) {
+  Generator g;
+  const std::u32string base = g.randomString(900, U"acgt");
+  for (std::size_t edits : {63, 64, 65, 129, 200}) {
+    for (bool atEnd : {false, true}) {
+      std::u32string t = base;
+      for (std::size_t e = 0; e < edits; ++e) {
+        const std::size_t at = atEnd ? t.size() - 1 - g.below(250) : g.below(250);
+        t[at] = t[at] == U'x' ? U'y' : U'x';
+      }
+      SCOPED_TRACE(testing::Message() << edits << (atEnd ? " at the end" : " at the start"));
+      ASSERT_EQ(Bits::levenshteinDistance(base, t), kelvath_test::plainUnit(base, t, false));
+      const std::u32string longer = base + std::u32string(70, U't');  // lengths 70 apart
+      ASSERT_EQ(Bits::levenshteinDistance(longer, t), kelvath_test::plainUnit(longer, t, false));
+    }
+  }
+}
