@@ -1,2 +1,225 @@
+// Element access and bulk construction of unboxed arrays beside std::vector
+// and a plain C array, in one binary. After the runs, each array figure is
+// printed as a ratio to its plain C array counterpart.
+#include <Data/Array/Base.hpp>
+
 #include <benchmark/benchmark.h>
-int main() {}
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+using namespace Data::Array::Base;
+
+namespace {
+
+constexpr std::int64_t N = 1 << 16;
+
+std::vector<std::int64_t> source() {
+  std::vector<std::int64_t> v(N);
+  std::iota(v.begin(), v.end(), 1);
+  return v;
+}
+
+// ---- indexed reads ----------------------------------------------------------
+void Read_CArray(benchmark::State& st) {
+  const auto src = source();
+  std::unique_ptr<std::int64_t[]> p(new std::int64_t[N]);
+  std::copy(src.begin(), src.end(), p.get());
+  const std::int64_t* a = p.get();
+  for (auto _ : st) {
+    std::int64_t s = 0;
+    for (std::int64_t k = 0; k < N; ++k) s += a[k];
+    benchmark::DoNotOptimize(s);
+  }
+}
+void Read_Vector(benchmark::State& st) {
+  const auto v = source();
+  for (auto _ : st) {
+    std::int64_t s = 0;
+    for (std::int64_t k = 0; k < N; ++k) s += v[static_cast<std::size_t>(k)];
+    benchmark::DoNotOptimize(s);
+  }
+}
+void Read_UArray(benchmark::State& st) {
+  const auto a = listArray<UArray<std::int64_t, std::int64_t>>({0, N - 1}, source());
+  for (auto _ : st) {
+    std::int64_t s = 0;
+    for (std::int64_t k = 0; k < N; ++k) s += IArray<UArray<std::int64_t, std::int64_t>>::unsafeAt(a, k);
+    benchmark::DoNotOptimize(s);
+  }
+}
+void Read_UArrayChecked(benchmark::State& st) {
+  const auto a = listArray<UArray<std::int64_t, std::int64_t>>({0, N - 1}, source());
+  for (auto _ : st) {
+    std::int64_t s = 0;
+    for (std::int64_t k = 0; k < N; ++k) s += at(a, k);
+    benchmark::DoNotOptimize(s);
+  }
+}
+
+// ---- indexed writes (a dependent update, so each step reads and writes) -------
+void Write_CArray(benchmark::State& st) {
+  std::unique_ptr<std::int64_t[]> p(new std::int64_t[N]());
+  std::int64_t* a = p.get();
+  for (auto _ : st) {
+    for (std::int64_t k = 1; k < N; ++k) a[k] = a[k - 1] * 3 + k;
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(a[N - 1]);
+}
+void Write_Vector(benchmark::State& st) {
+  std::vector<std::int64_t> v(N);
+  for (auto _ : st) {
+    for (std::int64_t k = 1; k < N; ++k)
+      v[static_cast<std::size_t>(k)] = v[static_cast<std::size_t>(k - 1)] * 3 + k;
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(v[N - 1]);
+}
+void Write_STUArray(benchmark::State& st) {
+  using M = STUArray<std::int64_t, std::int64_t>;
+  const M m = MArray<M>::newArray_({0, N - 1});
+  for (auto _ : st) {
+    for (std::int64_t k = 1; k < N; ++k) MArray<M>::unsafeWrite(m, k, MArray<M>::unsafeRead(m, k - 1) * 3 + k);
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(m.unsafeRead(N - 1));
+}
+void Write_STUArrayChecked(benchmark::State& st) {
+  using M = STUArray<std::int64_t, std::int64_t>;
+  const M m = MArray<M>::newArray_({0, N - 1});
+  for (auto _ : st) {
+    for (std::int64_t k = 1; k < N; ++k) writeArray(m, k, readArray(m, k - 1) * 3 + k);
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(m.unsafeRead(N - 1));
+}
+
+// ---- packed booleans: a sieve (the C baselines: a bool array, and bits in words) -------------------------------------------------------
+void Sieve_CArray(benchmark::State& st) {
+  for (auto _ : st) {
+    std::unique_ptr<bool[]> p(new bool[N]());
+    for (std::int64_t i = 2; i * i < N; ++i)
+      if (!p[i])
+        for (std::int64_t j = i * i; j < N; j += i) p[j] = true;
+    benchmark::DoNotOptimize(p[N - 1]);
+  }
+}
+void Sieve_CBits(benchmark::State& st) {
+  for (auto _ : st) {
+    std::unique_ptr<std::uint64_t[]> p(new std::uint64_t[N / 64]());
+    for (std::int64_t i = 2; i * i < N; ++i)
+      if (!(p[i >> 6] & (std::uint64_t{1} << (i & 63))))
+        for (std::int64_t j = i * i; j < N; j += i) p[j >> 6] |= std::uint64_t{1} << (j & 63);
+    benchmark::DoNotOptimize(p[N / 64 - 1]);
+  }
+}
+void Sieve_STUArrayBool(benchmark::State& st) {
+  using M = STUArray<std::int64_t, bool>;
+  for (auto _ : st) {
+    const M m = MArray<M>::newArray_({0, N - 1});
+    for (std::int64_t i = 2; i * i < N; ++i)
+      if (!m.unsafeRead(i))
+        for (std::int64_t j = i * i; j < N; j += i) m.unsafeWrite(j, true);
+    benchmark::DoNotOptimize(m.unsafeRead(N - 1));
+  }
+}
+
+// ---- bulk construction -----------------------------------------------------------------
+void Build_CArray(benchmark::State& st) {
+  const auto src = source();
+  for (auto _ : st) {
+    std::unique_ptr<std::int64_t[]> p(new std::int64_t[N]);
+    for (std::int64_t k = 0; k < N; ++k) p[k] = src[static_cast<std::size_t>(k)];
+    benchmark::DoNotOptimize(p.get());
+    benchmark::ClobberMemory();
+  }
+}
+void Build_Vector(benchmark::State& st) {
+  const auto src = source();
+  for (auto _ : st) {
+    std::vector<std::int64_t> v(src.begin(), src.end());
+    benchmark::DoNotOptimize(v.data());
+  }
+}
+void Build_UArrayListArray(benchmark::State& st) {
+  const auto src = source();
+  for (auto _ : st) {
+    auto a = listArray<UArray<std::int64_t, std::int64_t>>({0, N - 1}, src);
+    benchmark::DoNotOptimize(a.bytes().data());
+  }
+}
+void Build_UArrayAccumArray(benchmark::State& st) {
+  std::vector<std::pair<std::int64_t, std::int64_t>> ps;
+  for (std::int64_t k = 0; k < N; ++k) ps.emplace_back((k * 7919) % N, k);
+  for (auto _ : st) {
+    auto a = accumArray<UArray<std::int64_t, std::int64_t>>(std::plus<>{}, 0, {0, N - 1}, ps);
+    benchmark::DoNotOptimize(a.bytes().data());
+  }
+}
+void Build_CArrayAccum(benchmark::State& st) {
+  std::vector<std::pair<std::int64_t, std::int64_t>> ps;
+  for (std::int64_t k = 0; k < N; ++k) ps.emplace_back((k * 7919) % N, k);
+  for (auto _ : st) {
+    std::unique_ptr<std::int64_t[]> p(new std::int64_t[N]());
+    for (auto& [k, v] : ps) p[k] += v;
+    benchmark::DoNotOptimize(p.get());
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(Read_CArray);
+BENCHMARK(Read_Vector);
+BENCHMARK(Read_UArray);
+BENCHMARK(Read_UArrayChecked);
+BENCHMARK(Write_CArray);
+BENCHMARK(Write_Vector);
+BENCHMARK(Write_STUArray);
+BENCHMARK(Write_STUArrayChecked);
+BENCHMARK(Sieve_CArray);
+BENCHMARK(Sieve_CBits);
+BENCHMARK(Sieve_STUArrayBool);
+BENCHMARK(Build_CArray);
+BENCHMARK(Build_Vector);
+BENCHMARK(Build_UArrayListArray);
+BENCHMARK(Build_CArrayAccum);
+BENCHMARK(Build_UArrayAccumArray);
+
+// Collects the figures and prints each run's ratio to the C array run of its group.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nratio to the plain C array of the same group (1.00 = equal):\n");
+    const std::map<std::string, std::string> base{
+        {"Read_Vector", "Read_CArray"},          {"Read_UArray", "Read_CArray"},
+        {"Read_UArrayChecked", "Read_CArray"},   {"Write_Vector", "Write_CArray"},
+        {"Write_STUArray", "Write_CArray"},      {"Write_STUArrayChecked", "Write_CArray"},
+        {"Sieve_STUArrayBool", "Sieve_CBits"},  {"Build_Vector", "Build_CArray"},
+        {"Build_UArrayListArray", "Build_CArray"}, {"Build_UArrayAccumArray", "Build_CArrayAccum"},
+    };
+    for (const auto& [name, ref] : base)
+      if (times_.count(name) && times_.count(ref) && times_[ref] > 0)
+        std::printf("  %-24s %.2f\n", name.c_str(), times_[name] / times_[ref]);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+}

@@ -8,8 +8,11 @@ namespace Data::Array::IO::detail {
 
 namespace {
 [[noreturn]] void illegalSize(const platform::Handle& h, const char* loc, std::int64_t count) {
-  const std::string n = count < 0 ? "(" + std::to_string(count) + ")" : std::to_string(count);
-  throw platform::IOError(h.name(), platform::IOErrorType::InvalidArgument, loc, "illegal buffer size " + n);
+  std::string d = "illegal buffer size ";
+  if (count < 0) d += '(';
+  d += std::to_string(count);
+  if (count < 0) d += ')';
+  throw platform::IOError(h.name(), platform::IOErrorType::InvalidArgument, loc, d);
 }
 }  // namespace
 

@@ -3,23 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "Support.hpp"
+
 #include <functional>
 #include <string>
 
 using namespace Data::Array::Base;
 using platform::Error;
+using crandel_test::errorText;
 
 namespace {
 
-template <class F>
-std::string errorText(F&& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.text();
-  }
-  return "<no error>";
-}
 
 // A user array type that gives only the required operations and takes the
 // defaults for the rest.

@@ -4,23 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include "Support.hpp"
+
 #include <functional>
 #include <string>
 
 using namespace Data::Array::Base;
 using platform::Error;
+using crandel_test::errorText;
 
 namespace {
 
-template <class F>
-std::string errorText(F&& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.text();
-  }
-  return "<no error>";
-}
 
 // An index type whose range size is -1 for every pair of bounds.
 struct Bad {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Support.hpp"
+
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -12,18 +14,10 @@
 
 using namespace Data::Array::Base;
 using platform::Error;
+using crandel_test::errorText;
 
 namespace {
 
-template <class F>
-std::string errorText(F&& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.text();
-  }
-  return "<no error>";
-}
 
 template <class E>
 E sample(int k) {

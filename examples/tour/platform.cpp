@@ -1,6 +1,7 @@
 #include "tour.hpp"
 
 #include <platform/Integer.hpp>
+#include <platform/Read.hpp>
 #include <platform/Show.hpp>
 
 #include <cstdio>
@@ -13,4 +14,8 @@ void tourPlatform() {
   std::printf("[platform] printed as data: %s\n", show(v).c_str());
   std::printf("[platform] 0.1 as a double: %s, 6 %% -4 as a rational: %s\n", show(0.1).c_str(),
               show(Rational(Integer(6), Integer(-4))).c_str());
+  auto back = read<std::optional<std::pair<Integer, std::u32string>>>(show(v));
+  std::printf("[platform] read back equal: %s\n", back == v ? "yes" : "no");
+  auto xs = read<std::vector<std::int8_t>>(" [ 1, (-2), 300 ] ");
+  std::printf("[platform] [1,(-2),300] as Int8 values: %s\n", show(xs).c_str());
 }

@@ -1,12 +1,19 @@
 // Uses each installed library once; exits non-zero on a wrong answer.
 #include <platform/Integer.hpp>
 #include <platform/Show.hpp>
+#ifdef HAVE_PLATFORM_READER
+#include <platform/Read.hpp>
+#endif
 
 #ifdef HAVE_KELVATH
 #include <Text/EditDistance.hpp>
 #endif
 
 #include <cstdio>
+
+#ifdef HAVE_CRANDEL
+#include <Data/Array/Base.hpp>
+#endif
 
 int main() {
   int failures = 0;
@@ -25,6 +32,18 @@ int main() {
     costs.transpositionCosts = EditCosts::ConstantCost{5};
     check(restrictedDamerauLevenshteinDistance(costs, U"ab", U"ba") == 2, "kelvath (custom costs)");
   }
+#endif
+#ifdef HAVE_CRANDEL
+  {
+    using namespace Data::Array::Base;
+    auto a = listArray<UArray<int, std::int32_t>>({1, 3}, {7, 8, 9});
+    check(platform::show(replace(a, {{2, 0}})) == "array (1,3) [(1,7),(2,0),(3,9)]", "crandel");
+  }
+#endif
+#ifdef HAVE_PLATFORM_READER
+  check(platform::read<std::vector<platform::Integer>>("[1,(-2)]") ==
+            std::vector<platform::Integer>{1, -2},
+        "platform_reader");
 #endif
   if (failures == 0) std::puts("consumer: installed libraries work");
   return failures == 0 ? 0 : 1;

@@ -16,6 +16,10 @@
 //                    offset). The checked operations (`array`, `at`, `replace`,
 //                    `readArray`, `writeArray`, ...) are written once over them.
 //
+// Reading the printed form back: Data/Array/Read.hpp (readIArray and the
+// platform::Read instances). Input/output arrays and handle transfer:
+// Data/Array/IO.hpp; arrays in pinned memory: Data/Array/Storable.hpp.
+//
 // Element types of the unboxed arrays: bool, char32_t, the signed and
 // unsigned integers of 8, 16, 32 and 64 bits, float, double, any pointer
 // (object or function) and platform::StablePtr. Element k lies at byte
@@ -259,71 +263,65 @@ struct Unboxed<bool> {
   }
 };
 
-// ---- the unboxed records ------------------------------------------------------------------
+// ---- the records -------------------------------------------------------------------------
 
-template <class I, class E>
-class STUArray;
-
-/// Immutable unboxed array. Fields: lower bound, upper bound, storage, count.
-template <class I, class E>
-class UArray {
-  static_assert(UnboxedElem<E>, "UArray element must be an unboxed element type");
-
+namespace detail {
+/// The fields every array record holds, in order: lower bound, upper
+/// bound, storage, element count.
+template <class I, class S>
+class Record {
  public:
   using index_type = I;
-  using elem_type = E;
-
-  /// Builds the record from its four fields; the count must fit the storage.
-  UArray(I lower, I upper, std::int64_t count, ByteArray bytes)
-      : lo_(std::move(lower)), hi_(std::move(upper)), bytes_(std::move(bytes)), n_(count) {
-    if (n_ < 0 || Unboxed<E>::capacity(bytes_.size()) < n_) badRecordError();
-  }
 
   const I& lower() const noexcept { return lo_; }
   const I& upper() const noexcept { return hi_; }
   Bounds<I> bounds() const { return {lo_, hi_}; }
   std::int64_t count() const noexcept { return n_; }
-  const ByteArray& bytes() const noexcept { return bytes_; }
-  /// Element at offset k, unchecked.
-  E unsafeAt(std::int64_t k) const noexcept { return Unboxed<E>::load(bytes_.data(), k); }
 
- private:
+ protected:
+  Record(I lo, I hi, S s, std::int64_t n) : lo_(std::move(lo)), hi_(std::move(hi)), s_(std::move(s)), n_(n) {}
   I lo_, hi_;
-  ByteArray bytes_;
+  S s_;
   std::int64_t n_;
+};
+
+/// Unboxed records: the count must fit the storage.
+template <class I, class E>
+class URecord : public Record<I, ByteArray> {
+  static_assert(UnboxedElem<E>, "unboxed arrays take an unboxed element type");
+
+ public:
+  using elem_type = E;
+  /// Builds the record from its four fields.
+  URecord(I lower, I upper, std::int64_t count, ByteArray bytes)
+      : Record<I, ByteArray>(std::move(lower), std::move(upper), std::move(bytes), count) {
+    if (this->n_ < 0 || Unboxed<E>::capacity(this->s_.size()) < this->n_) badRecordError();
+  }
+  const ByteArray& bytes() const noexcept { return this->s_; }
+};
+}  // namespace detail
+
+/// Immutable unboxed array.
+template <class I, class E>
+class UArray : public detail::URecord<I, E> {
+ public:
+  using detail::URecord<I, E>::URecord;
+  /// Element at offset k, unchecked.
+  E unsafeAt(std::int64_t k) const noexcept { return Unboxed<E>::load(this->s_.data(), k); }
 };
 
 /// Mutable unboxed array (a handle: copies share the storage).
 template <class I, class E>
-class STUArray {
-  static_assert(UnboxedElem<E>, "STUArray element must be an unboxed element type");
-
+class STUArray : public detail::URecord<I, E> {
  public:
-  using index_type = I;
-  using elem_type = E;
-
-  STUArray(I lower, I upper, std::int64_t count, ByteArray bytes)
-      : lo_(std::move(lower)), hi_(std::move(upper)), bytes_(std::move(bytes)), n_(count) {
-    if (n_ < 0 || Unboxed<E>::capacity(bytes_.size()) < n_) badRecordError();
-  }
-
-  const I& lower() const noexcept { return lo_; }
-  const I& upper() const noexcept { return hi_; }
-  Bounds<I> bounds() const { return {lo_, hi_}; }
-  std::int64_t count() const noexcept { return n_; }
-  const ByteArray& bytes() const noexcept { return bytes_; }
-  E unsafeRead(std::int64_t k) const noexcept { return Unboxed<E>::load(bytes_.data(), k); }
-  void unsafeWrite(std::int64_t k, E v) const noexcept { Unboxed<E>::store(bytes_.data(), k, v); }
+  using detail::URecord<I, E>::URecord;
+  E unsafeRead(std::int64_t k) const noexcept { return Unboxed<E>::load(this->s_.data(), k); }
+  void unsafeWrite(std::int64_t k, E v) const noexcept { Unboxed<E>::store(this->s_.data(), k, v); }
 
   /// True when both handles hold the same storage.
   friend bool operator==(const STUArray& a, const STUArray& b) noexcept {
-    return a.bytes_.sameStorage(b.bytes_);
+    return a.s_.sameStorage(b.s_);
   }
-
- private:
-  I lo_, hi_;
-  ByteArray bytes_;
-  std::int64_t n_;
 };
 
 // ---- boxed records --------------------------------------------------------------------
@@ -346,58 +344,31 @@ template <class E>
 using Slots = std::vector<Slot<E>>;
 }  // namespace detail
 
-template <class I, class E>
-class STArray;
-
 /// Immutable boxed array: any element type.
 template <class I, class E>
-class Array {
+class Array : public detail::Record<I, std::shared_ptr<const detail::Slots<E>>> {
  public:
-  using index_type = I;
   using elem_type = E;
-
-  const I& lower() const noexcept { return lo_; }
-  const I& upper() const noexcept { return hi_; }
-  Bounds<I> bounds() const { return {lo_, hi_}; }
-  std::int64_t count() const noexcept { return n_; }
-  const E& unsafeAt(std::int64_t k) const { return (*slots_)[static_cast<std::size_t>(k)].get(); }
-
-  // Built by the library's operations only.
+  // Built by the library's operations.
   Array(I lo, I hi, std::int64_t n, std::shared_ptr<const detail::Slots<E>> s)
-      : lo_(std::move(lo)), hi_(std::move(hi)), slots_(std::move(s)), n_(n) {}
-  const std::shared_ptr<const detail::Slots<E>>& slots() const noexcept { return slots_; }
-
- private:
-  I lo_, hi_;
-  std::shared_ptr<const detail::Slots<E>> slots_;
-  std::int64_t n_;
+      : detail::Record<I, std::shared_ptr<const detail::Slots<E>>>(std::move(lo), std::move(hi), std::move(s), n) {}
+  const std::shared_ptr<const detail::Slots<E>>& slots() const noexcept { return this->s_; }
+  const E& unsafeAt(std::int64_t k) const { return (*this->s_)[static_cast<std::size_t>(k)].get(); }
 };
 
 /// Mutable boxed array (a handle: copies share the slots).
 template <class I, class E>
-class STArray {
+class STArray : public detail::Record<I, std::shared_ptr<detail::Slots<E>>> {
  public:
-  using index_type = I;
   using elem_type = E;
-
-  const I& lower() const noexcept { return lo_; }
-  const I& upper() const noexcept { return hi_; }
-  Bounds<I> bounds() const { return {lo_, hi_}; }
-  std::int64_t count() const noexcept { return n_; }
-  /// The slot's value; a slot never written raises "MArray: undefined array element".
-  const E& unsafeRead(std::int64_t k) const { return (*slots_)[static_cast<std::size_t>(k)].get(); }
-  void unsafeWrite(std::int64_t k, E v) const { (*slots_)[static_cast<std::size_t>(k)].value = std::move(v); }
-
   STArray(I lo, I hi, std::int64_t n, std::shared_ptr<detail::Slots<E>> s)
-      : lo_(std::move(lo)), hi_(std::move(hi)), slots_(std::move(s)), n_(n) {}
-  const std::shared_ptr<detail::Slots<E>>& slots() const noexcept { return slots_; }
+      : detail::Record<I, std::shared_ptr<detail::Slots<E>>>(std::move(lo), std::move(hi), std::move(s), n) {}
+  const std::shared_ptr<detail::Slots<E>>& slots() const noexcept { return this->s_; }
+  /// The slot's value; a slot never written raises "MArray: undefined array element".
+  const E& unsafeRead(std::int64_t k) const { return (*this->s_)[static_cast<std::size_t>(k)].get(); }
+  void unsafeWrite(std::int64_t k, E v) const { (*this->s_)[static_cast<std::size_t>(k)].value = std::move(v); }
 
-  friend bool operator==(const STArray& a, const STArray& b) noexcept { return a.slots_ == b.slots_; }
-
- private:
-  I lo_, hi_;
-  std::shared_ptr<detail::Slots<E>> slots_;
-  std::int64_t n_;
+  friend bool operator==(const STArray& a, const STArray& b) noexcept { return a.s_ == b.s_; }
 };
 
 /// The input/output forms are the same records.
@@ -429,16 +400,23 @@ concept IArrayType = requires { typename IArray<A>::index_type; };
 template <class M>
 concept MArrayType = requires { typename MArray<M>::index_type; };
 
-template <class I, class E>
-struct IArray<UArray<I, E>> {
-  using A = UArray<I, E>;
-  using U = Unboxed<E>;
+namespace detail {
+/// The type members every instance of the array classes gives.
+template <template <class, class> class T, class I, class E>
+struct KindOf {
   using index_type = I;
   using elem_type = E;
   template <class E2>
-  using rebind = UArray<I, E2>;
+  using rebind = T<I, E2>;
   template <class I2>
-  using reindex = UArray<I2, E>;
+  using reindex = T<I2, E>;
+};
+}  // namespace detail
+
+template <class I, class E>
+struct IArray<UArray<I, E>> : detail::KindOf<UArray, I, E> {
+  using A = UArray<I, E>;
+  using U = Unboxed<E>;
 
   static Bounds<I> bounds(const A& a) { return a.bounds(); }
   static std::int64_t numElements(const A& a) noexcept { return a.count(); }
@@ -487,15 +465,9 @@ struct IArray<UArray<I, E>> {
 };
 
 template <class I, class E>
-struct MArray<STUArray<I, E>> {
+struct MArray<STUArray<I, E>> : detail::KindOf<STUArray, I, E> {
   using M = STUArray<I, E>;
   using U = Unboxed<E>;
-  using index_type = I;
-  using elem_type = E;
-  template <class E2>
-  using rebind = STUArray<I, E2>;
-  template <class I2>
-  using reindex = STUArray<I2, E>;
 
   static Bounds<I> getBounds(const M& m) { return m.bounds(); }
   static std::int64_t getNumElements(const M& m) noexcept { return m.count(); }
@@ -522,14 +494,8 @@ struct MArray<STUArray<I, E>> {
 };
 
 template <class I, class E>
-struct IArray<Array<I, E>> {
+struct IArray<Array<I, E>> : detail::KindOf<Array, I, E> {
   using A = Array<I, E>;
-  using index_type = I;
-  using elem_type = E;
-  template <class E2>
-  using rebind = Array<I, E2>;
-  template <class I2>
-  using reindex = Array<I2, E>;
 
   static std::int64_t slotCount(const Bounds<I>& b) {
     const std::int64_t n = platform::rangeSize(b);
@@ -575,14 +541,8 @@ struct IArray<Array<I, E>> {
 };
 
 template <class I, class E>
-struct MArray<STArray<I, E>> {
+struct MArray<STArray<I, E>> : detail::KindOf<STArray, I, E> {
   using M = STArray<I, E>;
-  using index_type = I;
-  using elem_type = E;
-  template <class E2>
-  using rebind = STArray<I, E2>;
-  template <class I2>
-  using reindex = STArray<I2, E>;
 
   static Bounds<I> getBounds(const M& m) { return m.bounds(); }
   static std::int64_t getNumElements(const M& m) noexcept { return m.count(); }
@@ -762,23 +722,35 @@ std::vector<typename IArray<A>::index_type> indices(const A& a) {
   return platform::range(IArray<A>::bounds(a));
 }
 
-template <class A>
-std::vector<typename IArray<A>::elem_type> elems(const A& a) {
-  std::vector<typename IArray<A>::elem_type> out;
-  const std::int64_t n = IArray<A>::numElements(a);
+namespace detail {
+/// The elements at offsets 0 .. n - 1, read in order.
+template <class E, class Read>
+std::vector<E> collect(std::int64_t n, Read&& read) {
+  std::vector<E> out;
   if (n <= 0) return out;
   out.reserve(static_cast<std::size_t>(n));
-  for (std::int64_t k = 0; k < n; ++k) out.push_back(IArray<A>::unsafeAt(a, k));
+  for (std::int64_t k = 0; k < n; ++k) out.push_back(read(k));
   return out;
+}
+/// (index, element) for every index of the bounds, each offset checked.
+template <class I, class E, class Read>
+std::vector<std::pair<I, E>> collectAssocs(const Bounds<I>& b, std::int64_t n, Read&& read) {
+  std::vector<std::pair<I, E>> out;
+  for (auto& i : platform::range(b)) out.emplace_back(i, read(safeIndex(b, n, i)));
+  return out;
+}
+}  // namespace detail
+
+template <class A>
+std::vector<typename IArray<A>::elem_type> elems(const A& a) {
+  return detail::collect<typename IArray<A>::elem_type>(IArray<A>::numElements(a),
+                                                        [&](std::int64_t k) { return IArray<A>::unsafeAt(a, k); });
 }
 
 template <class A>
 std::vector<std::pair<typename IArray<A>::index_type, typename IArray<A>::elem_type>> assocs(const A& a) {
-  std::vector<std::pair<typename IArray<A>::index_type, typename IArray<A>::elem_type>> out;
-  const auto b = IArray<A>::bounds(a);
-  const std::int64_t n = IArray<A>::numElements(a);
-  for (auto& i : platform::range(b)) out.emplace_back(i, IArray<A>::unsafeAt(a, safeIndex(b, n, i)));
-  return out;
+  return detail::collectAssocs<typename IArray<A>::index_type, typename IArray<A>::elem_type>(
+      IArray<A>::bounds(a), IArray<A>::numElements(a), [&](std::int64_t k) { return IArray<A>::unsafeAt(a, k); });
 }
 
 /// Maps every element; the result has the same kind and bounds.
@@ -846,21 +818,15 @@ void writeArray(const M& m, const typename MArray<M>::index_type& i, typename MA
 
 template <class M>
 std::vector<typename MArray<M>::elem_type> getElems(const M& m) {
-  std::vector<typename MArray<M>::elem_type> out;
-  const std::int64_t n = MArray<M>::getNumElements(m);
-  if (n <= 0) return out;
-  out.reserve(static_cast<std::size_t>(n));
-  for (std::int64_t k = 0; k < n; ++k) out.push_back(MArray<M>::unsafeRead(m, k));
-  return out;
+  return detail::collect<typename MArray<M>::elem_type>(MArray<M>::getNumElements(m),
+                                                        [&](std::int64_t k) { return MArray<M>::unsafeRead(m, k); });
 }
 
 template <class M>
 std::vector<std::pair<typename MArray<M>::index_type, typename MArray<M>::elem_type>> getAssocs(const M& m) {
-  std::vector<std::pair<typename MArray<M>::index_type, typename MArray<M>::elem_type>> out;
-  const auto b = MArray<M>::getBounds(m);
-  const std::int64_t n = MArray<M>::getNumElements(m);
-  for (auto& i : platform::range(b)) out.emplace_back(i, MArray<M>::unsafeRead(m, safeIndex(b, n, i)));
-  return out;
+  return detail::collectAssocs<typename MArray<M>::index_type, typename MArray<M>::elem_type>(
+      MArray<M>::getBounds(m), MArray<M>::getNumElements(m),
+      [&](std::int64_t k) { return MArray<M>::unsafeRead(m, k); });
 }
 
 /// A new mutable array of f applied to every element; the source is unchanged.
@@ -909,8 +875,8 @@ template <class A, class M>
 A freeze(const M& m) {
   const auto b = MArray<M>::getBounds(m);
   const std::int64_t n = MArray<M>::getNumElements(m);
-  std::vector<typename IArray<A>::elem_type> xs;
-  for (std::int64_t k = 0; k < n; ++k) xs.push_back(MArray<M>::unsafeRead(m, k));
+  const auto xs = detail::collect<typename IArray<A>::elem_type>(
+      n, [&](std::int64_t k) { return MArray<M>::unsafeRead(m, k); });
   return listArray<A>(b, xs);
 }
 /// The generic form copies, like freeze.

@@ -67,14 +67,9 @@ StorableArray<I, E> unsafeForeignPtrToStorableArray(platform::ForeignPtr<E> fp, 
 }  // namespace Data::Array::Storable
 
 template <class I, class E>
-struct Data::Array::Base::MArray<Data::Array::Storable::StorableArray<I, E>> {
+struct Data::Array::Base::MArray<Data::Array::Storable::StorableArray<I, E>>
+    : Data::Array::Base::detail::KindOf<Data::Array::Storable::StorableArray, I, E> {
   using M = Data::Array::Storable::StorableArray<I, E>;
-  using index_type = I;
-  using elem_type = E;
-  template <class E2>
-  using rebind = Data::Array::Storable::StorableArray<I, E2>;
-  template <class I2>
-  using reindex = Data::Array::Storable::StorableArray<I2, E>;
 
   static Bounds<I> getBounds(const M& m) { return m.bounds(); }
   static std::int64_t getNumElements(const M& m) noexcept { return m.count(); }

@@ -1,0 +1,21 @@
+// Shared helper of the array tests.
+#pragma once
+
+#include <platform/Error.hpp>
+
+#include <string>
+
+namespace crandel_test {
+
+/// The text of the platform::Error that f throws, or "<no error>".
+template <class F>
+std::string errorText(F&& f) {
+  try {
+    f();
+  } catch (const platform::Error& e) {
+    return e.text();
+  }
+  return "<no error>";
+}
+
+}  // namespace crandel_test
