@@ -8,6 +8,9 @@
 #ifdef HAVE_QUILLET
 #include <Language/Haskell/Quillet/Syntax.hpp>
 #endif
+#ifdef HAVE_KELVATH
+#include <Text/EditDistance.hpp>
+#endif
 
 #include <cstdio>
 
@@ -26,6 +29,15 @@ int main() {
   check(platform::show(platform::Integer::pow(2, 64)) == "18446744073709551616", "platform_core");
   check(platform::show(std::vector<double>{1e23, -0.1}) == "[9.999999999999999e22,-0.1]",
         "platform_core doubles");
+#ifdef HAVE_KELVATH
+  {
+    using namespace Text::EditDistance;
+    EditCosts::EditCosts costs = EditCosts::defaultEditCosts();
+    check(levenshteinDistance(costs, U"saturday", U"sunday") == 3, "kelvath (unit costs)");
+    costs.transpositionCosts = EditCosts::ConstantCost{5};
+    check(restrictedDamerauLevenshteinDistance(costs, U"ab", U"ba") == 2, "kelvath (custom costs)");
+  }
+#endif
 #ifdef HAVE_CRANDEL
   {
     using namespace Data::Array::Base;

@@ -1,0 +1,429 @@
+// Bit-parallel unit-cost distances (Myers' bit vectors in Hyyro's form for
+// whole strings, with Hyyro's transposition term for the restricted
+// Damerau-Levenshtein distance).
+//
+// Bit i of a vector stands for pattern character i. A pattern of at most 64
+// characters lives in one machine word; a longer one in W = ceil(m / 64)
+// words, least significant word first, with the carries of the addition and
+// of the left shifts passed from word to word. Bits above position m - 1 are
+// never cut off: additions carry and shifts move only towards higher bits, so
+// whatever collects there never reaches the bits that hold the column.
+#include <Text/EditDistance/Bits.hpp>
+
+#include "Errors.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <optional>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace Text::EditDistance::Bits {
+namespace {
+
+using Word = std::uint64_t;
+
+// ---------------------------------------------------------------------------
+// One word: patterns of at most 64 characters.
+
+/// Match vectors of a pattern of at most 64 characters: a direct table for
+/// code points below 256 and a small open-addressing table for the rest.
+class WordPattern {
+ public:
+  explicit WordPattern(std::u32string_view pattern) {
+    std::memset(latin_, 0, sizeof latin_);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+      char32_t c = pattern[i];
+      Word bit = Word{1} << i;
+      if (c < 256) {
+        latin_[c] |= bit;
+        continue;
+      }
+      if (!anyWide_) {
+        std::memset(wide_, 0, sizeof wide_);
+        anyWide_ = true;
+      }
+      Slot* s = slot(c);
+      s->key = c;
+      s->bits |= bit;
+    }
+  }
+
+  Word operator[](char32_t c) const {
+    if (c < 256) return latin_[c];
+    if (!anyWide_) return 0;
+    return slot(c)->bits;
+  }
+
+ private:
+  struct Slot {
+    char32_t key;  // 0 marks a free slot: code points below 256 never come here
+    Word bits;
+  };
+  static constexpr unsigned kSlots = 128;  // twice the largest pattern
+
+  Slot* slot(char32_t c) const {
+    unsigned h = (static_cast<std::uint32_t>(c) * 0x9E3779B1u) >> 25;
+    for (;; h = (h + 1) & (kSlots - 1)) {
+      Slot* s = const_cast<Slot*>(&wide_[h]);
+      if (s->key == c || s->key == 0) return s;
+    }
+  }
+
+  Word latin_[256];
+  Slot wide_[kSlots];
+  bool anyWide_ = false;
+};
+
+template <bool Transpositions>
+std::int64_t wordDistance(std::u32string_view pattern, std::u32string_view text) {
+  const auto m = static_cast<std::int64_t>(pattern.size());
+  const WordPattern peq(pattern);
+  const Word top = Word{1} << (m - 1);
+  Word vp = ~Word{0}, vn = 0, prevD0 = 0, prevPM = 0;
+  std::int64_t distance = m;
+  for (char32_t c : text) {
+    const Word pm = peq[c];
+    Word d0 = (((pm & vp) + vp) ^ vp) | pm | vn;
+    if constexpr (Transpositions) {
+      d0 |= ((~prevD0 & pm) << 1) & prevPM;
+      prevD0 = d0;
+      prevPM = pm;
+    }
+    const Word hn = d0 & vp;
+    const Word hp = vn | ~(d0 | vp);
+    distance += static_cast<std::int64_t>((hp & top) != 0) - static_cast<std::int64_t>((hn & top) != 0);
+    const Word x = (hp << 1) | 1;
+    vn = d0 & x;
+    vp = (hn << 1) | ~(d0 | x);
+  }
+  return distance;
+}
+
+// ---------------------------------------------------------------------------
+// Several words: patterns of more than 64 characters.
+
+/// Match vectors of a long pattern in linear memory. A character whose
+/// occurrences touch many words (at least W / 8 of them) keeps a dense vector
+/// of W words; there are at most 8m / W such characters, so the dense vectors
+/// take at most 8m words. Every other character keeps only its non-zero words
+/// and is spread into a scratch vector (kept all zero between uses) when the
+/// text meets it.
+class BlockPattern {
+ public:
+  explicit BlockPattern(std::u32string_view pattern)
+      : words_((pattern.size() + 63) / 64), zero_(words_, 0), scratch_(words_, 0) {
+    std::fill(std::begin(latin_), std::end(latin_), 0);
+    // Pass 1: number the distinct characters and count the words they touch.
+    std::vector<std::size_t> lastWord(1, 0), touched(1, 0);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+      std::uint32_t id = find(pattern[i]);
+      if (id == 0) {
+        id = static_cast<std::uint32_t>(touched.size());
+        insert(pattern[i], id);
+        lastWord.push_back(SIZE_MAX);
+        touched.push_back(0);
+      }
+      if (lastWord[id] != i / 64) {
+        lastWord[id] = i / 64;
+        ++touched[id];
+      }
+    }
+    // Decide the form of each character and lay out its storage.
+    entries_.resize(touched.size());
+    std::size_t denseCount = 0, sparseWords = 0;
+    for (std::size_t id = 1; id < touched.size(); ++id) {
+      if (touched[id] * 8 >= words_) {
+        entries_[id].dense = denseCount++ * words_;
+      } else {
+        entries_[id].sparseBegin = static_cast<std::uint32_t>(sparseWords);
+        entries_[id].sparseEnd = static_cast<std::uint32_t>(sparseWords);
+        sparseWords += touched[id];
+      }
+    }
+    dense_.assign(denseCount * words_, 0);
+    sparse_.resize(sparseWords);
+    // Pass 2: set the bits.
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+      Entry& e = entries_[find(pattern[i])];
+      const std::size_t w = i / 64;
+      const Word bit = Word{1} << (i % 64);
+      if (e.dense != kSparse) {
+        dense_[e.dense + w] |= bit;
+      } else {
+        if (e.sparseEnd == e.sparseBegin || sparse_[e.sparseEnd - 1].word != w)
+          sparse_[e.sparseEnd++] = {w, 0};
+        sparse_[e.sparseEnd - 1].bits |= bit;
+      }
+    }
+  }
+
+  std::size_t words() const { return words_; }
+
+  /// Calls `body` with the match vector of `c` (W words).
+  template <class Body>
+  void with(char32_t c, Body&& body) {
+    const std::uint32_t id = find(c);
+    if (id == 0) return body(zero_.data());
+    const Entry& e = entries_[id];
+    if (e.dense != kSparse) return body(dense_.data() + e.dense);
+    for (std::uint32_t k = e.sparseBegin; k < e.sparseEnd; ++k) scratch_[sparse_[k].word] = sparse_[k].bits;
+    body(static_cast<const Word*>(scratch_.data()));
+    for (std::uint32_t k = e.sparseBegin; k < e.sparseEnd; ++k) scratch_[sparse_[k].word] = 0;
+  }
+
+ private:
+  static constexpr std::size_t kSparse = SIZE_MAX;
+  struct Entry {
+    std::size_t dense = kSparse;
+    std::uint32_t sparseBegin = 0, sparseEnd = 0;
+  };
+  struct SparseWord {
+    std::size_t word;
+    Word bits;
+  };
+
+  std::uint32_t find(char32_t c) const {
+    if (c < 256) return latin_[c];
+    if (wide_.empty()) return 0;
+    for (std::size_t h = hash(c);; h = (h + 1) & (wide_.size() - 1)) {
+      if (wide_[h].second == 0) return 0;
+      if (wide_[h].first == c) return wide_[h].second;
+    }
+  }
+  void insert(char32_t c, std::uint32_t id) {
+    if (c < 256) {
+      latin_[c] = id;
+      return;
+    }
+    if ((wideCount_ + 1) * 2 > wide_.size()) {
+      std::vector<std::pair<char32_t, std::uint32_t>> old(std::max<std::size_t>(16, wide_.size() * 2));
+      old.swap(wide_);
+      for (auto& [k, v] : old)
+        if (v != 0) place(k, v);
+    }
+    place(c, id);
+    ++wideCount_;
+  }
+  void place(char32_t c, std::uint32_t id) {
+    std::size_t h = hash(c);
+    while (wide_[h].second != 0) h = (h + 1) & (wide_.size() - 1);
+    wide_[h] = {c, id};
+  }
+  std::size_t hash(char32_t c) const {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(c) * 0x9E3779B97F4A7C15ull) >> 32) &
+           (wide_.size() - 1);
+  }
+
+  std::size_t words_;
+  std::uint32_t latin_[256];
+  std::vector<std::pair<char32_t, std::uint32_t>> wide_;
+  std::size_t wideCount_ = 0;
+  std::vector<Entry> entries_;
+  std::vector<Word> dense_;
+  std::vector<SparseWord> sparse_;
+  std::vector<Word> zero_;
+  std::vector<Word> scratch_;
+};
+
+template <bool Transpositions>
+std::int64_t blockDistance(BlockPattern& peq, std::size_t patternLength, std::u32string_view text) {
+  const auto m = static_cast<std::int64_t>(patternLength);
+  const std::size_t w = peq.words();
+  const unsigned topShift = static_cast<unsigned>((m - 1) % 64);
+  std::vector<Word> vpv(w, ~Word{0}), vnv(w, 0), prevD0v(Transpositions ? w : 0, 0),
+      prevPMv(Transpositions ? w : 0, 0);
+  Word* const vp = vpv.data();
+  Word* const vn = vnv.data();
+  Word* const prevD0 = prevD0v.data();
+  Word* const prevPM = prevPMv.data();
+  std::int64_t distance = m;
+  for (char32_t c : text) {
+    peq.with(c, [&](const Word* pm) {
+      unsigned char carry = 0;  // of the addition (pm & vp) + vp
+      Word hpIn = 1;            // the first table row grows by one per column
+      Word hnIn = 0;
+      Word trIn = 0;  // bit shifted into the transposition term from the word below
+      Word hp = 0, hn = 0;
+      for (std::size_t k = 0; k < w; ++k) {
+        const Word p = pm[k], v = vp[k], n = vn[k];
+        unsigned long long sum;
+        carry = static_cast<unsigned char>(__builtin_uaddll_overflow(p & v, v, &sum) |
+                                           __builtin_uaddll_overflow(sum, carry, &sum));
+        Word d0 = (sum ^ v) | p | n;
+        if constexpr (Transpositions) {
+          const Word t = ~prevD0[k] & p;
+          d0 |= ((t << 1) | trIn) & prevPM[k];
+          trIn = t >> 63;
+          prevD0[k] = d0;
+          prevPM[k] = p;
+        }
+        hn = d0 & v;
+        hp = n | ~(d0 | v);
+        const Word x = (hp << 1) | hpIn;
+        hpIn = hp >> 63;
+        vn[k] = d0 & x;
+        vp[k] = ((hn << 1) | hnIn) | ~(d0 | x);
+        hnIn = hn >> 63;
+      }
+      distance += static_cast<std::int64_t>((hp >> topShift) & 1) - static_cast<std::int64_t>((hn >> topShift) & 1);
+    });
+  }
+  return distance;
+}
+
+/// The Levenshtein distance of a long pattern when it is at most `k`, or
+/// nothing. Only the blocks of 64 pattern rows that may still lie on an
+/// alignment of cost at most k are computed: a block is dropped once every
+/// cell in it, plus the least cost of reaching the far corner from there,
+/// exceeds k, and a block below the last one is taken in when the bottom of
+/// the last one is at most k. Every value computed is at least the true one
+/// (a block taken in starts from a column that grows by one a row, and the
+/// row above the first block is taken to grow by one a column), and the cells
+/// of an alignment of cost at most k are computed exactly, so a result of at
+/// most k is the distance.
+std::optional<std::int64_t> bandedLevenshtein(BlockPattern& peq, std::size_t m, std::u32string_view text,
+                                              std::int64_t k, std::vector<Word>& vpv, std::vector<Word>& vnv,
+                                              std::vector<std::int64_t>& scorev, std::int64_t& failedAt) {
+  failedAt = static_cast<std::int64_t>(text.size());
+  const std::size_t w = peq.words();
+  const auto n = static_cast<std::int64_t>(text.size());
+  const std::int64_t mm = static_cast<std::int64_t>(m);
+  const unsigned topShift = static_cast<unsigned>((m - 1) % 64);
+  const Word lastMask = topShift == 63 ? ~Word{0} : (Word{2} << topShift) - 1;
+  Word* const vp = vpv.data();
+  Word* const vn = vnv.data();
+  std::int64_t* const score = scorev.data();
+  auto rows = [&](std::size_t b) { return b + 1 == w ? static_cast<std::int64_t>(m - 64 * b) : std::int64_t{64}; };
+  // A lower bound of D(i, j) + |i - (m - n + j)| over the rows of block b at column j.
+  auto bound = [&](std::size_t b, std::int64_t j) {
+    const Word bits = b + 1 == w ? vp[b] & lastMask : vp[b];
+    const std::int64_t i0 = static_cast<std::int64_t>(64 * b) + 1, i1 = i0 + rows(b) - 1;
+    const std::int64_t target = mm - n + j;
+    const std::int64_t gap = target < i0 ? i0 - target : target > i1 ? target - i1 : 0;
+    return score[b] - std::popcount(bits) + gap;
+  };
+  std::size_t first = 0, last = 0;
+  vp[0] = ~Word{0};
+  vn[0] = 0;
+  score[0] = rows(0);
+  std::int64_t j = 0;
+  for (char32_t c : text) {
+    ++j;
+    while (last + 1 < w && score[last] <= k) {
+      ++last;
+      vp[last] = ~Word{0};
+      vn[last] = 0;
+      score[last] = score[last - 1] + rows(last);
+    }
+    peq.with(c, [&](const Word* pm) {
+      unsigned char carry = 0;
+      Word hpIn = 1, hnIn = 0;
+      auto step = [&](std::size_t b, Word& hp, Word& hn) {
+        const Word p = pm[b], v = vp[b], nv = vn[b];
+        unsigned long long sum;
+        carry = static_cast<unsigned char>(__builtin_uaddll_overflow(p & v, v, &sum) |
+                                           __builtin_uaddll_overflow(sum, carry, &sum));
+        const Word d0 = (sum ^ v) | p | nv;
+        hn = d0 & v;
+        hp = nv | ~(d0 | v);
+        const Word x = (hp << 1) | hpIn;
+        vn[b] = d0 & x;
+        vp[b] = ((hn << 1) | hnIn) | ~(d0 | x);
+        hpIn = hp >> 63;
+        hnIn = hn >> 63;
+      };
+      const std::size_t full = last + 1 == w ? last : last + 1;  // blocks whose top row is bit 63
+      Word hp, hn;
+      for (std::size_t b = first; b < full; ++b) {
+        step(b, hp, hn);
+        score[b] += static_cast<std::int64_t>(hpIn) - static_cast<std::int64_t>(hnIn);
+      }
+      if (full == last) {
+        step(last, hp, hn);
+        score[last] += static_cast<std::int64_t>((hp >> topShift) & 1) - static_cast<std::int64_t>((hn >> topShift) & 1);
+      }
+    });
+    if ((j & 3) != 0) continue;  // narrowing every fourth column is enough
+    while (last > first && bound(last, j) > k) --last;
+    while (first < last && bound(first, j) > k) ++first;
+    if (bound(first, j) > k) {
+      failedAt = j;
+      return std::nullopt;
+    }
+  }
+  if (last + 1 != w || score[last] > k) return std::nullopt;
+  return score[last];
+}
+
+/// The distance of a long pattern. For the Levenshtein distance, banded runs
+/// with a growing threshold come first, while the threshold is small against
+/// the text (a run that fails stops early, and near strings finish in a
+/// narrow band); then, or at once, the whole computation.
+template <bool Transpositions>
+std::int64_t longDistance(std::u32string_view pattern, std::u32string_view text) {
+  BlockPattern peq(pattern);
+  if constexpr (!Transpositions) {
+    const std::size_t w = peq.words();
+    std::vector<Word> vp(w), vn(w);
+    std::vector<std::int64_t> score(w);
+    const auto n = static_cast<std::int64_t>(text.size());
+    // A run with threshold k that fails at column j has met about k edits in
+    // j columns; the next threshold expects the same rate over the whole text.
+    std::int64_t k = std::max<std::int64_t>(64, n - static_cast<std::int64_t>(pattern.size()));
+    while (k * 4 < n) {
+      std::int64_t failedAt = n;
+      if (auto d = bandedLevenshtein(peq, pattern.size(), text, k, vp, vn, score, failedAt)) return *d;
+      const double expected = static_cast<double>(k) * static_cast<double>(n) / static_cast<double>(failedAt);
+      k = std::max(2 * k, static_cast<std::int64_t>(std::min(expected * 1.125, static_cast<double>(n))));
+    }
+  }
+  return blockDistance<Transpositions>(peq, pattern.size(), text);
+}
+
+template <bool Transpositions>
+std::int64_t withLengths(const char* function, std::int64_t len1, std::int64_t len2,
+                         std::u32string_view str1, std::u32string_view str2) {
+  // The pattern is the string with the smaller length, the first on a tie.
+  const bool swap = len1 > len2;
+  const std::u32string_view pattern = swap ? str2 : str1, text = swap ? str1 : str2;
+  const std::int64_t m = swap ? len2 : len1;
+  if (!pattern.empty()) {
+    if (m < 0) detail::negativeExponent();
+    if (m == 0 && !text.empty()) detail::arithmeticOverflow();
+  }
+  if (len1 < 0 || len2 < 0 || static_cast<std::size_t>(len1) != str1.size() ||
+      static_cast<std::size_t>(len2) != str2.size())
+    detail::wrongLengths(function, len1, len2, str1.size(), str2.size());
+  if (pattern.empty()) return static_cast<std::int64_t>(text.size());
+  if (text.empty()) return m;
+  return pattern.size() <= 64 ? wordDistance<Transpositions>(pattern, text)
+                              : longDistance<Transpositions>(pattern, text);
+}
+
+}  // namespace
+
+std::int64_t levenshteinDistanceWithLengths(std::int64_t len1, std::int64_t len2, std::u32string_view str1,
+                                            std::u32string_view str2) {
+  return withLengths<false>("Text.EditDistance.Bits.levenshteinDistanceWithLengths", len1, len2, str1, str2);
+}
+
+std::int64_t levenshteinDistance(std::u32string_view str1, std::u32string_view str2) {
+  return levenshteinDistanceWithLengths(static_cast<std::int64_t>(str1.size()),
+                                        static_cast<std::int64_t>(str2.size()), str1, str2);
+}
+
+std::int64_t restrictedDamerauLevenshteinDistanceWithLengths(std::int64_t len1, std::int64_t len2,
+                                                             std::u32string_view str1,
+                                                             std::u32string_view str2) {
+  return withLengths<true>("Text.EditDistance.Bits.restrictedDamerauLevenshteinDistanceWithLengths", len1,
+                           len2, str1, str2);
+}
+
+std::int64_t restrictedDamerauLevenshteinDistance(std::u32string_view str1, std::u32string_view str2) {
+  return restrictedDamerauLevenshteinDistanceWithLengths(static_cast<std::int64_t>(str1.size()),
+                                                         static_cast<std::int64_t>(str2.size()), str1, str2);
+}
+
+}  // namespace Text::EditDistance::Bits

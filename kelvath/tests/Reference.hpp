@@ -1,0 +1,59 @@
+// A plain dynamic program, written independently of the library, that the
+// tests hold every distance against, and a helper for error texts.
+#pragma once
+
+#include <Text/EditDistance/EditCosts.hpp>
+#include <platform/Error.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelvath_test {
+
+using Text::EditDistance::EditCosts::CharPair;
+using Text::EditDistance::EditCosts::EditCosts;
+
+inline std::int64_t wrapAdd(std::int64_t a, std::int64_t b) {
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+}
+
+/// Distance from s to t; transpositions when `osa`.
+inline std::int64_t plainDistance(const EditCosts& k, const std::u32string& s, const std::u32string& t, bool osa) {
+  const std::size_t m = s.size(), n = t.size();
+  std::vector<std::vector<std::int64_t>> d(n + 1, std::vector<std::int64_t>(m + 1, 0));
+  for (std::size_t i = 1; i <= m; ++i) d[0][i] = wrapAdd(d[0][i - 1], k.deletionCosts(s[i - 1]));
+  for (std::size_t j = 1; j <= n; ++j) {
+    d[j][0] = wrapAdd(d[j - 1][0], k.insertionCosts(t[j - 1]));
+    for (std::size_t i = 1; i <= m; ++i) {
+      std::int64_t del = wrapAdd(d[j][i - 1], k.deletionCosts(s[i - 1]));
+      std::int64_t ins = wrapAdd(d[j - 1][i], k.insertionCosts(t[j - 1]));
+      std::int64_t v = std::min(del, ins);
+      std::int64_t sub = s[i - 1] == t[j - 1] ? d[j - 1][i - 1]
+                                              : wrapAdd(d[j - 1][i - 1], k.substitutionCosts(CharPair{s[i - 1], t[j - 1]}));
+      v = std::min(v, sub);
+      if (osa && i >= 2 && j >= 2 && s[i - 1] == t[j - 2] && s[i - 2] == t[j - 1])
+        v = std::min(v, wrapAdd(d[j - 2][i - 2], k.transpositionCosts(CharPair{s[i - 1], t[j - 1]})));
+      d[j][i] = v;
+    }
+  }
+  return d[n][m];
+}
+
+/// Unit costs.
+inline std::int64_t plainUnit(const std::u32string& s, const std::u32string& t, bool osa) {
+  return plainDistance(Text::EditDistance::EditCosts::defaultEditCosts(), s, t, osa);
+}
+
+/// The text of the platform::Error that `f` throws, or "<no error>".
+template <class F>
+std::string errorText(F&& f) {
+  try {
+    f();
+  } catch (const platform::Error& e) {
+    return e.text();
+  }
+  return "<no error>";
+}
+
+}  // namespace kelvath_test
