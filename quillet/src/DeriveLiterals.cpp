@@ -15,13 +15,16 @@ namespace Language::Haskell::Quillet::Syntax {
 Bytes::Bytes(ForeignPtr ptr, std::uint64_t offset, std::uint64_t size)
     : ptr_(std::move(ptr)), offset_(offset), size_(size) {
   // The slice must lie inside the block, or reading it would leave the block.
-  if (offset_ > ptr_.length || size_ > ptr_.length - offset_ || (size_ > 0 && !ptr_.address))
+  // A pointer of unknown block size admits only the empty slice at its start.
+  const std::uint64_t block = ptr_.knowsBlockSize() ? ptr_.blockBytes() : 0;
+  if (offset_ > block || size_ > block - offset_ || (size_ > 0 && !ptr_.get()))
     platform::raise("Bytes: the slice (offset " + std::to_string(offset_) + ", size " + std::to_string(size_) +
-                    ") does not lie inside its block of " + std::to_string(ptr_.length) + " bytes");
+                    ") does not lie inside its block of " +
+                    (ptr_.knowsBlockSize() ? std::to_string(block) + " bytes" : std::string("unknown size")));
 }
 
 Bytes Bytes::copy(const std::vector<std::uint8_t>& bytes) {
-  return Bytes(ForeignPtr::copyOf(bytes.data(), bytes.size()), 0, bytes.size());
+  return Bytes(platform::copyForeignBytes(bytes.data(), bytes.size()), 0, bytes.size());
 }
 
 std::int32_t memcmp(const void* a, const void* b, std::size_t n) {
@@ -42,7 +45,7 @@ platform::Ordering compareBytes(const Bytes& a, const Bytes& b) {
 
 bool eqBytes(const Bytes& a, const Bytes& b) {
   if (a.bytesSize() != b.bytesSize()) return false;
-  if (a.bytesPtr().address == b.bytesPtr().address && a.bytesOffset() == b.bytesOffset()) return true;
+  if (a.bytesPtr().get() == b.bytesPtr().get() && a.bytesOffset() == b.bytesOffset()) return true;
   return compareBytes(a, b) == platform::Ordering::EQ;
 }
 

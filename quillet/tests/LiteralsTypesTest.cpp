@@ -78,7 +78,7 @@ TEST(Bytes, CompareByCoveredBytes) {
 
   // Slices of one block: offsets move the window.
   auto block = std::make_shared<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{'x', 'a', 'b', 'c'});
-  S::ForeignPtr p{block, block->data(), block->size()};
+  S::ForeignPtr p{block->data(), block, block->size()};
   EXPECT_EQ(S::Bytes(p, 1, 3), abc);
   EXPECT_EQ(S::Bytes(p, 1, 2), ab);
   EXPECT_EQ(S::Bytes(p, 4, 0), S::Bytes(p, 0, 0));
@@ -89,7 +89,7 @@ TEST(Bytes, CompareByCoveredBytes) {
   // same address and offset are equal without reading (the owners differ).
   S::ForeignPtr unreadable{nullptr, nullptr, 0};
   EXPECT_EQ(S::compareBytes(S::Bytes(unreadable, 0, 0), S::Bytes(p, 2, 0)), platform::Ordering::EQ);
-  S::ForeignPtr alias{std::make_shared<int>(0), block->data(), block->size()};
+  S::ForeignPtr alias{block->data(), std::make_shared<int>(0), block->size()};
   EXPECT_TRUE(S::eqBytes(S::Bytes(p, 1, 3), S::Bytes(alias, 1, 3)));
   EXPECT_EQ(S::memcmp("abd", "abc", 3) > 0, true);
   EXPECT_EQ(S::memcmp(nullptr, nullptr, 0), 0);
@@ -97,7 +97,7 @@ TEST(Bytes, CompareByCoveredBytes) {
 
 TEST(Bytes, SliceOutsideItsBlockIsRejected) {
   auto block = std::make_shared<std::vector<std::uint8_t>>(4, 0);
-  S::ForeignPtr p{block, block->data(), block->size()};
+  S::ForeignPtr p{block->data(), block, block->size()};
   struct Case {
     std::uint64_t offset, size;
   };
@@ -106,6 +106,10 @@ TEST(Bytes, SliceOutsideItsBlockIsRejected) {
   }
   EXPECT_THROW(S::Bytes(S::ForeignPtr{nullptr, nullptr, 8}, 0, 1), platform::Error);
   EXPECT_NO_THROW(S::Bytes(p, 4, 0));
+  // Without a known block size only the empty slice at the start is allowed.
+  S::ForeignPtr unsized{block->data(), block};
+  EXPECT_THROW(S::Bytes(unsized, 0, 1), platform::Error);
+  EXPECT_NO_THROW(S::Bytes(unsized, 0, 0));
 }
 
 TEST(Types, PrintingAsData) {

@@ -31,7 +31,7 @@
 #include <Language/Haskell/Quillet/Syntax/detail/Derived.hpp>
 #include <Language/Haskell/Quillet/Syntax/detail/Handle.hpp>
 
-#include <platform/ForeignPtr.hpp>
+#include <platform/Foreign.hpp>
 #include <platform/Integer.hpp>
 #include <platform/Values.hpp>
 
@@ -339,7 +339,8 @@ class TyVarBndr : public detail::Handle<TyVarBndr<Flag>> {
 
 // ---- byte slices -----------------------------------------------------------
 
-using platform::ForeignPtr;
+/// The pointer type of `bytesPtr`: bytes with their owner and block size.
+using ForeignPtr = platform::ForeignPtr<const std::uint8_t>;
 
 /// A slice of immutable memory: `bytesSize` bytes from `bytesOffset` past the
 /// address of `bytesPtr`. The slice must lie inside the block: building one
@@ -355,7 +356,7 @@ class Bytes {
   std::uint64_t bytesOffset() const noexcept { return offset_; }
   std::uint64_t bytesSize() const noexcept { return size_; }
   /// The first byte of the slice.
-  const std::uint8_t* data() const noexcept { return ptr_.address + offset_; }
+  const std::uint8_t* data() const noexcept { return ptr_.get() + offset_; }
 
   static constexpr std::string_view ctorName = "Bytes";
   static constexpr std::string_view fieldNames = "bytesPtr, bytesOffset, bytesSize";
