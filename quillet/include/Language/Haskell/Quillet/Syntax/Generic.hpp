@@ -42,12 +42,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
-#include <variant>
 
 namespace Language::Haskell::Quillet::Syntax::Generic {
 
@@ -77,25 +77,37 @@ struct Prod {
   friend bool operator==(const Prod&, const Prod&) = default;
 };
 
-/// A binary choice: holds either a left (`L1`) or a right (`R1`) representation.
+/// A binary choice: holds either a left (`L1`) or a right (`R1`)
+/// representation, in an immutable cell shared by copies.
 template <class A, class B>
 class Sum {
  public:
-  static Sum L1(A a) { return Sum(std::in_place_index<0>, std::move(a)); }
-  static Sum R1(B b) { return Sum(std::in_place_index<1>, std::move(b)); }
+  static Sum L1(A a) {
+    Sum s;
+    s.l_ = std::make_shared<const A>(std::move(a));
+    return s;
+  }
+  static Sum R1(B b) {
+    Sum s;
+    s.r_ = std::make_shared<const B>(std::move(b));
+    return s;
+  }
 
-  bool isL1() const noexcept { return v_.index() == 0; }
-  bool isR1() const noexcept { return v_.index() == 1; }
+  bool isL1() const noexcept { return l_ != nullptr; }
+  bool isR1() const noexcept { return r_ != nullptr; }
   /// The held representation of that side, or null when the other side is held.
-  const A* l1() const noexcept { return std::get_if<0>(&v_); }
-  const B* r1() const noexcept { return std::get_if<1>(&v_); }
+  const A* l1() const noexcept { return l_.get(); }
+  const B* r1() const noexcept { return r_.get(); }
 
-  friend bool operator==(const Sum&, const Sum&) = default;
+  friend bool operator==(const Sum& x, const Sum& y) {
+    if (x.l_) return y.l_ && *x.l_ == *y.l_;
+    return x.r_ && y.r_ && *x.r_ == *y.r_;
+  }
 
  private:
-  template <std::size_t I, class X>
-  Sum(std::in_place_index_t<I> tag, X&& x) : v_(tag, std::forward<X>(x)) {}
-  std::variant<A, B> v_;
+  Sum() = default;
+  std::shared_ptr<const A> l_;
+  std::shared_ptr<const B> r_;
 };
 
 // ---- type-level wrappers ---------------------------------------------------------
