@@ -57,7 +57,7 @@ TEST(GenericRoundTrips, ToAfterFromGivesTheValueBack) {
            S::NameS{}, S::NameQ{S::mkModName(U"M")}, S::NameU{Integer(7)}, S::NameL{Integer(8)},
            S::NameG{S::NameSpace::DataName, S::mkPkgName(U"p"), S::mkModName(U"M")}})
     expectRoundTrip(v);
-  expectRoundTrip(S::mkNameG_v(U"base", U"GHC.Base", U"id"));
+  expectRoundTrip(S::mkNameG_v(U"base", U"Tolvane.Base", U"id"));
   expectRoundTrip(S::Loc{U"a.hs", U"main", U"Main", {1, 2}, {3, 4}});
   expectRoundTrip(S::AnnLookup(S::AnnLookupName{f}));
   expectRoundTrip(S::Info(S::VarI{f, t, std::nullopt}));
