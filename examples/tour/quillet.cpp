@@ -2,6 +2,8 @@
 
 #include <Language/Haskell/Quillet/Syntax.hpp>
 
+#include <Language/Haskell/Quillet/Syntax/Interpreter.hpp>
+#include <Language/Haskell/Quillet/Syntax/Lift.hpp>
 #include <platform/Show.hpp>
 #include <platform/Utf8.hpp>
 
@@ -25,4 +27,9 @@ void tourQuillet() {
   S::Exp app = S::AppE{S::VarE{S::mkName(U"negate")}, S::LitE{S::IntegerL{-3}}};
   std::printf("[quillet] %s is constructor %zu of Exp\n", platform::show(app).c_str(), app.ctor());
   std::printf("[quillet] %s\n", platform::show(S::Loc{U"A.hs", U"main", U"A", {1, 1}, {2, 5}}).c_str());
+  // Compile-time code runs against the direct interpreter: fresh names and lifting.
+  S::Name fresh = S::runQIO(S::newName(U"x"));
+  S::Exp lifted = S::runQIO(S::lift(std::optional<std::pair<std::int64_t, double>>{{-2, 0.5}}));
+  std::printf("[quillet] a fresh name: %s; lift (Just (-2, 0.5)): %s\n", toUtf8(S::showName(fresh)).c_str(),
+              platform::show(lifted).c_str());
 }
