@@ -1,21 +1,12 @@
 // Shared helper of the array tests.
 #pragma once
 
-#include <platform/Error.hpp>
+#include <suite_test/ErrorText.hpp>
 
 #include <string>
 
 namespace crandel_test {
 
-/// The text of the platform::Error that f throws, or "<no error>".
-template <class F>
-std::string errorText(F&& f) {
-  try {
-    f();
-  } catch (const platform::Error& e) {
-    return e.text();
-  }
-  return "<no error>";
-}
+using suite_test::errorText;
 
 }  // namespace crandel_test

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <Text/EditDistance/EditCosts.hpp>
-#include <platform/Error.hpp>
+#include <suite_test/ErrorText.hpp>
 
 #include <cstdint>
 #include <string>
@@ -45,15 +45,6 @@ inline std::int64_t plainUnit(const std::u32string& s, const std::u32string& t, 
   return plainDistance(Text::EditDistance::EditCosts::defaultEditCosts(), s, t, osa);
 }
 
-/// The text of the platform::Error that `f` throws, or "<no error>".
-template <class F>
-std::string errorText(F&& f) {
-  try {
-    f();
-  } catch (const platform::Error& e) {
-    return e.text();
-  }
-  return "<no error>";
-}
+using suite_test::errorText;
 
 }  // namespace kelvath_test
