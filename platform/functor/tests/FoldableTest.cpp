@@ -4,12 +4,20 @@
 
 #include <suite_test/ErrorText.hpp>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace {
 
 using namespace platform;
 using suite_test::errorText;
+
+std::string cat(std::initializer_list<std::string_view> parts) {
+  std::string r;
+  for (std::string_view p : parts) r.append(p);
+  return r;
+}
 
 // A structure whose Foldable instance gives foldr alone.
 template <class A>
@@ -54,9 +62,9 @@ TEST(Foldable, DefaultsFromFoldrAlone) {
   EXPECT_EQ(fold(Bag<std::string>{{"a", "b"}}), "ab");
   EXPECT_EQ(foldMap(str, b), "312");
   EXPECT_EQ(foldMap_(str, b), "312");
-  EXPECT_EQ(foldr([](int x, const std::string& acc) { return std::to_string(x).insert(0, "(").append(acc).append(")"); }, std::string("z"), b),
+  EXPECT_EQ(foldr([](int x, const std::string& acc) { return cat({"(", std::to_string(x), acc, ")"}); }, std::string("z"), b),
             "(3(1(2z)))");
-  EXPECT_EQ(foldl([](const std::string& acc, int x) { return std::string(acc).insert(0, "(").append(std::to_string(x)).append(")"); }, std::string("z"), b),
+  EXPECT_EQ(foldl([](const std::string& acc, int x) { return cat({"(", acc, std::to_string(x), ")"}); }, std::string("z"), b),
             "(((z3)1)2)");
   EXPECT_EQ(foldl_([](int acc, int x) { return acc * 10 + x; }, 0, b), 312);
   EXPECT_EQ(foldr_([](int x, int acc) { return acc * 10 + x; }, 0, b), 213);
@@ -104,8 +112,8 @@ TEST(Foldable, Instances) {
   // Bifoldable: keys first, values second.
   using P = std::pair<std::string, std::string>;
   EXPECT_EQ(bifold(P{"k", "v"}), "kv");
-  auto tagL = [](const std::string& s) { return std::string(s).insert(0, "L"); };
-  auto tagR = [](const std::string& s) { return std::string(s).insert(0, "R"); };
+  auto tagL = [](const std::string& s) { return cat({"L", s}); };
+  auto tagR = [](const std::string& s) { return cat({"R", s}); };
   EXPECT_EQ(bifoldMap(tagL, tagR, Either<std::string, std::string>(Right(std::string("x")))), "Rx");
   EXPECT_EQ(bifoldl([](std::string acc, const std::string& a) { return acc + "<" + a; },
                     [](std::string acc, const std::string& b) { return acc + ">" + b; }, std::string("z"),
