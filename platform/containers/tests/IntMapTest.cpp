@@ -355,7 +355,7 @@ TEST(IntMap, UpdatesKeepTheOldVersionAndShare) {
   // The untouched half of the root is shared.
   auto* b1 = &detail::trie::asBin(*m.root());
   auto* b2 = &detail::trie::asBin(*intmap::insert(5, 0, m).root());
-  EXPECT_EQ(b1->left, b2->left);
+  EXPECT_EQ(b1->kid[0], b2->kid[0]);
 }
 
 // IntMap and std::map driven through the same random operations.

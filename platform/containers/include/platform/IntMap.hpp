@@ -657,7 +657,7 @@ void drawHanging(std::string& out, const tr::TNode<V>* t, const std::string& ind
   for (int side = 0; side < 2; ++side) {
     if (wide) out += indent + "|\n";
     out += indent + "+--";
-    drawHanging(out, side == 0 ? b.left.get() : b.right.get(), indent + (side == 0 ? "|  " : "   "), wide, label);
+    drawHanging(out, side == 0 ? b.kid[0].get() : b.kid[1].get(), indent + (side == 0 ? "|  " : "   "), wide, label);
   }
 }
 template <class V, class L>
@@ -670,11 +670,11 @@ void drawRotated(std::string& out, const tr::TNode<V>* t, const std::string& sel
     return;
   }
   const tr::Bin<V>& b = tr::asBin(*t);
-  drawRotated(out, b.right.get(), up + "+--", up + "   ", up + "|  ", wide, label);
+  drawRotated(out, b.kid[1].get(), up + "+--", up + "   ", up + "|  ", wide, label);
   if (wide) out += up + "|\n";
   out += self + "*\n";
   if (wide) out += down + "|\n";
-  drawRotated(out, b.left.get(), down + "+--", down + "|  ", down + "   ", wide, label);
+  drawRotated(out, b.kid[0].get(), down + "+--", down + "|  ", down + "   ", wide, label);
 }
 template <class V, class L>
 std::string drawTree(bool hang, bool wide, const tr::TNode<V>* root, L label) {

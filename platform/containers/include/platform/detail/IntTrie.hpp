@@ -46,9 +46,9 @@ struct Tip final : TNode<V> {
 };
 template <class V>
 struct Bin final : TNode<V> {
-  Bin(Word p, Word m, Tree<V> l, Tree<V> r) noexcept
-      : TNode<V>(p, m), left(std::move(l)), right(std::move(r)) {}
-  Tree<V> left, right;
+  Bin(Word p, Word m, Tree<V> l, Tree<V> r) noexcept : TNode<V>(p, m), kid{std::move(l), std::move(r)} {}
+  /// The left (mask bit clear) and right children.
+  Tree<V> kid[2];
 };
 
 template <class V>
@@ -91,13 +91,10 @@ Tree<V> link(Word p1, Tree<V> t1, Word p2, Tree<V> t2) {
 
 template <class V>
 const V* find(const TNode<V>* t, Word k) noexcept {
-  while (t) {
-    if (t->tip()) return t->word == k ? &asTip(*t).value : nullptr;
-    if (nomatch(k, t->word, t->mask)) return nullptr;
-    const Bin<V>& b = asBin(*t);
-    t = zero(k, t->mask) ? b.left.get() : b.right.get();
-  }
-  return nullptr;
+  // Descends by the branching bits alone; the tip's key settles the answer.
+  if (!t) return nullptr;
+  while (!t->tip()) t = asBin(*t).kid[(k & t->mask) != 0].get();
+  return t->word == k ? &asTip(*t).value : nullptr;
 }
 
 /// The one update path: `fn(old)` (old a pointer, null when absent) gives
@@ -125,13 +122,13 @@ Tree<V> alter(const Tree<V>& t, Word k, Fn& fn) {
   }
   const Bin<V>& b = asBin(*t);
   if (zero(k, t->mask)) {
-    Tree<V> l = alter(b.left, k, fn);
-    if (l == b.left) return t;
-    return binCheck<V>(t->word, t->mask, std::move(l), b.right);
+    Tree<V> l = alter(b.kid[0], k, fn);
+    if (l == b.kid[0]) return t;
+    return binCheck<V>(t->word, t->mask, std::move(l), b.kid[1]);
   }
-  Tree<V> r = alter(b.right, k, fn);
-  if (r == b.right) return t;
-  return binCheck<V>(t->word, t->mask, b.left, std::move(r));
+  Tree<V> r = alter(b.kid[1], k, fn);
+  if (r == b.kid[1]) return t;
+  return binCheck<V>(t->word, t->mask, b.kid[0], std::move(r));
 }
 
 /// Union; `f(key, left value, right value)` on a common key.
@@ -159,16 +156,16 @@ Tree<V> unionWith(const Tree<V>& t1, const Tree<V>& t2, F& f) {
   const Bin<V>& b = asBin(*t2);
   if (a.mask > b.mask) {
     if (nomatch(b.word, a.word, a.mask)) return link<V>(a.word, t1, b.word, t2);
-    if (zero(b.word, a.mask)) return bin<V>(a.word, a.mask, unionWith(a.left, t2, f), a.right);
-    return bin<V>(a.word, a.mask, a.left, unionWith(a.right, t2, f));
+    if (zero(b.word, a.mask)) return bin<V>(a.word, a.mask, unionWith(a.kid[0], t2, f), a.kid[1]);
+    return bin<V>(a.word, a.mask, a.kid[0], unionWith(a.kid[1], t2, f));
   }
   if (a.mask < b.mask) {
     if (nomatch(a.word, b.word, b.mask)) return link<V>(a.word, t1, b.word, t2);
-    if (zero(a.word, b.mask)) return bin<V>(b.word, b.mask, unionWith(t1, b.left, f), b.right);
-    return bin<V>(b.word, b.mask, b.left, unionWith(t1, b.right, f));
+    if (zero(a.word, b.mask)) return bin<V>(b.word, b.mask, unionWith(t1, b.kid[0], f), b.kid[1]);
+    return bin<V>(b.word, b.mask, b.kid[0], unionWith(t1, b.kid[1], f));
   }
   if (a.word != b.word) return link<V>(a.word, t1, b.word, t2);
-  return bin<V>(a.word, a.mask, unionWith(a.left, b.left, f), unionWith(a.right, b.right, f));
+  return bin<V>(a.word, a.mask, unionWith(a.kid[0], b.kid[0], f), unionWith(a.kid[1], b.kid[1], f));
 }
 
 /// Difference; `f(key, left value, right value)` gives the kept value or nullopt.
@@ -194,15 +191,15 @@ Tree<V> differenceWith(const Tree<V>& t1, const Tree<W>& t2, F& f) {
   const Bin<W>& b = asBin(*t2);
   if (a.mask > b.mask) {
     if (nomatch(b.word, a.word, a.mask)) return t1;
-    if (zero(b.word, a.mask)) return binCheck<V>(a.word, a.mask, differenceWith(a.left, t2, f), a.right);
-    return binCheck<V>(a.word, a.mask, a.left, differenceWith(a.right, t2, f));
+    if (zero(b.word, a.mask)) return binCheck<V>(a.word, a.mask, differenceWith(a.kid[0], t2, f), a.kid[1]);
+    return binCheck<V>(a.word, a.mask, a.kid[0], differenceWith(a.kid[1], t2, f));
   }
   if (a.mask < b.mask) {
     if (nomatch(a.word, b.word, b.mask)) return t1;
-    return differenceWith(t1, zero(a.word, b.mask) ? b.left : b.right, f);
+    return differenceWith(t1, zero(a.word, b.mask) ? b.kid[0] : b.kid[1], f);
   }
   if (a.word != b.word) return t1;
-  return binCheck<V>(a.word, a.mask, differenceWith(a.left, b.left, f), differenceWith(a.right, b.right, f));
+  return binCheck<V>(a.word, a.mask, differenceWith(a.kid[0], b.kid[0], f), differenceWith(a.kid[1], b.kid[1], f));
 }
 
 /// Intersection; `f(key, left value, right value)` gives the result's value.
@@ -223,15 +220,15 @@ Tree<C> intersectionWith(const Tree<V>& t1, const Tree<W>& t2, F& f) {
   const Bin<W>& b = asBin(*t2);
   if (a.mask > b.mask) {
     if (nomatch(b.word, a.word, a.mask)) return {};
-    return intersectionWith<C>(zero(b.word, a.mask) ? a.left : a.right, t2, f);
+    return intersectionWith<C>(zero(b.word, a.mask) ? a.kid[0] : a.kid[1], t2, f);
   }
   if (a.mask < b.mask) {
     if (nomatch(a.word, b.word, b.mask)) return {};
-    return intersectionWith<C>(t1, zero(a.word, b.mask) ? b.left : b.right, f);
+    return intersectionWith<C>(t1, zero(a.word, b.mask) ? b.kid[0] : b.kid[1], f);
   }
   if (a.word != b.word) return {};
-  return binCheck<C>(a.word, a.mask, intersectionWith<C>(a.left, b.left, f),
-                     intersectionWith<C>(a.right, b.right, f));
+  return binCheck<C>(a.word, a.mask, intersectionWith<C>(a.kid[0], b.kid[0], f),
+                     intersectionWith<C>(a.kid[1], b.kid[1], f));
 }
 
 template <class V, class W, class P>
@@ -248,10 +245,10 @@ bool submapBy(const TNode<V>* t1, const TNode<W>* t2, P& pred) {
   if (a.mask > b.mask) return false;
   if (a.mask < b.mask) {
     if (nomatch(a.word, b.word, b.mask)) return false;
-    return submapBy(t1, zero(a.word, b.mask) ? b.left.get() : b.right.get(), pred);
+    return submapBy(t1, zero(a.word, b.mask) ? b.kid[0].get() : b.kid[1].get(), pred);
   }
-  return a.word == b.word && submapBy(a.left.get(), b.left.get(), pred) &&
-         submapBy(a.right.get(), b.right.get(), pred);
+  return a.word == b.word && submapBy(a.kid[0].get(), b.kid[0].get(), pred) &&
+         submapBy(a.kid[1].get(), b.kid[1].get(), pred);
 }
 
 /// The same shape with `f(key, value)` as every value.
@@ -260,8 +257,8 @@ Tree<B> mapWithKey(const Tree<V>& t, F& f) {
   if (!t) return {};
   if (t->tip()) return tip<B>(t->word, f(toKey(t->word), asTip(*t).value));
   const Bin<V>& b = asBin(*t);
-  Tree<B> l = mapWithKey<B>(b.left, f);
-  return bin<B>(t->word, t->mask, std::move(l), mapWithKey<B>(b.right, f));
+  Tree<B> l = mapWithKey<B>(b.kid[0], f);
+  return bin<B>(t->word, t->mask, std::move(l), mapWithKey<B>(b.kid[1], f));
 }
 
 /// Keeps the entries where `f(key, value)` gives a value.
@@ -273,8 +270,8 @@ Tree<B> mapMaybeWithKey(const Tree<V>& t, F& f) {
     return v ? tip<B>(t->word, std::move(*v)) : Tree<B>();
   }
   const Bin<V>& b = asBin(*t);
-  Tree<B> l = mapMaybeWithKey<B>(b.left, f);
-  return binCheck<B>(t->word, t->mask, std::move(l), mapMaybeWithKey<B>(b.right, f));
+  Tree<B> l = mapMaybeWithKey<B>(b.kid[0], f);
+  return binCheck<B>(t->word, t->mask, std::move(l), mapMaybeWithKey<B>(b.kid[1], f));
 }
 
 /// Keeps the entries that pass, sharing the untouched subtrees.
@@ -283,9 +280,9 @@ Tree<V> filterWithKey(const Tree<V>& t, P& pred) {
   if (!t) return {};
   if (t->tip()) return pred(toKey(t->word), asTip(*t).value) ? t : Tree<V>();
   const Bin<V>& b = asBin(*t);
-  Tree<V> l = filterWithKey(b.left, pred);
-  Tree<V> r = filterWithKey(b.right, pred);
-  if (l == b.left && r == b.right) return t;
+  Tree<V> l = filterWithKey(b.kid[0], pred);
+  Tree<V> r = filterWithKey(b.kid[1], pred);
+  if (l == b.kid[0] && r == b.kid[1]) return t;
   return binCheck<V>(t->word, t->mask, std::move(l), std::move(r));
 }
 
@@ -305,18 +302,18 @@ std::pair<Tree<V>, Tree<V>> split(const Tree<V>& t, Word k, const V** found) {
   }
   const Bin<V>& b = asBin(*t);
   if (zero(k, t->mask)) {
-    auto [lt, gt] = split(b.left, k, found);
-    return {std::move(lt), binCheck<V>(t->word, t->mask, std::move(gt), b.right)};
+    auto [lt, gt] = split(b.kid[0], k, found);
+    return {std::move(lt), binCheck<V>(t->word, t->mask, std::move(gt), b.kid[1])};
   }
-  auto [lt, gt] = split(b.right, k, found);
-  return {binCheck<V>(t->word, t->mask, b.left, std::move(lt)), std::move(gt)};
+  auto [lt, gt] = split(b.kid[1], k, found);
+  return {binCheck<V>(t->word, t->mask, b.kid[0], std::move(lt)), std::move(gt)};
 }
 
 /// The leftmost (or rightmost) tip.
 template <class V>
 const Tip<V>* edge(const TNode<V>* t, bool right) noexcept {
   if (!t) return nullptr;
-  while (!t->tip()) t = right ? asBin(*t).right.get() : asBin(*t).left.get();
+  while (!t->tip()) t = right ? asBin(*t).kid[1].get() : asBin(*t).kid[0].get();
   return &asTip(*t);
 }
 /// The tree without its leftmost (or rightmost) tip.
@@ -324,8 +321,8 @@ template <class V>
 Tree<V> dropEdge(const Tree<V>& t, bool right) {
   if (!t || t->tip()) return {};
   const Bin<V>& b = asBin(*t);
-  if (right) return binCheck<V>(t->word, t->mask, b.left, dropEdge(b.right, true));
-  return binCheck<V>(t->word, t->mask, dropEdge(b.left, false), b.right);
+  if (right) return binCheck<V>(t->word, t->mask, b.kid[0], dropEdge(b.kid[1], true));
+  return binCheck<V>(t->word, t->mask, dropEdge(b.kid[0], false), b.kid[1]);
 }
 
 /// In-order walk: `f(tip)` for each tip, ascending (or descending).
@@ -337,15 +334,15 @@ void walk(const TNode<V>* t, bool descending, F& f) {
     return;
   }
   const Bin<V>& b = asBin(*t);
-  walk(descending ? b.right.get() : b.left.get(), descending, f);
-  walk(descending ? b.left.get() : b.right.get(), descending, f);
+  walk(descending ? b.kid[1].get() : b.kid[0].get(), descending, f);
+  walk(descending ? b.kid[0].get() : b.kid[1].get(), descending, f);
 }
 
 template <class V>
 std::size_t count(const TNode<V>* t) noexcept {
   if (!t) return 0;
   if (t->tip()) return 1;
-  return count(asBin(*t).left.get()) + count(asBin(*t).right.get());
+  return count(asBin(*t).kid[0].get()) + count(asBin(*t).kid[1].get());
 }
 
 /// Ascending iteration with an explicit stack (at most 64 pending branches).
@@ -364,8 +361,8 @@ class Cursor {
   void descend(const TNode<V>* t) noexcept {
     if (!t) return;
     while (!t->tip()) {
-      stack_[depth_++] = asBin(*t).right.get();
-      t = asBin(*t).left.get();
+      stack_[depth_++] = asBin(*t).kid[1].get();
+      t = asBin(*t).kid[0].get();
     }
     cur_ = &asTip(*t);
   }
