@@ -288,7 +288,8 @@ TEST(IntMap, PrintedAndReadForms) {
       {"fromLists []", 0, ""},
   };
   for (const ReadCase& r : reads) {
-    auto got = readsPrec<IntMap<char32_t>>(r.prec, std::u32string(r.text, r.text + std::char_traits<char>::length(r.text)));
+    const std::u32string text(r.text, r.text + std::char_traits<char>::length(r.text));
+    auto got = readsPrec<IntMap<char32_t>>(r.prec, text);
     std::string shown;
     for (auto& [v, rest] : got)
       if (rest.find_first_not_of(U' ') == std::u32string_view::npos) shown = show(v);
@@ -354,7 +355,8 @@ TEST(IntMap, UpdatesKeepTheOldVersionAndShare) {
   EXPECT_EQ(intmap::adjust([](int v) { return v; }, 1, m).root(), m.root());
   // The untouched half of the root is shared.
   auto* b1 = &detail::trie::asBin(*m.root());
-  auto* b2 = &detail::trie::asBin(*intmap::insert(5, 0, m).root());
+  const IntMap<int> m5 = intmap::insert(5, 0, m);
+  auto* b2 = &detail::trie::asBin(*m5.root());
   EXPECT_EQ(b1->kid[0], b2->kid[0]);
 }
 
