@@ -57,7 +57,7 @@ Builder Builder::concat(const std::vector<Builder>& xs) {
 
 // ---- primitives ----------------------------------------------------------------
 
-std::uint8_t* writeIntDec(std::int64_t v, std::uint8_t* p) noexcept {
+std::uint8_t* writeDecimalInt(std::int64_t v, std::uint8_t* p) noexcept {
   std::uint64_t u = static_cast<std::uint64_t>(v);
   if (v < 0) {
     *p++ = '-';
@@ -73,20 +73,20 @@ std::uint8_t* writeIntDec(std::int64_t v, std::uint8_t* p) noexcept {
   return p;
 }
 
-Builder word8(std::uint8_t x) { return primFixed(prim::word8, x); }
-Builder char8(char32_t c) { return primFixed(prim::char8, c); }
-Builder charUtf8(char32_t c) { return primBounded(prim::charUtf8, c); }
-Builder intDec(std::int64_t v) { return primBounded(prim::intDec, v); }
-Builder stringUtf8(std::u32string_view s) {
-  return primMapListBounded(prim::charUtf8, std::vector<char32_t>(s.begin(), s.end()));
+Builder byte(std::uint8_t x) { return runFixedPrim(prim::byte, x); }
+Builder lowByteChar(char32_t c) { return runFixedPrim(prim::lowByteChar, c); }
+Builder utf8Char(char32_t c) { return runBoundedPrim(prim::utf8Char, c); }
+Builder decimalInt(std::int64_t v) { return runBoundedPrim(prim::decimalInt, v); }
+Builder utf8String(std::u32string_view s) {
+  return runBoundedPrimList(prim::utf8Char, std::vector<char32_t>(s.begin(), s.end()));
 }
-Builder string8(std::u32string_view s) {
-  return primMapListFixed(prim::char8, std::vector<char32_t>(s.begin(), s.end()));
+Builder lowByteString(std::u32string_view s) {
+  return runFixedPrimList(prim::lowByteChar, std::vector<char32_t>(s.begin(), s.end()));
 }
 
 // ---- byte strings ----------------------------------------------------------------
 
-BuildStep byteStringCopyStep(ByteString s, BuildStep k) {
+BuildStep copyBytesStep(ByteString s, BuildStep k) {
   return makeStep([s = std::move(s), k = std::move(k)](BufferRange r, const detail::StepNode*) {
     const std::int64_t n = s.length();
     if (n <= r.end - r.cur) {
@@ -95,15 +95,15 @@ BuildStep byteStringCopyStep(ByteString s, BuildStep k) {
     }
     const std::int64_t part = r.end - r.cur;
     if (part > 0) std::memcpy(r.cur, s.data(), static_cast<std::size_t>(part));
-    return BuildSignal::bufferFull(1, r.end, byteStringCopyStep(s.drop(part), k));
+    return BuildSignal::bufferFull(1, r.end, copyBytesStep(s.drop(part), k));
   });
 }
 
-Builder byteStringCopy(ByteString s) {
-  return Builder::fromTransformer([s = std::move(s)](BuildStep k) { return byteStringCopyStep(s, std::move(k)); });
+Builder bytesCopy(ByteString s) {
+  return Builder::fromTransformer([s = std::move(s)](BuildStep k) { return copyBytesStep(s, std::move(k)); });
 }
 
-Builder byteStringInsert(ByteString s) {
+Builder bytesInsert(ByteString s) {
   return Builder::fromTransformer([s = std::move(s)](BuildStep k) {
     return makeStep([s, k = std::move(k)](BufferRange r, const detail::StepNode*) {
       return BuildSignal::insertChunk(r.cur, s, k);
@@ -111,10 +111,10 @@ Builder byteStringInsert(ByteString s) {
   });
 }
 
-Builder byteStringThreshold(std::int64_t maxCopy, ByteString s) {
-  return s.length() > maxCopy ? byteStringInsert(std::move(s)) : byteStringCopy(std::move(s));
+Builder bytesThreshold(std::int64_t maxCopy, ByteString s) {
+  return s.length() > maxCopy ? bytesInsert(std::move(s)) : bytesCopy(std::move(s));
 }
-Builder byteString(ByteString s) { return byteStringThreshold(defaultCopyThreshold, std::move(s)); }
+Builder fromBytes(ByteString s) { return bytesThreshold(defaultCopyThreshold, std::move(s)); }
 
 namespace {
 // Walks the chunks of a lazy byte string as the step reaches them; `mode`
@@ -126,7 +126,7 @@ BuildStep lazyStep(LazyByteString s, Mode mode, BuildStep k) {
     if (!u) return k(r);
     BuildStep rest = lazyStep(u->second, mode, k);
     if (mode(u->first)) return BuildSignal::insertChunk(r.cur, u->first, std::move(rest));
-    return byteStringCopyStep(u->first, std::move(rest))(r);
+    return copyBytesStep(u->first, std::move(rest))(r);
   });
 }
 template <class Mode>
@@ -135,16 +135,16 @@ Builder lazyBuilder(LazyByteString s, Mode mode) {
 }
 }  // namespace
 
-Builder lazyByteStringCopy(LazyByteString s) {
+Builder lazyBytesCopy(LazyByteString s) {
   return lazyBuilder(std::move(s), [](const ByteString&) { return false; });
 }
-Builder lazyByteStringInsert(LazyByteString s) {
+Builder lazyBytesInsert(LazyByteString s) {
   return lazyBuilder(std::move(s), [](const ByteString&) { return true; });
 }
-Builder lazyByteStringThreshold(std::int64_t maxCopy, LazyByteString s) {
+Builder lazyBytesThreshold(std::int64_t maxCopy, LazyByteString s) {
   return lazyBuilder(std::move(s), [maxCopy](const ByteString& c) { return c.length() > maxCopy; });
 }
-Builder lazyByteString(LazyByteString s) { return lazyByteStringThreshold(defaultCopyThreshold, std::move(s)); }
+Builder fromLazyBytes(LazyByteString s) { return lazyBytesThreshold(defaultCopyThreshold, std::move(s)); }
 
 // ---- runners ---------------------------------------------------------------------
 
@@ -189,7 +189,7 @@ LazyByteString fill(std::shared_ptr<const LazyRun> run, ForeignPtr<std::uint8_t>
 
 }  // namespace
 
-LazyByteString toLazyByteStringWith(std::int64_t firstSize, std::int64_t bufferSize, const Builder& b,
+LazyByteString runLazyWith(std::int64_t firstSize, std::int64_t bufferSize, const Builder& b,
                                     LazyByteString tail) {
   auto run = std::make_shared<const LazyRun>(LazyRun{std::max<std::int64_t>(8, bufferSize), std::move(tail)});
   const std::int64_t first = std::max<std::int64_t>(8, firstSize);
@@ -200,16 +200,16 @@ LazyByteString toLazyByteStringWith(std::int64_t firstSize, std::int64_t bufferS
   });
 }
 
-LazyByteString toLazyByteString(const Builder& b) {
-  return toLazyByteStringWith(defaultFirstBufferSize, defaultBufferSize, b, LazyByteString());
+LazyByteString runLazy(const Builder& b) {
+  return runLazyWith(defaultFirstBufferSize, defaultBufferSize, b, LazyByteString());
 }
 
-ByteString toStrictByteString(const Builder& b) { return toLazyByteString(b).toStrict(); }
+ByteString runStrict(const Builder& b) { return runLazy(b).toStrict(); }
 
 namespace {
 BufferWriter writerOf(BuildStep step) {
   return [step = std::move(step)](std::uint8_t* buf, std::int64_t size) -> BufferWriterResult {
-    if (size < 0) raise("runBuilder: negative buffer size " + std::to_string(size));
+    if (size < 0) raise("bufferWriter: negative buffer size " + std::to_string(size));
     const BuildSignal sig = runBuildStep(step, {buf, buf + size});
     const std::int64_t written = sig.pos() - buf;
     switch (sig.kind()) {
@@ -224,6 +224,6 @@ BufferWriter writerOf(BuildStep step) {
 }
 }  // namespace
 
-BufferWriter runBuilder(const Builder& b) { return writerOf(b.run(finalBuildStep())); }
+BufferWriter bufferWriter(const Builder& b) { return writerOf(b.run(finalBuildStep())); }
 
 }  // namespace platform

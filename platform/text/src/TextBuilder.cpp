@@ -26,21 +26,21 @@ BuildStep textCopyStep(Text t, std::int64_t from, BuildStep k) {
 }
 }  // namespace
 
-TextBuilder TextBuilder::singleton(char32_t c) { return TextBuilder(charUtf8(scalar(c))); }
+TextBuilder TextBuilder::character(char32_t c) { return TextBuilder(utf8Char(scalar(c))); }
 
-TextBuilder TextBuilder::fromString(std::u32string_view s) {
+TextBuilder TextBuilder::string(std::u32string_view s) {
   std::vector<char32_t> cs;
   cs.reserve(s.size());
   for (char32_t c : s) cs.push_back(scalar(c));
-  return TextBuilder(primMapListBounded(prim::charUtf8, std::move(cs)));
+  return TextBuilder(runBoundedPrimList(prim::utf8Char, std::move(cs)));
 }
 
-TextBuilder TextBuilder::fromText(const Text& t) {
+TextBuilder TextBuilder::text(const Text& t) {
   if (t.null()) return {};
   return TextBuilder(Builder::fromTransformer([t](BuildStep k) { return textCopyStep(t, 0, std::move(k)); }));
 }
 
-TextBuilder TextBuilder::fromLazyText(const LazyText& t) {
+TextBuilder TextBuilder::lazyText(const LazyText& t) {
   struct Walk {
     static BuildStep step(LazyText t, BuildStep k) {
       return makeStep([t = std::move(t), k = std::move(k)](BufferRange r, const detail::StepNode*) {
@@ -53,7 +53,7 @@ TextBuilder TextBuilder::fromLazyText(const LazyText& t) {
   return TextBuilder(Builder::fromTransformer([t](BuildStep k) { return Walk::step(t, std::move(k)); }));
 }
 
-TextBuilder TextBuilder::decimal(std::int64_t v) { return TextBuilder(intDec(v)); }
+TextBuilder TextBuilder::decimal(std::int64_t v) { return TextBuilder(decimalInt(v)); }
 
 TextBuilder TextBuilder::concat(const std::vector<TextBuilder>& xs) {
   TextBuilder r;
@@ -81,17 +81,17 @@ LazyText fillText(std::int64_t size, BuildStep step) {
         rest = fillText(std::max(sig.minSize(), size), sig.next());
         break;
       default:
-        raise("toLazyText: a text builder inserted a byte chunk");
+        raise("runLazyText: a text builder inserted a byte chunk");
     }
     return used > 0 ? LazyText::chunk(trimmedText(buf, used), std::move(rest)) : rest;
   });
 }
 }  // namespace
 
-LazyText toLazyTextWith(std::int64_t chunkSize, const TextBuilder& b) {
+LazyText runLazyTextWith(std::int64_t chunkSize, const TextBuilder& b) {
   return fillText(std::max<std::int64_t>(8, chunkSize), b.utf8Builder().run(finalBuildStep()));
 }
 
-LazyText toLazyText(const TextBuilder& b) { return toLazyTextWith(defaultTextChunkSize, b); }
+LazyText runLazyText(const TextBuilder& b) { return runLazyTextWith(defaultTextChunkSize, b); }
 
 }  // namespace platform

@@ -94,18 +94,18 @@ TEST(LazyText, ChunksStepAsTheirConcatenation) {
 }
 
 TEST(TextBuilder, WritesCharactersStringsTextsAndDecimals) {
-  TextBuilder b = TextBuilder::concat({TextBuilder::fromString(std::u32string{U'x', char32_t(0xD800), U'='}), TextBuilder::decimal(-42),
-                                       TextBuilder::singleton(U'\u20AC'), TextBuilder::fromText(Text::pack(U"!")),
-                                       TextBuilder::fromLazyText(LazyText::pack(U"\U0001F600"))});
+  TextBuilder b = TextBuilder::concat({TextBuilder::string(std::u32string{U'x', char32_t(0xD800), U'='}), TextBuilder::decimal(-42),
+                                       TextBuilder::character(U'\u20AC'), TextBuilder::text(Text::pack(U"!")),
+                                       TextBuilder::lazyText(LazyText::pack(U"\U0001F600"))});
   const std::u32string expected = U"x\uFFFD=-42\u20AC!\U0001F600";
-  EXPECT_EQ(toLazyText(b).unpack(), expected);
+  EXPECT_EQ(runLazyText(b).unpack(), expected);
   // Every buffer size cuts only at character boundaries.
   Text big = Text::pack(std::u32string(50, U'\u00E9') + U"\u20AC\u20AC");
   for (std::int64_t size = 1; size <= 24; ++size) {
-    LazyText l = toLazyTextWith(size, append(b, TextBuilder::fromText(big)));
+    LazyText l = runLazyTextWith(size, append(b, TextBuilder::text(big)));
     for (const Text& c : l.toChunks()) ASSERT_LT(firstInvalidUtf8(c.data(), c.codeUnits()), 0) << size;
     ASSERT_EQ(l.unpack(), expected + big.unpack()) << size;
   }
-  EXPECT_TRUE(toLazyText(TextBuilder()).null());
+  EXPECT_TRUE(runLazyText(TextBuilder()).null());
   EXPECT_EQ(static_cast<int>(FloatNotation::Generic), 2);
 }

@@ -25,12 +25,12 @@
 // Step authors simply return what `k(range)` returns.
 //
 //   using namespace platform;
-//   Builder b = append(charUtf8(U'é'), append(intDec(-42), byteStringCopy(ByteString::pack("!"))));
-//   ByteString s = toStrictByteString(b);        // "\xC3\xA9-42!"
+//   Builder b = append(utf8Char(U'é'), append(decimalInt(-42), bytesCopy(ByteString::pack("!"))));
+//   ByteString s = runStrict(b);        // "\xC3\xA9-42!"
 //
-// Runners: `toLazyByteString` (the default lazy runner; buffer sizes below),
-// `toLazyByteStringWith` (caller-chosen sizes), `toStrictByteString`, and
-// `runBuilder`, the buffer-writer runner that fills caller-supplied buffers.
+// Runners: `runLazy` (the default lazy runner; buffer sizes below),
+// `runLazyWith` (caller-chosen sizes), `runStrict`, and
+// `bufferWriter`, the buffer-writer runner that fills caller-supplied buffers.
 //
 // Thread-safety: builders and steps are immutable and may be shared; one run
 // is single-threaded. A lazy run executes steps on the thread that inspects
@@ -221,7 +221,7 @@ constexpr auto toB(FixedPrim<T, F> p) {
 /// that function's result. Surrogates are encoded like any other code point;
 /// a value above U+10FFFF is encoded as U+FFFD.
 template <class F1, class F2, class F3, class F4>
-constexpr auto encodeCharUtf8(F1&& f1, F2&& f2, F3&& f3, F4&& f4, char32_t c) {
+constexpr auto encodeUtf8Char(F1&& f1, F2&& f2, F3&& f3, F4&& f4, char32_t c) {
   using B = std::uint8_t;
   if (c > 0x10FFFF) c = 0xFFFD;
   if (c <= 0x7F) return f1(static_cast<B>(c));
@@ -234,22 +234,22 @@ constexpr auto encodeCharUtf8(F1&& f1, F2&& f2, F3&& f3, F4&& f4, char32_t c) {
 }
 
 /// Writes the decimal text of `v` at `p` (at most 20 bytes); returns the end.
-PLATFORM_BYTES_API std::uint8_t* writeIntDec(std::int64_t v, std::uint8_t* p) noexcept;
+PLATFORM_BYTES_API std::uint8_t* writeDecimalInt(std::int64_t v, std::uint8_t* p) noexcept;
 
 namespace prim {
-struct Word8Store {
+struct ByteStore {
   void operator()(std::uint8_t x, std::uint8_t* p) const noexcept { *p = x; }
 };
 /// One byte.
-inline constexpr FixedPrim<std::uint8_t, Word8Store> word8{1, {}};
-struct Char8Store {
+inline constexpr FixedPrim<std::uint8_t, ByteStore> byte{1, {}};
+struct LowByteStore {
   void operator()(char32_t c, std::uint8_t* p) const noexcept { *p = static_cast<std::uint8_t>(c & 0xFF); }
 };
 /// The low 8 bits of a character.
-inline constexpr FixedPrim<char32_t, Char8Store> char8{1, {}};
-struct CharUtf8Store {
+inline constexpr FixedPrim<char32_t, LowByteStore> lowByteChar{1, {}};
+struct Utf8CharStore {
   std::uint8_t* operator()(char32_t c, std::uint8_t* p) const noexcept {
-    return encodeCharUtf8([p](std::uint8_t a) { p[0] = a; return p + 1; },
+    return encodeUtf8Char([p](std::uint8_t a) { p[0] = a; return p + 1; },
                           [p](std::uint8_t a, std::uint8_t b) { p[0] = a; p[1] = b; return p + 2; },
                           [p](std::uint8_t a, std::uint8_t b, std::uint8_t d) {
                             p[0] = a; p[1] = b; p[2] = d; return p + 3;
@@ -261,17 +261,17 @@ struct CharUtf8Store {
   }
 };
 /// A character as UTF-8 (bound 4).
-inline constexpr BoundedPrim<char32_t, CharUtf8Store> charUtf8{4, {}};
-struct IntDecStore {
-  std::uint8_t* operator()(std::int64_t v, std::uint8_t* p) const noexcept { return writeIntDec(v, p); }
+inline constexpr BoundedPrim<char32_t, Utf8CharStore> utf8Char{4, {}};
+struct DecimalIntStore {
+  std::uint8_t* operator()(std::int64_t v, std::uint8_t* p) const noexcept { return writeDecimalInt(v, p); }
 };
 /// The decimal text of an `Int` (bound 20: "-9223372036854775808").
-inline constexpr BoundedPrim<std::int64_t, IntDecStore> intDec{20, {}};
+inline constexpr BoundedPrim<std::int64_t, DecimalIntStore> decimalInt{20, {}};
 }  // namespace prim
 
 /// Runs a fixed primitive on `x`: room tested once for its size.
 template <class T, class F>
-Builder primFixed(FixedPrim<T, F> p, T x) {
+Builder runFixedPrim(FixedPrim<T, F> p, T x) {
   return Builder::fromTransformer([p, x](BuildStep k) {
     return makeStep([p, x, k = std::move(k)](BufferRange r, const detail::StepNode* self) {
       if (p.size <= r.end - r.cur) {
@@ -284,7 +284,7 @@ Builder primFixed(FixedPrim<T, F> p, T x) {
 }
 /// Runs a bounded primitive on `x`: room tested once for its bound.
 template <class T, class F>
-Builder primBounded(BoundedPrim<T, F> p, T x) {
+Builder runBoundedPrim(BoundedPrim<T, F> p, T x) {
   return Builder::fromTransformer([p, x](BuildStep k) {
     return makeStep([p, x, k = std::move(k)](BufferRange r, const detail::StepNode* self) {
       if (p.bound <= r.end - r.cur) return k({p.store(x, r.cur), r.end});
@@ -295,7 +295,7 @@ Builder primBounded(BoundedPrim<T, F> p, T x) {
 /// Runs a bounded primitive on each element in order, inside one step; a
 /// buffer-full signal resumes from the element that did not fit.
 template <class T, class F>
-Builder primMapListBounded(BoundedPrim<T, F> p, std::vector<T> xs) {
+Builder runBoundedPrimList(BoundedPrim<T, F> p, std::vector<T> xs) {
   auto shared = std::make_shared<const std::vector<T>>(std::move(xs));
   return Builder::fromTransformer([p, shared](BuildStep k) {
     struct Loop {
@@ -316,49 +316,49 @@ Builder primMapListBounded(BoundedPrim<T, F> p, std::vector<T> xs) {
   });
 }
 template <class T, class F>
-Builder primMapListFixed(FixedPrim<T, F> p, std::vector<T> xs) {
-  return primMapListBounded(toB(p), std::move(xs));
+Builder runFixedPrimList(FixedPrim<T, F> p, std::vector<T> xs) {
+  return runBoundedPrimList(toB(p), std::move(xs));
 }
 
 /// One byte; a character as UTF-8; the decimal text of an `Int`.
-PLATFORM_BYTES_API Builder word8(std::uint8_t x);
-PLATFORM_BYTES_API Builder charUtf8(char32_t c);
+PLATFORM_BYTES_API Builder byte(std::uint8_t x);
+PLATFORM_BYTES_API Builder utf8Char(char32_t c);
 /// The characters as UTF-8, room tested for 4 bytes before each.
-PLATFORM_BYTES_API Builder stringUtf8(std::u32string_view s);
+PLATFORM_BYTES_API Builder utf8String(std::u32string_view s);
 /// The low 8 bits of each character.
-PLATFORM_BYTES_API Builder char8(char32_t c);
-PLATFORM_BYTES_API Builder string8(std::u32string_view s);
-PLATFORM_BYTES_API Builder intDec(std::int64_t v);
+PLATFORM_BYTES_API Builder lowByteChar(char32_t c);
+PLATFORM_BYTES_API Builder lowByteString(std::u32string_view s);
+PLATFORM_BYTES_API Builder decimalInt(std::int64_t v);
 
 // ---- byte strings --------------------------------------------------------------
 
 /// Copies `s` into the buffers: in one block when it fits, otherwise as
 /// much as fits, then buffer full (minimum 1 byte) and the rest into the
 /// following buffers; then `k`. Holds `s` until its last byte is copied.
-PLATFORM_BYTES_API BuildStep byteStringCopyStep(ByteString s, BuildStep k);
+PLATFORM_BYTES_API BuildStep copyBytesStep(ByteString s, BuildStep k);
 /// Always copies.
-PLATFORM_BYTES_API Builder byteStringCopy(ByteString s);
+PLATFORM_BYTES_API Builder bytesCopy(ByteString s);
 /// Always inserts `s` as a chunk of its own (even when it is empty).
-PLATFORM_BYTES_API Builder byteStringInsert(ByteString s);
+PLATFORM_BYTES_API Builder bytesInsert(ByteString s);
 /// Inserts when the length exceeds `maxCopy`, copies otherwise.
-PLATFORM_BYTES_API Builder byteStringThreshold(std::int64_t maxCopy, ByteString s);
-/// `byteStringThreshold(defaultCopyThreshold, s)`.
-PLATFORM_BYTES_API Builder byteString(ByteString s);
+PLATFORM_BYTES_API Builder bytesThreshold(std::int64_t maxCopy, ByteString s);
+/// `bytesThreshold(defaultCopyThreshold, s)`.
+PLATFORM_BYTES_API Builder fromBytes(ByteString s);
 /// Each chunk by the rule of the strict form; chunks are taken as the step
 /// reaches them.
-PLATFORM_BYTES_API Builder lazyByteStringCopy(LazyByteString s);
-PLATFORM_BYTES_API Builder lazyByteStringInsert(LazyByteString s);
-PLATFORM_BYTES_API Builder lazyByteStringThreshold(std::int64_t maxCopy, LazyByteString s);
-PLATFORM_BYTES_API Builder lazyByteString(LazyByteString s);
+PLATFORM_BYTES_API Builder lazyBytesCopy(LazyByteString s);
+PLATFORM_BYTES_API Builder lazyBytesInsert(LazyByteString s);
+PLATFORM_BYTES_API Builder lazyBytesThreshold(std::int64_t maxCopy, LazyByteString s);
+PLATFORM_BYTES_API Builder fromLazyBytes(LazyByteString s);
 
-/// Byte strings up to this length are copied by `byteString`, longer ones inserted.
+/// Byte strings up to this length are copied by `fromBytes`, longer ones inserted.
 inline constexpr std::int64_t defaultCopyThreshold = 8160;
 
 // ---- runners ------------------------------------------------------------------
 
 /// Buffer sizes of the default lazy runner: the first buffer holds 4080
 /// bytes, each later one 32752 (or the minimum a buffer-full signal asks for,
-/// when larger). They decide where the chunks of `toLazyByteString` break.
+/// when larger). They decide where the chunks of `runLazy` break.
 inline constexpr std::int64_t defaultFirstBufferSize = 4080;
 inline constexpr std::int64_t defaultBufferSize = 32752;
 
@@ -371,12 +371,12 @@ inline constexpr std::int64_t defaultBufferSize = 32752;
 /// writing goes on in the same buffer. `tail` follows the last chunk. An
 /// error of a step is raised when the chunk that needs the step is
 /// inspected; the chunks before it stay available.
-PLATFORM_BYTES_API LazyByteString toLazyByteStringWith(std::int64_t firstSize, std::int64_t bufferSize,
+PLATFORM_BYTES_API LazyByteString runLazyWith(std::int64_t firstSize, std::int64_t bufferSize,
                                                        const Builder& b, LazyByteString tail);
 /// The default lazy runner (sizes above).
-PLATFORM_BYTES_API LazyByteString toLazyByteString(const Builder& b);
+PLATFORM_BYTES_API LazyByteString runLazy(const Builder& b);
 /// The whole output as one strict string (chunks copied once).
-PLATFORM_BYTES_API ByteString toStrictByteString(const Builder& b);
+PLATFORM_BYTES_API ByteString runStrict(const Builder& b);
 
 /// The buffer-writer runner: a writer fills a caller-supplied buffer and
 /// reports how many bytes it wrote and what comes next.
@@ -397,6 +397,6 @@ struct BufferWriterResult {
   std::int64_t written;
   std::variant<NextDone, NextMore, NextChunk> next;
 };
-PLATFORM_BYTES_API BufferWriter runBuilder(const Builder& b);
+PLATFORM_BYTES_API BufferWriter bufferWriter(const Builder& b);
 
 }  // namespace platform

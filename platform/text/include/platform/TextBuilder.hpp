@@ -8,11 +8,11 @@
 // `Text::pack` writes them (surrogates and values above U+10FFFF as U+FFFD).
 //
 //   using namespace platform;
-//   TextBuilder b = append(TextBuilder::fromString(U"x = "), TextBuilder::decimal(-7));
-//   toLazyText(b).unpack();       // U"x = -7"
+//   TextBuilder b = append(TextBuilder::string(U"x = "), TextBuilder::decimal(-7));
+//   runLazyText(b).unpack();       // U"x = -7"
 //
-// Buffers: `toLazyText` uses buffers of `defaultTextChunkSize` (4080) bytes;
-// `toLazyTextWith(n, b)` buffers of max(8, n) bytes. A filled part of u
+// Buffers: `runLazyText` uses buffers of `defaultTextChunkSize` (4080) bytes;
+// `runLazyTextWith(n, b)` buffers of max(8, n) bytes. A filled part of u
 // bytes of a z-byte buffer becomes a fresh copy when 2u < z, and shares the
 // buffer otherwise.
 //
@@ -38,10 +38,10 @@ class TextBuilder {
  public:
   /// The empty builder.
   TextBuilder() = default;
-  PLATFORM_TEXT_API static TextBuilder singleton(char32_t c);
-  PLATFORM_TEXT_API static TextBuilder fromString(std::u32string_view s);
-  PLATFORM_TEXT_API static TextBuilder fromText(const Text& t);
-  PLATFORM_TEXT_API static TextBuilder fromLazyText(const LazyText& t);
+  PLATFORM_TEXT_API static TextBuilder character(char32_t c);
+  PLATFORM_TEXT_API static TextBuilder string(std::u32string_view s);
+  PLATFORM_TEXT_API static TextBuilder text(const Text& t);
+  PLATFORM_TEXT_API static TextBuilder lazyText(const LazyText& t);
   /// The decimal text of an `Int`: no leading zeros, "-" before a negative.
   PLATFORM_TEXT_API static TextBuilder decimal(std::int64_t v);
 
@@ -60,7 +60,7 @@ class TextBuilder {
 
 inline constexpr std::int64_t defaultTextChunkSize = 4080;
 
-PLATFORM_TEXT_API LazyText toLazyText(const TextBuilder& b);
-PLATFORM_TEXT_API LazyText toLazyTextWith(std::int64_t chunkSize, const TextBuilder& b);
+PLATFORM_TEXT_API LazyText runLazyText(const TextBuilder& b);
+PLATFORM_TEXT_API LazyText runLazyTextWith(std::int64_t chunkSize, const TextBuilder& b);
 
 }  // namespace platform
