@@ -171,3 +171,8 @@ TEST(Builder, LongConcatenationsRunWithoutDeepRecursion) {
   LazyByteString chunks = LazyByteString::fromChunks(std::vector<ByteString>(50000, ByteString::pack("ab")));
   EXPECT_EQ(runStrict(lazyBytesCopy(chunks)).length(), 100000);
 }
+
+TEST(Builder, MonoidInstance) {
+  Builder b = mconcat(std::vector<Builder>{byte('a'), mempty<Builder>(), decimalInt(12)});
+  EXPECT_EQ(runStrict(combine(b, stimes(2, byte('!')))).view(), "a12!!");
+}

@@ -155,3 +155,18 @@ TEST(ShortByteString, EmptyIsSharedAndCopiesConvert) {
   EXPECT_EQ(show(t), "\"abc\"");
   EXPECT_EQ(errorText([] { ShortByteString::create(-2, [](std::uint8_t*) {}); }), "ShortByteString: negative size -2");
 }
+
+TEST(ByteStringMonoids, AppendConcatAndEmptyAgree) {
+  auto p = [](std::string_view s) { return ByteString::pack(s); };
+  EXPECT_EQ(combine(p("ab"), p("c")), p("abc"));
+  EXPECT_EQ(mconcat(std::vector<ByteString>{p("a"), mempty<ByteString>(), p("bc")}), p("abc"));
+  EXPECT_EQ(sconcat(NonEmpty<ByteString>{p("x"), {p("y"), p("z")}}), p("xyz"));
+  EXPECT_EQ(stimes(3, p("ab")), p("ababab"));
+  EXPECT_EQ(errorText([&] { stimes(0, p("ab")); }), kStimesPositive);
+  auto sh = ShortByteString::pack("s");
+  EXPECT_EQ(stimes(4, sh).view(), "ssss");
+  EXPECT_TRUE(sameArray(mempty<ShortByteString>(), ShortByteString()));
+  LazyByteString l = mconcat(std::vector<LazyByteString>{LazyByteString::fromStrict(p("a")), {},
+                                                          LazyByteString::fromStrict(p("bc"))});
+  EXPECT_EQ(chunkTexts(l), (std::vector<std::string>{"a", "bc"}));
+}

@@ -109,3 +109,9 @@ TEST(TextBuilder, WritesCharactersStringsTextsAndDecimals) {
   EXPECT_TRUE(runLazyText(TextBuilder()).null());
   EXPECT_EQ(static_cast<int>(FloatNotation::Generic), 2);
 }
+
+TEST(TextMonoids, AppendConcatAndEmptyAgree) {
+  EXPECT_EQ(mconcat(std::vector<Text>{Text::pack(U"a\u00E9"), mempty<Text>(), Text::pack(U"b")}), Text::pack(U"a\u00E9b"));
+  EXPECT_EQ(stimes(2, LazyText::pack(U"ab")).unpack(), U"abab");
+  EXPECT_EQ(runLazyText(combine(TextBuilder::character(U'x'), TextBuilder::decimal(5))).unpack(), U"x5");
+}

@@ -37,6 +37,7 @@
 // the next chunk.
 #pragma once
 
+#include <platform/detail/AppendMonoid.hpp>
 #include <platform/ByteString.hpp>
 #include <platform/LazyByteString.hpp>
 #include <platform/Node.hpp>
@@ -400,3 +401,5 @@ struct BufferWriterResult {
 PLATFORM_BYTES_API BufferWriter bufferWriter(const Builder& b);
 
 }  // namespace platform
+
+PLATFORM_APPEND_MONOID(platform::Builder);

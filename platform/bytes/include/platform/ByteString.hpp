@@ -19,6 +19,7 @@
 // Thread-safety: values are immutable; copies may be used on any thread.
 #pragma once
 
+#include <platform/detail/AppendMonoid.hpp>
 #include <platform/Foreign.hpp>
 #include <platform/Show.hpp>
 #include <platform_bytes/export.hpp>
@@ -135,3 +136,5 @@ struct Show<ByteString> {
 };
 
 }  // namespace platform
+
+PLATFORM_APPEND_MONOID(platform::ByteString);

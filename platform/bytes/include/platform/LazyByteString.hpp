@@ -15,6 +15,7 @@
 // Thread-safety: values are immutable; forcing is thread-safe.
 #pragma once
 
+#include <platform/detail/AppendMonoid.hpp>
 #include <platform/ByteString.hpp>
 #include <platform/detail/Chunks.hpp>
 #include <platform/Values.hpp>
@@ -64,3 +65,5 @@ struct Show<LazyByteString> {
 };
 
 }  // namespace platform
+
+PLATFORM_APPEND_MONOID(platform::LazyByteString);

@@ -16,6 +16,7 @@
 // is for the code that made a block and writes bytes no value shows yet.
 #pragma once
 
+#include <platform/detail/AppendMonoid.hpp>
 #include <platform/ByteString.hpp>
 #include <platform_bytes/export.hpp>
 
@@ -108,3 +109,5 @@ struct Show<ShortByteString> {
 };
 
 }  // namespace platform
+
+PLATFORM_APPEND_MONOID(platform::ShortByteString);

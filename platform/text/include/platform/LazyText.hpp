@@ -8,6 +8,7 @@
 // Thread-safety: values are immutable; forcing is thread-safe.
 #pragma once
 
+#include <platform/detail/AppendMonoid.hpp>
 #include <platform/Text.hpp>
 #include <platform/detail/Chunks.hpp>
 #include <platform_text/export.hpp>
@@ -41,3 +42,5 @@ struct Show<LazyText> {
 };
 
 }  // namespace platform
+
+PLATFORM_APPEND_MONOID(platform::LazyText);

@@ -24,6 +24,7 @@
 // Thread-safety: values are immutable; copies may be used on any thread.
 #pragma once
 
+#include <platform/detail/AppendMonoid.hpp>
 #include <platform/ByteString.hpp>
 #include <platform/ShortByteString.hpp>
 #include <platform/Show.hpp>
@@ -130,3 +131,5 @@ struct Show<Text> {
 };
 
 }  // namespace platform
+
+PLATFORM_APPEND_MONOID(platform::Text);

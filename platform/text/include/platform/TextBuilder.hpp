@@ -20,6 +20,7 @@
 // single-threaded and happens as the lazy text is inspected.
 #pragma once
 
+#include <platform/detail/AppendMonoid.hpp>
 #include <platform/Builder.hpp>
 #include <platform/LazyText.hpp>
 #include <platform/Text.hpp>
@@ -64,3 +65,5 @@ PLATFORM_TEXT_API LazyText runLazyText(const TextBuilder& b);
 PLATFORM_TEXT_API LazyText runLazyTextWith(std::int64_t chunkSize, const TextBuilder& b);
 
 }  // namespace platform
+
+PLATFORM_APPEND_MONOID(platform::TextBuilder);
