@@ -1,3 +1,4 @@
+#include <platform/Builder.hpp>
 #include <platform/Text.hpp>
 
 #include <cstdio>
@@ -7,24 +8,8 @@ namespace platform {
 namespace {
 int utf8Width(char32_t c) noexcept { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 char32_t scalar(char32_t c) noexcept { return (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF ? 0xFFFD : c; }
-std::uint8_t* put(std::uint8_t* d, char32_t c) noexcept {
-  if (c < 0x80) {
-    *d++ = static_cast<std::uint8_t>(c);
-  } else if (c < 0x800) {
-    *d++ = static_cast<std::uint8_t>(0xC0 | (c >> 6));
-    *d++ = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    *d++ = static_cast<std::uint8_t>(0xE0 | (c >> 12));
-    *d++ = static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F));
-    *d++ = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
-  } else {
-    *d++ = static_cast<std::uint8_t>(0xF0 | (c >> 18));
-    *d++ = static_cast<std::uint8_t>(0x80 | ((c >> 12) & 0x3F));
-    *d++ = static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F));
-    *d++ = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
-  }
-  return d;
-}
+// Writes the UTF-8 of a scalar value, by the builders' encoder.
+std::uint8_t* put(std::uint8_t* d, char32_t c) noexcept { return prim::utf8Char.store(c, d); }
 Text wholeArray(ShortByteString a) {
   const std::int64_t n = a.length();
   return Text::fromArray(std::move(a), 0, n);
