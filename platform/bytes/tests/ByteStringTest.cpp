@@ -170,3 +170,15 @@ TEST(ByteStringMonoids, AppendConcatAndEmptyAgree) {
                                                           LazyByteString::fromStrict(p("bc"))});
   EXPECT_EQ(chunkTexts(l), (std::vector<std::string>{"a", "bc"}));
 }
+
+TEST(ByteString, MovedFromValuesAreEmpty) {
+  ByteString a = ByteString::pack("abc");
+  ByteString b = std::move(a);
+  EXPECT_TRUE(a.null());  // NOLINT(bugprone-use-after-move): the moved-from state is specified
+  EXPECT_EQ(a.view(), "");
+  ShortByteString s = ShortByteString::pack("abc");
+  ShortByteString t = std::move(s);
+  EXPECT_TRUE(s.null());  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(b.view(), "abc");
+  EXPECT_EQ(t.view(), "abc");
+}

@@ -40,6 +40,17 @@ class ByteString {
  public:
   /// The empty string.
   ByteString() noexcept = default;
+  ByteString(const ByteString&) = default;
+  ByteString& operator=(const ByteString&) = default;
+  /// Moving leaves the source the empty string.
+  ByteString(ByteString&& o) noexcept
+      : owner_(std::move(o.owner_)), p_(std::exchange(o.p_, nullptr)), n_(std::exchange(o.n_, 0)) {}
+  ByteString& operator=(ByteString&& o) noexcept {
+    owner_ = std::move(o.owner_);
+    p_ = std::exchange(o.p_, nullptr);
+    n_ = std::exchange(o.n_, 0);
+    return *this;
+  }
   /// `length` bytes at `fp.get() + offset`, sharing `fp`'s owner. When the
   /// pointer knows its block size the slice is checked against it.
   PLATFORM_BYTES_API static ByteString fromForeignPtr(const ForeignPtr<const std::uint8_t>& fp,

@@ -45,13 +45,17 @@ class ShortByteString {
   /// The shared empty value.
   ShortByteString() noexcept : b_(detail::shortEmptyBlock()) { retain(); }
   ShortByteString(const ShortByteString& o) noexcept : b_(o.b_) { retain(); }
-  ShortByteString(ShortByteString&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
+  /// Leaves `o` the empty value.
+  ShortByteString(ShortByteString&& o) noexcept : b_(o.b_) {
+    o.b_ = detail::shortEmptyBlock();
+    o.retain();
+  }
   ShortByteString& operator=(ShortByteString o) noexcept {
     std::swap(b_, o.b_);
     return *this;
   }
   ~ShortByteString() {
-    if (b_ && b_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) detail::shortFree(b_);
+    if (b_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) detail::shortFree(b_);
   }
 
   /// A fresh string of `n` bytes, filled once by `fill(std::uint8_t*)`;

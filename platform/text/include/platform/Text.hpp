@@ -44,6 +44,17 @@ class Text {
  public:
   /// The empty text.
   Text() = default;
+  Text(const Text&) = default;
+  Text& operator=(const Text&) = default;
+  /// Moving leaves the source the empty text.
+  Text(Text&& o) noexcept
+      : arr_(std::move(o.arr_)), off_(std::exchange(o.off_, 0)), len_(std::exchange(o.len_, 0)) {}
+  Text& operator=(Text&& o) noexcept {
+    arr_ = std::move(o.arr_);
+    off_ = std::exchange(o.off_, 0);
+    len_ = std::exchange(o.len_, 0);
+    return *this;
+  }
   /// `len` bytes of `array` from `off`, unchecked: the caller guarantees a
   /// slice of well-formed UTF-8 that starts and ends on character boundaries.
   static Text fromArray(ShortByteString array, std::int64_t off, std::int64_t len) {
