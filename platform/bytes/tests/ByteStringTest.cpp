@@ -174,7 +174,7 @@ TEST(ByteStringMonoids, AppendConcatAndEmptyAgree) {
 TEST(ByteString, MovedFromValuesAreEmpty) {
   ByteString a = ByteString::pack("abc");
   ByteString b = std::move(a);
-  EXPECT_TRUE(a.null());  // NOLINT(bugprone-use-after-move): the moved-from state is specified
+  EXPECT_TRUE(a.null());  // NOLINT(bugprone-use-after-move): the moved-from state is documented
   EXPECT_EQ(a.view(), "");
   ShortByteString s = ShortByteString::pack("abc");
   ShortByteString t = std::move(s);
