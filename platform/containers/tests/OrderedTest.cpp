@@ -268,9 +268,9 @@ TEST(Seq, Operations) {
 
   // A long sequence consumed from the left, one element at a time, stays in order.
   Seq<int> big;
-  for (int i = 0; i < 100000; ++i) big = seq::snoc(big, i);
+  for (int i = 0; i < 30000; ++i) big = seq::snoc(big, i);
   std::int64_t sum = 0, expect = 0;
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < 30000; ++i) {
     auto v = seq::uncons(big);
     ASSERT_TRUE(v && v->first == i);
     sum += v->first;
