@@ -8,4 +8,8 @@ Error::~Error() = default;
 
 void raise(std::string text) { throw Error(std::move(text)); }
 
+void recordSelectorError(std::string_view field) {
+  throw Error("No match in record selector " + std::string(field));
+}
+
 }  // namespace platform

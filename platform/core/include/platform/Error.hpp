@@ -15,6 +15,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -47,5 +48,9 @@ class PLATFORM_CORE_API Error : public std::exception {
 
 /// Throws `Error(text)`; for use in expressions.
 [[noreturn]] PLATFORM_CORE_API void raise(std::string text);
+
+/// The error of a record field asked of a constructor that lacks it:
+/// throws `Error("No match in record selector " + field)`.
+[[noreturn]] PLATFORM_CORE_API void recordSelectorError(std::string_view field);
 
 }  // namespace platform
