@@ -58,3 +58,147 @@ std::size_t StateGraph::size() const {
 }
 
 }  // namespace Text::Regex::ZOVI::Common
+
+// ---- enumeration ------------------------------------------------------------------
+
+namespace Text::Regex::ZOVI::Common {
+
+namespace {
+constexpr std::int64_t kLastTest = 7;
+
+// The platform's integer range from a by steps of (b - a) towards z. A step
+// of zero that would repeat a forever is refused rather than run out of memory.
+template <class T, class Make>
+std::vector<T> steppedRange(std::int64_t a, std::int64_t b, std::int64_t z, Make make, const char* what) {
+  std::vector<T> out;
+  std::int64_t step = 0;
+  const bool huge = __builtin_sub_overflow(b, a, &step);  // the step itself leaves the integers
+  const bool up = huge ? b > a : step >= 0;
+  if (up ? a > z : a < z) return out;
+  if (!huge && step == 0) platform::raise(std::string(what) + ": a step of zero gives an endless list");
+  out.push_back(make(a));
+  if (huge) return out;
+  for (std::int64_t i = a, next = 0; !__builtin_add_overflow(i, step, &next) && (up ? next <= z : next >= z); i = next)
+    out.push_back(make(next));
+  return out;
+}
+}  // namespace
+
+std::int64_t fromEnum(WhichTest t) noexcept { return static_cast<std::int64_t>(t); }
+WhichTest toEnumWhichTest(std::int64_t i) {
+  if (i < 0 || i > kLastTest)
+    platform::raise("toEnum{WhichTest}: tag (" + std::to_string(i) + ") is outside of enumeration's range (0,7)");
+  return static_cast<WhichTest>(i);
+}
+WhichTest succ(WhichTest t) {
+  if (fromEnum(t) == kLastTest) platform::raise("succ{WhichTest}: tried to take `succ' of last tag in enumeration");
+  return static_cast<WhichTest>(fromEnum(t) + 1);
+}
+WhichTest pred(WhichTest t) {
+  if (fromEnum(t) == 0) platform::raise("pred{WhichTest}: tried to take `pred' of first tag in enumeration");
+  return static_cast<WhichTest>(fromEnum(t) - 1);
+}
+std::vector<WhichTest> enumFromTo(WhichTest a, WhichTest z) {
+  return steppedRange<WhichTest>(fromEnum(a), fromEnum(a) + 1, fromEnum(z), [](std::int64_t i) { return static_cast<WhichTest>(i); },
+                                 "enumFromTo{WhichTest}");
+}
+std::vector<WhichTest> enumFrom(WhichTest a) { return enumFromTo(a, WhichTest::Test_NotEdgeWord); }
+std::vector<WhichTest> enumFromThenTo(WhichTest a, WhichTest b, WhichTest z) {
+  return steppedRange<WhichTest>(fromEnum(a), fromEnum(b), fromEnum(z), [](std::int64_t i) { return static_cast<WhichTest>(i); },
+                                 "enumFromThenTo{WhichTest}");
+}
+std::vector<WhichTest> enumFromThen(WhichTest a, WhichTest b) {
+  const WhichTest end = fromEnum(b) >= fromEnum(a) ? WhichTest::Test_NotEdgeWord : WhichTest::Test_BOL;
+  return steppedRange<WhichTest>(fromEnum(a), fromEnum(b), fromEnum(end), [](std::int64_t i) { return static_cast<WhichTest>(i); },
+                                 "enumFromThen{WhichTest}");
+}
+std::vector<DoPa> enumFromTo(DoPa a, DoPa z) {
+  std::vector<DoPa> out;
+  for (std::int64_t i = a.dopaIndex; i <= z.dopaIndex; ++i) {
+    out.push_back(DoPa{i});
+    if (i == z.dopaIndex) break;
+  }
+  return out;
+}
+std::vector<DoPa> enumFromThenTo(DoPa a, DoPa b, DoPa z) {
+  return steppedRange<DoPa>(a.dopaIndex, b.dopaIndex, z.dopaIndex, [](std::int64_t i) { return DoPa{i}; },
+                            "enumFromThenTo{DoPa}");
+}
+
+}  // namespace Text::Regex::ZOVI::Common
+
+// ---- text forms -------------------------------------------------------------------
+
+namespace platform {
+namespace C = Text::Regex::ZOVI::Common;
+
+void Show<C::DoPa>::showsPrec(std::string& o, int p, const C::DoPa& d) {
+  o += '#';
+  showSigned(o, p, d.dopaIndex);
+}
+void Show<C::WhichTest>::showsPrec(std::string& o, int, const C::WhichTest& t) {
+  static constexpr const char* names[] = {"Test_BOL", "Test_EOL",      "Test_BOB",        "Test_EOB",
+                                          "Test_BOW", "Test_EOW", "Test_EdgeWord", "Test_NotEdgeWord"};
+  o += names[static_cast<int>(t)];
+}
+void Show<C::TagTask>::showsPrec(std::string& o, int, const C::TagTask& t) {
+  static constexpr const char* names[] = {"TagTask",        "ResetGroupStopTask", "SetGroupStopTask",
+                                          "ResetOrbitTask", "EnterOrbitTask",     "LeaveOrbitTask"};
+  o += names[static_cast<int>(t)];
+}
+void Show<C::OP>::showsPrec(std::string& o, int, const C::OP& op) {
+  static constexpr const char* names[] = {"Maximize", "Minimize", "Orbit", "Ignore"};
+  o += names[static_cast<int>(op)];
+}
+void Show<C::TagUpdate>::showsPrec(std::string& o, int p, const C::TagUpdate& u) {
+  showCon(o, p, u.kind == C::TagUpdate::Kind::PreUpdate ? "PreUpdate" : "PostUpdate", u.task);
+}
+void Show<C::Action>::showsPrec(std::string& o, int p, const C::Action& a) {
+  switch (a.kind) {
+    case C::Action::Kind::SetPre: o += "SetPre"; break;
+    case C::Action::Kind::SetPost: o += "SetPost"; break;
+    case C::Action::Kind::SetVal: showCon(o, p, "SetVal", a.value); break;
+  }
+}
+void Show<C::Instructions>::showsPrec(std::string& o, int p, const C::Instructions& i) {
+  showParen(o, p >= 11, [&] {
+    o += "Instructions {newPos = ";
+    platform::showsPrec(o, 0, i.newPos);
+    o += ", newOrbits = <function>}";
+  });
+}
+void Show<C::WinEmpty>::showsPrec(std::string& o, int p, const C::WinEmpty& w) {
+  if (w.kind == C::WinEmpty::Kind::WinEmpty) return showCon(o, p, "WinEmpty", w.instructions);
+  auto opt = [](const std::shared_ptr<const C::WinEmpty>& x) { return x ? std::optional<C::WinEmpty>(*x) : std::nullopt; };
+  showCon(o, p, "WinTest", w.test, opt(w.a), opt(w.b));
+}
+void Show<C::CompOption>::showsPrec(std::string& o, int p, const C::CompOption& c) {
+  showRecord(o, p, "CompOption", field("caseSensitive", c.caseSensitive), field("multiline", c.multiline),
+             field("rightAssoc", c.rightAssoc), field("newSyntax", c.newSyntax), field("lastStarGreedy", c.lastStarGreedy));
+}
+void Show<C::ExecOption>::showsPrec(std::string& o, int p, const C::ExecOption& e) {
+  showRecord(o, p, "ExecOption", field("captureGroups", e.captureGroups));
+}
+void Show<C::Orbits>::showsPrec(std::string& o, int p, const C::Orbits& r) {
+  showRecord(o, p, "Orbits", field("inOrbit", r.inOrbit), field("basePos", r.basePos), field("ordinal", r.ordinal),
+             field("getOrbits", r.getOrbits));
+}
+void Show<C::GroupInfo>::showsPrec(std::string& o, int p, const C::GroupInfo& g) {
+  showRecord(o, p, "GroupInfo", field("thisIndex", g.thisIndex), field("parentIndex", g.parentIndex),
+             field("startTag", g.startTag), field("stopTag", g.stopTag), field("flagTag", g.flagTag));
+}
+
+Parses<C::CompOption> Read<C::CompOption>::readsPrec(int p, ReadCursor at) {
+  return parens<C::CompOption>(p, at, [](int p, ReadCursor c) {
+    return readRecord<C::CompOption, bool, bool, bool, bool, bool>(
+        p, c, "CompOption", {"caseSensitive", "multiline", "rightAssoc", "newSyntax", "lastStarGreedy"},
+        [](bool a, bool b, bool r, bool n, bool l) { return C::CompOption{a, b, r, n, l}; });
+  });
+}
+Parses<C::ExecOption> Read<C::ExecOption>::readsPrec(int p, ReadCursor at) {
+  return parens<C::ExecOption>(p, at, [](int p, ReadCursor c) {
+    return readRecord<C::ExecOption, bool>(p, c, "ExecOption", {"captureGroups"}, [](bool g) { return C::ExecOption{g}; });
+  });
+}
+
+}  // namespace platform

@@ -412,7 +412,73 @@ inline Regex setExecOpts(const ExecOption& e, const Regex& r) {
   return c;
 }
 
+// ---- enumeration ------------------------------------------------------------------
+
+OSTREL_API std::int64_t fromEnum(WhichTest t) noexcept;
+/// The constructor of index i; outside 0..7 throws platform::Error
+/// "toEnum{WhichTest}: tag (i) is outside of enumeration's range (0,7)".
+OSTREL_API WhichTest toEnumWhichTest(std::int64_t i);
+OSTREL_API WhichTest succ(WhichTest t);  // fails at Test_NotEdgeWord
+OSTREL_API WhichTest pred(WhichTest t);  // fails at Test_BOL
+OSTREL_API std::vector<WhichTest> enumFrom(WhichTest a);
+OSTREL_API std::vector<WhichTest> enumFromThen(WhichTest a, WhichTest b);
+OSTREL_API std::vector<WhichTest> enumFromTo(WhichTest a, WhichTest z);
+OSTREL_API std::vector<WhichTest> enumFromThenTo(WhichTest a, WhichTest b, WhichTest z);
+
+inline std::int64_t fromEnum(DoPa d) noexcept { return d.dopaIndex; }
+inline DoPa toEnumDoPa(std::int64_t i) noexcept { return DoPa{i}; }
+/// One more, wrapping at the largest integer (computed unsigned).
+inline DoPa succ(DoPa d) noexcept { return DoPa{static_cast<std::int64_t>(static_cast<std::uint64_t>(d.dopaIndex) + 1u)}; }
+inline DoPa pred(DoPa d) noexcept { return DoPa{static_cast<std::int64_t>(static_cast<std::uint64_t>(d.dopaIndex) - 1u)}; }
+OSTREL_API std::vector<DoPa> enumFromTo(DoPa a, DoPa z);
+OSTREL_API std::vector<DoPa> enumFromThenTo(DoPa a, DoPa b, DoPa z);
+
 }  // namespace Text::Regex::ZOVI::Common
+
+template <>
+struct Data::Enum<Text::Regex::ZOVI::Common::DoPa> {
+  static std::int64_t fromEnum(Text::Regex::ZOVI::Common::DoPa d) noexcept { return d.dopaIndex; }
+  static Text::Regex::ZOVI::Common::DoPa toEnum(std::int64_t i) noexcept { return {i}; }
+};
+template <>
+struct Data::Enum<Text::Regex::ZOVI::Common::WhichTest> {
+  static std::int64_t fromEnum(Text::Regex::ZOVI::Common::WhichTest t) noexcept {
+    return Text::Regex::ZOVI::Common::fromEnum(t);
+  }
+  static Text::Regex::ZOVI::Common::WhichTest toEnum(std::int64_t i) {
+    return Text::Regex::ZOVI::Common::toEnumWhichTest(i);
+  }
+};
+
+// ---- text forms -------------------------------------------------------------------
+
+#define OSTREL_SHOW(T)                                                         \
+  template <>                                                                  \
+  struct OSTREL_API platform::Show<Text::Regex::ZOVI::Common::T> {             \
+    static void showsPrec(std::string& o, int p, const Text::Regex::ZOVI::Common::T& v); \
+  }
+OSTREL_SHOW(DoPa);
+OSTREL_SHOW(WhichTest);
+OSTREL_SHOW(TagTask);
+OSTREL_SHOW(OP);
+OSTREL_SHOW(TagUpdate);
+OSTREL_SHOW(Action);
+OSTREL_SHOW(Instructions);
+OSTREL_SHOW(WinEmpty);
+OSTREL_SHOW(CompOption);
+OSTREL_SHOW(ExecOption);
+OSTREL_SHOW(Orbits);
+OSTREL_SHOW(GroupInfo);
+#undef OSTREL_SHOW
+
+template <>
+struct OSTREL_API platform::Read<Text::Regex::ZOVI::Common::CompOption> {
+  static Parses<Text::Regex::ZOVI::Common::CompOption> readsPrec(int p, ReadCursor at);
+};
+template <>
+struct OSTREL_API platform::Read<Text::Regex::ZOVI::Common::ExecOption> {
+  static Parses<Text::Regex::ZOVI::Common::ExecOption> readsPrec(int p, ReadCursor at);
+};
 
 template <>
 struct platform::RegexOptions<Text::Regex::ZOVI::Common::Regex, Text::Regex::ZOVI::Common::CompOption,
