@@ -127,6 +127,142 @@ std::vector<DoPa> enumFromThenTo(DoPa a, DoPa b, DoPa z) {
 
 }  // namespace Text::Regex::ZOVI::Common
 
+// ---- helpers and automaton printing ----------------------------------------------
+
+namespace Text::Regex::ZOVI::Common {
+
+void common_error(std::string_view module, std::string_view message) {
+  platform::raise("Explict error in module " + std::string(module) + " : " + std::string(message));
+}
+void lookMissing(std::int64_t key) {
+  common_error("Text.Regex.DFA.Common", "key " + std::to_string(key) + " not found in look");
+}
+platform::Ordering flipOrder(platform::Ordering o) noexcept {
+  switch (o) {
+    case platform::Ordering::LT: return platform::Ordering::GT;
+    case platform::Ordering::GT: return platform::Ordering::LT;
+    default: return platform::Ordering::EQ;
+  }
+}
+std::string indent(const std::vector<std::string>& xs) {
+  std::string out;
+  for (const auto& x : xs) {
+    out += "  ";
+    out += x;
+    out += '\n';
+  }
+  return out;
+}
+
+namespace {
+
+// Lines cut at each newline; a final newline starts no further line.
+std::vector<std::string_view> splitLines(std::string_view s) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < s.size()) {
+    std::size_t nl = s.find('\n', start);
+    if (nl == std::string_view::npos) nl = s.size();
+    lines.push_back(s.substr(start, nl - start));
+    start = nl + 1;
+  }
+  return lines;
+}
+// The lines joined, `pad` before each (the first only when `first` holds).
+std::string padLines(std::string_view s, std::string_view pad, bool first) {
+  std::string out;
+  bool head = true;
+  for (std::string_view line : splitLines(s)) {
+    if (!head) out += '\n';
+    if (!head || first) out += pad;
+    out += line;
+    head = false;
+  }
+  return out;
+}
+
+template <class T>
+std::string text(const T& v) {
+  return platform::show(v);
+}
+
+using MoveList = std::vector<std::pair<Index, std::vector<StateEntry>>>;
+MoveList moves(const NfaMoves& m) { return platform::intmap::toAscList(m); }
+
+std::string stateSetText(DFA d) { return d ? text(d_id(d)) : std::string("<not yet computed>"); }
+
+std::string instructionsEntry(std::int64_t k, const Instructions& i) {
+  return "(" + std::to_string(k) + "," + text(i) + ")";
+}
+
+}  // namespace
+
+std::string showQT(const QT& q) {
+  if (const QTSimple* s = asSimple(q)) {
+    std::vector<std::pair<char32_t, MoveList>> trans;
+    for (auto [k, m] : s->qt_trans.un) trans.emplace_back(static_cast<char32_t>(k), moves(m));
+    return "{qt_win=" + text(s->qt_win) + "\n, qt_trans=" + text(trans) + "\n, qt_other=" + text(moves(s->qt_other)) + "}";
+  }
+  const QTTesting& t = *asTesting(q);
+  std::vector<DoPa> dopas;
+  for (auto d : Data::IntSet::EnumSet2::toList(t.qt_dopas)) dopas.push_back(d.get());
+  return "{Testing " + text(t.qt_test) + " " + text(dopas) + "\n" + padLines(showQT(t.qt_a), "         ", true) + "\n" +
+         padLines(showQT(t.qt_b), "         ", true) + "}";
+}
+
+std::string seeDTrans(const DTrans& t) {
+  if (platform::intmap::null(t)) return "No DTrans";
+  std::string out;
+  for (auto [d, sources] : t) {
+    if (platform::intmap::null(sources)) {
+      out += "  (" + std::to_string(d) + ",\"SPAWN\")\n";
+      continue;
+    }
+    for (auto [s, how] : sources) out += "  (" + std::to_string(d) + "," + std::to_string(s) + "," + text(how) + ")\n";
+  }
+  return out;
+}
+
+std::string showDT(const DT& d) {
+  if (const DTSimple* s = asSimple(d)) {
+    std::string out = "Simple' { dt_win = ";
+    if (platform::intmap::null(s->dt_win)) out += "No win";
+    for (auto [k, i] : s->dt_win) out += "  " + instructionsEntry(k, i) + "\n";
+    out += "\n        , dt_trans = ";
+    if (platform::intmap::null(s->dt_trans.un)) {
+      out += "No (Char,Transition)";
+    } else {
+      out += '\n';
+      for (auto [c, t] : s->dt_trans.un) {
+        out += "  (";
+        platform::showCharLiteral(out, static_cast<char32_t>(c));
+        out += ", MANY " + stateSetText(trans_many(t)) + ", SINGLE " + stateSetText(trans_single(t)) + ", \n" +
+               seeDTrans(trans_how(t)) + ")\n";
+      }
+    }
+    const Transition& o = s->dt_other;
+    out += "\n        , dt_other = (MANY " + stateSetText(trans_many(o)) + ", SINGLE " + stateSetText(trans_single(o)) +
+           ", \n" + seeDTrans(trans_how(o)) + ")\n        }";
+    return out;
+  }
+  const DTTesting& t = *asTesting(d);
+  return "Testing' { dt_test = " + text(t.dt_test) + "\n         , dt_dopas = " + text(t.dt_dopas) +
+         "\n         , dt_a = " + padLines(showDT(t.dt_a), "          ", false) +
+         "\n         , dt_b = " + padLines(showDT(t.dt_b), "          ", false) + "\n         }";
+}
+
+bool operator==(const QT& a, const QT& b) {
+  const QTSimple* sa = asSimple(a);
+  const QTSimple* sb = asSimple(b);
+  if (sa && sb) return sa->qt_win == sb->qt_win && sa->qt_trans.un == sb->qt_trans.un && sa->qt_other == sb->qt_other;
+  if (sa || sb) return false;
+  const QTTesting& ta = *asTesting(a);
+  const QTTesting& tb = *asTesting(b);
+  return ta.qt_test == tb.qt_test && ta.qt_a == tb.qt_a && ta.qt_b == tb.qt_b;
+}
+
+}  // namespace Text::Regex::ZOVI::Common
+
 // ---- text forms -------------------------------------------------------------------
 
 namespace platform {
@@ -186,6 +322,23 @@ void Show<C::Orbits>::showsPrec(std::string& o, int p, const C::Orbits& r) {
 void Show<C::GroupInfo>::showsPrec(std::string& o, int p, const C::GroupInfo& g) {
   showRecord(o, p, "GroupInfo", field("thisIndex", g.thisIndex), field("parentIndex", g.parentIndex),
              field("startTag", g.startTag), field("stopTag", g.stopTag), field("flagTag", g.flagTag));
+}
+
+void Show<C::QT>::showsPrec(std::string& o, int, const C::QT& q) { o += C::showQT(q); }
+void Show<C::QNFA>::showsPrec(std::string& o, int, const C::QNFA& q) {
+  o += "QNFA {q_id = " + std::to_string(q.q_id) + "\n     ,q_qt = " + C::showQT(q.q_qt) + "\n}";
+}
+void Show<C::DT>::showsPrec(std::string& o, int, const C::DT& d) { o += C::showDT(d); }
+void Show<C::DFA>::showsPrec(std::string& o, int p, const C::DFA& d) {
+  if (!d) {
+    o += "<not yet computed>";
+    return;
+  }
+  showParen(o, p >= 11, [&] {
+    o += "DFA {d_id = ";
+    platform::showsPrec(o, 0, C::d_id(d));
+    o += ", d_dt = " + C::showDT(C::d_dt(d)) + "}";
+  });
 }
 
 Parses<C::CompOption> Read<C::CompOption>::readsPrec(int p, ReadCursor at) {

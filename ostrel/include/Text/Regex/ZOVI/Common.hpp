@@ -55,6 +55,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -433,6 +435,83 @@ inline DoPa pred(DoPa d) noexcept { return DoPa{static_cast<std::int64_t>(static
 OSTREL_API std::vector<DoPa> enumFromTo(DoPa a, DoPa z);
 OSTREL_API std::vector<DoPa> enumFromThenTo(DoPa a, DoPa b, DoPa z);
 
+// ---- helpers ----------------------------------------------------------------------
+
+/// The library's internal error: throws platform::Error with
+/// "Explict error in module " + module + " : " + message.
+[[noreturn]] OSTREL_API void common_error(std::string_view module, std::string_view message);
+
+/// The value under `key`; an absent key is an internal error
+/// ("... Text.Regex.DFA.Common : key K not found in look").
+[[noreturn]] OSTREL_API void lookMissing(std::int64_t key);
+template <class V>
+const V& look(std::int64_t key, const platform::IntMap<V>& m) {
+  const V* v = platform::intmap::find(key, m);
+  if (!v) lookMissing(key);
+  return *v;
+}
+
+template <class F, class G, class X>
+auto on(F&& f, G&& g, const X& x, const X& y) {
+  return f(g(x), g(y));
+}
+
+/// Drops every element equal (by `eq(kept, next)`) to the first of its run.
+template <class T, class Eq>
+std::vector<T> norepBy(Eq&& eq, const std::vector<T>& xs) {
+  std::vector<T> out;
+  for (const T& x : xs)
+    if (out.empty() || !eq(out.back(), x)) out.push_back(x);
+  return out;
+}
+template <class T>
+std::vector<T> norep(const std::vector<T>& xs) {
+  return norepBy([](const T& a, const T& b) { return a == b; }, xs);
+}
+
+template <class F, class A, class B>
+auto mapFst(F&& f, const std::vector<std::pair<A, B>>& xs) {
+  std::vector<std::pair<std::decay_t<decltype(f(xs[0].first))>, B>> out;
+  out.reserve(xs.size());
+  for (const auto& [a, b] : xs) out.emplace_back(f(a), b);
+  return out;
+}
+template <class F, class A, class B>
+auto mapSnd(F&& f, const std::vector<std::pair<A, B>>& xs) {
+  std::vector<std::pair<A, std::decay_t<decltype(f(xs[0].second))>>> out;
+  out.reserve(xs.size());
+  for (const auto& [a, b] : xs) out.emplace_back(a, f(b));
+  return out;
+}
+template <class F, class A, class B>
+auto mapFst(F&& f, const platform::IntMap<std::pair<A, B>>& m) {
+  return platform::intmap::map([&f](const std::pair<A, B>& p) { return std::pair{f(p.first), p.second}; }, m);
+}
+template <class F, class A, class B>
+auto mapSnd(F&& f, const platform::IntMap<std::pair<A, B>>& m) {
+  return platform::intmap::map([&f](const std::pair<A, B>& p) { return std::pair{p.first, f(p.second)}; }, m);
+}
+
+template <class A, class B, class C>
+const A& fst3(const std::tuple<A, B, C>& t) noexcept { return std::get<0>(t); }
+template <class A, class B, class C>
+const B& snd3(const std::tuple<A, B, C>& t) noexcept { return std::get<1>(t); }
+template <class A, class B, class C>
+const C& thd3(const std::tuple<A, B, C>& t) noexcept { return std::get<2>(t); }
+
+OSTREL_API platform::Ordering flipOrder(platform::Ordering o) noexcept;
+/// Each text after two spaces and before a newline, all joined.
+OSTREL_API std::string indent(const std::vector<std::string>& xs);
+inline bool noWin(const TagUpdateList& winTags) noexcept { return winTags.empty(); }
+
+// ---- automaton printing -------------------------------------------------------------
+
+OSTREL_API std::string showQT(const QT& q);
+OSTREL_API std::string seeDTrans(const DTrans& t);
+OSTREL_API std::string showDT(const DT& d);
+/// Ignores qt_dopas; the first difference decides.
+OSTREL_API bool operator==(const QT& a, const QT& b);
+
 }  // namespace Text::Regex::ZOVI::Common
 
 template <>
@@ -469,6 +548,10 @@ OSTREL_SHOW(CompOption);
 OSTREL_SHOW(ExecOption);
 OSTREL_SHOW(Orbits);
 OSTREL_SHOW(GroupInfo);
+OSTREL_SHOW(QT);    // precedence ignored
+OSTREL_SHOW(QNFA);  // precedence ignored
+OSTREL_SHOW(DT);    // precedence ignored
+OSTREL_SHOW(DFA);   // in parentheses at 11 and above
 #undef OSTREL_SHOW
 
 template <>
