@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -118,6 +119,47 @@ TEST(EnumSet, PrintsReadsAndTakesRawIntegersInNotMember) {
   EXPECT_EQ(es::size(hi), 1u);
   EXPECT_EQ(es::size(es::map([](Temp) { return Temp{0}; }, s)), 1u);
   EXPECT_TRUE(es::null(es::unions<Temp>({})));
+}
+
+TEST(EnumMap, FoldsValuesAndCombinesAsUnion) {
+  auto empty = em::empty<Temp, int>();
+  EXPECT_TRUE(platform::null(empty));
+  EXPECT_EQ(platform::length(empty), 0);
+  EXPECT_EQ(platform::sum(empty), 0);
+  EXPECT_EQ(platform::product(empty), 1);
+  EXPECT_TRUE(platform::toList(empty).empty());
+  for (auto [f, text] : std::initializer_list<std::pair<std::function<void()>, std::string>>{
+           {[&] { (void)platform::maximum(empty); }, "maximum: empty structure"},
+           {[&] { (void)platform::minimum(empty); }, "minimum: empty structure"},
+           {[&] { (void)platform::foldr1(std::plus<int>(), empty); }, "foldr1: empty structure"},
+           {[&] { (void)platform::foldl1(std::plus<int>(), empty); }, "foldl1: empty structure"}}) {
+    try {
+      f();
+      ADD_FAILURE() << text;
+    } catch (const platform::Error& e) {
+      EXPECT_EQ(e.text(), text);
+    }
+  }
+  // Equal under the value ordering but distinguishable: the smallest key's value wins.
+  using P = std::pair<int, char>;
+  struct ByFirst {
+    P p;
+    bool operator<(const ByFirst& o) const { return p.first < o.p.first; }
+    bool operator<=(const ByFirst& o) const { return p.first <= o.p.first; }
+    bool operator>=(const ByFirst& o) const { return p.first >= o.p.first; }
+    bool operator>(const ByFirst& o) const { return p.first > o.p.first; }
+  };
+  auto ties = em::fromList<Temp, ByFirst>({{Temp{2}, {{5, 'b'}}}, {Temp{1}, {{5, 'a'}}}});
+  EXPECT_EQ(platform::maximum(ties).p.second, 'a');
+  auto m = em::fromList<Temp, int>({{Temp{2}, 3}, {Temp{-1}, 4}});
+  EXPECT_EQ(platform::foldr([](int v, std::string acc) { return std::to_string(v) + acc; }, std::string(), m), "43");
+  EXPECT_EQ(platform::fmap([](int v) { return v * 10; }, m), (em::fromList<Temp, int>({{Temp{2}, 30}, {Temp{-1}, 40}})));
+  EXPECT_EQ(platform::stimes(3, m), m);
+  EXPECT_THROW((void)platform::stimes(0, m), platform::Error);
+  EXPECT_EQ(platform::combine(m, em::singleton(Temp{2}, 9)), m);
+  auto s = es::fromList<Temp>({Temp{1}});
+  EXPECT_EQ(platform::stimes(3, s), s);
+  EXPECT_THROW((void)platform::stimes(0, s), platform::Error);
 }
 
 }  // namespace

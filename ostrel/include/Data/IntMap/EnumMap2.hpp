@@ -58,3 +58,9 @@ template <class E, class V, class F> EnumMap<E, V> fromAscListWithKey(F f, const
 template <class E, class V> EnumMap<E, V> fromDistinctAscList(const Pairs<E, V>& ps) { return detail::km::fromDistinctAscList<EnumKeys<E>, V>(ps); }
 
 }  // namespace Data::IntMap::EnumMap2
+
+/// Folding over an EnumMap's values, in ascending key order (CharMap has none).
+template <class E>
+struct platform::Foldable<platform::KeyedMapF<Data::IntMap::EnumMap2::EnumKeys<E>>>
+    : platform::detail::ContainerFoldable<platform::KeyedMapF<Data::IntMap::EnumMap2::EnumKeys<E>>,
+                                          platform::detail::KeyedMapOps> {};

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <Data/detail/Enum.hpp>
+#include <platform/ContainerClasses.hpp>
 #include <platform/IntSet.hpp>
 
 #include <string_view>
@@ -114,4 +115,9 @@ struct Read<Data::IntSet::EnumSet2::EnumSet<E>> {
     });
   }
 };
+template <class E>
+struct Semigroup<Data::IntSet::EnumSet2::EnumSet<E>>
+    : detail::UnionSemigroup<Data::IntSet::EnumSet2::EnumSet<E>, &Data::IntSet::EnumSet2::union_<E>> {};
+template <class E>
+struct Monoid<Data::IntSet::EnumSet2::EnumSet<E>> : detail::EmptyMonoid<Data::IntSet::EnumSet2::EnumSet<E>> {};
 }  // namespace platform

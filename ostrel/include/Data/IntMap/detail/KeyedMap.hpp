@@ -7,6 +7,7 @@
 // and the record's `name` and `field` texts.
 #pragma once
 
+#include <platform/ContainerClasses.hpp>
 #include <platform/IntMap.hpp>
 #include <platform/IntSet.hpp>
 
@@ -20,6 +21,7 @@ namespace Data::IntMap::detail {
 template <class Keys, class V>
 struct KeyedMap {
   platform::IntMap<V> un;  // the integer map, shared as is
+  bool empty() const noexcept { return un.empty(); }
   friend bool operator==(const KeyedMap& a, const KeyedMap& b)
     requires std::equality_comparable<V>
   {
@@ -219,4 +221,46 @@ struct Read<Data::IntMap::detail::KeyedMap<K, V>> {
     });
   }
 };
+
+// Class instances. The type-constructor tag of a keyed map; mapping and
+// combining for both modules, folding only where a module asks for it.
+template <class K>
+struct KeyedMapF {
+  template <class A>
+  using ap = Data::IntMap::detail::KeyedMap<K, A>;
+};
+template <class K, class A>
+struct TyConOf<Data::IntMap::detail::KeyedMap<K, A>> {
+  using type = KeyedMapF<K>;
+  using arg = A;
+};
+template <class K>
+struct Functor<KeyedMapF<K>> : FunctorDefaults<KeyedMapF<K>> {
+  template <class Fn, class A>
+  static auto fmap(Fn&& f, const Data::IntMap::detail::KeyedMap<K, A>& m) {
+    return Data::IntMap::detail::km::map(f, m);
+  }
+};
+template <class K, class V>
+struct Semigroup<Data::IntMap::detail::KeyedMap<K, V>>
+    : detail::UnionSemigroup<Data::IntMap::detail::KeyedMap<K, V>, &Data::IntMap::detail::km::union_<K, V>> {};
+template <class K, class V>
+struct Monoid<Data::IntMap::detail::KeyedMap<K, V>> : detail::EmptyMonoid<Data::IntMap::detail::KeyedMap<K, V>> {};
+
+namespace detail {
+struct KeyedMapOps {
+  template <class Fn, class B, class K, class V>
+  static B foldr(Fn& f, B z, const Data::IntMap::detail::KeyedMap<K, V>& m) {
+    return intmap::foldr(f, std::move(z), m.un);
+  }
+  template <class Fn, class B, class K, class V>
+  static B foldl(Fn& f, B z, const Data::IntMap::detail::KeyedMap<K, V>& m) {
+    return intmap::foldl(f, std::move(z), m.un);
+  }
+  template <class K, class V>
+  static std::size_t size(const Data::IntMap::detail::KeyedMap<K, V>& m) {
+    return intmap::size(m.un);
+  }
+};
+}  // namespace detail
 }  // namespace platform
