@@ -123,11 +123,23 @@ std::int64_t wordDistance(std::u32string_view pattern, std::u32string_view text)
 /// Between uses `latin` and `scratch` are all zero.
 struct BlockScratch {
   std::uint32_t latin[256] = {};
+  const std::uint64_t* rows[256] = {};  // dense vector of a code point below 256, when it has one
   std::vector<std::pair<char32_t, std::uint32_t>> wide;
   std::vector<std::size_t> lastWord, touched;
   std::vector<Word> dense, zero, scratch;
   std::vector<Word> vp, vn, prevD0, prevPM;
   std::vector<std::int64_t> score;
+  struct Entry {
+    static constexpr std::size_t kSparse = SIZE_MAX;
+    std::size_t dense = kSparse;
+    std::uint32_t sparseBegin = 0, sparseEnd = 0;
+  };
+  struct SparseWord {
+    std::size_t word;
+    Word bits;
+  };
+  std::vector<Entry> entries;
+  std::vector<SparseWord> sparse;
 
   static BlockScratch& get() {
     thread_local BlockScratch s;
@@ -139,6 +151,7 @@ struct BlockScratch {
       std::vector<Word>().swap(dense);
       for (auto* v : {&zero, &scratch, &vp, &vn, &prevD0, &prevPM}) std::vector<Word>().swap(*v);
       std::vector<std::int64_t>().swap(score);
+      std::vector<SparseWord>().swap(sparse);
     }
   }
 };
@@ -152,10 +165,31 @@ struct BlockScratch {
 class BlockPattern {
  public:
   BlockPattern(std::u32string_view pattern, BlockScratch& s)
-      : pattern_(pattern), s_(s), words_((pattern.size() + 63) / 64) {
+      : pattern_(pattern), s_(s), words_((pattern.size() + 63) / 64), entries_(s.entries), sparse_(s.sparse) {
     s_.wide.clear();
     s_.zero.assign(words_, 0);
     s_.scratch.assign(words_, 0);
+    if (words_ <= 8) {
+      // Every character touches at least W / 8 words: all vectors are dense,
+      // laid out in one pass.
+      std::uint32_t count = 0;
+      s_.dense.clear();
+      entries_.assign(1, Entry{});
+      for (std::size_t i = 0; i < pattern.size(); ++i) {
+        std::uint32_t id = find(pattern[i]);
+        if (id == 0) {
+          id = ++count;
+          insert(pattern[i], id);
+          entries_.push_back(Entry{});
+          entries_[id].dense = (id - 1) * words_;
+          s_.dense.resize(s_.dense.size() + words_, 0);
+        }
+        s_.dense[entries_[id].dense + i / 64] |= Word{1} << (i % 64);
+      }
+      sparse_.clear();
+      setRows();
+      return;
+    }
     // Pass 1: number the distinct characters and count the words they touch.
     s_.lastWord.assign(1, 0);
     s_.touched.assign(1, 0);
@@ -174,7 +208,7 @@ class BlockPattern {
     }
     // Decide the form of each character and lay out its storage.
     const auto& touched = s_.touched;
-    entries_.resize(touched.size());
+    entries_.assign(touched.size(), Entry{});
     std::size_t denseCount = 0, sparseWords = 0;
     for (std::size_t id = 1; id < touched.size(); ++id) {
       if (touched[id] * 8 >= words_) {
@@ -200,10 +234,14 @@ class BlockPattern {
         sparse_[e.sparseEnd - 1].bits |= bit;
       }
     }
+    setRows();
   }
   ~BlockPattern() {
     for (char32_t c : pattern_)
-      if (c < 256) s_.latin[c] = 0;
+      if (c < 256) {
+        s_.latin[c] = 0;
+        s_.rows[c] = nullptr;
+      }
   }
   BlockPattern(const BlockPattern&) = delete;
   BlockPattern& operator=(const BlockPattern&) = delete;
@@ -213,6 +251,9 @@ class BlockPattern {
   /// Calls `body` with the match vector of `c` (W words).
   template <class Body>
   void with(char32_t c, Body&& body) {
+    if (c < 256) {
+      if (const Word* row = s_.rows[c]) return body(row);
+    }
     const std::uint32_t id = find(c);
     if (id == 0) return body(static_cast<const Word*>(s_.zero.data()));
     const Entry& e = entries_[id];
@@ -224,15 +265,17 @@ class BlockPattern {
   }
 
  private:
-  static constexpr std::size_t kSparse = SIZE_MAX;
-  struct Entry {
-    std::size_t dense = kSparse;
-    std::uint32_t sparseBegin = 0, sparseEnd = 0;
-  };
-  struct SparseWord {
-    std::size_t word;
-    Word bits;
-  };
+  static constexpr std::size_t kSparse = BlockScratch::Entry::kSparse;
+  using Entry = BlockScratch::Entry;
+
+  /// Direct rows for the dense vectors of code points below 256.
+  void setRows() {
+    for (char32_t c : pattern_)
+      if (c < 256) {
+        const Entry& e = entries_[s_.latin[c]];
+        if (e.dense != kSparse) s_.rows[c] = s_.dense.data() + e.dense;
+      }
+  }
 
   std::uint32_t find(char32_t c) const {
     if (c < 256) return s_.latin[c];
@@ -273,8 +316,8 @@ class BlockPattern {
   BlockScratch& s_;
   std::size_t words_;
   std::size_t wideCount_ = 0;
-  std::vector<Entry> entries_;
-  std::vector<SparseWord> sparse_;
+  std::vector<Entry>& entries_;
+  std::vector<BlockScratch::SparseWord>& sparse_;
 };
 
 /// One column step of block k: the addition carry, the bits shifted in from
@@ -447,13 +490,23 @@ std::int64_t longDistance(std::u32string_view pattern, std::u32string_view text)
       const auto n = static_cast<std::int64_t>(text.size());
       const auto m = static_cast<std::int64_t>(pattern.size());
       // A run with threshold k that fails at column j has met about k edits in
-      // j columns; the next threshold expects the same rate over the whole text.
+      // j columns; the next threshold expects the same rate over the whole
+      // text. On a large table a rate seen over less than a sixteenth of the
+      // text is trusted only so far (at most eight times the threshold), as
+      // a wrong guess there would cost most of a whole computation.
+      const bool large = static_cast<double>(w) * static_cast<double>(n) > double(1 << 22);
+      // A band pays while it is clearly narrower than the pattern: under half
+      // of it (three quarters on a large table, whose threshold comes from a
+      // longer look at the text), and on a pattern of more than three words.
+      auto narrow = [&](std::int64_t k) { return w > 3 && (large ? 8 * k < 3 * m : 4 * k < m); };
       std::int64_t k = std::max<std::int64_t>(16, n - m);
-      while (2 * k < m) {
+      while (narrow(k)) {
         std::int64_t failedAt = n;
         if (auto r = bandedDistance<Transpositions>(peq, s, pattern.size(), text, k, failedAt)) return *r;
         const double expected = static_cast<double>(k) * static_cast<double>(n) / static_cast<double>(failedAt);
-        k = std::max(2 * k, static_cast<std::int64_t>(std::min(expected * 1.125, static_cast<double>(n))));
+        std::int64_t next = std::max(2 * k, static_cast<std::int64_t>(std::min(expected * 1.125, static_cast<double>(n))));
+        if (large && failedAt * 16 < n) next = std::min(next, 8 * k);
+        k = next;
       }
       return blockDistance<Transpositions>(peq, s, pattern.size(), text);
     }();

@@ -69,10 +69,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs) {
       const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
       if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !medians_.count(r.run_name.str()))
-        perNode_[r.run_name.str()] = r.GetAdjustedRealTime();
+        perNode_[r.run_name.str()] = r.GetAdjustedCPUTime();
       if (median) {
         medians_[r.run_name.str()] = true;
-        perNode_[r.run_name.str()] = r.GetAdjustedRealTime();
+        perNode_[r.run_name.str()] = r.GetAdjustedCPUTime();
       }
     }
   }
