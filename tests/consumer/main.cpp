@@ -5,6 +5,11 @@
 #include <platform/Read.hpp>
 #endif
 
+#ifdef HAVE_PLATFORM_FUNCTOR
+#include <platform/Foldable.hpp>
+#include <platform/ReadP.hpp>
+#endif
+
 #ifdef HAVE_QUILLET
 #include <Language/Haskell/Quillet/Syntax.hpp>
 #endif
@@ -49,6 +54,14 @@ int main() {
   check(platform::read<std::vector<platform::Integer>>("[1,(-2)]") ==
             std::vector<platform::Integer>{1, -2},
         "platform_reader");
+#endif
+#ifdef HAVE_PLATFORM_FUNCTOR
+  {
+    auto half = [](int x) { return x % 2 ? std::optional<int>() : std::optional<int>(x / 2); };
+    check(platform::traverse(half, std::vector<int>{2, 4}) == std::optional<std::vector<int>>({1, 2}) &&
+              platform::readp::run(platform::readp::many(platform::readp::char_(U'a')), U"aa").size() == 3,
+          "platform_functor");
+  }
 #endif
 #ifdef HAVE_QUILLET
   {
