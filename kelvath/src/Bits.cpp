@@ -71,7 +71,9 @@ class WordPattern {
     Word latin[256] = {};
     Slot wide[kSlots] = {};
   };
-  static Tables& tables() {
+  // Out of line: once inlined, the compiler would look the thread's storage
+  // up again (a call into the loader, in a shared library) at each use.
+  [[gnu::noinline]] static Tables& tables() {
     thread_local Tables t;
     return t;
   }
@@ -141,7 +143,7 @@ struct BlockScratch {
   std::vector<Entry> entries;
   std::vector<SparseWord> sparse;
 
-  static BlockScratch& get() {
+  [[gnu::noinline]] static BlockScratch& get() {  // out of line, as WordPattern::tables
     thread_local BlockScratch s;
     return s;
   }
