@@ -386,18 +386,21 @@ struct PrintStack {
     thread_local bool g = false;  // trivially destructible: readable to the thread's end
     return g;
   }
+  /// The thread's stack when it is free, else null. One for every type printed.
+  static PrintStack* take() {
+    if (gone()) return nullptr;
+    thread_local PrintStack pool;
+    if (pool.busy) return nullptr;
+    pool.busy = true;
+    return &pool;
+  }
 };
 
 template <class X>
 void showTop(std::string& out, int p, const X& v) {
   std::vector<Printer::Task> local;
-  PrintStack* shared = nullptr;
-  if (!PrintStack::gone()) {
-    thread_local PrintStack pool;
-    if (!pool.busy) shared = &pool;
-  }
+  PrintStack* const shared = PrintStack::take();
   std::vector<Printer::Task>& st = shared ? shared->tasks : local;
-  if (shared) shared->busy = true;
   st.clear();
   Printer pr{out, st};
   try {
