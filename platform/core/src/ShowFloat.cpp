@@ -20,7 +20,7 @@ namespace platform {
 
 namespace {
 
-using Z = detail::BigInt;
+using Z = detail::TempMpz;
 
 // Whether x <= s * 10^n, for an exponent n of either sign.
 bool fitsBelowPower(mpz_srcptr x, mpz_srcptr s, long n) {
