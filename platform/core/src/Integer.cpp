@@ -145,7 +145,8 @@ Integer addLarge(const Integer& a, const Integer& b, bool sub) {
     const mp_size_t n = addMagnitudes(r->limbs(), x.d, x.n, y.d, y.n);
     return finish(r, n, x.neg);
   }
-  BigInt* r = BigInt::allocate(std::max(x.n, y.n));
+  // One limb to spare, so that a later += in place seldom needs more room.
+  BigInt* r = BigInt::allocate(std::max(x.n, y.n) + 1);
   bool swapped = false;
   const mp_size_t n = subMagnitudes(r->limbs(), x.d, x.n, y.d, y.n, swapped);
   return finish(r, n, swapped ? yneg : x.neg);

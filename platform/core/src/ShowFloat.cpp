@@ -248,9 +248,9 @@ inline bool floorOf(std::uint64_t x, const Pow10& p, int s, int j, std::uint64_t
   return true;
 }
 
-// The shortest digits as an integer m and the exponent k, |v| = m * 10^(k - n)
-// for the n digits of m; false for the values the exact way must settle.
-bool fastDigits(std::uint64_t c, int e, bool narrowBelow, std::uint64_t& m, int& k) {
+// The shortest digits as an integer m and a power of ten, |v| = m * 10^p;
+// false for the values the exact way must settle.
+bool fastDigits(std::uint64_t c, int e, bool narrowBelow, std::uint64_t& m, int& p10) {
   // In units of 2^s: v = 4c, the ends of the interval 4c - 2 (4c - 1 when
   // the gap below is narrow) and 4c + 2.
   const int s = e - 2;
@@ -302,15 +302,13 @@ bool fastDigits(std::uint64_t c, int e, bool narrowBelow, std::uint64_t& m, int&
     up = !downInside;
   }
   m = v + up;
-  int n = 1;
-  for (std::uint64_t t = m; t >= 10; t /= 10) ++n;
-  k = n + removed + q;
+  p10 = removed + q;
   return true;
 }
 
-// The shortest digits of |value| (finite, non-zero) as m and k.
+// The shortest digits of |value| (finite, non-zero): |value| = m * 10^p.
 template <class F>
-void shortest(F value, std::uint64_t& m, int& k) {
+void shortest(F value, std::uint64_t& m, int& p10) {
   constexpr int precision = std::numeric_limits<F>::digits;
   constexpr int minExp = std::numeric_limits<F>::min_exponent - precision;
   using Bits = std::conditional_t<sizeof(F) == 8, std::uint64_t, std::uint32_t>;
@@ -322,11 +320,11 @@ void shortest(F value, std::uint64_t& m, int& k) {
   const std::uint64_t c = biased == 0 ? frac : frac | (std::uint64_t{1} << fracBits);
   const int e = biased == 0 ? minExp : biased - 1 + minExp;
   const bool narrowBelow = frac == 0 && biased > 1;
-  if (fastDigits(c, e, narrowBelow, m, k)) return;
+  if (fastDigits(c, e, narrowBelow, m, p10)) return;
   const FloatDigits d = exactDigits(value);
   m = 0;
   for (int digit : d.digits) m = m * 10 + static_cast<std::uint64_t>(digit);
-  k = d.exponent;
+  p10 = d.exponent - static_cast<int>(d.digits.size());
 }
 
 template <class F>
@@ -334,11 +332,11 @@ FloatDigits digitsOf(F value) {
   if (!std::isfinite(value)) raise("floatToDigits: argument is not finite");
   if (value == 0) return {{0}, 0};
   std::uint64_t m;
-  int k;
-  shortest(value, m, k);
+  int p10;
+  shortest(value, m, p10);
   char buf[24];
   const char* end = std::to_chars(buf, buf + sizeof buf, m).ptr;
-  FloatDigits out{{}, k};
+  FloatDigits out{{}, static_cast<int>(end - buf) + p10};
   out.digits.reserve(static_cast<std::size_t>(end - buf));
   for (const char* c = buf; c != end; ++c) out.digits.push_back(*c - '0');
   return out;
@@ -346,9 +344,10 @@ FloatDigits digitsOf(F value) {
 
 // Fixed notation for 0 <= k <= 7, exponent notation otherwise, written
 // straight from the digit string.
-void appendDigits(std::string& out, std::uint64_t m, int k) {
+void appendDigits(std::string& out, std::uint64_t m, int p10) {
   char digits[24] = {};
   const auto n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, m).ptr - digits);
+  const int k = n + p10;  // |v| = 0.d1 d2 ... dn * 10^k
   char buf[48];
   char* w = buf;
   if (k >= 0 && k <= 7) {
@@ -395,9 +394,9 @@ void showReal(std::string& out, int p, F v) {
     out += "0.0";
   } else {
     std::uint64_t m;
-    int k;
-    shortest(v, m, k);
-    appendDigits(out, m, k);
+    int p10;
+    shortest(v, m, p10);
+    appendDigits(out, m, p10);
   }
   if (paren) out += ')';
 }

@@ -109,23 +109,23 @@ class PLATFORM_CORE_API Integer {
   }
   friend Integer operator+(const Integer& a, const Integer& b) {
     std::int64_t r;
-    if (!a.big_ && !b.big_ && !__builtin_add_overflow(a.small_, b.small_, &r)) return Integer(r);
+    if (bothSmall(a, b) && !__builtin_add_overflow(a.small_, b.small_, &r)) return Integer(r);
     return add(a, b);
   }
   friend Integer operator-(const Integer& a, const Integer& b) {
     std::int64_t r;
-    if (!a.big_ && !b.big_ && !__builtin_sub_overflow(a.small_, b.small_, &r)) return Integer(r);
+    if (bothSmall(a, b) && !__builtin_sub_overflow(a.small_, b.small_, &r)) return Integer(r);
     return subtract(a, b);
   }
   friend Integer operator*(const Integer& a, const Integer& b) {
     std::int64_t r;
-    if (!a.big_ && !b.big_ && !__builtin_mul_overflow(a.small_, b.small_, &r)) return Integer(r);
+    if (bothSmall(a, b) && !__builtin_mul_overflow(a.small_, b.small_, &r)) return Integer(r);
     return multiply(a, b);
   }
   // Compound assignment works in place when the storage is not shared.
   Integer& operator+=(const Integer& o) {
     std::int64_t r;
-    if (!big_ && !o.big_ && !__builtin_add_overflow(small_, o.small_, &r)) {
+    if (bothSmall(*this, o) && !__builtin_add_overflow(small_, o.small_, &r)) {
       small_ = r;
       return *this;
     }
@@ -133,7 +133,7 @@ class PLATFORM_CORE_API Integer {
   }
   Integer& operator-=(const Integer& o) {
     std::int64_t r;
-    if (!big_ && !o.big_ && !__builtin_sub_overflow(small_, o.small_, &r)) {
+    if (bothSmall(*this, o) && !__builtin_sub_overflow(small_, o.small_, &r)) {
       small_ = r;
       return *this;
     }
@@ -141,7 +141,7 @@ class PLATFORM_CORE_API Integer {
   }
   Integer& operator*=(const Integer& o) {
     std::int64_t r;
-    if (!big_ && !o.big_ && !__builtin_mul_overflow(small_, o.small_, &r)) {
+    if (bothSmall(*this, o) && !__builtin_mul_overflow(small_, o.small_, &r)) {
       small_ = r;
       return *this;
     }
@@ -167,11 +167,11 @@ class PLATFORM_CORE_API Integer {
   bool testBit(std::uint64_t i) const noexcept;
 
   friend bool operator==(const Integer& a, const Integer& b) noexcept {
-    if (!a.big_ && !b.big_) return a.small_ == b.small_;
+    if (bothSmall(a, b)) return a.small_ == b.small_;
     return equalBig(a, b);
   }
   friend std::strong_ordering operator<=>(const Integer& a, const Integer& b) noexcept {
-    if (!a.big_ && !b.big_) return a.small_ <=> b.small_;
+    if (bothSmall(a, b)) return a.small_ <=> b.small_;
     return compareBig(a, b) <=> 0;
   }
 
@@ -180,6 +180,10 @@ class PLATFORM_CORE_API Integer {
 
  private:
   friend struct detail::IntegerAccess;
+  // One test for both operands.
+  static bool bothSmall(const Integer& a, const Integer& b) noexcept {
+    return (reinterpret_cast<std::uintptr_t>(a.big_) | reinterpret_cast<std::uintptr_t>(b.big_)) == 0;
+  }
   static Integer fromUnsigned(std::uint64_t v);
   static Integer negate(const Integer& a);
   static Integer add(const Integer& a, const Integer& b);
