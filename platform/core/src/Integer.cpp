@@ -110,17 +110,35 @@ Integer fromWide(__int128 v) {
   return finish(b, 2, neg);
 }
 
-// |x| + |y| into r (room for max(nx, ny) + 1 limbs); returns the limb count.
+// Magnitudes up to this many limbs are added and subtracted here, longer ones by GMP.
+constexpr mp_size_t shortLimbs = 4;
+
+// |x| + |y| into r (room for max(nx, ny) + 1 limbs; r may be x or y); returns the limb count.
 mp_size_t addMagnitudes(mp_limb_t* r, const mp_limb_t* x, mp_size_t nx, const mp_limb_t* y, mp_size_t ny) {
   if (nx < ny) {
     std::swap(x, y);
     std::swap(nx, ny);
   }
-  r[nx] = mpn_add(r, x, nx, y, ny);
+  if (nx > shortLimbs) {
+    r[nx] = mpn_add(r, x, nx, y, ny);
+    return nx + 1;
+  }
+  unsigned __int128 t = 0;
+  mp_size_t i = 0;
+  for (; i < ny; ++i) {
+    t = static_cast<unsigned __int128>(x[i]) + y[i] + static_cast<mp_limb_t>(t >> 64);
+    r[i] = static_cast<mp_limb_t>(t);
+  }
+  for (; i < nx; ++i) {
+    t = static_cast<unsigned __int128>(x[i]) + static_cast<mp_limb_t>(t >> 64);
+    r[i] = static_cast<mp_limb_t>(t);
+  }
+  r[nx] = static_cast<mp_limb_t>(t >> 64);
   return nx + 1;
 }
 
-// ||x| - |y|| into r (room for max(nx, ny) limbs); sets `swapped` when |y| > |x|.
+// ||x| - |y|| into r (room for max(nx, ny) limbs; r may be x or y); sets
+// `swapped` when |y| > |x|.
 mp_size_t subMagnitudes(mp_limb_t* r, const mp_limb_t* x, mp_size_t nx, const mp_limb_t* y, mp_size_t ny,
                         bool& swapped) {
   const int c = nx != ny ? (nx < ny ? -1 : 1) : mpn_cmp(x, y, nx);
@@ -130,7 +148,23 @@ mp_size_t subMagnitudes(mp_limb_t* r, const mp_limb_t* x, mp_size_t nx, const mp
     std::swap(nx, ny);
   }
   if (c == 0) return 0;
-  mpn_sub(r, x, nx, y, ny);
+  if (nx > shortLimbs) {
+    mpn_sub(r, x, nx, y, ny);
+    return nx;
+  }
+  mp_limb_t borrow = 0;
+  mp_size_t i = 0;
+  for (; i < ny; ++i) {
+    const mp_limb_t a = x[i], b = y[i];
+    const mp_limb_t d = a - b - borrow;
+    borrow = (a < b) || (a == b && borrow);
+    r[i] = d;
+  }
+  for (; i < nx; ++i) {
+    const mp_limb_t a = x[i];
+    r[i] = a - borrow;
+    borrow = a < borrow;
+  }
   return nx;
 }
 
