@@ -86,15 +86,22 @@ struct Operand {
 
 // The magnitude {d, n} (high limbs may be zero) with a sign, as an Integer;
 // `b` holds the limbs and is consumed.
-Integer finish(BigInt* b, mp_size_t n, bool neg) noexcept {
-  const mp_limb_t* d = b->limbs();
+// Drops the zero high limbs of {d, n}; true, with the value in `v`, when the
+// signed magnitude fits in an int64.
+bool normalise(const mp_limb_t* d, mp_size_t& n, bool neg, std::int64_t& v) noexcept {
   while (n > 0 && d[n - 1] == 0) --n;
-  if (n <= 1) {
-    const mp_limb_t m = n ? d[0] : 0;
-    if (m <= static_cast<mp_limb_t>(INT64_MAX) || (neg && m == mp_limb_t{1} << 63)) {
-      BigInt::deallocate(b);
-      return Integer(neg ? static_cast<std::int64_t>(0 - m) : static_cast<std::int64_t>(m));
-    }
+  if (n > 1) return false;
+  const mp_limb_t m = n ? d[0] : 0;
+  if (m > static_cast<mp_limb_t>(INT64_MAX) && !(neg && m == mp_limb_t{1} << 63)) return false;
+  v = neg ? static_cast<std::int64_t>(0 - m) : static_cast<std::int64_t>(m);
+  return true;
+}
+
+Integer finish(BigInt* b, mp_size_t n, bool neg) noexcept {
+  std::int64_t v;
+  if (normalise(b->limbs(), n, neg, v)) {
+    BigInt::deallocate(b);
+    return Integer(v);
   }
   b->size = static_cast<std::int32_t>(neg ? -n : n);
   return IntegerAccess::adopt(b);
@@ -257,16 +264,11 @@ Integer& Integer::addAssign(const Integer& o, bool sub) {
       n = subMagnitudes(mine->limbs(), mine->limbs(), nx, y.d, y.n, swapped);
       if (swapped) neg = yneg;
     }
-    const mp_limb_t* d = mine->limbs();
-    while (n > 0 && d[n - 1] == 0) --n;
-    if (n <= 1) {
-      const mp_limb_t m = n ? d[0] : 0;
-      if (m <= static_cast<mp_limb_t>(INT64_MAX) || (neg && m == mp_limb_t{1} << 63)) {
-        IntegerAccess::setSmall(*this, neg ? static_cast<std::int64_t>(0 - m) : static_cast<std::int64_t>(m));
-        return *this;
-      }
-    }
-    mine->size = static_cast<std::int32_t>(neg ? -n : n);
+    std::int64_t v;
+    if (normalise(mine->limbs(), n, neg, v))
+      IntegerAccess::setSmall(*this, v);
+    else
+      mine->size = static_cast<std::int32_t>(neg ? -n : n);
     return *this;
   }
   return *this = sub ? subtract(*this, o) : add(*this, o);
@@ -284,13 +286,12 @@ Integer& Integer::multiplyAssign(const Integer& o) {
     std::memcpy(copy, mine->limbs(), static_cast<std::size_t>(nx) * sizeof(mp_limb_t));
     mulMagnitudes(mine->limbs(), copy, nx, y.d, y.n);
     mp_size_t n = nx + y.n;
-    while (n > 0 && mine->limbs()[n - 1] == 0) --n;
-    // A product with a large factor never fits in an int64 unless it is -2^63.
-    if (n == 1 && mine->limbs()[0] == mp_limb_t{1} << 63 && (mine->size < 0) != y.neg) {
-      IntegerAccess::setSmall(*this, INT64_MIN);
-      return *this;
-    }
-    mine->size = static_cast<std::int32_t>((mine->size < 0) != y.neg ? -n : n);
+    const bool neg = (mine->size < 0) != y.neg;
+    std::int64_t v;
+    if (normalise(mine->limbs(), n, neg, v))
+      IntegerAccess::setSmall(*this, v);
+    else
+      mine->size = static_cast<std::int32_t>(neg ? -n : n);
     return *this;
   }
   return *this = multiply(*this, o);
