@@ -225,23 +225,23 @@ Integer Integer::negate(const Integer& a) {
   return finish(b, n, a.big_->size > 0);
 }
 
-Integer Integer::add(const Integer& a, const Integer& b) {
-  if (!a.big_ && !b.big_) return fromWide(static_cast<__int128>(a.small_) + b.small_);
-  return addLarge(a, b, false);
+Integer::Raw Integer::add(const Integer& a, const Integer& b) {
+  if (!a.big_ && !b.big_) return handOver(fromWide(static_cast<__int128>(a.small_) + b.small_));
+  return handOver(addLarge(a, b, false));
 }
 
-Integer Integer::subtract(const Integer& a, const Integer& b) {
-  if (!a.big_ && !b.big_) return fromWide(static_cast<__int128>(a.small_) - b.small_);
-  return addLarge(a, b, true);
+Integer::Raw Integer::subtract(const Integer& a, const Integer& b) {
+  if (!a.big_ && !b.big_) return handOver(fromWide(static_cast<__int128>(a.small_) - b.small_));
+  return handOver(addLarge(a, b, true));
 }
 
-Integer Integer::multiply(const Integer& a, const Integer& b) {
-  if (!a.big_ && !b.big_) return fromWide(static_cast<__int128>(a.small_) * b.small_);
+Integer::Raw Integer::multiply(const Integer& a, const Integer& b) {
+  if (!a.big_ && !b.big_) return handOver(fromWide(static_cast<__int128>(a.small_) * b.small_));
   const Operand x(a), y(b);
-  if (x.n == 0 || y.n == 0) return Integer();
+  if (x.n == 0 || y.n == 0) return {0, nullptr};
   BigInt* r = BigInt::allocate(x.n + y.n);
   mulMagnitudes(r->limbs(), x.d, x.n, y.d, y.n);
-  return finish(r, x.n + y.n, x.neg != y.neg);
+  return handOver(finish(r, x.n + y.n, x.neg != y.neg));
 }
 
 Integer& Integer::addAssign(const Integer& o, bool sub) {
@@ -271,7 +271,7 @@ Integer& Integer::addAssign(const Integer& o, bool sub) {
       mine->size = static_cast<std::int32_t>(neg ? -n : n);
     return *this;
   }
-  return *this = sub ? subtract(*this, o) : add(*this, o);
+  return *this = Integer(sub ? subtract(*this, o) : add(*this, o));
 }
 
 Integer& Integer::multiplyAssign(const Integer& o) {
@@ -294,7 +294,7 @@ Integer& Integer::multiplyAssign(const Integer& o) {
       mine->size = static_cast<std::int32_t>(neg ? -n : n);
     return *this;
   }
-  return *this = multiply(*this, o);
+  return *this = Integer(multiply(*this, o));
 }
 
 bool Integer::equalBig(const Integer& a, const Integer& b) noexcept {

@@ -110,17 +110,17 @@ class PLATFORM_CORE_API Integer {
   friend Integer operator+(const Integer& a, const Integer& b) {
     std::int64_t r;
     if (bothSmall(a, b) && !__builtin_add_overflow(a.small_, b.small_, &r)) return Integer(r);
-    return add(a, b);
+    return Integer(add(a, b));
   }
   friend Integer operator-(const Integer& a, const Integer& b) {
     std::int64_t r;
     if (bothSmall(a, b) && !__builtin_sub_overflow(a.small_, b.small_, &r)) return Integer(r);
-    return subtract(a, b);
+    return Integer(subtract(a, b));
   }
   friend Integer operator*(const Integer& a, const Integer& b) {
     std::int64_t r;
     if (bothSmall(a, b) && !__builtin_mul_overflow(a.small_, b.small_, &r)) return Integer(r);
-    return multiply(a, b);
+    return Integer(multiply(a, b));
   }
   // Compound assignment works in place when the storage is not shared.
   Integer& operator+=(const Integer& o) {
@@ -180,15 +180,27 @@ class PLATFORM_CORE_API Integer {
 
  private:
   friend struct detail::IntegerAccess;
+  // A result of the library handed over in two registers; the Integer built
+  // from it takes over its reference.
+  struct Raw {
+    std::int64_t small;
+    const detail::BigInt* big;
+  };
+  explicit Integer(Raw r) noexcept : small_(r.small), big_(r.big) {}
   // One test for both operands.
   static bool bothSmall(const Integer& a, const Integer& b) noexcept {
     return (reinterpret_cast<std::uintptr_t>(a.big_) | reinterpret_cast<std::uintptr_t>(b.big_)) == 0;
   }
   static Integer fromUnsigned(std::uint64_t v);
   static Integer negate(const Integer& a);
-  static Integer add(const Integer& a, const Integer& b);
-  static Integer subtract(const Integer& a, const Integer& b);
-  static Integer multiply(const Integer& a, const Integer& b);
+  static Raw add(const Integer& a, const Integer& b);
+  static Raw subtract(const Integer& a, const Integer& b);
+  static Raw multiply(const Integer& a, const Integer& b);
+  static Raw handOver(Integer&& i) noexcept {
+    Raw r{i.small_, i.big_};
+    i.big_ = nullptr;
+    return r;
+  }
   Integer& addAssign(const Integer& o, bool subtract);
   Integer& multiplyAssign(const Integer& o);
   static bool equalBig(const Integer& a, const Integer& b) noexcept;
