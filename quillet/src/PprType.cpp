@@ -369,7 +369,7 @@ Doc pprPatSynType(const S::Type& ty) {
 }
 Doc pprPatSynSig(const Name& n, const S::Type& ty) {
   static const Doc pattern = t("pattern");
-  return besideSpace(besideSpace(besideSpace(pattern, pprPrefixOcc(n)), dcolon()), pprPatSynType(ty));
+  return besideSpace(besideSpace(besideSpace(pattern, pprName_(NameIs::Applied, n)), dcolon()), pprPatSynType(ty));
 }
 
 }  // namespace Language::Haskell::Quillet::Ppr

@@ -91,6 +91,15 @@ QUILLET_API Doc ppr(const S::Con& c);
 QUILLET_API Doc ppr(const S::Foreign& f);
 QUILLET_API Doc ppr(const S::RuleBndr& b);
 QUILLET_API Doc ppr(const S::FamilyResultSig& r);
+QUILLET_API Doc ppr(const S::Exp& e);
+QUILLET_API Doc ppr(const S::Range& r);
+QUILLET_API Doc ppr(const S::Pat& p);
+QUILLET_API Doc ppr(const S::Clause& c);
+QUILLET_API Doc ppr(const S::Match& m);
+QUILLET_API Doc ppr(const S::Stmt& s);
+QUILLET_API Doc ppr(const S::Pragma& p);
+QUILLET_API Doc ppr(const S::Info& i);
+QUILLET_API Doc ppr(const S::Dec& d);
 
 /// The list printer of `FunDep`: "| a -> b, b -> a" (nothing for none).
 QUILLET_API Doc ppr_list(const std::vector<S::FunDep>& fs);
@@ -213,5 +222,37 @@ QUILLET_API Doc pprTyLit(const S::TyLit& l);
 /// Nothing for the default fixity (infixl 9).
 QUILLET_API Doc pprFixity(const Name& n, const S::Fixity& f);
 QUILLET_API Doc ppr_overlap(S::Overlap o);
+
+// ---- expressions, patterns, clauses, statements ------------------------------------
+
+QUILLET_API Doc pprExp(Precedence p, const S::Exp& e);
+/// An expression in operator position: names bare or in back-quotes.
+QUILLET_API Doc pprInfixExp(const S::Exp& e);
+QUILLET_API Doc pprMaybeExp(Precedence p, const std::optional<S::Exp>& e);
+QUILLET_API Doc pprFields(const std::vector<std::pair<Name, S::Exp>>& fs);
+QUILLET_API Doc pprPat(Precedence p, const S::Pat& pat);
+/// `eqFlag`: "=" before an unguarded body, else "->".
+QUILLET_API Doc pprClause(bool eqFlag, const S::Clause& c);
+QUILLET_API Doc pprMatchPat(const S::Pat& p);
+
+// ---- declarations ---------------------------------------------------------------------
+
+/// `top`: the declaration stands at top level (not in a class, instance or
+/// local binding group).
+QUILLET_API Doc ppr_dec(bool top, const S::Dec& d);
+QUILLET_API Doc ppr_typedef(std::string_view keyword, const Doc& prefix, const std::vector<S::Type>& cxt,
+                            const std::optional<Name>& name, const Doc& args, const std::optional<S::Type>& kind,
+                            const std::vector<S::Con>& cons, const std::vector<S::DerivClause>& derivs);
+QUILLET_API Doc ppr_data(const Doc& prefix, const std::vector<S::Type>& cxt, const std::optional<Name>& name,
+                         const Doc& args, const std::optional<S::Type>& kind, const std::vector<S::Con>& cons,
+                         const std::vector<S::DerivClause>& derivs);
+QUILLET_API Doc ppr_newtype(const Doc& prefix, const std::vector<S::Type>& cxt, const std::optional<Name>& name,
+                            const Doc& args, const std::optional<S::Type>& kind, const S::Con& con,
+                            const std::vector<S::DerivClause>& derivs);
+/// "where {d1; d2}", nested; nothing for no declarations.
+QUILLET_API Doc where_clause(const std::vector<S::Dec>& ds);
+/// `eqFlag`: "=" (bindings, clauses) or "->" (alternatives).
+QUILLET_API Doc pprBody(bool eqFlag, const S::Body& b);
+QUILLET_API Doc pprGuarded(const Doc& eqDoc, const std::pair<S::Guard, S::Exp>& g);
 
 }  // namespace Language::Haskell::Quillet::Ppr
