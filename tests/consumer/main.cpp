@@ -106,7 +106,7 @@ int main() {
 #ifdef HAVE_PLATFORM_TEXT
   {
     using namespace platform;
-    Text t = decodeUtf8(ByteString::pack("na\xC3\xAFve"));
+    platform::Text t = decodeUtf8(ByteString::pack("na\xC3\xAFve"));
     check(t.length() == 5 && show(t.drop(2)) == "\"\\239ve\"" &&
               runLazyText(append(TextBuilder::text(t), TextBuilder::decimal(7))).unpack() == U"na\u00EFve7",
           "platform_text");
