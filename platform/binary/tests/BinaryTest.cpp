@@ -155,4 +155,31 @@ TEST(Binary, AWordIsNeverSplitAcrossBuffers) {
   EXPECT_EQ(chunks[1], hex("01 02 03 04 05 06 07 08"));
 }
 
+TEST(Binary, DecodersAreValuesAndGetIsAMonad) {
+  static_assert(IsMonadFail<GetF>);
+  using D = Decoder<std::vector<std::int16_t>>;
+  // The decoder outlives the Get it was made from; feeding a waiting
+  // decoder twice gives two independent runs.
+  D waiting = [] {
+    auto g = bind(getWord8(), [](std::uint8_t n) { return getMany(n, get<std::int16_t>()); });
+    return runGetIncremental(g).pushChunk(hex("03 00 01"));
+  }();
+  ASSERT_EQ(waiting.state(), D::State::Partial);
+  const D a = waiting.pushChunk(hex("00 02 00 03"));
+  const D b = waiting.pushChunk(hex("FF FF 00 09 77"));
+  ASSERT_EQ(a.state(), D::State::Done);
+  ASSERT_EQ(b.state(), D::State::Done);
+  EXPECT_EQ(a.value(), (std::vector<std::int16_t>{1, 2, 3}));
+  EXPECT_EQ(b.value(), (std::vector<std::int16_t>{1, -1, 9}));
+  EXPECT_EQ(b.remaining(), hex("77"));
+  EXPECT_EQ(b.consumed(), 7);
+  EXPECT_EQ(waiting.pushEndOfInput().message(), "not enough bytes");
+  // fail stops the run where it stands.
+  auto r = runGetOrFail(then(getWord8(), fail<GetF, int>("stop")), LazyByteString::fromStrict(hex("01 02")));
+  ASSERT_TRUE(r.isLeft());
+  EXPECT_EQ(r.left().message, "stop");
+  EXPECT_EQ(r.left().consumed, 1);
+  EXPECT_EQ(r.left().rest.toStrict(), hex("02"));
+}
+
 }  // namespace
