@@ -11,6 +11,10 @@
 #include <platform/ReadP.hpp>
 #endif
 
+#ifdef HAVE_PLATFORM_CONTAINERS
+#include <platform/ContainerClasses.hpp>
+#endif
+
 #ifdef HAVE_QUILLET
 #include <Language/Haskell/Quillet/Syntax.hpp>
 #endif
@@ -75,6 +79,18 @@ int main() {
     check(platform::traverse(half, std::vector<int>{2, 4}) == std::optional<std::vector<int>>({1, 2}) &&
               platform::readp::run(platform::readp::many(platform::readp::char_(U'a')), U"aa").size() == 3,
           "platform_functor");
+  }
+#endif
+#ifdef HAVE_PLATFORM_CONTAINERS
+  {
+    using namespace platform;
+    auto m = intmap::insert(-4, U'z', intmap::fromList<char32_t>({{3, U'b'}, {1, U'a'}}));
+    auto s = ordset::fromList<IntSet>({intset::fromList({2}), intset::fromList({1, 9})});
+    check(show(m) == "fromList [(-4,'z'),(1,'a'),(3,'b')]" && read<IntMap<char32_t>>(show(m)) == m &&
+              show(s) == "fromList [fromList [1,9],fromList [2]]" &&
+              show(seq::drop(1, seq::snoc(seq::fromList({1, 2}), 3))) == "fromList [2,3]" &&
+              sum(fmap([](char32_t c) { return int(c); }, m)) == 'z' + 'a' + 'b',
+          "platform_containers");
   }
 #endif
 #ifdef HAVE_QUILLET
