@@ -44,9 +44,8 @@ struct Run {
     requires IsRun<A>::value
   static auto arg(Quasi& h, const std::optional<A>& x) {
     using R = decltype(arg(h, *x));
-    std::optional<R> r;
-    if (x) r.emplace(arg(h, *x));
-    return r;
+    if (!x) return std::optional<R>();
+    return std::optional<R>(arg(h, *x));
   }
   template <class A>
     requires(!IsRun<A>::value)

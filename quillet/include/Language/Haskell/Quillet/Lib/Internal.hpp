@@ -127,4 +127,72 @@ std::vector<A> listCons(A x, std::vector<A> xs) {
 /// The empty documentation step: does nothing and yields the unit value.
 QUILLET_API Q<platform::Unit> emptyDocStep();
 
+
+// ---- documented declarations and the current module ---------------------
+//
+// These builders build a declaration as the ones above do and have the
+// host attach documentation texts to it (`qPutDoc`), mostly inside module
+// finalizers (`addModFinalizer`) that the host runs after the module's
+// declarations. The direct interpreter supports neither, so there they fail
+// as every unsupported request does.
+
+/// Optional documentation text; a list of them is indexed by argument
+/// position from 0, and an absent entry documents nothing.
+using DocText = std::optional<std::u32string>;
+/// A documented constructor: the constructor computation, its own text and
+/// the texts of its arguments (record fields: by field, see `docCons`).
+using DocCon = std::tuple<Q<Con>, DocText, std::vector<DocText>>;
+
+/// Where a declaration's own documentation goes: `DeclDoc` of the name it
+/// declares, `InstDoc` of the head of an instance (of the left-hand type of
+/// a type-synonym instance), or nothing (`KiSigD`, `DefaultD`, `PragmaD`,
+/// `RoleAnnotD`, `StandaloneDerivD`, `DefaultSigD`, `ImplicitParamBindD`,
+/// and a `ValD` whose pattern is not a variable).
+QUILLET_API std::optional<DocLoc> declarationDocLoc(const Dec& d);
+
+/// Runs `dec`; when the declaration has a place for documentation, registers
+/// a finalizer that attaches `doc` there. Yields the declaration unchanged.
+QUILLET_API Q<Dec> withDecDoc(std::u32string doc, Q<Dec> dec);
+/// Runs `decs`, then `withDecDoc` on each declaration of the list in order.
+QUILLET_API Q<std::vector<Dec>> withDecsDoc(std::u32string doc, Q<std::vector<Dec>> decs);
+
+/// Runs the constructor computation and attaches, directly (no finalizer):
+/// its own text to `DeclDoc` of each of its names (every name of a GADT
+/// constructor, the inner constructor's under `ForallC`); then its argument
+/// texts: for a `RecC` (not one under `ForallC`) to `DeclDoc` of the field
+/// at the same position (surplus texts are ignored), otherwise to `ArgDoc`
+/// name i for each name and each present position i.
+QUILLET_API Q<platform::Unit> docCons(DocCon c);
+
+/// `funD` that first registers a finalizer attaching the argument texts to
+/// `ArgDoc` n i (registered even when no text is present), and, when `doc`
+/// is present, the function's own text through `withDecDoc`.
+QUILLET_API Q<Dec> funD_doc(Name n, std::vector<Q<Clause>> clauses, DocText doc, std::vector<DocText> argDocs);
+/// `patSynD` documented as `funD_doc` documents `funD`.
+QUILLET_API Q<Dec> patSynD_doc(Name n, Q<PatSynArgs> args, Q<PatSynDir> dir, Q<Pat> pat, DocText doc,
+                               std::vector<DocText> argDocs);
+
+/// The data and newtype declarations and instances, documented: first one
+/// finalizer that runs `docCons` on each documented constructor in order,
+/// then the declaration, then (when `doc` is present) the declaration's own
+/// text through `withDecDoc`.
+///
+/// The constructor computations run twice: once while the declaration is
+/// built, and again inside the finalizer, where `docCons` needs the
+/// constructor names and fields. They should therefore not make fresh names
+/// or have other effects that must happen once.
+QUILLET_API Q<Dec> dataD_doc(Q<Cxt> c, Name n, std::vector<Q<TyVarBndrUnit>> bs, std::optional<Q<Kind>> k,
+                             std::vector<DocCon> cons, std::vector<Q<DerivClause>> derivs, DocText doc);
+QUILLET_API Q<Dec> newtypeD_doc(Q<Cxt> c, Name n, std::vector<Q<TyVarBndrUnit>> bs, std::optional<Q<Kind>> k,
+                                DocCon con, std::vector<Q<DerivClause>> derivs, DocText doc);
+QUILLET_API Q<Dec> dataInstD_doc(Q<Cxt> c, std::optional<std::vector<Q<TyVarBndrUnit>>> bs, Q<Type> head,
+                                 std::optional<Q<Kind>> k, std::vector<DocCon> cons,
+                                 std::vector<Q<DerivClause>> derivs, DocText doc);
+QUILLET_API Q<Dec> newtypeInstD_doc(Q<Cxt> c, std::optional<std::vector<Q<TyVarBndrUnit>>> bs, Q<Type> head,
+                                    std::optional<Q<Kind>> k, DocCon con, std::vector<Q<DerivClause>> derivs,
+                                    DocText doc);
+
+/// The module being compiled: package and module of the host's location.
+QUILLET_API Q<Module> thisModule();
+
 }  // namespace Language::Haskell::Quillet::Lib::Internal
