@@ -5,6 +5,9 @@
 
 int main() {
   tourPlatform();
+#ifdef SUITE_TOUR_PLATFORM_FUNCTOR
+  tourFunctor();
+#endif
 #ifdef SUITE_TOUR_QUILLET
   tourQuillet();
 #endif

@@ -5,3 +5,4 @@ void tourPlatform();
 void tourQuillet();
 void tourCrandel();
 void tourKelvath();
+void tourFunctor();

@@ -8,6 +8,18 @@
 
 namespace platform {
 
+namespace {
+
+// Strict UTF-8 decoding: the characters, or the offset of the first byte
+// that does not start a well-formed sequence. (The text library has a
+// checked decoder too; the input/output layer keeps its own few lines
+// rather than depend on the byte-string and text libraries.)
+struct DecodeResult {
+  std::u32string text;
+  std::size_t badOffset = 0;
+  bool ok = true;
+};
+
 DecodeResult decodeUtf8Strict(std::string_view bytes) {
   DecodeResult r;
   r.text.reserve(bytes.size());
@@ -40,6 +52,8 @@ DecodeResult decodeUtf8Strict(std::string_view bytes) {
   }
   return r;
 }
+
+}  // namespace
 
 std::u32string readFile(std::u32string_view path) {
   const std::string name = toUtf8(path);

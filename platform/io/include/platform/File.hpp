@@ -29,13 +29,4 @@ namespace platform {
 /// The whole contents of the named file, decoded from UTF-8.
 PLATFORM_IO_API std::u32string readFile(std::u32string_view path);
 
-/// Strict UTF-8 decoding: the characters of `bytes`, or the offset of the
-/// first byte that does not start a well-formed sequence.
-struct DecodeResult {
-  std::u32string text;
-  std::size_t badOffset = 0;
-  bool ok = true;
-};
-PLATFORM_IO_API DecodeResult decodeUtf8Strict(std::string_view bytes);
-
 }  // namespace platform
