@@ -1,5 +1,6 @@
 #include "tour.hpp"
 
+#include <Language/Haskell/Quillet/Lib/Internal.hpp>
 #include <Language/Haskell/Quillet/Syntax.hpp>
 
 #include <Language/Haskell/Quillet/Ppr.hpp>
@@ -53,4 +54,16 @@ void tourQuillet() {
                                                  S::LitE{S::IntegerL{platform::Integer(1)}}}},
                             {}}}}};
   std::printf("[quillet] pprint of a small module:\n%s\n", Language::Haskell::Quillet::Ppr::pprint(module).c_str());
+  // Builders assemble syntax inside Q: here `twice f x = f (f x)`, run by the
+  // direct interpreter. Fresh names come from the host; the builders run
+  // their parts in order.
+  namespace I = Language::Haskell::Quillet::Lib::Internal;
+  S::Q<S::Dec> twice = S::bind(S::newName(U"f"), [](S::Name f) {
+    return S::bind(S::newName(U"x"), [f](S::Name x) {
+      S::Q<S::Exp> inner = I::appE(I::varE(f), I::varE(x));
+      return I::funD(S::mkName(U"twice"),
+                     {I::clause({I::varP(f), I::varP(x)}, I::normalB(I::appE(I::varE(f), inner)), {})});
+    });
+  });
+  std::printf("[quillet] built: %s\n", platform::show(S::runQIO(twice)).c_str());
 }
