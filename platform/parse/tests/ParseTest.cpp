@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
+#include <suite_test/SmallStack.hpp>
 
 #include <functional>
 #include <string>
@@ -17,19 +17,14 @@ using MK = MessageKind;
 
 static_assert(platform::IsMonadPlus<ParserF<Unit>> && platform::IsMonadFail<ParserF<int>>);
 
-void onSmallStack(const std::function<void()>& body) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 256 * 1024);
-  pthread_t t;
-  auto fn = +[](void* f) -> void* {
-    (*static_cast<const std::function<void()>*>(f))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&t, &attr, fn, const_cast<std::function<void()>*>(&body)), 0);
-  pthread_join(t, nullptr);
-  pthread_attr_destroy(&attr);
-}
+/// One row of a table: a parser, an input and what is wanted of the run.
+template <class A>
+struct Row {
+  const char* what;
+  Parser<A> p;
+  std::u32string input;
+  const char* want;
+};
 
 template <class A, class B, class U>
 Parser<B, U> seq(const Parser<A, U>& a, const Parser<B, U>& b) {
@@ -83,12 +78,7 @@ TEST(SourcePosition, TabsAndNewlines) {
 
 TEST(Outcomes, FourKindsByPrimitive) {
   Parser<std::u32string> ab = string(U"ab");
-  struct Case {
-    const char* what;
-    Parser<std::u32string> p;
-    std::u32string input;
-    const char* want;
-  } cases[] = {
+  Row<std::u32string> cases[] = {
       {"string read", ab, U"abc", "consumed-ok"},
       {"string first mismatch", ab, U"xb", "empty-error"},
       {"string later mismatch", ab, U"ax", "consumed-error"},
@@ -108,7 +98,7 @@ TEST(Outcomes, FourKindsByPrimitive) {
       {"sequence after consumption", seq(char_(U'a'), ab), U"ax", "consumed-error"},
       {"option", option(std::u32string(U"d"), ab), U"x", "empty-ok"},
   };
-  for (const Case& c : cases) EXPECT_EQ(outcome(c.p, c.input), c.want) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(outcome(c.p, c.input), c.want) << c.what;
   EXPECT_EQ(outcome(eof(), U""), "empty-ok");
   EXPECT_EQ(outcome(eof(), U"a"), "empty-error");
   EXPECT_EQ(outcome(notFollowedBy(char_(U'a')), U"ab"), "empty-error");
@@ -129,12 +119,7 @@ TEST(Errors, MergeRule) {
 }
 
 TEST(Errors, MergedThroughSequenceAndChoice) {
-  struct Case {
-    const char* what;
-    Parser<std::u32string> p;
-    std::u32string input;
-    const char* want;
-  } cases[] = {
+  Row<std::u32string> cases[] = {
       {"alternatives at one position", platform::alt(string(U"a"), string(U"b")), U"c",
        "(line 1, column 1):\nunexpected \"c\"\nexpecting \"a\" or \"b\""},
       {"the success of many carries what it would have taken",
@@ -152,7 +137,7 @@ TEST(Errors, MergedThroughSequenceAndChoice) {
       {"choice merges in order", choice<std::u32string, Unit>({string(U"x"), string(U"y"), string(U"z")}), U"a",
        "(line 1, column 1):\nunexpected \"a\"\nexpecting \"x\", \"y\" or \"z\""},
   };
-  for (const Case& c : cases) EXPECT_EQ(errorOf(c.p, c.input), c.want) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(errorOf(c.p, c.input), c.want) << c.what;
   // The string mismatch after its first character is reported where the text began.
   EXPECT_EQ(errorOf(seq(char_(U'\n'), string(U"abc")), U"\nabx", U"f"),
             "\"f\" (line 2, column 1):\nunexpected \"x\"\nexpecting \"abc\"");
@@ -191,12 +176,7 @@ TEST(Backtracking, RestoresInputPositionAndState) {
 TEST(Labels, ReplaceExpectationsOnlyWithoutConsumption) {
   auto number = label(text(many1(digit())), "number");
   auto optionalNumber = label(text(many(digit())), "number");
-  struct Case {
-    const char* what;
-    Parser<std::u32string> p;
-    std::u32string input;
-    const char* want;
-  } cases[] = {
+  Row<std::u32string> cases[] = {
       {"empty-error relabelled", number, U"x", "(line 1, column 1):\nunexpected \"x\"\nexpecting number"},
       {"consumed outcome kept", platform::keepLeft(number, eof()), U"1x",
        "(line 1, column 2):\nunexpected 'x'\nexpecting digit or end of input"},
@@ -206,7 +186,7 @@ TEST(Labels, ReplaceExpectationsOnlyWithoutConsumption) {
        U"x", "(line 1, column 1):\nunexpected \"x\"\nexpecting thing\nbad"},
       {"an empty label hides the expectations", label(string(U"a"), ""), U"x", "(line 1, column 1):\nunexpected \"x\""},
   };
-  for (const Case& c : cases) EXPECT_EQ(errorOf(c.p, c.input), c.want) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(errorOf(c.p, c.input), c.want) << c.what;
   PE e(SourcePos(), {{MK::Expect, "a"}, {MK::Message, "m"}, {MK::Expect, "b"}});
   e.setExpect("L");
   EXPECT_EQ(e, PE(SourcePos(), {{MK::Expect, "L"}, {MK::Message, "m"}}));
@@ -241,12 +221,7 @@ TEST(Rendering, EachLineForm) {
 }
 
 TEST(Characters, FoundItemsAndLabels) {
-  struct Case {
-    const char* what;
-    Parser<char32_t> p;
-    std::u32string input;
-    const char* want;
-  } cases[] = {
+  Row<char32_t> cases[] = {
       {"satisfy", satisfy([](char32_t c) { return c == U'q'; }), U"\t", "(line 1, column 1):\nunexpected \"\\t\""},
       {"char", char_(U'|'), U"x", "(line 1, column 1):\nunexpected \"x\"\nexpecting \"|\""},
       {"char at end", char_(U'"'), U"", "(line 1, column 1):\nunexpected end of input\nexpecting \"\\\"\""},
@@ -256,7 +231,7 @@ TEST(Characters, FoundItemsAndLabels) {
       {"anyChar at end", anyChar(), U"", "(line 1, column 1):\nunexpected end of input"},
       {"unexpected", unexpected<char32_t>("thing"), U"", "(line 1, column 1):\nunexpected thing"},
   };
-  for (const Case& c : cases) EXPECT_EQ(errorOf(c.p, c.input), c.want) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(errorOf(c.p, c.input), c.want) << c.what;
   auto r = parse(text(seq(oneOf(U"ab"), many(noneOf(U"ab")))), U"", U"bxyza");
   ASSERT_TRUE(r.isRight());
   EXPECT_EQ(r.right(), U"xyz");
@@ -320,7 +295,7 @@ TEST(Repetition, EmptyIterationsFailInsteadOfLooping) {
 }
 
 TEST(Repetition, LongInputsInConstantStack) {
-  onSmallStack([] {
+  suite_test::onSmallStack([] {
     std::u32string longText(1'000'000, U'a');
     EXPECT_EQ(parse(many(char_(U'a')), U"", longText).right().size(), longText.size());
     EXPECT_EQ(outcome(skipMany(anyChar()), std::u32string_view(longText)), "consumed-ok");

@@ -16,11 +16,18 @@
 //   using namespace platform::parse;
 //   Parser<std::vector<char32_t>> digits = many1(digit());
 //   auto list = between(char_(U'['), char_(U']'), sepBy(digits, char_(U',')));
-//   parse(list, U"input", U"[1,22]");            // Right [["1"], ["2","2"]]
-//   show(parse(list, U"input", U"[1,]").left());
+//   parse(list, U"input", U"[1,22]").right();     // {{'1'}, {'2', '2'}}
+//   platform::show(parse(list, U"input", U"[1,]").left());
 //   // "input" (line 1, column 4):
 //   // unexpected "]"
 //   // expecting digit
+//
+// The sequence and choice operators are those of the functor classes
+// (platform/Classes.hpp): `platform::bind`, `platform::then` (`*>`),
+// `platform::keepLeft` (`<*`), `platform::fmap`, `platform::pure<ParserF<U>>`,
+// `platform::alt` (`<|>`), `platform::empty<ParserF<U>, A>()`. Call them
+// qualified: the names of this namespace (`fail`, `count`, ...) would
+// otherwise meet others of the same name.
 //
 // How steps combine:
 // - Sequence (`bind`, `then`, `keepLeft`, `fmap` of the functor classes):
@@ -379,20 +386,28 @@ Parser<std::vector<A>, U> many(const Parser<A, U>& p) {
   });
 }
 
+namespace detail {
+/// first, then next repeated: the values of both, in order.
+template <class A, class U>
+Parser<std::vector<A>, U> firstThenMany(Parser<A, U> first, Parser<A, U> next, const char* who) {
+  return Parser<std::vector<A>, U>([first, next, who](const State<U>& s0) {
+    Reply<A, U> r = first.run(s0);
+    if (!r.ok) return errorReply<std::vector<A>, U>(r.consumed, std::move(r.error));
+    std::vector<A> xs;
+    xs.push_back(std::move(r.ok->value));
+    State<U> s = std::move(r.ok->state);
+    bool consumed = r.consumed;
+    if (!repeat(next, s, consumed, r.error, who, [&xs](A&& a) { xs.push_back(std::move(a)); }))
+      return errorReply<std::vector<A>, U>(consumed, std::move(r.error));
+    return okReply<std::vector<A>, U>(consumed, std::move(xs), std::move(s), std::move(r.error));
+  });
+}
+}  // namespace detail
+
 /// One or more p.
 template <class A, class U>
 Parser<std::vector<A>, U> many1(const Parser<A, U>& p) {
-  return Parser<std::vector<A>, U>([p](const State<U>& s0) {
-    Reply<A, U> first = p.run(s0);
-    if (!first.ok) return detail::errorReply<std::vector<A>, U>(first.consumed, std::move(first.error));
-    std::vector<A> xs;
-    xs.push_back(std::move(first.ok->value));
-    State<U> s = std::move(first.ok->state);
-    bool consumed = first.consumed;
-    if (!detail::repeat(p, s, consumed, first.error, "many1", [&xs](A&& a) { xs.push_back(std::move(a)); }))
-      return detail::errorReply<std::vector<A>, U>(consumed, std::move(first.error));
-    return detail::okReply<std::vector<A>, U>(consumed, std::move(xs), std::move(s), std::move(first.error));
-  });
+  return detail::firstThenMany(p, p, "many1");
 }
 
 /// Zero or more p, values dropped.
@@ -412,18 +427,7 @@ Parser<Unit, U> skipMany(const Parser<A, U>& p) {
 /// fails as the p fails (a consumed-error when sep read input).
 template <class A, class S, class U>
 Parser<std::vector<A>, U> sepBy1(const Parser<A, U>& p, const Parser<S, U>& sep) {
-  Parser<A, U> next = Applicative<ParserF<U>>::then(sep, p);
-  return Parser<std::vector<A>, U>([p, next](const State<U>& s0) {
-    Reply<A, U> first = p.run(s0);
-    if (!first.ok) return detail::errorReply<std::vector<A>, U>(first.consumed, std::move(first.error));
-    std::vector<A> xs;
-    xs.push_back(std::move(first.ok->value));
-    State<U> s = std::move(first.ok->state);
-    bool consumed = first.consumed;
-    if (!detail::repeat(next, s, consumed, first.error, "sepBy1", [&xs](A&& a) { xs.push_back(std::move(a)); }))
-      return detail::errorReply<std::vector<A>, U>(consumed, std::move(first.error));
-    return detail::okReply<std::vector<A>, U>(consumed, std::move(xs), std::move(s), std::move(first.error));
-  });
+  return detail::firstThenMany(p, Applicative<ParserF<U>>::then(sep, p), "sepBy1");
 }
 
 /// As sepBy1, or no item at all.
