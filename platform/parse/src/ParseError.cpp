@@ -48,14 +48,25 @@ SourcePos updatePosChar(SourcePos pos, char32_t c) {
   return pos;
 }
 
-ParseError::ParseError(SourcePos pos, std::vector<Message> messages)
-    : pos_(std::move(pos)), messages_(std::move(messages)) {}
+namespace {
+bool kindBefore(const Message& a, const Message& b) { return a.kind < b.kind; }
+}  // namespace
 
-void ParseError::addErrorMessage(Message m) { messages_.push_back(std::move(m)); }
+ParseError::ParseError(SourcePos pos, std::vector<Message> messages)
+    : pos_(std::move(pos)), messages_(std::move(messages)) {
+  std::stable_sort(messages_.begin(), messages_.end(), kindBefore);
+}
+
+void ParseError::addErrorMessage(Message m) {
+  auto at = std::upper_bound(messages_.begin(), messages_.end(), m, kindBefore);
+  messages_.insert(at, std::move(m));
+}
 
 void ParseError::setExpect(std::string label) {
   std::erase_if(messages_, [](const Message& m) { return m.kind == MessageKind::Expect; });
-  messages_.insert(messages_.begin(), Message{MessageKind::Expect, std::move(label)});
+  Message m{MessageKind::Expect, std::move(label)};
+  auto at = std::lower_bound(messages_.begin(), messages_.end(), m, kindBefore);
+  messages_.insert(at, std::move(m));
 }
 
 ParseError mergeError(ParseError a, ParseError b) {
@@ -64,8 +75,11 @@ ParseError mergeError(ParseError a, ParseError b) {
   auto c = a.errorPos() <=> b.errorPos();
   if (c > 0) return a;
   if (c < 0) return b;
-  for (const Message& m : b.errorMessages()) a.addErrorMessage(m);
-  return a;
+  std::vector<Message> ms = a.errorMessages();
+  std::size_t middle = ms.size();
+  ms.insert(ms.end(), b.errorMessages().begin(), b.errorMessages().end());
+  std::inplace_merge(ms.begin(), ms.begin() + middle, ms.end(), kindBefore);
+  return ParseError(a.errorPos(), std::move(ms));
 }
 
 void showSourcePos(std::string& out, const SourcePos& pos) {

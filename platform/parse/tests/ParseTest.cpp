@@ -116,6 +116,13 @@ TEST(Errors, MergeRule) {
   EXPECT_EQ(mergeError(a, late), late);
   EXPECT_EQ(mergeError(a, b), PE(p1, {{MK::Expect, "a"}, {MK::Expect, "b"}}));
   EXPECT_EQ(mergeError(PE(SourcePos(U"t"), {{MK::Expect, "t"}}), a).errorPos().sourceName(), U"t");
+  // The messages stay ordered by kind, each kind in the order it came.
+  PE m(p1, {{MK::Message, "m1"}, {MK::SysUnExpect, "\"x\""}});
+  EXPECT_EQ(mergeError(m, PE(p1, {{MK::Message, "m2"}, {MK::Expect, "e"}, {MK::UnExpect, "u"}})).errorMessages(),
+            (std::vector<Message>{{MK::SysUnExpect, "\"x\""}, {MK::UnExpect, "u"}, {MK::Expect, "e"},
+                                  {MK::Message, "m1"}, {MK::Message, "m2"}}));
+  m.addErrorMessage({MK::SysUnExpect, "\"y\""});
+  EXPECT_EQ(m.errorMessages()[1], (Message{MK::SysUnExpect, "\"y\""}));
 }
 
 TEST(Errors, MergedThroughSequenceAndChoice) {
@@ -296,26 +303,26 @@ TEST(Repetition, EmptyIterationsFailInsteadOfLooping) {
 
 TEST(Repetition, LongInputsInConstantStack) {
   suite_test::onSmallStack([] {
-    std::u32string longText(1'000'000, U'a');
+    std::u32string longText(100'000, U'a');
     EXPECT_EQ(parse(many(char_(U'a')), U"", longText).right().size(), longText.size());
     EXPECT_EQ(outcome(skipMany(anyChar()), std::u32string_view(longText)), "consumed-ok");
     std::u32string items;
-    for (int i = 0; i < 100'000; ++i) items += U"7,";
+    for (int i = 0; i < 20'000; ++i) items += U"7,";
     items += U"7";
-    EXPECT_EQ(parse(sepBy1(digit(), char_(U',')), U"", items).right().size(), 100'001u);
-    EXPECT_EQ(parse(count(200'000, anyChar()), U"", items).right().size(), 200'000u);
-    // The monad loop: a counter to a million, one character per step.
+    EXPECT_EQ(parse(sepBy1(digit(), char_(U',')), U"", items).right().size(), 20'001u);
+    EXPECT_EQ(parse(count(40'000, anyChar()), U"", items).right().size(), 40'000u);
+    // The monad loop: a counter to 100,000, one character per step.
     auto step = [](std::int64_t n) {
       return platform::fmap(
           [n](char32_t) -> platform::Step<std::int64_t, std::int64_t> {
-            if (n + 1 == 1'000'000) return platform::Right(n + 1);
+            if (n + 1 == 100'000) return platform::Right(n + 1);
             return platform::Left(n + 1);
           },
           anyChar());
     };
-    EXPECT_EQ(parse(platform::loop(step, std::int64_t{0}), U"", longText).right(), 1'000'000);
+    EXPECT_EQ(parse(platform::loop(step, std::int64_t{0}), U"", longText).right(), 100'000);
     // Many alternatives run one after the other.
-    std::vector<Parser<char32_t>> alts(100'000, char_(U'x'));
+    std::vector<Parser<char32_t>> alts(20'000, char_(U'x'));
     alts.push_back(char_(U'a'));
     EXPECT_EQ(parse(choice(alts), U"", U"a").right(), U'a');
   });

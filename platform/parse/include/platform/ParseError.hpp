@@ -12,7 +12,9 @@
 //   UnExpect     an item found by an explicit check (`unexpected`, `notFollowedBy`)
 //   Expect       what would have been accepted (normally a label)
 //   Message      a free text (`fail`)
-// An error without messages is blank: it carries only a position.
+// The messages are kept in that order of kinds; within a kind, in the order
+// they were added. An error without messages is blank: it carries only a
+// position.
 //
 //   ParseError e(SourcePos(U"input"), {{MessageKind::SysUnExpect, "\"x\""},
 //                                      {MessageKind::Expect, "digit"}});
@@ -89,9 +91,10 @@ class PLATFORM_PARSE_API ParseError {
   /// True for a blank error (no messages).
   bool errorIsUnknown() const noexcept { return messages_.empty(); }
 
-  /// Adds a message after the others.
+  /// Adds a message after the others of its kind.
   void addErrorMessage(Message m);
-  /// The label rule: every Expect message removed, then Expect `label` put in front.
+  /// The label rule: every Expect message removed, then Expect `label` put in
+  /// front of the others.
   void setExpect(std::string label);
 
   friend bool operator==(const ParseError&, const ParseError&) = default;
@@ -103,7 +106,7 @@ class PLATFORM_PARSE_API ParseError {
 
 /// Merges two errors: a blank one gives way to one with messages; otherwise
 /// the later position wins, and at equal positions the messages of a come
-/// first, then those of b.
+/// first, then those of b (kind by kind).
 PLATFORM_PARSE_API ParseError mergeError(ParseError a, ParseError b);
 
 /// The text forms described above.
