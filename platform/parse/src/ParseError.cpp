@@ -53,20 +53,23 @@ bool kindBefore(const Message& a, const Message& b) { return a.kind < b.kind; }
 }  // namespace
 
 ParseError::ParseError(SourcePos pos, std::vector<Message> messages)
-    : pos_(std::move(pos)), messages_(std::move(messages)) {
-  std::stable_sort(messages_.begin(), messages_.end(), kindBefore);
+    : pos_(std::move(pos)), messages_(std::move(messages)) {}
+
+std::vector<Message> ParseError::errorMessages() const {
+  std::vector<Message> ms = messages_;
+  std::stable_sort(ms.begin(), ms.end(), kindBefore);
+  return ms;
 }
 
-void ParseError::addErrorMessage(Message m) {
-  auto at = std::upper_bound(messages_.begin(), messages_.end(), m, kindBefore);
-  messages_.insert(at, std::move(m));
-}
+void ParseError::addErrorMessage(Message m) { messages_.push_back(std::move(m)); }
 
 void ParseError::setExpect(std::string label) {
   std::erase_if(messages_, [](const Message& m) { return m.kind == MessageKind::Expect; });
-  Message m{MessageKind::Expect, std::move(label)};
-  auto at = std::lower_bound(messages_.begin(), messages_.end(), m, kindBefore);
-  messages_.insert(at, std::move(m));
+  messages_.insert(messages_.begin(), Message{MessageKind::Expect, std::move(label)});
+}
+
+bool operator==(const ParseError& a, const ParseError& b) {
+  return a.pos_ == b.pos_ && a.messages_.size() == b.messages_.size() && a.errorMessages() == b.errorMessages();
 }
 
 ParseError mergeError(ParseError a, ParseError b) {
@@ -75,11 +78,9 @@ ParseError mergeError(ParseError a, ParseError b) {
   auto c = a.errorPos() <=> b.errorPos();
   if (c > 0) return a;
   if (c < 0) return b;
-  std::vector<Message> ms = a.errorMessages();
-  std::size_t middle = ms.size();
-  ms.insert(ms.end(), b.errorMessages().begin(), b.errorMessages().end());
-  std::inplace_merge(ms.begin(), ms.begin() + middle, ms.end(), kindBefore);
-  return ParseError(a.errorPos(), std::move(ms));
+  a.messages_.insert(a.messages_.end(), std::make_move_iterator(b.messages_.begin()),
+                     std::make_move_iterator(b.messages_.end()));
+  return a;
 }
 
 void showSourcePos(std::string& out, const SourcePos& pos) {
@@ -117,7 +118,7 @@ void commasOr(std::string& out, const std::vector<std::string_view>& items) {
 void showParseError(std::string& out, const ParseError& e) {
   showSourcePos(out, e.errorPos());
   out += ':';
-  const std::vector<Message>& ms = e.errorMessages();
+  const std::vector<Message> ms = e.errorMessages();
   std::size_t start = out.size();
   auto unexpected = texts(ms, MessageKind::UnExpect);
   if (unexpected.empty()) {

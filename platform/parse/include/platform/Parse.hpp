@@ -159,7 +159,7 @@ bool repeat(const Parser<A, U>& p, State<U>& s, bool& consumed, ParseError& erro
       return true;
     }
     if (!r.consumed) {
-      error = emptyLoopError(std::move(r.error), r.ok->state.pos, who);
+      error = emptyLoopError(mergeError(std::move(error), std::move(r.error)), r.ok->state.pos, who);
       return false;
     }
     consumed = true;

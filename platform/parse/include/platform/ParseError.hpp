@@ -12,8 +12,8 @@
 //   UnExpect     an item found by an explicit check (`unexpected`, `notFollowedBy`)
 //   Expect       what would have been accepted (normally a label)
 //   Message      a free text (`fail`)
-// The messages are kept in that order of kinds; within a kind, in the order
-// they were added. An error without messages is blank: it carries only a
+// `errorMessages()` lists them in that order of kinds, each kind in the order
+// its messages came. An error without messages is blank: it carries only a
 // position.
 //
 //   ParseError e(SourcePos(U"input"), {{MessageKind::SysUnExpect, "\"x\""},
@@ -87,7 +87,8 @@ class PLATFORM_PARSE_API ParseError {
   explicit ParseError(SourcePos pos, std::vector<Message> messages = {});
 
   const SourcePos& errorPos() const noexcept { return pos_; }
-  const std::vector<Message>& errorMessages() const noexcept { return messages_; }
+  /// The messages ordered by kind, each kind in the order its messages came.
+  std::vector<Message> errorMessages() const;
   /// True for a blank error (no messages).
   bool errorIsUnknown() const noexcept { return messages_.empty(); }
 
@@ -97,7 +98,9 @@ class PLATFORM_PARSE_API ParseError {
   /// front of the others.
   void setExpect(std::string label);
 
-  friend bool operator==(const ParseError&, const ParseError&) = default;
+  /// Equal positions and equal messages, kind by kind.
+  friend PLATFORM_PARSE_API bool operator==(const ParseError& a, const ParseError& b);
+  friend PLATFORM_PARSE_API ParseError mergeError(ParseError a, ParseError b);
 
  private:
   SourcePos pos_;
