@@ -8,6 +8,9 @@ int main() {
 #ifdef SUITE_TOUR_PLATFORM_FUNCTOR
   tourFunctor();
 #endif
+#ifdef SUITE_TOUR_PLATFORM_CONTAINERS
+  tourContainers();
+#endif
 #ifdef SUITE_TOUR_QUILLET
   tourQuillet();
 #endif

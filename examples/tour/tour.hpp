@@ -6,3 +6,4 @@ void tourQuillet();
 void tourCrandel();
 void tourKelvath();
 void tourFunctor();
+void tourContainers();

@@ -1,4 +1,5 @@
 // Uses each installed library once; exits non-zero on a wrong answer.
+#include <platform/Error.hpp>
 #include <platform/Integer.hpp>
 #include <platform/Show.hpp>
 #ifdef HAVE_PLATFORM_READER
@@ -8,6 +9,10 @@
 #ifdef HAVE_PLATFORM_FUNCTOR
 #include <platform/Foldable.hpp>
 #include <platform/ReadP.hpp>
+#endif
+
+#ifdef HAVE_PLATFORM_CONTAINERS
+#include <platform/ContainerClasses.hpp>
 #endif
 
 #ifdef HAVE_QUILLET
@@ -28,6 +33,12 @@
 
 #ifdef HAVE_CRANDEL
 #include <Data/Array/Base.hpp>
+#endif
+#ifdef HAVE_PLATFORM_HASH
+#include <platform/Hashable.hpp>
+#endif
+#ifdef HAVE_PLATFORM_BINARY
+#include <platform/Binary.hpp>
 #endif
 
 #ifdef HAVE_PLATFORM_PARSE
@@ -74,6 +85,18 @@ int main() {
           "platform_functor");
   }
 #endif
+#ifdef HAVE_PLATFORM_CONTAINERS
+  {
+    using namespace platform;
+    auto m = intmap::insert(-4, U'z', intmap::fromList<char32_t>({{3, U'b'}, {1, U'a'}}));
+    auto s = ordset::fromList<IntSet>({intset::fromList({2}), intset::fromList({1, 9})});
+    check(show(m) == "fromList [(-4,'z'),(1,'a'),(3,'b')]" && read<IntMap<char32_t>>(show(m)) == m &&
+              show(s) == "fromList [fromList [1,9],fromList [2]]" &&
+              show(seq::drop(1, seq::snoc(seq::fromList({1, 2}), 3))) == "fromList [2,3]" &&
+              sum(fmap([](char32_t c) { return int(c); }, m)) == 'z' + 'a' + 'b',
+          "platform_containers");
+  }
+#endif
 #ifdef HAVE_QUILLET
   {
     namespace S = Language::Haskell::Quillet::Syntax;
@@ -94,12 +117,36 @@ int main() {
 #ifdef HAVE_PLATFORM_TEXT
   {
     using namespace platform;
-    Text t = decodeUtf8(ByteString::pack("na\xC3\xAFve"));
+    platform::Text t = decodeUtf8(ByteString::pack("na\xC3\xAFve"));
     check(t.length() == 5 && show(t.drop(2)) == "\"\\239ve\"" &&
               runLazyText(append(TextBuilder::text(t), TextBuilder::decimal(7))).unpack() == U"na\u00EFve7",
           "platform_text");
   }
 #endif
+#ifdef HAVE_PLATFORM_HASH
+  check(platform::hash(std::vector<int>{}) == static_cast<std::int64_t>(0xaf63bd4c8601b7dfULL) &&
+            platform::hash(platform::Integer::pow(2, 64)) == static_cast<std::int64_t>(0x2eff85f6c7084d7cULL),
+        "platform_hash");
+#endif
+#ifdef HAVE_PLATFORM_BINARY
+  {
+    using namespace platform;
+    const auto x = std::pair<Integer, std::optional<std::int16_t>>(Integer::pow(2, 40), 3);
+    const LazyByteString b = encode(x);
+    auto cut = decodeOrFail<decltype(x)>(b.take(b.length() - 1));
+    check(decode<decltype(x)>(b) == x && b.length() == 21 + 3 && cut.isLeft() &&
+              cut.left().message == "not enough bytes",
+          "platform_binary");
+  }
+#endif
+  {
+    const platform::CallStack frozen = platform::CallStack().push({"f", "main", "Main", "Main", 1, 1, 1, 2}).freeze();
+    try {
+      platform::raise("boom", {"error", "main", "Main", "Main", 3, 5, 3, 10}, frozen);
+    } catch (const platform::Error& e) {
+      check(e.callStack() == frozen, "platform_core call stacks");
+    }
+  }
 #ifdef HAVE_PLATFORM_PARSE
   {
     using namespace platform::parse;
