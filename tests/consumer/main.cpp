@@ -44,6 +44,10 @@
 #include <platform/Binary.hpp>
 #endif
 
+#ifdef HAVE_PLATFORM_PARSE
+#include <platform/Parse.hpp>
+#endif
+
 int main() {
   int failures = 0;
   auto check = [&](bool ok, const char* what) {
@@ -157,6 +161,17 @@ int main() {
       check(e.callStack() == frozen, "platform_core call stacks");
     }
   }
+#ifdef HAVE_PLATFORM_PARSE
+  {
+    using namespace platform::parse;
+    auto list = between(char_(U'['), char_(U']'), sepBy(many1(digit()), char_(U',')));
+    auto ok = parse(list, U"in", U"[1,22]");
+    auto bad = parse(platform::keepLeft(list, eof()), U"in", U"[1,]");
+    check(ok.isRight() && ok.right().size() == 2 && bad.isLeft() &&
+              platform::show(bad.left()) == "\"in\" (line 1, column 4):\nunexpected \"]\"\nexpecting digit",
+          "platform_parse");
+  }
+#endif
   if (failures == 0) std::puts("consumer: installed libraries work");
   return failures == 0 ? 0 : 1;
 }
