@@ -17,6 +17,9 @@ int main() {
 #ifdef SUITE_TOUR_CRANDEL
   tourCrandel();
 #endif
+#ifdef SUITE_TOUR_OSTREL
+  tourOstrel();
+#endif
 #ifdef SUITE_TOUR_KELVATH
   tourKelvath();
 #endif

@@ -4,6 +4,7 @@
 void tourPlatform();
 void tourQuillet();
 void tourCrandel();
+void tourOstrel();
 void tourKelvath();
 void tourFunctor();
 void tourContainers();

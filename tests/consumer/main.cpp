@@ -34,6 +34,9 @@
 #ifdef HAVE_CRANDEL
 #include <Data/Array/Base.hpp>
 #endif
+#ifdef HAVE_OSTREL
+#include <Text/Regex/ZOVI/Common.hpp>
+#endif
 #ifdef HAVE_PLATFORM_HASH
 #include <platform/Hashable.hpp>
 #endif
@@ -70,6 +73,17 @@ int main() {
     using namespace Data::Array::Base;
     auto a = listArray<UArray<int, std::int32_t>>({1, 3}, {7, 8, 9});
     check(platform::show(replace(a, {{2, 0}})) == "array (1,3) [(1,7),(2,0),(3,9)]", "crandel");
+  }
+#endif
+#ifdef HAVE_OSTREL
+  {
+    using namespace Text::Regex::ZOVI::Common;
+    const std::string text = platform::show(defaultCompOpt);
+    const auto back = platform::readsPrec<CompOption>(0, std::u32string(text.begin(), text.end()));
+    check(back.size() == 1 && back[0].first == defaultCompOpt &&
+              platform::show(Data::IntMap::CharMap2::fromList<int>({{U'a', 1}})) ==
+                  "CharMap {unCharMap = fromList [(97,1)]}",
+          "ostrel");
   }
 #endif
 #ifdef HAVE_PLATFORM_READER

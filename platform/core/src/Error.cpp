@@ -47,4 +47,8 @@ void raise(std::string text, CallSite site, const CallStack& caller) {
   throw Error(std::move(text), caller.push(std::move(site)));
 }
 
+void recordSelectorError(std::string_view field) {
+  throw Error("No match in record selector " + std::string(field));
+}
+
 }  // namespace platform

@@ -25,6 +25,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -103,5 +104,9 @@ class PLATFORM_CORE_API Error : public std::exception {
 /// Throws `Error(text, caller.push(site))`: the caller's stack with `site` on
 /// top, or the caller's frozen stack as it is.
 [[noreturn]] PLATFORM_CORE_API void raise(std::string text, CallSite site, const CallStack& caller = {});
+
+/// The error of a record field asked of a constructor that lacks it:
+/// throws `Error("No match in record selector " + field)`.
+[[noreturn]] PLATFORM_CORE_API void recordSelectorError(std::string_view field);
 
 }  // namespace platform
