@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <suite_test/SmallStack.hpp>
 
 namespace S = Language::Haskell::Quillet::Syntax;
 
@@ -17,20 +18,7 @@ namespace {
 
 constexpr int kDepth = 100000;
 
-// Runs `body` on a thread with a 256 KiB stack.
-void onSmallStack(const std::function<void()>& body) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 256 * 1024);
-  pthread_t t;
-  auto run = [](void* p) -> void* {
-    (*static_cast<const std::function<void()>*>(p))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&t, &attr, run, const_cast<std::function<void()>*>(&body)), 0);
-  pthread_join(t, nullptr);
-  pthread_attr_destroy(&attr);
-}
+using suite_test::onSmallStack;
 
 // AppT c (AppT c (... innermost)) — nested in the last field.
 S::Type rightChain(const S::Type& innermost) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <random>
+#include <suite_test/SmallStack.hpp>
 
 namespace S = Language::Haskell::Quillet::Syntax;
 namespace L = Language::Haskell::Quillet::PprLib;
@@ -272,19 +273,7 @@ TEST(PprExp, GeneratedNamesFirstAppearInOrder) {
   }
 }
 
-void onSmallStack(const std::function<void()>& body) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 256 * 1024);
-  pthread_t th;
-  auto run = [](void* p) -> void* {
-    (*static_cast<const std::function<void()>*>(p))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&th, &attr, run, const_cast<std::function<void()>*>(&body)), 0);
-  pthread_join(th, nullptr);
-  pthread_attr_destroy(&attr);
-}
+using suite_test::onSmallStack;
 
 TEST(PprExp, DeepTreesOnASmallStack) {
   onSmallStack([] {

@@ -7,6 +7,7 @@
 #include <pthread.h>
 
 #include <functional>
+#include <suite_test/SmallStack.hpp>
 
 namespace S = Language::Haskell::Quillet::Syntax;
 namespace L = Language::Haskell::Quillet::PprLib;
@@ -125,19 +126,7 @@ TEST(PprFrame, OperatorNamesAndBrackets) {
   EXPECT_EQ(L::show(P::quoteParens(x)), "'(x)");
 }
 
-void onSmallStack(const std::function<void()>& body) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 256 * 1024);
-  pthread_t th;
-  auto run = [](void* p) -> void* {
-    (*static_cast<const std::function<void()>*>(p))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&th, &attr, run, const_cast<std::function<void()>*>(&body)), 0);
-  pthread_join(th, nullptr);
-  pthread_attr_destroy(&attr);
-}
+using suite_test::onSmallStack;
 
 TEST(PprLib, DeepDocumentsOnASmallStack) {
   onSmallStack([] {

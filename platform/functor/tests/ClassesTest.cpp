@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <suite_test/SmallStack.hpp>
 
 namespace {
 
@@ -27,19 +28,7 @@ static_assert(!IsApplicative<ConstF<int>>);  // int is no monoid
 static_assert(!IsFunctor<NoTag> && !IsFoldable<NoTag> && !IsSemigroup<NoInstance>);
 static_assert(IsTraversable<ListF> && IsTraversable<MaybeF> && IsTraversable<ConstF<int>>);
 
-void onSmallStack(const std::function<void()>& body) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 256 * 1024);
-  pthread_t t;
-  auto fn = +[](void* f) -> void* {
-    (*static_cast<const std::function<void()>*>(f))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&t, &attr, fn, const_cast<std::function<void()>*>(&body)), 0);
-  pthread_join(t, nullptr);
-  pthread_attr_destroy(&attr);
-}
+using suite_test::onSmallStack;
 
 const Fn inc = [](int x) { return x + 1; };
 const Fn dbl = [](int x) { return x * 2; };
@@ -154,7 +143,7 @@ TEST(Classes, ListLoopKeepsTheOrderOfTheRecursion) {
   // Each value below 3 branches into two continuations; results depth first.
   auto step = [](int i) {
     if (i >= 3) return std::vector<S>{S(Right(std::to_string(i)))};
-    return std::vector<S>{S(Left(i + 1)), S(Right(std::to_string(i).insert(0, "r"))), S(Left(i + 2))};
+    return std::vector<S>{S(Left(i + 1)), S(Right("r" + std::to_string(i))), S(Left(i + 2))};
   };
   EXPECT_EQ(loop(step, 1), (std::vector<std::string>{"3", "r2", "4", "r1", "3"}));
 }

@@ -8,25 +8,14 @@
 
 #include <functional>
 #include <string>
+#include <suite_test/SmallStack.hpp>
 
 namespace {
 
 using namespace platform;
 namespace rp = platform::readp;
 
-void onSmallStack(const std::function<void()>& body) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 256 * 1024);
-  pthread_t t;
-  auto fn = +[](void* f) -> void* {
-    (*static_cast<const std::function<void()>*>(f))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&t, &attr, fn, const_cast<std::function<void()>*>(&body)), 0);
-  pthread_join(t, nullptr);
-  pthread_attr_destroy(&attr);
-}
+using suite_test::onSmallStack;
 
 static_assert(IsMonad<StateF<int>> && !IsAlternative<StateF<int>> && IsMonadPlus<ReadPF> &&
               IsMonadFail<ReadPF>);
