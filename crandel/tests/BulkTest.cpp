@@ -216,7 +216,7 @@ TEST(GenericOps, BoolIndexedArrays) {
   EXPECT_EQ(assocs(a), (std::vector<std::pair<bool, std::int32_t>>{{false, 7}, {true, 8}}));
   const auto flipped = ixmap(Bounds<bool>{false, true}, [](bool i) { return !i; }, a);
   EXPECT_EQ(elems(flipped), (std::vector<std::int32_t>{8, 7}));
-  const auto boxed = listArray<Array<bool, std::string>>({false, true}, {"no", "yes"});
+  const auto boxed = listArray<Array<bool, std::u32string>>({false, true}, {U"no", U"yes"});
   EXPECT_EQ(platform::show(boxed), "array (False,True) [(False,\"no\"),(True,\"yes\")]");
   using M = STUArray<bool, std::int32_t>;
   const M m = thaw<M>(a);
@@ -262,7 +262,9 @@ TEST(Construction, ListBuildersExamineExactlyTheCellsTheyNeed) {
     const Stream xs{&looked};
     const auto m = newListArray<STUArray<int, std::int32_t>>({1, n}, xs);
     EXPECT_EQ(looked, 2 * n) << n;
-    if (n) EXPECT_EQ(readArray(m, n), (n - 1) * 10);
+    if (n) {
+      EXPECT_EQ(readArray(m, n), (n - 1) * 10);
+    }
     looked = 0;
     const auto st = listArrayST<int, int>({1, n}, xs);
     EXPECT_EQ(looked, 2 * n) << n;

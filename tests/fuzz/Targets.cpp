@@ -32,7 +32,10 @@ void readAll(std::u32string_view text) {
   }
   std::optional<T> v = platform::readMaybe<T>(text);
   if (!v) return;
-  (void)platform::readMaybe<T>(platform::show(*v));
+  try {
+    (void)platform::readMaybe<T>(platform::show(*v));  // printing may meet an undefined element
+  } catch (const platform::Error&) {
+  }
 }
 
 // The first byte picks the type; the rest is the text.
