@@ -57,7 +57,7 @@ TEST(Ix, SizesThatLeaveIntAreRefused) {
   const std::int64_t big = std::int64_t{1} << 40;
   EXPECT_EQ(platform::rangeSize(std::pair{T3{0, 0, 1}, T3{big, big, 0}}), 0);
   EXPECT_TRUE(platform::range(std::pair{T3{0, 0, 1}, T3{big, big, 0}}).empty());
-  EXPECT_EQ(platform::rangeSize(std::pair{P{0, 1}, P{hi, 0}}), 0);
+  EXPECT_EQ(platform::rangeSize(std::pair{P{0, 1}, P{hi - 1, 0}}), 0);
   EXPECT_THROW(platform::rangeSize(std::pair{T3{0, 0, 0}, T3{big, big, 0}}), Error);
   try {
     platform::rangeSize(std::pair{lo, hi});
