@@ -26,18 +26,28 @@ if(SUITE_FUZZ)
   set(SUITE_SANITIZE ON)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+option(SUITE_EXAMPLES "Build the example program" ON)
+option(SUITE_PCH "Precompile the test framework and the tested libraries' headers for test executables" ON)
 
+# The compiler cache, keyed on paths relative to the source root so that a
+# clone in another folder hits what an earlier build stored. The sloppiness
+# lets precompiled headers be cached and used from the cache.
 find_program(SUITE_CCACHE ccache)
-if(SUITE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${SUITE_CCACHE}")
+find_program(SUITE_ENV env)
+if(SUITE_CCACHE AND SUITE_ENV AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+    "${SUITE_ENV}" "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" "CCACHE_NOHASHDIR=true"
+    "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+    "${SUITE_CCACHE}")
 endif()
 
 add_compile_options(-Wall -Wextra)
 if(CMAKE_BUILD_TYPE STREQUAL "Release" OR CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
   add_compile_options(-march=x86-64-v2)
 endif()
+# The sanitized build carries line tables only (enough for the reports).
 if(SUITE_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -53,14 +63,17 @@ set(SUITE_PC_IN "${CMAKE_CURRENT_LIST_DIR}/suite.pc.in")
 set(SUITE_CONFIG_IN "${CMAKE_CURRENT_LIST_DIR}/SuiteConfig.cmake.in")
 
 # suite_library(<name> SOURCES ... [DEPENDS <suite libs>...] [LINKS <other targets>...]
-#               [PACKAGES <find_package names>...])
+#               [PACKAGES <find_package names>...] [UMBRELLA <headers>...])
 # Builds the shared library <name> from <dir>/src, with public headers in
 # <dir>/include and a generated <name>/export.hpp defining <NAME>_API.
 # DEPENDS names other suite libraries (public links, found again by consumers);
 # LINKS names further targets linked privately; PACKAGES lists the
 # find_package names that consumers of the installed library must find again.
+# UMBRELLA names the headers (relative to include/) that the test executables
+# linking <name> get precompiled; by default the public headers nearest to
+# include/ (outside detail/), which is the umbrella header where there is one.
 function(suite_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPENDS;LINKS;PACKAGES" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;DEPENDS;LINKS;PACKAGES;UMBRELLA" ${ARGN})
   add_library(${name} SHARED ${A_SOURCES})
   add_library(${name}::${name} ALIAS ${name})
   string(TOUPPER "${name}" upper)
@@ -74,6 +87,15 @@ function(suite_library name)
     "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>")
   target_link_libraries(${name} PUBLIC ${A_DEPENDS} PRIVATE ${A_LINKS})
   set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  if(SUITE_SANITIZE)
+    # The tests spend their time in library code: optimise it as far as the
+    # sanitizers recommend, and keep the test sources themselves at -O0.
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
+  if(NOT A_UMBRELLA)
+    _suite_umbrella_headers(A_UMBRELLA)
+  endif()
+  set_property(TARGET ${name} PROPERTY SUITE_UMBRELLA ${A_UMBRELLA})
 
   install(TARGETS ${name} EXPORT ${name}Targets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -101,16 +123,57 @@ function(suite_library name)
   install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${name}.pc" DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endfunction()
 
-# suite_test(<name> SOURCES ... LINKS ...): one GoogleTest executable, its
-# cases registered with CTest one by one.
+# The public headers of the current library nearest to its include/ folder.
+function(_suite_umbrella_headers out)
+  set(root "${CMAKE_CURRENT_SOURCE_DIR}/include")
+  file(GLOB_RECURSE headers RELATIVE "${root}" "${root}/*.hpp" "${root}/*.h")
+  set(best "")
+  set(depth 1000)
+  foreach(h ${headers})
+    if(h MATCHES "(^|/)detail/")
+      continue()
+    endif()
+    string(REGEX MATCHALL "/" slashes "${h}")
+    list(LENGTH slashes d)
+    if(d LESS depth)
+      set(depth ${d})
+      set(best "")
+    endif()
+    if(d EQUAL depth)
+      list(APPEND best "${h}")
+    endif()
+  endforeach()
+  list(SORT best)
+  set(${out} ${best} PARENT_SCOPE)
+endfunction()
+
+# suite_test(<name> SOURCES ... LINKS ... [NO_PCH]): one GoogleTest
+# executable, its cases registered with CTest one by one. Unless NO_PCH is
+# given, the test framework and the umbrella headers of the suite libraries
+# in LINKS are precompiled once for the executable and included first in
+# each of its sources.
 function(suite_test name)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "NO_PCH" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LINKS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
+  if(SUITE_PCH AND NOT A_NO_PCH)
+    set(pch "<gtest/gtest.h>")
+    foreach(lib ${A_LINKS})
+      if(TARGET ${lib})
+        get_target_property(umbrella ${lib} SUITE_UMBRELLA)
+        if(umbrella)
+          foreach(h ${umbrella})
+            list(APPEND pch "<${h}>")
+          endforeach()
+        endif()
+      endif()
+    endforeach()
+    target_precompile_headers(${name} PRIVATE ${pch})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()

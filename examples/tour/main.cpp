@@ -5,6 +5,12 @@
 
 int main() {
   tourPlatform();
+#ifdef SUITE_TOUR_PLATFORM_FUNCTOR
+  tourFunctor();
+#endif
+#ifdef SUITE_TOUR_PLATFORM_CONTAINERS
+  tourContainers();
+#endif
 #ifdef SUITE_TOUR_QUILLET
   tourQuillet();
 #endif

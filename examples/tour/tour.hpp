@@ -5,3 +5,5 @@ void tourPlatform();
 void tourQuillet();
 void tourCrandel();
 void tourKelvath();
+void tourFunctor();
+void tourContainers();

@@ -5,6 +5,15 @@
 #include <platform/Read.hpp>
 #endif
 
+#ifdef HAVE_PLATFORM_FUNCTOR
+#include <platform/Foldable.hpp>
+#include <platform/ReadP.hpp>
+#endif
+
+#ifdef HAVE_PLATFORM_CONTAINERS
+#include <platform/ContainerClasses.hpp>
+#endif
+
 #ifdef HAVE_QUILLET
 #include <Language/Haskell/Quillet/Syntax.hpp>
 #endif
@@ -13,6 +22,13 @@
 #endif
 
 #include <cstdio>
+
+#ifdef HAVE_PLATFORM_BYTES
+#include <platform/Builder.hpp>
+#endif
+#ifdef HAVE_PLATFORM_TEXT
+#include <platform/TextBuilder.hpp>
+#endif
 
 #ifdef HAVE_CRANDEL
 #include <Data/Array/Base.hpp>
@@ -50,6 +66,26 @@ int main() {
             std::vector<platform::Integer>{1, -2},
         "platform_reader");
 #endif
+#ifdef HAVE_PLATFORM_FUNCTOR
+  {
+    auto half = [](int x) { return x % 2 ? std::optional<int>() : std::optional<int>(x / 2); };
+    check(platform::traverse(half, std::vector<int>{2, 4}) == std::optional<std::vector<int>>({1, 2}) &&
+              platform::readp::run(platform::readp::many(platform::readp::char_(U'a')), U"aa").size() == 3,
+          "platform_functor");
+  }
+#endif
+#ifdef HAVE_PLATFORM_CONTAINERS
+  {
+    using namespace platform;
+    auto m = intmap::insert(-4, U'z', intmap::fromList<char32_t>({{3, U'b'}, {1, U'a'}}));
+    auto s = ordset::fromList<IntSet>({intset::fromList({2}), intset::fromList({1, 9})});
+    check(show(m) == "fromList [(-4,'z'),(1,'a'),(3,'b')]" && read<IntMap<char32_t>>(show(m)) == m &&
+              show(s) == "fromList [fromList [1,9],fromList [2]]" &&
+              show(seq::drop(1, seq::snoc(seq::fromList({1, 2}), 3))) == "fromList [2,3]" &&
+              sum(fmap([](char32_t c) { return int(c); }, m)) == 'z' + 'a' + 'b',
+          "platform_containers");
+  }
+#endif
 #ifdef HAVE_QUILLET
   {
     namespace S = Language::Haskell::Quillet::Syntax;
@@ -57,6 +93,23 @@ int main() {
     check(platform::show(n) == "Data.Map.insert" && S::nameBase(n) == U"insert" &&
               S::mkNameS(U"z") < S::mkName(U"A.a"),
           "quillet");
+  }
+#endif
+#ifdef HAVE_PLATFORM_BYTES
+  {
+    using namespace platform;
+    ByteString s = ByteString::pack("hello");
+    Builder b = append(utf8Char(U'\u00E9'), append(decimalInt(-42), bytesCopy(s.drop(1).take(3))));
+    check(runStrict(b).view() == "\xC3\xA9-42ell" && s.drop(1).data() == s.data() + 1, "platform_bytes");
+  }
+#endif
+#ifdef HAVE_PLATFORM_TEXT
+  {
+    using namespace platform;
+    Text t = decodeUtf8(ByteString::pack("na\xC3\xAFve"));
+    check(t.length() == 5 && show(t.drop(2)) == "\"\\239ve\"" &&
+              runLazyText(append(TextBuilder::text(t), TextBuilder::decimal(7))).unpack() == U"na\u00EFve7",
+          "platform_text");
   }
 #endif
   if (failures == 0) std::puts("consumer: installed libraries work");

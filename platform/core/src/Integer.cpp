@@ -6,67 +6,312 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 #include <utility>
 
 namespace platform {
 
+namespace detail {
+
+BigInt* BigInt::allocate(mp_size_t alloc) {
+  void* p = std::malloc(sizeof(BigInt) + static_cast<std::size_t>(alloc) * sizeof(mp_limb_t));
+  if (!p) throw std::bad_alloc();
+  auto* b = static_cast<BigInt*>(p);
+  ::new (&b->count) std::atomic<std::uint32_t>(1);
+  b->size = 0;
+  b->alloc = static_cast<std::int32_t>(alloc);
+  return b;
+}
+
+void BigInt::deallocate(const BigInt* b) noexcept { std::free(const_cast<BigInt*>(b)); }
+
+void retain(const BigInt* b) noexcept { b->count.fetch_add(1, std::memory_order_relaxed); }
+
+void release(const BigInt* b) noexcept {
+  // A sole owner needs no atomic read-modify-write: nobody else can add a reference.
+  if (b->count.load(std::memory_order_acquire) == 1 || b->count.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    BigInt::deallocate(b);
+}
+
+Integer fromMpz(mpz_srcptr z) {
+  if (mpz_fits_slong_p(z)) return Integer(static_cast<std::int64_t>(mpz_get_si(z)));
+  const mp_size_t n = mpz_size(z);
+  BigInt* b = BigInt::allocate(n);
+  std::memcpy(b->limbs(), mpz_limbs_read(z), static_cast<std::size_t>(n) * sizeof(mp_limb_t));
+  b->size = static_cast<std::int32_t>(mpz_sgn(z) < 0 ? -n : n);
+  return IntegerAccess::adopt(b);
+}
+
+}  // namespace detail
+
 namespace {
 
 using detail::BigInt;
+using detail::IntegerAccess;
+using detail::Mpz;
 
-// A temporary mpz view of any Integer: borrows the big value or holds the small one.
-class Mpz {
- public:
-  explicit Mpz(const Integer& i) {
-    if (i.big()) {
-      ptr_ = i.big()->z;
-    } else {
-      mpz_init_set_si(own_, i.small());
-      owned_ = true;
-      ptr_ = own_;
-    }
-  }
-  ~Mpz() {
-    if (owned_) mpz_clear(own_);
-  }
-  Mpz(const Mpz&) = delete;
-  Mpz& operator=(const Mpz&) = delete;
-  mpz_srcptr get() const { return ptr_; }
-
- private:
-  mpz_t own_;
-  mpz_srcptr ptr_ = nullptr;
-  bool owned_ = false;
-};
-
-// Builds an Integer from a result held in a fresh BigInt, going back to the
-// inline form when the value fits.
-Integer fromBig(std::shared_ptr<BigInt> b) {
-  if (mpz_fits_slong_p(b->z)) return Integer(static_cast<std::int64_t>(mpz_get_si(b->z)));
-  return Integer(std::shared_ptr<const BigInt>(std::move(b)));
-}
-
+// Runs a GMP operation into a scratch value and keeps its result.
 template <class F>
 Integer bigOp(F&& f) {
-  auto b = std::make_shared<BigInt>();
-  f(b->z);
-  return fromBig(std::move(b));
+  detail::TempMpz z;
+  f(z.z);
+  return detail::fromMpz(z.z);
+}
+
+// An operand as a sign and a magnitude, read in place.
+struct Operand {
+  const mp_limb_t* d;
+  mp_size_t n;  // 0 for zero
+  bool neg;
+  mp_limb_t limb;  // the magnitude of a small value
+
+  explicit Operand(const Integer& i) noexcept {
+    if (const BigInt* b = i.big()) {
+      d = b->limbs();
+      n = b->length();
+      neg = b->size < 0;
+    } else {
+      const std::int64_t v = i.small();
+      limb = v < 0 ? 0 - static_cast<mp_limb_t>(v) : static_cast<mp_limb_t>(v);
+      d = &limb;
+      n = v != 0;
+      neg = v < 0;
+    }
+  }
+  Operand(const Operand&) = delete;
+};
+
+// The magnitude {d, n} (high limbs may be zero) with a sign, as an Integer;
+// `b` holds the limbs and is consumed.
+// Drops the zero high limbs of {d, n}; true, with the value in `v`, when the
+// signed magnitude fits in an int64.
+bool normalise(const mp_limb_t* d, mp_size_t& n, bool neg, std::int64_t& v) noexcept {
+  while (n > 0 && d[n - 1] == 0) --n;
+  if (n > 1) return false;
+  const mp_limb_t m = n ? d[0] : 0;
+  if (m > static_cast<mp_limb_t>(INT64_MAX) && !(neg && m == mp_limb_t{1} << 63)) return false;
+  v = neg ? static_cast<std::int64_t>(0 - m) : static_cast<std::int64_t>(m);
+  return true;
+}
+
+Integer finish(BigInt* b, mp_size_t n, bool neg) noexcept {
+  std::int64_t v;
+  if (normalise(b->limbs(), n, neg, v)) {
+    BigInt::deallocate(b);
+    return Integer(v);
+  }
+  b->size = static_cast<std::int32_t>(neg ? -n : n);
+  return IntegerAccess::adopt(b);
+}
+
+// A value of up to 128 bits that does not fit in 64: one block of two limbs.
+Integer fromWide(__int128 v) {
+  const bool neg = v < 0;
+  const auto m = neg ? 0 - static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
+  BigInt* b = BigInt::allocate(2);
+  b->limbs()[0] = static_cast<mp_limb_t>(m);
+  b->limbs()[1] = static_cast<mp_limb_t>(m >> 64);
+  return finish(b, 2, neg);
+}
+
+// Magnitudes up to this many limbs are added and subtracted here, longer ones by GMP.
+constexpr mp_size_t shortLimbs = 4;
+
+// |x| + |y| into r (room for max(nx, ny) + 1 limbs; r may be x or y); returns the limb count.
+mp_size_t addMagnitudes(mp_limb_t* r, const mp_limb_t* x, mp_size_t nx, const mp_limb_t* y, mp_size_t ny) {
+  if (nx < ny) {
+    std::swap(x, y);
+    std::swap(nx, ny);
+  }
+  if (nx > shortLimbs) {
+    r[nx] = mpn_add(r, x, nx, y, ny);
+    return nx + 1;
+  }
+  unsigned __int128 t = 0;
+  mp_size_t i = 0;
+  for (; i < ny; ++i) {
+    t = static_cast<unsigned __int128>(x[i]) + y[i] + static_cast<mp_limb_t>(t >> 64);
+    r[i] = static_cast<mp_limb_t>(t);
+  }
+  for (; i < nx; ++i) {
+    t = static_cast<unsigned __int128>(x[i]) + static_cast<mp_limb_t>(t >> 64);
+    r[i] = static_cast<mp_limb_t>(t);
+  }
+  r[nx] = static_cast<mp_limb_t>(t >> 64);
+  return nx + 1;
+}
+
+// ||x| - |y|| into r (room for max(nx, ny) limbs; r may be x or y); sets
+// `swapped` when |y| > |x|.
+mp_size_t subMagnitudes(mp_limb_t* r, const mp_limb_t* x, mp_size_t nx, const mp_limb_t* y, mp_size_t ny,
+                        bool& swapped) {
+  const int c = nx != ny ? (nx < ny ? -1 : 1) : mpn_cmp(x, y, nx);
+  swapped = c < 0;
+  if (swapped) {
+    std::swap(x, y);
+    std::swap(nx, ny);
+  }
+  if (c == 0) return 0;
+  if (nx > shortLimbs) {
+    mpn_sub(r, x, nx, y, ny);
+    return nx;
+  }
+  mp_limb_t borrow = 0;
+  mp_size_t i = 0;
+  for (; i < ny; ++i) {
+    const mp_limb_t a = x[i], b = y[i];
+    const mp_limb_t d = a - b - borrow;
+    borrow = (a < b) || (a == b && borrow);
+    r[i] = d;
+  }
+  for (; i < nx; ++i) {
+    const mp_limb_t a = x[i];
+    r[i] = a - borrow;
+    borrow = a < borrow;
+  }
+  return nx;
+}
+
+// a + b, or a - b when `sub`, for operands of which one at least is large.
+Integer addLarge(const Integer& a, const Integer& b, bool sub) {
+  const Operand x(a), y(b);
+  if (y.n == 0) return a;
+  if (x.n == 0) return sub ? -b : b;
+  const bool yneg = y.neg != sub;
+  if (x.neg == yneg) {
+    BigInt* r = BigInt::allocate(std::max(x.n, y.n) + 1);
+    const mp_size_t n = addMagnitudes(r->limbs(), x.d, x.n, y.d, y.n);
+    return finish(r, n, x.neg);
+  }
+  // One limb to spare, so that a later += in place seldom needs more room.
+  BigInt* r = BigInt::allocate(std::max(x.n, y.n) + 1);
+  bool swapped = false;
+  const mp_size_t n = subMagnitudes(r->limbs(), x.d, x.n, y.d, y.n, swapped);
+  return finish(r, n, swapped ? yneg : x.neg);
+}
+
+// |x| * |y| into r (room for nx + ny limbs, apart from both operands).
+void mulMagnitudes(mp_limb_t* r, const mp_limb_t* x, mp_size_t nx, const mp_limb_t* y, mp_size_t ny) {
+  if (nx < ny) {
+    std::swap(x, y);
+    std::swap(nx, ny);
+  }
+  if (ny == 1)
+    r[nx] = mpn_mul_1(r, x, nx, y[0]);
+  else if (x == y && nx == ny)
+    mpn_sqr(r, x, nx);
+  else
+    mpn_mul(r, x, nx, y, ny);
 }
 
 [[noreturn]] void divideByZero() { raise("divide by zero"); }
 
 }  // namespace
 
-Integer::Integer(std::shared_ptr<const detail::BigInt> big) noexcept : big_(std::move(big)) {}
+Integer Integer::fromUnsigned(std::uint64_t v) {
+  BigInt* b = BigInt::allocate(1);
+  b->limbs()[0] = v;
+  return finish(b, 1, false);
+}
 
-Integer::Integer(std::uint64_t v) {
-  if (v <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-    small_ = static_cast<std::int64_t>(v);
-  } else {
-    *this = bigOp([&](mpz_ptr z) { mpz_import(z, 1, 1, sizeof v, 0, 0, &v); });
+Integer Integer::negate(const Integer& a) {
+  if (!a.big_) return fromWide(-static_cast<__int128>(a.small_));
+  const mp_size_t n = a.big_->length();
+  BigInt* b = BigInt::allocate(n);
+  std::memcpy(b->limbs(), a.big_->limbs(), static_cast<std::size_t>(n) * sizeof(mp_limb_t));
+  return finish(b, n, a.big_->size > 0);
+}
+
+Integer::Raw Integer::add(const Integer& a, const Integer& b) {
+  if (!a.big_ && !b.big_) return handOver(fromWide(static_cast<__int128>(a.small_) + b.small_));
+  return handOver(addLarge(a, b, false));
+}
+
+Integer::Raw Integer::subtract(const Integer& a, const Integer& b) {
+  if (!a.big_ && !b.big_) return handOver(fromWide(static_cast<__int128>(a.small_) - b.small_));
+  return handOver(addLarge(a, b, true));
+}
+
+Integer::Raw Integer::multiply(const Integer& a, const Integer& b) {
+  if (!a.big_ && !b.big_) return handOver(fromWide(static_cast<__int128>(a.small_) * b.small_));
+  const Operand x(a), y(b);
+  if (x.n == 0 || y.n == 0) return {0, nullptr};
+  BigInt* r = BigInt::allocate(x.n + y.n);
+  mulMagnitudes(r->limbs(), x.d, x.n, y.d, y.n);
+  return handOver(finish(r, x.n + y.n, x.neg != y.neg));
+}
+
+Integer& Integer::addAssign(const Integer& o, bool sub) {
+  BigInt* mine = IntegerAccess::mutableBig(*this);
+  // In place only into unshared storage that is not also the other operand.
+  if (mine && mine != o.big_ && mine->count.load(std::memory_order_acquire) == 1) {
+    const Operand y(o);
+    const mp_size_t nx = mine->length();
+    const bool xneg = mine->size < 0;
+    const bool yneg = y.neg != sub;
+    if (y.n == 0) return *this;
+    mp_size_t n;
+    bool neg = xneg;
+    if (xneg == yneg) {
+      if (std::max(nx, y.n) + 1 > mine->alloc) return *this = addLarge(*this, o, sub);
+      n = addMagnitudes(mine->limbs(), mine->limbs(), nx, y.d, y.n);
+    } else {
+      if (std::max(nx, y.n) > mine->alloc) return *this = addLarge(*this, o, sub);
+      bool swapped = false;
+      n = subMagnitudes(mine->limbs(), mine->limbs(), nx, y.d, y.n, swapped);
+      if (swapped) neg = yneg;
+    }
+    std::int64_t v;
+    if (normalise(mine->limbs(), n, neg, v))
+      IntegerAccess::setSmall(*this, v);
+    else
+      mine->size = static_cast<std::int32_t>(neg ? -n : n);
+    return *this;
   }
+  return *this = Integer(sub ? subtract(*this, o) : add(*this, o));
+}
+
+Integer& Integer::multiplyAssign(const Integer& o) {
+  BigInt* mine = IntegerAccess::mutableBig(*this);
+  const Operand y(o);
+  // The product cannot overlap its operands: copy this one aside when it is small enough.
+  constexpr mp_size_t aside = 32;
+  if (mine && mine != o.big_ && y.n > 0 && mine->count.load(std::memory_order_acquire) == 1 &&
+      mine->length() <= aside && mine->length() + y.n <= mine->alloc) {
+    mp_limb_t copy[aside];
+    const mp_size_t nx = mine->length();
+    std::memcpy(copy, mine->limbs(), static_cast<std::size_t>(nx) * sizeof(mp_limb_t));
+    mulMagnitudes(mine->limbs(), copy, nx, y.d, y.n);
+    mp_size_t n = nx + y.n;
+    const bool neg = (mine->size < 0) != y.neg;
+    std::int64_t v;
+    if (normalise(mine->limbs(), n, neg, v))
+      IntegerAccess::setSmall(*this, v);
+    else
+      mine->size = static_cast<std::int32_t>(neg ? -n : n);
+    return *this;
+  }
+  return *this = Integer(multiply(*this, o));
+}
+
+bool Integer::equalBig(const Integer& a, const Integer& b) noexcept {
+  if (!a.big_ || !b.big_) return false;  // the inline form is canonical
+  if (a.big_->size != b.big_->size) return false;
+  return mpn_cmp(a.big_->limbs(), b.big_->limbs(), a.big_->length()) == 0;
+}
+
+int Integer::compareBig(const Integer& a, const Integer& b) noexcept {
+  // A large value lies beyond every small one, on the side of its sign.
+  if (!b.big_) return a.big_->size < 0 ? -1 : 1;
+  if (!a.big_) return b.big_->size < 0 ? 1 : -1;
+  const std::int32_t sa = a.big_->size, sb = b.big_->size;
+  if (sa != sb) return sa < sb ? -1 : 1;
+  const int c = mpn_cmp(a.big_->limbs(), b.big_->limbs(), a.big_->length());
+  return sa < 0 ? -c : c;
 }
 
 std::optional<Integer> Integer::parse(std::string_view text) { return parse(text, 10); }
@@ -84,9 +329,9 @@ std::optional<Integer> Integer::parse(std::string_view text, int base) {
                                    : 99;
     if (d >= base) return std::nullopt;
   }
-  auto b = std::make_shared<BigInt>();
-  if (mpz_set_str(b->z, s.c_str(), base) != 0) return std::nullopt;
-  return fromBig(std::move(b));
+  detail::TempMpz z;
+  if (mpz_set_str(z, s.c_str(), base) != 0) return std::nullopt;
+  return detail::fromMpz(z);
 }
 
 Integer Integer::fromDouble(double d) {
@@ -125,23 +370,15 @@ std::optional<std::uint64_t> Integer::toUInt64() const noexcept {
     if (small_ < 0) return std::nullopt;
     return static_cast<std::uint64_t>(small_);
   }
-  if (mpz_sgn(big_->z) < 0 || mpz_sizeinbase(big_->z, 2) > 64) return std::nullopt;
-  return wrapToUInt64();
+  if (big_->size != 1) return std::nullopt;
+  return big_->limbs()[0];
 }
 
 std::uint64_t Integer::wrapToUInt64() const noexcept {
   if (!big_) return static_cast<std::uint64_t>(small_);
-  std::uint64_t low = 0;
-  std::size_t count = 0;
-  // Magnitude's low 64 bits, then two's complement for negative values.
-  mpz_t t;
-  mpz_init(t);
-  mpz_tdiv_r_2exp(t, big_->z, 64);
-  mpz_abs(t, t);
-  mpz_export(&low, &count, -1, sizeof low, 0, 0, t);
-  mpz_clear(t);
-  if (count == 0) low = 0;
-  return mpz_sgn(big_->z) < 0 ? ~low + 1 : low;
+  // The magnitude's low 64 bits, then two's complement for negative values.
+  const std::uint64_t low = big_->limbs()[0];
+  return big_->size < 0 ? ~low + 1 : low;
 }
 
 double Integer::toDouble() const noexcept {
@@ -151,12 +388,12 @@ double Integer::toDouble() const noexcept {
 
 int Integer::signum() const noexcept {
   if (!big_) return (small_ > 0) - (small_ < 0);
-  return mpz_sgn(big_->z);
+  return big_->size < 0 ? -1 : 1;
 }
 
 bool Integer::isEven() const noexcept {
   if (!big_) return (small_ & 1) == 0;
-  return mpz_even_p(big_->z);
+  return (big_->limbs()[0] & 1) == 0;
 }
 
 std::uint64_t Integer::bitLength() const noexcept {
@@ -167,7 +404,8 @@ std::uint64_t Integer::bitLength() const noexcept {
 
 bool Integer::testBit(std::uint64_t i) const noexcept {
   if (!big_) return i >= 63 ? small_ < 0 : ((small_ >> i) & 1) != 0;
-  return mpz_tstbit(big_->z, i) != 0;
+  Mpz a(*this);
+  return mpz_tstbit(a.get(), i) != 0;
 }
 
 std::string Integer::toString(int base) const {
@@ -179,43 +417,15 @@ std::string Integer::toString(int base) const {
   return s;
 }
 
-Integer Integer::operator-() const {
-  if (!big_ && small_ != std::numeric_limits<std::int64_t>::min()) return Integer(-small_);
-  Mpz a(*this);
-  return bigOp([&](mpz_ptr z) { mpz_neg(z, a.get()); });
-}
-
-Integer operator+(const Integer& a, const Integer& b) {
-  std::int64_t r;
-  if (a.isSmall() && b.isSmall() && !__builtin_add_overflow(a.small(), b.small(), &r)) return Integer(r);
-  Mpz x(a), y(b);
-  return bigOp([&](mpz_ptr z) { mpz_add(z, x.get(), y.get()); });
-}
-
-Integer operator-(const Integer& a, const Integer& b) {
-  std::int64_t r;
-  if (a.isSmall() && b.isSmall() && !__builtin_sub_overflow(a.small(), b.small(), &r)) return Integer(r);
-  Mpz x(a), y(b);
-  return bigOp([&](mpz_ptr z) { mpz_sub(z, x.get(), y.get()); });
-}
-
-Integer operator*(const Integer& a, const Integer& b) {
-  std::int64_t r;
-  if (a.isSmall() && b.isSmall() && !__builtin_mul_overflow(a.small(), b.small(), &r)) return Integer(r);
-  Mpz x(a), y(b);
-  return bigOp([&](mpz_ptr z) { mpz_mul(z, x.get(), y.get()); });
-}
-
 std::pair<Integer, Integer> Integer::quotRem(const Integer& a, const Integer& b) {
   if (b.isZero()) divideByZero();
   if (a.isSmall() && b.isSmall() &&
       !(a.small() == std::numeric_limits<std::int64_t>::min() && b.small() == -1))
     return {Integer(a.small() / b.small()), Integer(a.small() % b.small())};
   Mpz x(a), y(b);
-  auto q = std::make_shared<BigInt>();
-  auto r = std::make_shared<BigInt>();
-  mpz_tdiv_qr(q->z, r->z, x.get(), y.get());
-  return {fromBig(std::move(q)), fromBig(std::move(r))};
+  detail::TempMpz q, r;
+  mpz_tdiv_qr(q, r, x.get(), y.get());
+  return {detail::fromMpz(q), detail::fromMpz(r)};
 }
 
 std::pair<Integer, Integer> Integer::divMod(const Integer& a, const Integer& b) {
@@ -283,19 +493,6 @@ Integer Integer::bitXor(const Integer& a, const Integer& b) {
   if (a.isSmall() && b.isSmall()) return Integer(a.small() ^ b.small());
   Mpz x(a), y(b);
   return bigOp([&](mpz_ptr z) { mpz_xor(z, x.get(), y.get()); });
-}
-
-bool operator==(const Integer& a, const Integer& b) noexcept {
-  if (a.isSmall() != b.isSmall()) return false;  // the inline form is canonical
-  if (a.isSmall()) return a.small() == b.small();
-  return mpz_cmp(a.big()->z, b.big()->z) == 0;
-}
-
-std::strong_ordering operator<=>(const Integer& a, const Integer& b) noexcept {
-  if (a.isSmall() && b.isSmall()) return a.small() <=> b.small();
-  Mpz x(a), y(b);
-  int c = mpz_cmp(x.get(), y.get());
-  return c <=> 0;
 }
 
 // ---- Rational ----------------------------------------------------------

@@ -1,10 +1,13 @@
 #include <platform/Error.hpp>
 #include <platform/Integer.hpp>
 
+#include <gmp.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,98 @@ TEST(Integer, HugeShiftsAndPowersAreRefusedNotAborted) {
   EXPECT_EQ(Integer::pow(0, 0), Integer(1));
   EXPECT_EQ(Integer::shiftLeft(1, 200), Integer::pow(2, 200));
   EXPECT_EQ(Integer::pow(2, 20000).bitLength(), 20001u);
+}
+
+// An Integer checked against GMP, and the inline form used exactly when the value fits.
+class Reference {
+ public:
+  Reference() { mpz_init(z_); }
+  ~Reference() { mpz_clear(z_); }
+  Reference(const Reference&) = delete;
+  mpz_ptr get() { return z_; }
+  void expect(const Integer& i, const char* what) {
+    char* text = mpz_get_str(nullptr, 10, z_);
+    EXPECT_EQ(i.toString(), text) << what;
+    EXPECT_EQ(i.isSmall(), mpz_fits_slong_p(z_) != 0) << what << " " << text;
+    void (*release)(void*, std::size_t);
+    mp_get_memory_functions(nullptr, nullptr, &release);
+    release(text, std::strlen(text) + 1);
+  }
+
+ private:
+  mpz_t z_;
+};
+
+void set(mpz_ptr z, const Integer& i) { mpz_set_str(z, i.toString().c_str(), 10); }
+
+// Values at every edge of the inline form and of the limb sizes, then random ones of one to four limbs.
+std::vector<Integer> edgeValues() {
+  const Integer max = std::numeric_limits<std::int64_t>::max(), min = std::numeric_limits<std::int64_t>::min();
+  const Integer two64 = Integer::pow(2, 64), two128 = Integer::pow(2, 128);
+  std::vector<Integer> v{0, 1, -1, 7, max, min, max - 1, min + 1, max + 1, min - 1, -(max + 1) - 1,
+                         two64, two64 - 1, -two64, -two64 + 1, two64 + 1, two128 - 1, -two128, two128 * two64};
+  std::mt19937_64 gen(99);
+  for (int limbs = 1; limbs <= 4; ++limbs)
+    for (int i = 0; i < 6; ++i) {
+      Integer x = static_cast<std::int64_t>(gen() >> 1);
+      for (int l = 1; l < limbs; ++l) x = x * two64 + Integer(gen());
+      v.push_back(i % 2 ? -x : x);
+    }
+  return v;
+}
+
+TEST(Integer, ArithmeticAgreesWithGmp) {
+  const auto values = edgeValues();
+  Reference ra, rb, r;
+  for (const Integer& a : values)
+    for (const Integer& b : values) {
+      set(ra.get(), a);
+      set(rb.get(), b);
+      mpz_add(r.get(), ra.get(), rb.get());
+      r.expect(a + b, "a + b");
+      Integer x = a * 1 + 0;  // storage of its own where large
+      x += b;
+      r.expect(x, "x += b");
+      mpz_sub(r.get(), ra.get(), rb.get());
+      r.expect(a - b, "a - b");
+      x = a + b;
+      x -= b;
+      x -= b;
+      r.expect(x, "x -= b, twice from a + b");
+      mpz_mul(r.get(), ra.get(), rb.get());
+      r.expect(a * b, "a * b");
+      x = a * 1;
+      x *= b;
+      r.expect(x, "x *= b");
+      mpz_neg(r.get(), ra.get());
+      r.expect(-a, "-a");
+      const int c = mpz_cmp(ra.get(), rb.get());
+      EXPECT_EQ(a == b, c == 0);
+      EXPECT_EQ(a <=> b, c <=> 0) << a.toString() << " " << b.toString();
+      if (HasFailure()) return;
+    }
+}
+
+TEST(Integer, CompoundAssignmentLeavesSharedValuesAlone) {
+  const Integer big = Integer::pow(2, 100) + 1;
+  Integer x = big * 1;  // storage of its own
+  x += 5;
+  const Integer copy = x;  // shares x's storage
+  x -= Integer::pow(2, 70);
+  x *= 3;
+  EXPECT_EQ(big, Integer::pow(2, 100) + 1);
+  EXPECT_EQ(copy, big + 5);
+  EXPECT_EQ(x, (big + 5 - Integer::pow(2, 70)) * 3);
+  Integer y = big * 1;
+  y += y;  // the operand is the storage itself
+  EXPECT_EQ(y, big * 2);
+  y -= y;
+  EXPECT_EQ(y, Integer(0));
+  EXPECT_TRUE(y.isSmall());
+  Integer z = big * 1;
+  z -= big - 7;  // back to the inline form, in place
+  EXPECT_TRUE(z.isSmall());
+  EXPECT_EQ(z, Integer(7));
 }
 
 TEST(Rational, IsAlwaysNormalised) {

@@ -9,33 +9,69 @@
 //   std::string s = big.toString();            // "1267650600228229401496703205376"
 //   Rational r(Integer(6), Integer(-4));       // -3 % 2
 //
-// Thread-safety: immutable values; copies share the big representation.
+// Thread-safety: immutable values; copies share the big representation
+// (through an atomic count), and compound assignment writes in place only
+// into storage that no other value shares.
 #pragma once
 
 #include <platform_core/export.hpp>
 
 #include <compare>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
 namespace detail {
-struct BigInt;  // a GMP integer, defined in the library
-}
+// The digits of a large value: a reference count, the signed limb count and
+// the limbs in one heap block, defined in the library.
+struct BigInt;
+struct IntegerAccess;
+PLATFORM_CORE_API void retain(const BigInt* b) noexcept;
+PLATFORM_CORE_API void release(const BigInt* b) noexcept;
+}  // namespace detail
 
 class PLATFORM_CORE_API Integer {
  public:
   constexpr Integer() noexcept = default;
   constexpr Integer(std::int64_t v) noexcept : small_(v) {}
   constexpr Integer(int v) noexcept : small_(v) {}
-  Integer(std::uint64_t v);
+  Integer(std::uint64_t v) {
+    if (v <= static_cast<std::uint64_t>(INT64_MAX))
+      small_ = static_cast<std::int64_t>(v);
+    else
+      *this = fromUnsigned(v);
+  }
   Integer(unsigned v) : Integer(static_cast<std::uint64_t>(v)) {}
   Integer(long long v) : Integer(static_cast<std::int64_t>(v)) {}
   Integer(unsigned long long v) : Integer(static_cast<std::uint64_t>(v)) {}
+
+  Integer(const Integer& o) noexcept : small_(o.small_), big_(o.big_) {
+    if (big_) detail::retain(big_);
+  }
+  Integer(Integer&& o) noexcept : small_(o.small_), big_(o.big_) { o.big_ = nullptr; }
+  Integer& operator=(const Integer& o) noexcept {
+    if (o.big_) detail::retain(o.big_);
+    if (big_) detail::release(big_);
+    small_ = o.small_;
+    big_ = o.big_;
+    return *this;
+  }
+  Integer& operator=(Integer&& o) noexcept {
+    if (this != &o) {
+      if (big_) detail::release(big_);
+      small_ = o.small_;
+      big_ = o.big_;
+      o.big_ = nullptr;
+    }
+    return *this;
+  }
+  ~Integer() {
+    if (big_) detail::release(big_);
+  }
 
   /// Parses an optional '-' and decimal digits; nullopt on anything else.
   static std::optional<Integer> parse(std::string_view text);
@@ -72,13 +108,52 @@ class PLATFORM_CORE_API Integer {
 
   std::string toString(int base = 10) const;
 
-  Integer operator-() const;
-  friend PLATFORM_CORE_API Integer operator+(const Integer& a, const Integer& b);
-  friend PLATFORM_CORE_API Integer operator-(const Integer& a, const Integer& b);
-  friend PLATFORM_CORE_API Integer operator*(const Integer& a, const Integer& b);
-  Integer& operator+=(const Integer& o) { return *this = *this + o; }
-  Integer& operator-=(const Integer& o) { return *this = *this - o; }
-  Integer& operator*=(const Integer& o) { return *this = *this * o; }
+  // Values that fit in 64 bits are added, subtracted, negated, multiplied
+  // and compared inline; the rest goes to the library.
+  Integer operator-() const {
+    if (!big_ && small_ != INT64_MIN) return Integer(-small_);
+    return negate(*this);
+  }
+  friend Integer operator+(const Integer& a, const Integer& b) {
+    std::int64_t r;
+    if (bothSmall(a, b) && !__builtin_add_overflow(a.small_, b.small_, &r)) return Integer(r);
+    return Integer(add(a, b));
+  }
+  friend Integer operator-(const Integer& a, const Integer& b) {
+    std::int64_t r;
+    if (bothSmall(a, b) && !__builtin_sub_overflow(a.small_, b.small_, &r)) return Integer(r);
+    return Integer(subtract(a, b));
+  }
+  friend Integer operator*(const Integer& a, const Integer& b) {
+    std::int64_t r;
+    if (bothSmall(a, b) && !__builtin_mul_overflow(a.small_, b.small_, &r)) return Integer(r);
+    return Integer(multiply(a, b));
+  }
+  // Compound assignment works in place when the storage is not shared.
+  Integer& operator+=(const Integer& o) {
+    std::int64_t r;
+    if (bothSmall(*this, o) && !__builtin_add_overflow(small_, o.small_, &r)) {
+      small_ = r;
+      return *this;
+    }
+    return addAssign(o, false);
+  }
+  Integer& operator-=(const Integer& o) {
+    std::int64_t r;
+    if (bothSmall(*this, o) && !__builtin_sub_overflow(small_, o.small_, &r)) {
+      small_ = r;
+      return *this;
+    }
+    return addAssign(o, true);
+  }
+  Integer& operator*=(const Integer& o) {
+    std::int64_t r;
+    if (bothSmall(*this, o) && !__builtin_mul_overflow(small_, o.small_, &r)) {
+      small_ = r;
+      return *this;
+    }
+    return multiplyAssign(o);
+  }
 
   // Division: quot/rem truncate toward zero, div/mod toward negative
   // infinity. A zero divisor throws `platform::Error("divide by zero")`.
@@ -99,16 +174,48 @@ class PLATFORM_CORE_API Integer {
   static Integer bitXor(const Integer& a, const Integer& b);
   bool testBit(std::uint64_t i) const noexcept;
 
-  friend PLATFORM_CORE_API bool operator==(const Integer& a, const Integer& b) noexcept;
-  friend PLATFORM_CORE_API std::strong_ordering operator<=>(const Integer& a, const Integer& b) noexcept;
+  friend bool operator==(const Integer& a, const Integer& b) noexcept {
+    if (bothSmall(a, b)) return a.small_ == b.small_;
+    return equalBig(a, b);
+  }
+  friend std::strong_ordering operator<=>(const Integer& a, const Integer& b) noexcept {
+    if (bothSmall(a, b)) return a.small_ <=> b.small_;
+    return compareBig(a, b) <=> 0;
+  }
 
-  const detail::BigInt* big() const noexcept { return big_.get(); }
+  const detail::BigInt* big() const noexcept { return big_; }
   std::int64_t small() const noexcept { return small_; }
-  explicit Integer(std::shared_ptr<const detail::BigInt> big) noexcept;
 
  private:
+  friend struct detail::IntegerAccess;
+  // A result of the library handed over in two registers; the Integer built
+  // from it takes over its reference.
+  struct Raw {
+    std::int64_t small;
+    const detail::BigInt* big;
+  };
+  explicit Integer(Raw r) noexcept : small_(r.small), big_(r.big) {}
+  // One test for both operands.
+  static bool bothSmall(const Integer& a, const Integer& b) noexcept {
+    return (reinterpret_cast<std::uintptr_t>(a.big_) | reinterpret_cast<std::uintptr_t>(b.big_)) == 0;
+  }
+  static Integer fromUnsigned(std::uint64_t v);
+  static Integer negate(const Integer& a);
+  static Raw add(const Integer& a, const Integer& b);
+  static Raw subtract(const Integer& a, const Integer& b);
+  static Raw multiply(const Integer& a, const Integer& b);
+  static Raw handOver(Integer&& i) noexcept {
+    Raw r{i.small_, i.big_};
+    i.big_ = nullptr;
+    return r;
+  }
+  Integer& addAssign(const Integer& o, bool subtract);
+  Integer& multiplyAssign(const Integer& o);
+  static bool equalBig(const Integer& a, const Integer& b) noexcept;
+  static int compareBig(const Integer& a, const Integer& b) noexcept;
+
   std::int64_t small_ = 0;
-  std::shared_ptr<const detail::BigInt> big_;  // set only when the value does not fit
+  const detail::BigInt* big_ = nullptr;  // owned reference; set only when the value does not fit
 };
 
 class PLATFORM_CORE_API Rational {

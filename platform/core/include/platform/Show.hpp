@@ -104,6 +104,12 @@ struct FloatDigits {
 };
 PLATFORM_CORE_API FloatDigits floatToDigits(double v);
 PLATFORM_CORE_API FloatDigits floatToDigits(float v);
+namespace detail {
+/// The same digits by exact arithmetic alone: the reference the fast way
+/// is checked against.
+PLATFORM_CORE_API FloatDigits floatToDigitsExact(double v);
+PLATFORM_CORE_API FloatDigits floatToDigitsExact(float v);
+}  // namespace detail
 /// A character literal: 'a', '\n', '\'' ...
 PLATFORM_CORE_API void showCharLiteral(std::string& out, char32_t c);
 /// A string literal with the served language's escapes, including the

@@ -1,0 +1,195 @@
+#include <platform/ByteString.hpp>
+#include <platform/LazyByteString.hpp>
+
+#include <algorithm>
+
+namespace platform {
+
+ByteString ByteString::fromForeignPtr(const ForeignPtr<const std::uint8_t>& fp, std::int64_t offset,
+                                      std::int64_t length) {
+  if (offset < 0 || length < 0) raise("ByteString.fromForeignPtr: negative offset or length");
+  if (fp.knowsBlockSize() && (static_cast<std::uint64_t>(offset) > fp.blockBytes() ||
+                              static_cast<std::uint64_t>(length) > fp.blockBytes() - offset))
+    raise("ByteString.fromForeignPtr: slice outside the block");
+  ByteString r;
+  if (length > 0) {
+    r.owner_ = fp.owner();
+    r.p_ = fp.get() + offset;
+    r.n_ = length;
+  }
+  return r;
+}
+
+std::int64_t ByteString::checkedUsed(std::int64_t used, std::int64_t n) {
+  if (used < 0 || used > n) raise("ByteString.createUpTo: fill reported a length outside the buffer");
+  return used;
+}
+
+ByteString ByteString::copy(const std::uint8_t* p, std::int64_t n) {
+  if (n <= 0) return {};
+  return create(n, [&](std::uint8_t* d) { std::memcpy(d, p, static_cast<std::size_t>(n)); });
+}
+ByteString ByteString::pack(std::string_view s) {
+  return copy(reinterpret_cast<const std::uint8_t*>(s.data()), static_cast<std::int64_t>(s.size()));
+}
+ByteString ByteString::pack(const std::vector<std::uint8_t>& bytes) {
+  return copy(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+}
+
+std::uint8_t ByteString::index(std::int64_t i) const {
+  if (i < 0 || i >= n_)
+    raise("index: index " + std::to_string(i) + " outside a byte string of length " + std::to_string(n_));
+  return p_[i];
+}
+
+ByteString append(const ByteString& a, const ByteString& b) {
+  if (a.null()) return b;
+  if (b.null()) return a;
+  return ByteString::concat({a, b});
+}
+
+ByteString ByteString::concat(const std::vector<ByteString>& xs) {
+  std::int64_t total = 0;
+  const ByteString* only = nullptr;
+  int nonEmpty = 0;
+  for (const auto& x : xs) {
+    total += x.n_;
+    if (x.n_ > 0) only = &x, ++nonEmpty;
+  }
+  if (nonEmpty == 0) return {};
+  if (nonEmpty == 1) return *only;
+  return create(total, [&](std::uint8_t* d) {
+    for (const auto& x : xs) {
+      if (x.n_ > 0) std::memcpy(d, x.p_, static_cast<std::size_t>(x.n_));
+      d += x.n_;
+    }
+  });
+}
+
+std::strong_ordering compareBytes(const std::uint8_t* a, std::int64_t na, const std::uint8_t* b,
+                                  std::int64_t nb) noexcept {
+  const std::int64_t m = std::min(na, nb);
+  if (m > 0 && a != b) {
+    const int c = std::memcmp(a, b, static_cast<std::size_t>(m));
+    if (c != 0) return c < 0 ? std::strong_ordering::less : std::strong_ordering::greater;
+  }
+  return na <=> nb;
+}
+
+std::strong_ordering operator<=>(const ByteString& a, const ByteString& b) noexcept {
+  return compareBytes(a.p_, a.n_, b.p_, b.n_);
+}
+
+void showBytesLiteral(std::string& out, const std::uint8_t* p, std::int64_t n) {
+  std::u32string chars(p, p + n);
+  showStringLiteral(out, chars);
+}
+
+// ---- lazy byte strings ------------------------------------------------------
+
+LazyByteString LazyByteString::packChunks(std::int64_t chunkSize, const std::vector<std::uint8_t>& bytes) {
+  if (chunkSize < 1) raise("packChunks: chunk size must be at least 1");
+  std::vector<ByteString> cs;
+  const std::int64_t n = static_cast<std::int64_t>(bytes.size());
+  for (std::int64_t i = 0; i < n; i += chunkSize)
+    cs.push_back(ByteString::copy(bytes.data() + i, std::min(chunkSize, n - i)));
+  return fromChunks(cs);
+}
+
+ByteString LazyByteString::toStrict() const { return ByteString::concat(toChunks()); }
+
+std::vector<std::uint8_t> LazyByteString::unpack() const {
+  std::vector<std::uint8_t> out;
+  for (const auto& c : toChunks()) out.insert(out.end(), c.data(), c.data() + c.length());
+  return out;
+}
+
+std::int64_t LazyByteString::length() const {
+  std::int64_t n = 0;
+  for (const auto& c : toChunks()) n += c.length();
+  return n;
+}
+
+Ordering LazyByteString::compareLength(std::int64_t n) const {
+  LazyByteString cur = *this;
+  std::int64_t seen = 0;
+  while (auto u = cur.unconsChunk()) {
+    seen += u->first.length();
+    if (seen > n) return Ordering::GT;
+    cur = std::move(u->second);
+  }
+  return seen == n ? Ordering::EQ : Ordering::LT;
+}
+
+std::optional<std::pair<std::uint8_t, LazyByteString>> LazyByteString::uncons() const {
+  auto u = unconsChunk();
+  if (!u) return std::nullopt;
+  const ByteString& c = u->first;
+  return std::pair<std::uint8_t, LazyByteString>(c.unsafeIndex(0), chunk(c.drop(1), std::move(u->second)));
+}
+
+LazyByteString LazyByteString::take(std::int64_t k) const {
+  std::vector<ByteString> kept;
+  LazyByteString cur = *this;
+  while (k > 0) {
+    auto u = cur.unconsChunk();
+    if (!u) break;
+    kept.push_back(u->first.take(k));
+    k -= u->first.length();
+    cur = std::move(u->second);
+  }
+  return fromChunks(kept);
+}
+
+LazyByteString LazyByteString::drop(std::int64_t k) const {
+  LazyByteString cur = *this;
+  while (k > 0) {
+    auto u = cur.unconsChunk();
+    if (!u) return {};
+    if (u->first.length() > k) return chunk(u->first.drop(k), std::move(u->second));
+    k -= u->first.length();
+    cur = std::move(u->second);
+  }
+  return cur;
+}
+
+LazyByteString append(const LazyByteString& a, const LazyByteString& b) {
+  return LazyByteString::defer([a, b]() -> LazyByteString {
+    auto u = a.unconsChunk();
+    if (!u) return b;
+    return LazyByteString::chunk(u->first, append(u->second, b));
+  });
+}
+
+LazyByteString LazyByteString::concat(const std::vector<LazyByteString>& xs) {
+  LazyByteString r;
+  for (auto i = xs.rbegin(); i != xs.rend(); ++i) r = append(*i, r);
+  return r;
+}
+
+namespace {
+// Walks two chunk sequences byte range by byte range.
+std::strong_ordering compareLazy(const LazyByteString& a, const LazyByteString& b) {
+  LazyByteString x = a, y = b;
+  ByteString cx, cy;
+  for (;;) {
+    if (cx.null()) {
+      if (auto u = x.unconsChunk()) cx = u->first, x = u->second;
+    }
+    if (cy.null()) {
+      if (auto u = y.unconsChunk()) cy = u->first, y = u->second;
+    }
+    if (cx.null() || cy.null()) return !cx.null() <=> !cy.null();
+    const std::int64_t m = std::min(cx.length(), cy.length());
+    auto c = compareBytes(cx.data(), m, cy.data(), m);
+    if (c != 0) return c;
+    cx = cx.drop(m);
+    cy = cy.drop(m);
+  }
+}
+}  // namespace
+
+bool operator==(const LazyByteString& a, const LazyByteString& b) { return compareLazy(a, b) == 0; }
+std::strong_ordering operator<=>(const LazyByteString& a, const LazyByteString& b) { return compareLazy(a, b); }
+
+}  // namespace platform

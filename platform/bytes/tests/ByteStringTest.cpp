@@ -1,0 +1,184 @@
+#include <platform/ByteString.hpp>
+#include <platform/LazyByteString.hpp>
+#include <platform/ShortByteString.hpp>
+
+#include <suite_test/ErrorText.hpp>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace platform;
+using suite_test::errorText;
+
+namespace {
+LazyByteString lazyOf(std::initializer_list<std::string_view> chunks) {
+  std::vector<ByteString> cs;
+  for (auto c : chunks) cs.push_back(ByteString::pack(c));
+  return LazyByteString::fromChunks(cs);
+}
+std::vector<std::string> chunkTexts(const LazyByteString& l) {
+  std::vector<std::string> out;
+  for (const auto& c : l.toChunks()) out.emplace_back(c.view());
+  return out;
+}
+// An endless source: chunk "xy" again and again, each made on demand.
+LazyByteString endless(std::shared_ptr<std::atomic<int>> made) {
+  return LazyByteString::defer([made] {
+    ++*made;
+    return LazyByteString::chunk(ByteString::pack("xy"), endless(made));
+  });
+}
+}  // namespace
+
+TEST(ByteString, SlicesAndWrappingShareStorage) {
+  auto fp = mallocForeignPtrBytes<std::uint8_t>(16);
+  for (int i = 0; i < 16; ++i) fp.get()[i] = static_cast<std::uint8_t>('a' + i);
+  ByteString s = ByteString::fromForeignPtr(fp, 2, 10);  // "cdefghijkl"
+  EXPECT_EQ(s.data(), fp.get() + 2);
+  EXPECT_EQ(s.owner(), fp.owner());
+  ByteString t = s.drop(3).take(4);
+  EXPECT_EQ(t.view(), "fghi");
+  EXPECT_EQ(t.data(), s.data() + 3);
+  auto [a, b] = s.splitAt(4);
+  EXPECT_EQ(a.data(), s.data());
+  EXPECT_EQ(b.data(), s.data() + 4);
+  auto u = s.uncons();
+  ASSERT_TRUE(u);
+  EXPECT_EQ(u->first, 'c');
+  EXPECT_EQ(u->second.data(), s.data() + 1);
+  // The slice keeps the block alive after every other holder is gone.
+  ByteString kept = t;
+  fp = {};
+  s = {};
+  EXPECT_EQ(kept.view(), "fghi");
+}
+
+TEST(ByteString, CountsClampAndErrorsAreClear) {
+  ByteString s = ByteString::pack("abc");
+  struct Case { std::int64_t k; const char* take; const char* drop; };
+  for (Case c : {Case{-5, "", "abc"}, {0, "", "abc"}, {2, "ab", "c"}, {3, "abc", ""}, {INT64_MAX, "abc", ""}}) {
+    EXPECT_EQ(s.take(c.k).view(), c.take) << c.k;
+    EXPECT_EQ(s.drop(c.k).view(), c.drop) << c.k;
+  }
+  EXPECT_FALSE(ByteString().uncons());
+  EXPECT_EQ(errorText([&] { s.index(3); }), "index: index 3 outside a byte string of length 3");
+  auto fp = mallocForeignPtrBytes<std::uint8_t>(4);
+  EXPECT_EQ(errorText([&] { ByteString::fromForeignPtr(fp, 2, 3); }),
+            "ByteString.fromForeignPtr: slice outside the block");
+  EXPECT_EQ(errorText([] { ByteString::create(-1, [](std::uint8_t*) {}); }),
+            "mallocForeignPtrBytes: size must be >= 0");
+  ByteString part = ByteString::createUpTo(10, [](std::uint8_t* p) { p[0] = 'z'; return 1; });
+  EXPECT_EQ(part.view(), "z");
+}
+
+TEST(ByteString, OrderEqualityAndPrinting) {
+  auto p = [](std::string_view s) { return ByteString::pack(s); };
+  EXPECT_LT(p("a"), p("aa"));
+  EXPECT_LT(p("aa"), p("b"));
+  EXPECT_LT(p("z"), p("\xC3"));  // bytes compare unsigned
+  EXPECT_EQ(p("abc").drop(1), p("bc"));
+  EXPECT_EQ(append(p("ab"), p("cd")), p("abcd"));
+  EXPECT_EQ(ByteString::concat({p(""), p("x"), p(""), p("yz")}), p("xyz"));
+  EXPECT_EQ(show(p(std::string_view("a\"\n\xC8", 4))), "\"a\\\"\\n\\200\"");
+  EXPECT_EQ(show(ByteString()), "\"\"");
+}
+
+TEST(LazyByteString, ChunksStepAsTheirConcatenation) {
+  for (auto l : {lazyOf({"a", "bc"}), lazyOf({"abc"}), lazyOf({"", "a", "", "bc", ""})}) {
+    std::string seen;
+    LazyByteString cur = l;
+    while (auto u = cur.uncons()) {
+      seen += static_cast<char>(u->first);
+      cur = u->second;
+    }
+    EXPECT_EQ(seen, "abc");
+    EXPECT_EQ(l, lazyOf({"abc"}));
+    EXPECT_EQ(l.length(), 3);
+    EXPECT_EQ(show(l), "\"abc\"");
+  }
+  // Empty chunks are dropped; boundaries are kept.
+  EXPECT_EQ(chunkTexts(lazyOf({"", "a", "", "bc"})), (std::vector<std::string>{"a", "bc"}));
+  EXPECT_EQ(chunkTexts(lazyOf({"ab", "cd", "e"}).drop(1).take(3)), (std::vector<std::string>{"b", "cd"}));
+  EXPECT_EQ(chunkTexts(LazyByteString::packChunks(2, {1, 2, 3, 4, 5})).size(), 3u);
+  EXPECT_EQ(errorText([] { LazyByteString::packChunks(0, {1}); }), "packChunks: chunk size must be at least 1");
+  EXPECT_TRUE(LazyByteString().null());
+  EXPECT_LT(lazyOf({"a", "b"}), lazyOf({"ab", "a"}));
+}
+
+TEST(LazyByteString, EndlessSourcesAreReadOnlyAsFarAsNeeded) {
+  auto made = std::make_shared<std::atomic<int>>(0);
+  LazyByteString l = endless(made);
+  EXPECT_EQ(*made, 0);
+  EXPECT_EQ(l.compareLength(5), Ordering::GT);
+  EXPECT_EQ(*made, 3);
+  EXPECT_EQ(l.take(5).toStrict().view(), "xyxyx");
+  EXPECT_EQ(l.drop(7).take(3).toStrict().view(), "yxy");
+  EXPECT_EQ(append(l, LazyByteString()).uncons()->first, 'x');
+  EXPECT_EQ(lazyOf({"ab", "c"}).compareLength(3), Ordering::EQ);
+  EXPECT_EQ(lazyOf({"ab", "c"}).compareLength(4), Ordering::LT);
+}
+
+TEST(LazyByteString, LongChainsAreReleasedWithoutDeepRecursion) {
+  std::vector<ByteString> cs(200000, ByteString::pack("q"));
+  LazyByteString l = LazyByteString::fromChunks(cs);
+  EXPECT_EQ(l.length(), 200000);
+  l = {};
+}
+
+TEST(ShortByteString, LastWordReadsStayInsideForEveryLength) {
+  for (std::int64_t n = 0; n <= 64; ++n) {
+    auto s = ShortByteString::create(n, [n](std::uint8_t* p) { std::memset(p, 0x41, n); });
+    ASSERT_EQ(s.length(), n);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s.data()) % 8, 0u) << n;
+    const std::uint8_t* last = s.data() + (n == 0 ? 0 : (n - 1) / 8 * 8);
+    std::uint64_t w;
+    std::memcpy(&w, last, 8);  // sanitizers catch a read past the block
+    const int live = n == 0 ? 0 : static_cast<int>((n - 1) % 8 + 1);
+    const std::uint64_t mask = live == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * live)) - 1;
+    EXPECT_EQ(w & ~mask, 0u) << n;  // bytes past the end read as zero
+  }
+}
+
+TEST(ShortByteString, EmptyIsSharedAndCopiesConvert) {
+  ShortByteString e1, e2 = ShortByteString::pack(""), e3 = ShortByteString::create(0, [](std::uint8_t*) {});
+  EXPECT_TRUE(sameArray(e1, e2));
+  EXPECT_TRUE(sameArray(e1, e3));
+  EXPECT_TRUE(sameArray(e1, append(e1, e2)));
+  auto s = ShortByteString::pack("ab");
+  auto t = append(s, ShortByteString::pack("c"));
+  EXPECT_EQ(t.view(), "abc");
+  EXPECT_EQ(ShortByteString::concat({s, e1, s}).view(), "abab");
+  ByteString b = t.toByteString();
+  EXPECT_EQ(b.view(), "abc");
+  EXPECT_EQ(ShortByteString::fromByteString(b.drop(1)), ShortByteString::pack("bc"));
+  EXPECT_LT(s, t);
+  EXPECT_EQ(show(t), "\"abc\"");
+  EXPECT_EQ(errorText([] { ShortByteString::create(-2, [](std::uint8_t*) {}); }), "ShortByteString: negative size -2");
+}
+
+TEST(ByteStringMonoids, AppendConcatAndEmptyAgree) {
+  auto p = [](std::string_view s) { return ByteString::pack(s); };
+  EXPECT_EQ(combine(p("ab"), p("c")), p("abc"));
+  EXPECT_EQ(mconcat(std::vector<ByteString>{p("a"), mempty<ByteString>(), p("bc")}), p("abc"));
+  EXPECT_EQ(sconcat(NonEmpty<ByteString>{p("x"), {p("y"), p("z")}}), p("xyz"));
+  EXPECT_EQ(stimes(3, p("ab")), p("ababab"));
+  EXPECT_EQ(errorText([&] { stimes(0, p("ab")); }), kStimesPositive);
+  auto sh = ShortByteString::pack("s");
+  EXPECT_EQ(stimes(4, sh).view(), "ssss");
+  EXPECT_TRUE(sameArray(mempty<ShortByteString>(), ShortByteString()));
+  LazyByteString l = mconcat(std::vector<LazyByteString>{LazyByteString::fromStrict(p("a")), {},
+                                                          LazyByteString::fromStrict(p("bc"))});
+  EXPECT_EQ(chunkTexts(l), (std::vector<std::string>{"a", "bc"}));
+}
+
+TEST(ByteString, MovedFromValuesAreEmpty) {
+  ByteString a = ByteString::pack("abc");
+  ByteString b = std::move(a);
+  EXPECT_TRUE(a.null());  // NOLINT(bugprone-use-after-move): the moved-from state is documented
+  EXPECT_EQ(a.view(), "");
+  ShortByteString s = ShortByteString::pack("abc");
+  ShortByteString t = std::move(s);
+  EXPECT_TRUE(s.null());  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(b.view(), "abc");
+  EXPECT_EQ(t.view(), "abc");
+}

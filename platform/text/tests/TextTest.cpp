@@ -1,0 +1,117 @@
+#include <platform/LazyText.hpp>
+#include <platform/Text.hpp>
+#include <platform/TextBuilder.hpp>
+
+#include <suite_test/ErrorText.hpp>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using suite_test::errorText;
+
+namespace {
+ByteString bytes(std::string_view s) { return ByteString::pack(s); }
+}
+
+TEST(Text, PackAndUnpackRoundTrip) {
+  for (std::u32string s : {std::u32string(), std::u32string(U"a"), std::u32string(U"na\u00EFve \u20AC \U0001F600"),
+                           std::u32string(U"\u007F\u0080\u07FF\u0800\uFFFF\U00010000\U0010FFFF")}) {
+    Text t = Text::pack(s);
+    EXPECT_EQ(t.unpack(), s);
+    EXPECT_EQ(t.length(), static_cast<std::int64_t>(s.size()));
+    EXPECT_EQ(Text::pack(t.unpack()), t);
+  }
+  // Surrogates and values past U+10FFFF are written as U+FFFD.
+  EXPECT_EQ(Text::pack(std::u32string{U'a', char32_t(0xD800), char32_t(0xDFFF), char32_t(0x110000)}).utf8(),
+            "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_TRUE(sameArray(Text::pack(U"").array(), ShortByteString()));
+  EXPECT_TRUE(sameArray(Text::pack(U"abc").drop(3).array(), ShortByteString()));
+}
+
+TEST(Text, SlicesShareTheArrayAndCountCharacters) {
+  Text t = Text::pack(U"a\u00E9\u20ACz");  // 1 + 2 + 3 + 1 bytes
+  EXPECT_EQ(t.codeUnits(), 7);
+  Text d = t.drop(2);
+  EXPECT_TRUE(sameArray(d.array(), t.array()));
+  EXPECT_EQ(d.offset(), 3);
+  EXPECT_EQ(d.codeUnits(), 4);
+  EXPECT_EQ(d.unpack(), U"\u20ACz");
+  EXPECT_EQ(t.take(2).unpack(), U"a\u00E9");
+  EXPECT_EQ(t.take(99), t);
+  EXPECT_TRUE(t.drop(99).null());
+  auto u = t.uncons();
+  ASSERT_TRUE(u);
+  EXPECT_EQ(u->first, U'a');
+  EXPECT_EQ(u->second.offset(), 1);
+  EXPECT_FALSE(Text().uncons());
+  EXPECT_LT(Text::pack(U"z"), Text::pack(U"\u00E9"));
+  EXPECT_LT(Text::pack(U"a"), Text::pack(U"aa"));
+  EXPECT_EQ(append(t.take(1), t.drop(3)), Text::pack(U"az"));
+  EXPECT_EQ(Text::replicate(3, Text::pack(U"0")).unpack(), U"000");
+  EXPECT_EQ(show(Text::pack(U"a\"\n\u00E9")), "\"a\\\"\\n\\233\"");
+}
+
+TEST(Text, Utf8DecodingCheckedAndLenient) {
+  struct Case { std::string_view in; std::int64_t bad; std::u32string lenient; };
+  const Case cases[] = {
+      {"ab\xC3\xA9", -1, U"ab\u00E9"},
+      {"\xF0\x9F\x98\x80", -1, U"\U0001F600"},
+      {"\xED\x9F\xBF", -1, U"\uD7FF"},
+      {"\xC0\x80", 0, U"\uFFFD\uFFFD"},         // overlong
+      {"\xED\xA0\x80", 1, U"\uFFFD\uFFFD\uFFFD"},  // surrogate
+      {"\xF4\x90\x80\x80", 1, U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"x\xE2\x82" "A", 3, U"x\uFFFDA"},  // cut short: one replacement
+      {"\xE2\x82", 2, U"\uFFFD"},
+      {"\xFF\xFE", 0, U"\uFFFD\uFFFD"},
+      {"a\x80", 1, U"a\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(firstInvalidUtf8(reinterpret_cast<const std::uint8_t*>(c.in.data()),
+                               static_cast<std::int64_t>(c.in.size())), c.bad) << c.in;
+    EXPECT_EQ(decodeUtf8Lenient(bytes(c.in)).unpack(), c.lenient) << c.in;
+    EXPECT_EQ(decodeUtf8Maybe(bytes(c.in)).has_value(), c.bad < 0);
+  }
+  EXPECT_EQ(errorText([] { decodeUtf8(bytes("ab\xC3(")); }), "decodeUtf8: invalid UTF-8 byte 0x28 at offset 3");
+  EXPECT_EQ(errorText([] { decodeUtf8(bytes("ab\xE2\x82")); }), "decodeUtf8: UTF-8 sequence cut short at offset 4");
+  EXPECT_EQ(decodeUtf8(bytes("\xC3\xA9")).unpack(), U"\u00E9");
+  EXPECT_EQ(decodeLatin1(bytes("A\xE9\xFF")).unpack(), U"A\u00E9\u00FF");
+  EXPECT_EQ(encodeUtf8(Text::pack(U"\u00E9")).view(), "\xC3\xA9");
+}
+
+TEST(LazyText, ChunksStepAsTheirConcatenation) {
+  LazyText l = LazyText::fromChunks({Text::pack(U"a"), Text(), Text::pack(U"b\u00E9")});
+  std::u32string seen;
+  for (LazyText cur = l; auto u = cur.uncons();) {
+    seen += u->first;
+    cur = u->second;
+  }
+  EXPECT_EQ(seen, U"ab\u00E9");
+  EXPECT_EQ(l, LazyText::pack(U"ab\u00E9"));
+  EXPECT_EQ(l.length(), 3);
+  EXPECT_EQ(l.drop(1).take(1).unpack(), U"b");
+  EXPECT_EQ(append(l, LazyText::pack(U"!")).unpack(), U"ab\u00E9!");
+  EXPECT_EQ(show(l), "\"ab\\233\"");
+  EXPECT_LT(LazyText::pack(U"ab"), l);
+}
+
+TEST(TextBuilder, WritesCharactersStringsTextsAndDecimals) {
+  TextBuilder b = TextBuilder::concat({TextBuilder::string(std::u32string{U'x', char32_t(0xD800), U'='}), TextBuilder::decimal(-42),
+                                       TextBuilder::character(U'\u20AC'), TextBuilder::text(Text::pack(U"!")),
+                                       TextBuilder::lazyText(LazyText::pack(U"\U0001F600"))});
+  const std::u32string expected = U"x\uFFFD=-42\u20AC!\U0001F600";
+  EXPECT_EQ(runLazyText(b).unpack(), expected);
+  // Every buffer size cuts only at character boundaries.
+  Text big = Text::pack(std::u32string(50, U'\u00E9') + U"\u20AC\u20AC");
+  for (std::int64_t size = 1; size <= 24; ++size) {
+    LazyText l = runLazyTextWith(size, append(b, TextBuilder::text(big)));
+    for (const Text& c : l.toChunks()) ASSERT_LT(firstInvalidUtf8(c.data(), c.codeUnits()), 0) << size;
+    ASSERT_EQ(l.unpack(), expected + big.unpack()) << size;
+  }
+  EXPECT_TRUE(runLazyText(TextBuilder()).null());
+  EXPECT_EQ(static_cast<int>(FloatNotation::Generic), 2);
+}
+
+TEST(TextMonoids, AppendConcatAndEmptyAgree) {
+  EXPECT_EQ(mconcat(std::vector<Text>{Text::pack(U"a\u00E9"), mempty<Text>(), Text::pack(U"b")}), Text::pack(U"a\u00E9b"));
+  EXPECT_EQ(stimes(2, LazyText::pack(U"ab")).unpack(), U"abab");
+  EXPECT_EQ(runLazyText(combine(TextBuilder::character(U'x'), TextBuilder::decimal(5))).unpack(), U"x5");
+}
