@@ -144,7 +144,7 @@ TEST(QMonad, MfixValueReadFromAnotherThreadWaitsForTheResult) {
     } catch (const S::FixIOException&) {
       earlyFailed = true;
     }
-    reader = std::thread([self] {
+    reader = std::thread([self, &seen] {
       // self is unfilled for at least the body's sleep below.
       const int v = self.force();
       seen = v;
