@@ -49,18 +49,24 @@ std::int64_t safe_scale(std::int64_t scale, std::int64_t n) {
 
 namespace detail {
 
-ByteBlock* allocBytes(std::int64_t size) {
+namespace {
+ByteBlock* allocBlock(std::int64_t size, bool zero) {
   if (size < 0) negRangeSizeError();
   // Whole 8-byte words: packed booleans read the word that holds their bit.
   const std::uint64_t words = (static_cast<std::uint64_t>(size) >> 3) + ((size & 7) != 0);
   if (words > (std::numeric_limits<std::size_t>::max() - sizeof(ByteBlock)) / 8) throw std::bad_alloc();
-  void* p = std::calloc(1, sizeof(ByteBlock) + words * 8);
+  const std::size_t bytes = sizeof(ByteBlock) + words * 8;
+  void* p = zero ? std::calloc(1, bytes) : std::malloc(bytes);
   if (!p) throw std::bad_alloc();
   auto* b = static_cast<ByteBlock*>(p);
   new (&b->refs) std::atomic<std::int64_t>(1);
   b->size = size;
   return b;
 }
+}  // namespace
+
+ByteBlock* allocBytes(std::int64_t size) { return allocBlock(size, true); }
+ByteBlock* allocBytesForOverwrite(std::int64_t size) { return allocBlock(size, false); }
 
 void freeBytes(ByteBlock* b) noexcept { std::free(b); }
 

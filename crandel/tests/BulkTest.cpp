@@ -6,6 +6,7 @@
 
 #include "Support.hpp"
 
+#include <deque>
 #include <functional>
 #include <limits>
 #include <string>
@@ -68,6 +69,36 @@ TEST(Construction, ListsLongerOrShorterThanTheRange) {
   EXPECT_EQ(getElems(m), (std::vector<char32_t>{U'a', U'b', 0, 0}));
   const auto l = listUArrayST<int, float>({0, 2}, {1.0f, 2.0f, 3.0f, 4.0f});
   EXPECT_EQ(getElems(l), (std::vector<float>{1, 2, 3}));
+}
+
+// listArray from lists that know their length takes the first elements in
+// one pass (one copy from contiguous storage of the element type, booleans a
+// word at a time) and zero after them; every kind of list gives the same array.
+TEST(Construction, ListArrayFromEveryKindOfList) {
+  std::vector<std::int64_t> longList(200);
+  for (std::size_t k = 0; k < longList.size(); ++k) longList[k] = static_cast<std::int64_t>(k * k) - 7;
+  for (int n : {0, 1, 63, 64, 65, 130, 200, 300}) {
+    SCOPED_TRACE(n);
+    std::vector<std::int64_t> expect(static_cast<std::size_t>(n));
+    for (std::size_t k = 0; k < expect.size() && k < longList.size(); ++k) expect[k] = longList[k];
+    using A = UArray<int, std::int64_t>;
+    const std::vector<std::int32_t> narrow(longList.begin(), longList.end());
+    const std::deque<std::int64_t> chunked(longList.begin(), longList.end());
+    EXPECT_EQ(elems(listArray<A>({1, n}, longList)), expect);
+    EXPECT_EQ(elems(listArray<A>({1, n}, narrow)), expect);
+    EXPECT_EQ(elems(listArray<A>({1, n}, chunked)), expect);
+    std::vector<bool> bitsExpect(expect.size());
+    std::vector<bool> bitList;
+    for (std::int64_t v : longList) bitList.push_back(v % 3 != 0);
+    for (std::size_t k = 0; k < bitsExpect.size() && k < bitList.size(); ++k) bitsExpect[k] = bitList[k];
+    const auto bits = listArray<UArray<int, bool>>({0, n - 1}, bitList);
+    EXPECT_EQ(elems(bits), std::vector<bool>(bitsExpect.begin(), bitsExpect.end()));
+    // The bits after the last element are zero, as in storage built zeroed.
+    if (n % 64 != 0) {
+      const auto words = reinterpret_cast<const std::uint64_t*>(bits.bytes().data());
+      EXPECT_EQ(words[n / 64] >> (n % 64), 0u);
+    }
+  }
 }
 
 TEST(Construction, OutOfRangePairsFailWhileBuilding) {

@@ -97,6 +97,33 @@ TYPED_TEST(UnboxedFamily, IndexErrorsNameOffsetAndCount) {
   EXPECT_EQ(errorText([&] { at(zero, 0); }), "Error in array index; 0 not in range [0..0)");
 }
 
+// The checked index at the edges of the index type, where i - lower wraps
+// around, and with a count above what the bounds hold: the bounds refuse first.
+TEST(CheckedIndex, EdgesOfTheIndexType) {
+  constexpr auto lo = std::numeric_limits<std::int64_t>::min(), hi = std::numeric_limits<std::int64_t>::max();
+  constexpr auto uhi = std::numeric_limits<std::uint64_t>::max();
+  const std::string outside = "Ix: index out of range";
+  const auto top = listArray<UArray<std::int64_t, std::int32_t>>({hi - 1, hi}, {1, 2});
+  const auto bottom = listArray<UArray<std::int64_t, std::int32_t>>({lo, lo + 1}, {3, 4});
+  const auto utop = listArray<UArray<std::uint64_t, std::int32_t>>({uhi - 1, uhi}, {5, 6});
+  EXPECT_EQ(at(top, hi), 2);
+  EXPECT_EQ(at(bottom, lo), 3);
+  EXPECT_EQ(at(utop, uhi), 6);
+  EXPECT_EQ(errorText([&] { at(top, lo); }), outside);
+  EXPECT_EQ(errorText([&] { at(top, lo + 1); }), outside);
+  EXPECT_EQ(errorText([&] { at(bottom, hi); }), outside);
+  EXPECT_EQ(errorText([&] { at(utop, 0); }), outside);
+  EXPECT_EQ(errorText([&] { at(utop, uhi - 2); }), outside);
+  using M = STUArray<int, std::int64_t>;
+  const M four = MArray<M>::newArray_({0, 3});
+  const M wide(0, 1, 4, four.bytes());  // count 4, bounds of 2
+  EXPECT_EQ(errorText([&] { readArray(wide, 2); }), outside);
+  EXPECT_EQ(errorText([&] { writeArray(wide, -1, 0); }), outside);
+  const auto chars = listArray<UArray<char32_t, std::int64_t>>({U'a', U'c'}, {7, 8, 9});
+  EXPECT_EQ(at(chars, U'c'), 9);
+  EXPECT_EQ(errorText([&] { at(chars, U'd'); }), outside);
+}
+
 // ---- layout and encodings ------------------------------------------------------
 
 TEST(UnboxedLayout, ByteSizesPerWidth) {

@@ -1,7 +1,9 @@
 #include "tour.hpp"
 
+#include <Language/Haskell/Quillet/Lib/Internal.hpp>
 #include <Language/Haskell/Quillet/Syntax.hpp>
 
+#include <Language/Haskell/Quillet/Ppr.hpp>
 #include <Language/Haskell/Quillet/Syntax/Interpreter.hpp>
 #include <Language/Haskell/Quillet/Syntax/Lift.hpp>
 #include <platform/Show.hpp>
@@ -32,4 +34,36 @@ void tourQuillet() {
   S::Exp lifted = S::runQIO(S::lift(std::optional<std::pair<std::int64_t, double>>{{-2, 0.5}}));
   std::printf("[quillet] a fresh name: %s; lift (Just (-2, 0.5)): %s\n", toUtf8(S::showName(fresh)).c_str(),
               platform::show(lifted).c_str());
+  // The printer: a type as source text, generated names numbered from 0.
+  S::Name a = S::runQIO(S::newName(U"a"));
+  S::Type ty = S::ForallT{{S::PlainTV{a, S::Specificity::SpecifiedSpec}},
+                          {S::AppT{S::ConT{S::mkName(U"Show")}, S::VarT{a}}},
+                          S::AppT{S::AppT{S::ArrowT{}, S::VarT{a}}, S::AppT{S::ListT{}, S::ConT{S::mkName(U"Char")}}}};
+  std::printf("[quillet] pprint of a type: %s\n", Language::Haskell::Quillet::Ppr::pprint(ty).c_str());
+  // ... and a small module built from syntax values.
+  S::Name x = S::mkName(U"x"), n = S::mkName(U"n");
+  S::Bang lazy{S::SourceUnpackedness::NoSourceUnpackedness, S::SourceStrictness::NoSourceStrictness};
+  std::vector<S::Dec> module{
+      S::DataD{{}, S::mkName(U"Shape"), {}, std::nullopt,
+               {S::NormalC{S::mkName(U"Circle"), {{lazy, S::ConT{S::mkName(U"Double")}}}},
+                S::NormalC{S::mkName(U"Square"), {{lazy, S::ConT{S::mkName(U"Double")}}}}},
+               {S::DerivClause{std::nullopt, {S::ConT{S::mkName(U"Show")}}}}},
+      S::SigD{n, S::AppT{S::AppT{S::ArrowT{}, S::ConT{S::mkName(U"Int")}}, S::ConT{S::mkName(U"Int")}}},
+      S::FunD{n, {S::Clause{{S::VarP{x}},
+                            S::NormalB{S::InfixE{S::VarE{x}, S::VarE{S::mkName(U"+")},
+                                                 S::LitE{S::IntegerL{platform::Integer(1)}}}},
+                            {}}}}};
+  std::printf("[quillet] pprint of a small module:\n%s\n", Language::Haskell::Quillet::Ppr::pprint(module).c_str());
+  // Builders assemble syntax inside Q: here `twice f x = f (f x)`, run by the
+  // direct interpreter. Fresh names come from the host; the builders run
+  // their parts in order.
+  namespace I = Language::Haskell::Quillet::Lib::Internal;
+  S::Q<S::Dec> twice = S::bind(S::newName(U"f"), [](S::Name f) {
+    return S::bind(S::newName(U"x"), [f](S::Name x) {
+      S::Q<S::Exp> inner = I::appE(I::varE(f), I::varE(x));
+      return I::funD(S::mkName(U"twice"),
+                     {I::clause({I::varP(f), I::varP(x)}, I::normalB(I::appE(I::varE(f), inner)), {})});
+    });
+  });
+  std::printf("[quillet] built: %s\n", platform::show(S::runQIO(twice)).c_str());
 }

@@ -1,8 +1,14 @@
-// Unit-cost Levenshtein distance: kelvath's front end beside edlib (when it
-// is installed) and a plain two-row dynamic program, on pairs of 8, 64, 65,
-// 1,000 and 64,000 characters. Two kinds of pairs: a random string and a copy
-// with about one edit in ten ("similar"), and two independent random strings
-// ("random"), over a four-letter alphabet. The ratios are printed at the end.
+// Unit-cost distances: kelvath beside edlib (Levenshtein, when it is
+// installed), a textbook bit-parallel implementation written here (one
+// machine word up to 64 characters, blocks of words beyond, common prefix
+// and suffix trimmed; Levenshtein and the restricted Damerau-Levenshtein
+// distance) and a plain two-row dynamic program (short pairs only), on pairs
+// of 8 to 100,000 characters over a four-letter alphabet. Kinds of pairs: a
+// random string and a copy with about one edit in a hundred ("near"), one in
+// ten ("similar") or three in ten ("far"), and two independent random strings
+// ("random"). A constant-cost dynamic program (costs other than one) runs
+// beside the plain one. The ratios (kelvath CPU time / peer CPU time, medians
+// when the runs are repeated) are printed at the end.
 #include <Text/EditDistance.hpp>
 
 #include <benchmark/benchmark.h>
@@ -11,76 +17,182 @@
 #include <edlib.h>
 #endif
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr int kLengths[] = {8, 64, 65, 1000, 64000};
+constexpr int kLengths[] = {8, 64, 65, 128, 500, 1000, 5000, 20000, 100000};
+constexpr int kPlainLimit = 1000;  // the plain program is quadratic
+const char* const kKinds[] = {"near", "similar", "far", "random"};
+constexpr double kRates[] = {0.01, 0.1, 0.3, -1};
 
 struct Pair {
-  std::string a, b;        // bytes, for edlib
+  std::string a, b;        // bytes, for edlib and the textbook peer
   std::u32string ua, ub;   // code points, for kelvath and the plain program
 };
 
-Pair makePair(int n, bool similar) {
-  std::mt19937_64 rng(static_cast<std::uint64_t>(n) * 2 + similar);
+Pair makePair(int n, int kind) {
+  std::mt19937_64 rng(static_cast<std::uint64_t>(n) * 8 + static_cast<std::uint64_t>(kind));
   const char alphabet[] = "acgt";
   auto pick = [&] { return alphabet[rng() % 4]; };
   std::string a, b;
   for (int i = 0; i < n; ++i) a += pick();
-  if (similar) {
-    b = a;
-    for (int e = 0; e < std::max(1, n / 10); ++e) {
-      std::size_t at = rng() % b.size();
+  if (kRates[kind] > 0) {
+    // Each position of a is kept, replaced, dropped or followed by an
+    // inserted letter, the edits spread at random at the given rate.
+    const double rate = kRates[kind];
+    for (char c : a) {
+      if (static_cast<double>(rng() % 1000000) >= rate * 1e6) {
+        b += c;
+        continue;
+      }
       switch (rng() % 3) {
-        case 0: b[at] = pick(); break;
-        case 1: b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), pick()); break;
-        default: if (b.size() > 1) b.erase(at, 1);
+        case 0: b += pick(); break;
+        case 1: b += c, b += pick(); break;
+        default: break;
       }
     }
+    if (b == a) b[b.size() / 2] = b[b.size() / 2] == 'a' ? 'c' : 'a';  // at least one edit
   } else {
     for (int i = 0; i < n; ++i) b += pick();
   }
   return {a, b, std::u32string(a.begin(), a.end()), std::u32string(b.begin(), b.end())};
 }
 
-const Pair& pairFor(int n, bool similar) {
-  static std::map<std::pair<int, bool>, Pair> cache;
-  auto it = cache.find({n, similar});
-  if (it == cache.end()) it = cache.emplace(std::pair{n, similar}, makePair(n, similar)).first;
+const Pair& pairFor(int n, int kind) {
+  static std::map<std::pair<int, int>, Pair> cache;
+  auto it = cache.find({n, kind});
+  if (it == cache.end()) it = cache.emplace(std::pair{n, kind}, makePair(n, kind)).first;
   return it->second;
 }
 
-std::int64_t plainDistance(const std::u32string& s, const std::u32string& t) {
+// ---- the textbook bit-parallel peer --------------------------------------------
+
+using Word = std::uint64_t;
+
+template <bool Transpositions>
+std::int64_t textbook(std::string_view a, std::string_view b) {
+  while (!a.empty() && !b.empty() && a.front() == b.front()) a.remove_prefix(1), b.remove_prefix(1);
+  while (!a.empty() && !b.empty() && a.back() == b.back()) a.remove_suffix(1), b.remove_suffix(1);
+  if (a.size() > b.size()) std::swap(a, b);
+  const std::size_t m = a.size();
+  if (m == 0) return static_cast<std::int64_t>(b.size());
+  std::int64_t d = static_cast<std::int64_t>(m);
+  if (m <= 64) {
+    Word peq[256] = {};
+    for (std::size_t i = 0; i < m; ++i) peq[static_cast<unsigned char>(a[i])] |= Word{1} << i;
+    const Word top = Word{1} << (m - 1);
+    Word vp = ~Word{0}, vn = 0, prevD0 = 0, prevPM = 0;
+    for (char c : b) {
+      const Word pm = peq[static_cast<unsigned char>(c)];
+      Word d0 = (((pm & vp) + vp) ^ vp) | pm | vn;
+      if constexpr (Transpositions) {
+        d0 |= ((~prevD0 & pm) << 1) & prevPM;
+        prevD0 = d0;
+        prevPM = pm;
+      }
+      const Word hp = vn | ~(d0 | vp), hn = d0 & vp;
+      d += (hp & top) != 0;
+      d -= (hn & top) != 0;
+      const Word x = (hp << 1) | 1;
+      vn = d0 & x;
+      vp = (hn << 1) | ~(d0 | x);
+    }
+    return d;
+  }
+  const std::size_t w = (m + 63) / 64;
+  std::vector<Word> peq(256 * w, 0);
+  for (std::size_t i = 0; i < m; ++i) peq[static_cast<unsigned char>(a[i]) * w + i / 64] |= Word{1} << (i % 64);
+  std::vector<Word> vp(w, ~Word{0}), vn(w, 0), prevD0(w, 0), prevPM(w, 0);
+  const unsigned topShift = static_cast<unsigned>((m - 1) % 64);
+  for (char c : b) {
+    const Word* pm = &peq[static_cast<unsigned char>(c) * w];
+    Word carry = 0, hpIn = 1, hnIn = 0, trIn = 0, hp = 0, hn = 0;
+    for (std::size_t k = 0; k < w; ++k) {
+      const Word p = pm[k], v = vp[k], n = vn[k];
+      const Word x1 = p & v;
+      const Word s1 = x1 + v, s = s1 + carry;
+      carry = (s1 < x1) | (s < s1);
+      Word d0 = (s ^ v) | p | n;
+      if constexpr (Transpositions) {
+        const Word t = ~prevD0[k] & p;
+        d0 |= ((t << 1) | trIn) & prevPM[k];
+        trIn = t >> 63;
+        prevD0[k] = d0;
+        prevPM[k] = p;
+      }
+      hp = n | ~(d0 | v);
+      hn = d0 & v;
+      const Word x = (hp << 1) | hpIn;
+      hpIn = hp >> 63;
+      vn[k] = d0 & x;
+      vp[k] = ((hn << 1) | hnIn) | ~(d0 | x);
+      hnIn = hn >> 63;
+    }
+    d += (hp >> topShift) & 1;
+    d -= (hn >> topShift) & 1;
+  }
+  return d;
+}
+
+std::int64_t plainDistance(const std::u32string& s, const std::u32string& t, std::int64_t c) {
   std::vector<std::int64_t> prev(s.size() + 1), cur(s.size() + 1);
-  for (std::size_t i = 0; i <= s.size(); ++i) prev[i] = static_cast<std::int64_t>(i);
+  for (std::size_t i = 0; i <= s.size(); ++i) prev[i] = static_cast<std::int64_t>(i) * c;
   for (std::size_t j = 1; j <= t.size(); ++j) {
-    cur[0] = static_cast<std::int64_t>(j);
+    cur[0] = static_cast<std::int64_t>(j) * c;
     for (std::size_t i = 1; i <= s.size(); ++i)
-      cur[i] = std::min({cur[i - 1] + 1, prev[i] + 1, prev[i - 1] + (s[i - 1] == t[j - 1] ? 0 : 1)});
+      cur[i] = std::min({cur[i - 1] + c, prev[i] + c, prev[i - 1] + (s[i - 1] == t[j - 1] ? 0 : c)});
     std::swap(prev, cur);
   }
   return prev[s.size()];
 }
 
-void kelvath(benchmark::State& state, bool similar) {
-  const Pair& p = pairFor(static_cast<int>(state.range(0)), similar);
+// ---- the runs ---------------------------------------------------------------------
+
+const Pair& pairOf(benchmark::State& state) {
+  return pairFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+
+void kelvathLev(benchmark::State& state) {
+  const Pair& p = pairOf(state);
   const auto& costs = Text::EditDistance::EditCosts::defaultEditCosts();
   for (auto _ : state) benchmark::DoNotOptimize(Text::EditDistance::levenshteinDistance(costs, p.ua, p.ub));
 }
-
-void plain(benchmark::State& state, bool similar) {
-  const Pair& p = pairFor(static_cast<int>(state.range(0)), similar);
-  for (auto _ : state) benchmark::DoNotOptimize(plainDistance(p.ua, p.ub));
+void kelvathOsa(benchmark::State& state) {
+  const Pair& p = pairOf(state);
+  const auto& costs = Text::EditDistance::EditCosts::defaultEditCosts();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Text::EditDistance::restrictedDamerauLevenshteinDistance(costs, p.ua, p.ub));
+}
+void textbookLev(benchmark::State& state) {
+  const Pair& p = pairOf(state);
+  for (auto _ : state) benchmark::DoNotOptimize(textbook<false>(p.a, p.b));
+}
+void textbookOsa(benchmark::State& state) {
+  const Pair& p = pairOf(state);
+  for (auto _ : state) benchmark::DoNotOptimize(textbook<true>(p.a, p.b));
+}
+void kelvathConstant(benchmark::State& state) {
+  using namespace Text::EditDistance::EditCosts;
+  const Pair& p = pairOf(state);
+  const EditCosts costs{ConstantCost{2}, ConstantCost{2}, ConstantCost{2}, ConstantCost{2}};
+  for (auto _ : state) benchmark::DoNotOptimize(Text::EditDistance::levenshteinDistance(costs, p.ua, p.ub));
+}
+void plainConstant(benchmark::State& state) {
+  const Pair& p = pairOf(state);
+  for (auto _ : state) benchmark::DoNotOptimize(plainDistance(p.ua, p.ub, 2));
 }
 
 #ifdef KELVATH_BENCH_EDLIB
-void edlib(benchmark::State& state, bool similar) {
-  const Pair& p = pairFor(static_cast<int>(state.range(0)), similar);
+void edlib(benchmark::State& state) {
+  const Pair& p = pairOf(state);
   for (auto _ : state) {
     EdlibAlignResult r = edlibAlign(p.a.data(), static_cast<int>(p.a.size()), p.b.data(),
                                     static_cast<int>(p.b.size()), edlibDefaultAlignConfig());
@@ -90,51 +202,75 @@ void edlib(benchmark::State& state, bool similar) {
 }
 #endif
 
-void lengths(benchmark::internal::Benchmark* b) {
-  for (int n : kLengths) b->Arg(n);
+void allPairs(benchmark::internal::Benchmark* b) {
+  for (int kind = 0; kind < 4; ++kind)
+    for (int n : kLengths) b->Args({n, kind});
+}
+void shortPairs(benchmark::internal::Benchmark* b) {
+  for (int kind = 0; kind < 4; ++kind)
+    for (int n : kLengths)
+      if (n <= kPlainLimit) b->Args({n, kind});
 }
 
-/// Keeps each run's time per iteration for the ratio table.
+/// Keeps each run's time per iteration (the median when repeated) for the ratio table.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      const std::string name = r.run_name.str();
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+        times[name] = r.GetAdjustedCPUTime();
+        median[name] = true;
+      } else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !median[name]) {
+        times[name] = r.GetAdjustedCPUTime();
+      }
+    }
   }
   std::map<std::string, double> times;
+  std::map<std::string, bool> median;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (bool similar : {true, false}) {
-    const std::string kind = similar ? "similar" : "random";
-    benchmark::RegisterBenchmark(("kelvath/" + kind).c_str(), kelvath, similar)->Apply(lengths);
+  benchmark::RegisterBenchmark("kelvathLev", kelvathLev)->Apply(allPairs);
 #ifdef KELVATH_BENCH_EDLIB
-    benchmark::RegisterBenchmark(("edlib/" + kind).c_str(), edlib, similar)->Apply(lengths);
+  benchmark::RegisterBenchmark("edlib", edlib)->Apply(allPairs);
 #endif
-    benchmark::RegisterBenchmark(("plainDP/" + kind).c_str(), plain, similar)->Apply(lengths);
-  }
+  benchmark::RegisterBenchmark("textbookLev", textbookLev)->Apply(allPairs);
+  benchmark::RegisterBenchmark("kelvathOsa", kelvathOsa)->Apply(allPairs);
+  benchmark::RegisterBenchmark("textbookOsa", textbookOsa)->Apply(allPairs);
+  benchmark::RegisterBenchmark("kelvathConstant", kelvathConstant)->Apply(shortPairs);
+  benchmark::RegisterBenchmark("plainConstant", plainConstant)->Apply(shortPairs);
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  std::printf("\n%-8s %8s %18s %18s\n", "pairs", "length", "edlib / kelvath", "plain DP / kelvath");
-  for (const char* kind : {"similar", "random"}) {
+  std::printf("\nkelvath time / peer time (below 1: kelvath is faster)\n");
+  std::printf("%-8s %8s %14s %16s %16s %18s\n", "pairs", "length", "Lev / edlib", "Lev / textbook", "OSA / textbook",
+              "constant / plain");
+  for (int kind = 0; kind < 4; ++kind) {
     for (int n : kLengths) {
-      const std::string suffix = std::string(kind) + "/" + std::to_string(n);
-      auto at = [&](const std::string& who) {
-        auto it = reporter.times.find(who + "/" + suffix);
-        return it == reporter.times.end() ? 0.0 : it->second;
+      std::string suffix = "/";
+      suffix += std::to_string(n);
+      suffix += '/';
+      suffix += std::to_string(kind);
+      auto ratio = [&](const char* suite, const char* peer, char* out) {
+        auto s = reporter.times.find(suite + suffix), p = reporter.times.find(peer + suffix);
+        if (s == reporter.times.end() || p == reporter.times.end() || p->second <= 0)
+          std::snprintf(out, 16, "-");
+        else
+          std::snprintf(out, 16, "%.2f", s->second / p->second);
       };
-      const double k = at("kelvath");
-      if (k <= 0) continue;
-      const double e = at("edlib"), d = at("plainDP");
-      char edlibRatio[32] = "skipped";
-      if (e > 0) std::snprintf(edlibRatio, sizeof edlibRatio, "%.2f", e / k);
-      std::printf("%-8s %8d %18s %18.1f\n", kind, n, edlibRatio, d > 0 ? d / k : 0.0);
+      char e[16], l[16], o[16], c[16];
+      ratio("kelvathLev", "edlib", e);
+      ratio("kelvathLev", "textbookLev", l);
+      ratio("kelvathOsa", "textbookOsa", o);
+      ratio("kelvathConstant", "plainConstant", c);
+      if (reporter.times.count("kelvathLev" + suffix) || reporter.times.count("kelvathOsa" + suffix))
+        std::printf("%-8s %8d %14s %16s %16s %18s\n", kKinds[kind], n, e, l, o, c);
     }
   }
   benchmark::Shutdown();

@@ -29,51 +29,67 @@ using Word = std::uint64_t;
 
 /// Match vectors of a pattern of at most 64 characters: a direct table for
 /// code points below 256 and a small open-addressing table for the rest.
+/// The tables are kept per thread, all zero between uses: a pattern sets its
+/// entries and clears exactly those again when it goes.
 class WordPattern {
  public:
-  explicit WordPattern(std::u32string_view pattern) {
-    std::memset(latin_, 0, sizeof latin_);
+  explicit WordPattern(std::u32string_view pattern) : pattern_(pattern), t_(tables()) {
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-      char32_t c = pattern[i];
-      Word bit = Word{1} << i;
+      const char32_t c = pattern[i];
+      const Word bit = Word{1} << i;
       if (c < 256) {
-        latin_[c] |= bit;
+        t_.latin[c] |= bit;
         continue;
       }
-      if (!anyWide_) {
-        std::memset(wide_, 0, sizeof wide_);
-        anyWide_ = true;
-      }
       Slot* s = slot(c);
+      if (s->key == 0) used_[usedCount_++] = static_cast<std::uint8_t>(s - t_.wide);
       s->key = c;
       s->bits |= bit;
     }
   }
+  ~WordPattern() {
+    for (char32_t c : pattern_)
+      if (c < 256) t_.latin[c] = 0;
+    for (unsigned k = 0; k < usedCount_; ++k) t_.wide[used_[k]] = Slot{};
+  }
+  WordPattern(const WordPattern&) = delete;
+  WordPattern& operator=(const WordPattern&) = delete;
 
   Word operator[](char32_t c) const {
-    if (c < 256) return latin_[c];
-    if (!anyWide_) return 0;
+    if (c < 256) return t_.latin[c];
+    if (usedCount_ == 0) return 0;
     return slot(c)->bits;
   }
 
  private:
   struct Slot {
-    char32_t key;  // 0 marks a free slot: code points below 256 never come here
-    Word bits;
+    char32_t key = 0;  // 0 marks a free slot: code points below 256 never come here
+    Word bits = 0;
   };
   static constexpr unsigned kSlots = 128;  // twice the largest pattern
+  struct Tables {
+    Word latin[256] = {};
+    Slot wide[kSlots] = {};
+  };
+  // Out of line: once inlined, the compiler would look the thread's storage
+  // up again (a call into the loader, in a shared library) at each use.
+  [[gnu::noinline]] static Tables& tables() {
+    thread_local Tables t;
+    return t;
+  }
 
   Slot* slot(char32_t c) const {
     unsigned h = (static_cast<std::uint32_t>(c) * 0x9E3779B1u) >> 25;
     for (;; h = (h + 1) & (kSlots - 1)) {
-      Slot* s = const_cast<Slot*>(&wide_[h]);
+      Slot* s = &t_.wide[h];
       if (s->key == c || s->key == 0) return s;
     }
   }
 
-  Word latin_[256];
-  Slot wide_[kSlots];
-  bool anyWide_ = false;
+  std::u32string_view pattern_;
+  Tables& t_;
+  std::uint8_t used_[64];
+  unsigned usedCount_ = 0;
 };
 
 template <bool Transpositions>
@@ -104,6 +120,44 @@ std::int64_t wordDistance(std::u32string_view pattern, std::u32string_view text)
 // ---------------------------------------------------------------------------
 // Several words: patterns of more than 64 characters.
 
+/// The working storage of the long-pattern forms, kept per thread so that a
+/// call allocates nothing once the thread has seen a pattern of its size.
+/// Between uses `latin` and `scratch` are all zero.
+struct BlockScratch {
+  std::uint32_t latin[256] = {};
+  const std::uint64_t* rows[256] = {};  // dense vector of a code point below 256, when it has one
+  std::vector<std::pair<char32_t, std::uint32_t>> wide;
+  std::vector<std::size_t> lastWord, touched;
+  std::vector<Word> dense, zero, scratch;
+  std::vector<Word> vp, vn, prevD0, prevPM;
+  std::vector<std::int64_t> score;
+  struct Entry {
+    static constexpr std::size_t kSparse = SIZE_MAX;
+    std::size_t dense = kSparse;
+    std::uint32_t sparseBegin = 0, sparseEnd = 0;
+  };
+  struct SparseWord {
+    std::size_t word;
+    Word bits;
+  };
+  std::vector<Entry> entries;
+  std::vector<SparseWord> sparse;
+
+  [[gnu::noinline]] static BlockScratch& get() {  // out of line, as WordPattern::tables
+    thread_local BlockScratch s;
+    return s;
+  }
+  /// Lets go of storage beyond what ordinary patterns need.
+  void trim() {
+    if (dense.capacity() + vp.capacity() * 4 > (std::size_t{1} << 17)) {
+      std::vector<Word>().swap(dense);
+      for (auto* v : {&zero, &scratch, &vp, &vn, &prevD0, &prevPM}) std::vector<Word>().swap(*v);
+      std::vector<std::int64_t>().swap(score);
+      std::vector<SparseWord>().swap(sparse);
+    }
+  }
+};
+
 /// Match vectors of a long pattern in linear memory. A character whose
 /// occurrences touch many words (at least W / 8 of them) keeps a dense vector
 /// of W words; there are at most 8m / W such characters, so the dense vectors
@@ -112,26 +166,51 @@ std::int64_t wordDistance(std::u32string_view pattern, std::u32string_view text)
 /// text meets it.
 class BlockPattern {
  public:
-  explicit BlockPattern(std::u32string_view pattern)
-      : words_((pattern.size() + 63) / 64), zero_(words_, 0), scratch_(words_, 0) {
-    std::fill(std::begin(latin_), std::end(latin_), 0);
+  BlockPattern(std::u32string_view pattern, BlockScratch& s)
+      : pattern_(pattern), s_(s), words_((pattern.size() + 63) / 64), entries_(s.entries), sparse_(s.sparse) {
+    s_.wide.clear();
+    s_.zero.assign(words_, 0);
+    s_.scratch.assign(words_, 0);
+    if (words_ <= 8) {
+      // Every character touches at least W / 8 words: all vectors are dense,
+      // laid out in one pass.
+      std::uint32_t count = 0;
+      s_.dense.clear();
+      entries_.assign(1, Entry{});
+      for (std::size_t i = 0; i < pattern.size(); ++i) {
+        std::uint32_t id = find(pattern[i]);
+        if (id == 0) {
+          id = ++count;
+          insert(pattern[i], id);
+          entries_.push_back(Entry{});
+          entries_[id].dense = (id - 1) * words_;
+          s_.dense.resize(s_.dense.size() + words_, 0);
+        }
+        s_.dense[entries_[id].dense + i / 64] |= Word{1} << (i % 64);
+      }
+      sparse_.clear();
+      setRows();
+      return;
+    }
     // Pass 1: number the distinct characters and count the words they touch.
-    std::vector<std::size_t> lastWord(1, 0), touched(1, 0);
+    s_.lastWord.assign(1, 0);
+    s_.touched.assign(1, 0);
     for (std::size_t i = 0; i < pattern.size(); ++i) {
       std::uint32_t id = find(pattern[i]);
       if (id == 0) {
-        id = static_cast<std::uint32_t>(touched.size());
+        id = static_cast<std::uint32_t>(s_.touched.size());
         insert(pattern[i], id);
-        lastWord.push_back(SIZE_MAX);
-        touched.push_back(0);
+        s_.lastWord.push_back(SIZE_MAX);
+        s_.touched.push_back(0);
       }
-      if (lastWord[id] != i / 64) {
-        lastWord[id] = i / 64;
-        ++touched[id];
+      if (s_.lastWord[id] != i / 64) {
+        s_.lastWord[id] = i / 64;
+        ++s_.touched[id];
       }
     }
     // Decide the form of each character and lay out its storage.
-    entries_.resize(touched.size());
+    const auto& touched = s_.touched;
+    entries_.assign(touched.size(), Entry{});
     std::size_t denseCount = 0, sparseWords = 0;
     for (std::size_t id = 1; id < touched.size(); ++id) {
       if (touched[id] * 8 >= words_) {
@@ -142,7 +221,7 @@ class BlockPattern {
         sparseWords += touched[id];
       }
     }
-    dense_.assign(denseCount * words_, 0);
+    s_.dense.assign(denseCount * words_, 0);
     sparse_.resize(sparseWords);
     // Pass 2: set the bits.
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -150,56 +229,74 @@ class BlockPattern {
       const std::size_t w = i / 64;
       const Word bit = Word{1} << (i % 64);
       if (e.dense != kSparse) {
-        dense_[e.dense + w] |= bit;
+        s_.dense[e.dense + w] |= bit;
       } else {
         if (e.sparseEnd == e.sparseBegin || sparse_[e.sparseEnd - 1].word != w)
           sparse_[e.sparseEnd++] = {w, 0};
         sparse_[e.sparseEnd - 1].bits |= bit;
       }
     }
+    setRows();
   }
+  ~BlockPattern() {
+    for (char32_t c : pattern_)
+      if (c < 256) {
+        s_.latin[c] = 0;
+        s_.rows[c] = nullptr;
+      }
+  }
+  BlockPattern(const BlockPattern&) = delete;
+  BlockPattern& operator=(const BlockPattern&) = delete;
 
   std::size_t words() const { return words_; }
 
   /// Calls `body` with the match vector of `c` (W words).
   template <class Body>
   void with(char32_t c, Body&& body) {
+    if (c < 256) {
+      if (const Word* row = s_.rows[c]) return body(row);
+    }
     const std::uint32_t id = find(c);
-    if (id == 0) return body(zero_.data());
+    if (id == 0) return body(static_cast<const Word*>(s_.zero.data()));
     const Entry& e = entries_[id];
-    if (e.dense != kSparse) return body(dense_.data() + e.dense);
-    for (std::uint32_t k = e.sparseBegin; k < e.sparseEnd; ++k) scratch_[sparse_[k].word] = sparse_[k].bits;
-    body(static_cast<const Word*>(scratch_.data()));
-    for (std::uint32_t k = e.sparseBegin; k < e.sparseEnd; ++k) scratch_[sparse_[k].word] = 0;
+    if (e.dense != kSparse) return body(static_cast<const Word*>(s_.dense.data() + e.dense));
+    Word* const scratch = s_.scratch.data();
+    for (std::uint32_t k = e.sparseBegin; k < e.sparseEnd; ++k) scratch[sparse_[k].word] = sparse_[k].bits;
+    body(static_cast<const Word*>(scratch));
+    for (std::uint32_t k = e.sparseBegin; k < e.sparseEnd; ++k) scratch[sparse_[k].word] = 0;
   }
 
  private:
-  static constexpr std::size_t kSparse = SIZE_MAX;
-  struct Entry {
-    std::size_t dense = kSparse;
-    std::uint32_t sparseBegin = 0, sparseEnd = 0;
-  };
-  struct SparseWord {
-    std::size_t word;
-    Word bits;
-  };
+  static constexpr std::size_t kSparse = BlockScratch::Entry::kSparse;
+  using Entry = BlockScratch::Entry;
+
+  /// Direct rows for the dense vectors of code points below 256.
+  void setRows() {
+    for (char32_t c : pattern_)
+      if (c < 256) {
+        const Entry& e = entries_[s_.latin[c]];
+        if (e.dense != kSparse) s_.rows[c] = s_.dense.data() + e.dense;
+      }
+  }
 
   std::uint32_t find(char32_t c) const {
-    if (c < 256) return latin_[c];
-    if (wide_.empty()) return 0;
-    for (std::size_t h = hash(c);; h = (h + 1) & (wide_.size() - 1)) {
-      if (wide_[h].second == 0) return 0;
-      if (wide_[h].first == c) return wide_[h].second;
+    if (c < 256) return s_.latin[c];
+    const auto& wide = s_.wide;
+    if (wide.empty()) return 0;
+    for (std::size_t h = hash(c);; h = (h + 1) & (wide.size() - 1)) {
+      if (wide[h].second == 0) return 0;
+      if (wide[h].first == c) return wide[h].second;
     }
   }
   void insert(char32_t c, std::uint32_t id) {
     if (c < 256) {
-      latin_[c] = id;
+      s_.latin[c] = id;
       return;
     }
-    if ((wideCount_ + 1) * 2 > wide_.size()) {
-      std::vector<std::pair<char32_t, std::uint32_t>> old(std::max<std::size_t>(16, wide_.size() * 2));
-      old.swap(wide_);
+    auto& wide = s_.wide;
+    if ((wideCount_ + 1) * 2 > wide.size()) {
+      std::vector<std::pair<char32_t, std::uint32_t>> old(std::max<std::size_t>(16, wide.size() * 2));
+      old.swap(wide);
       for (auto& [k, v] : old)
         if (v != 0) place(k, v);
     }
@@ -207,65 +304,82 @@ class BlockPattern {
     ++wideCount_;
   }
   void place(char32_t c, std::uint32_t id) {
+    auto& wide = s_.wide;
     std::size_t h = hash(c);
-    while (wide_[h].second != 0) h = (h + 1) & (wide_.size() - 1);
-    wide_[h] = {c, id};
+    while (wide[h].second != 0) h = (h + 1) & (wide.size() - 1);
+    wide[h] = {c, id};
   }
   std::size_t hash(char32_t c) const {
     return static_cast<std::size_t>((static_cast<std::uint64_t>(c) * 0x9E3779B97F4A7C15ull) >> 32) &
-           (wide_.size() - 1);
+           (s_.wide.size() - 1);
   }
 
+  std::u32string_view pattern_;
+  BlockScratch& s_;
   std::size_t words_;
-  std::uint32_t latin_[256];
-  std::vector<std::pair<char32_t, std::uint32_t>> wide_;
   std::size_t wideCount_ = 0;
-  std::vector<Entry> entries_;
-  std::vector<Word> dense_;
-  std::vector<SparseWord> sparse_;
-  std::vector<Word> zero_;
-  std::vector<Word> scratch_;
+  std::vector<Entry>& entries_;
+  std::vector<BlockScratch::SparseWord>& sparse_;
+};
+
+/// One column step of block k: the addition carry, the bits shifted in from
+/// the block below (horizontal deltas and the transposition term) and the
+/// block's vectors are updated; returns the block's horizontal deltas.
+struct Carries {
+  unsigned char carry = 0;  // of the addition (pm & vp) + vp
+  Word hpIn = 1;            // the first table row grows by one per column
+  Word hnIn = 0;
+  Word trIn = 0;  // bit shifted into the transposition term from the block below
 };
 
 template <bool Transpositions>
-std::int64_t blockDistance(BlockPattern& peq, std::size_t patternLength, std::u32string_view text) {
+inline void blockStep(Carries& c, Word p, Word& vp, Word& vn, Word& prevD0, Word& prevPM, Word& hp, Word& hn) {
+  const Word v = vp, n = vn;
+  unsigned long long sum;
+  c.carry = static_cast<unsigned char>(__builtin_uaddll_overflow(p & v, v, &sum) |
+                                       __builtin_uaddll_overflow(sum, c.carry, &sum));
+  Word d0 = (sum ^ v) | p | n;
+  if constexpr (Transpositions) {
+    const Word t = ~prevD0 & p;
+    d0 |= ((t << 1) | c.trIn) & prevPM;
+    c.trIn = t >> 63;
+    prevD0 = d0;
+    prevPM = p;
+  }
+  hn = d0 & v;
+  hp = n | ~(d0 | v);
+  const Word x = (hp << 1) | c.hpIn;
+  c.hpIn = hp >> 63;
+  vn = d0 & x;
+  vp = ((hn << 1) | c.hnIn) | ~(d0 | x);
+  c.hnIn = hn >> 63;
+}
+
+template <bool Transpositions>
+std::int64_t blockDistance(BlockPattern& peq, BlockScratch& s, std::size_t patternLength,
+                           std::u32string_view text) {
   const auto m = static_cast<std::int64_t>(patternLength);
   const std::size_t w = peq.words();
   const unsigned topShift = static_cast<unsigned>((m - 1) % 64);
-  std::vector<Word> vpv(w, ~Word{0}), vnv(w, 0), prevD0v(Transpositions ? w : 0, 0),
-      prevPMv(Transpositions ? w : 0, 0);
-  Word* const vp = vpv.data();
-  Word* const vn = vnv.data();
-  Word* const prevD0 = prevD0v.data();
-  Word* const prevPM = prevPMv.data();
+  s.vp.assign(w, ~Word{0});
+  s.vn.assign(w, 0);
+  s.prevD0.assign(Transpositions ? w : 0, 0);
+  s.prevPM.assign(Transpositions ? w : 0, 0);
+  Word* const vp = s.vp.data();
+  Word* const vn = s.vn.data();
+  Word* const prevD0 = s.prevD0.data();
+  Word* const prevPM = s.prevPM.data();
+  Word unused = 0;
   std::int64_t distance = m;
   for (char32_t c : text) {
     peq.with(c, [&](const Word* pm) {
-      unsigned char carry = 0;  // of the addition (pm & vp) + vp
-      Word hpIn = 1;            // the first table row grows by one per column
-      Word hnIn = 0;
-      Word trIn = 0;  // bit shifted into the transposition term from the word below
+      Carries cr;
       Word hp = 0, hn = 0;
       for (std::size_t k = 0; k < w; ++k) {
-        const Word p = pm[k], v = vp[k], n = vn[k];
-        unsigned long long sum;
-        carry = static_cast<unsigned char>(__builtin_uaddll_overflow(p & v, v, &sum) |
-                                           __builtin_uaddll_overflow(sum, carry, &sum));
-        Word d0 = (sum ^ v) | p | n;
-        if constexpr (Transpositions) {
-          const Word t = ~prevD0[k] & p;
-          d0 |= ((t << 1) | trIn) & prevPM[k];
-          trIn = t >> 63;
-          prevD0[k] = d0;
-          prevPM[k] = p;
-        }
-        hn = d0 & v;
-        hp = n | ~(d0 | v);
-        const Word x = (hp << 1) | hpIn;
-        hpIn = hp >> 63;
-        vn[k] = d0 & x;
-        vp[k] = ((hn << 1) | hnIn) | ~(d0 | x);
-        hnIn = hn >> 63;
+        if constexpr (Transpositions)
+          blockStep<true>(cr, pm[k], vp[k], vn[k], prevD0[k], prevPM[k], hp, hn);
+        else
+          blockStep<false>(cr, pm[k], vp[k], vn[k], unused, unused, hp, hn);
       }
       distance += static_cast<std::int64_t>((hp >> topShift) & 1) - static_cast<std::int64_t>((hn >> topShift) & 1);
     });
@@ -273,28 +387,32 @@ std::int64_t blockDistance(BlockPattern& peq, std::size_t patternLength, std::u3
   return distance;
 }
 
-/// The Levenshtein distance of a long pattern when it is at most `k`, or
-/// nothing. Only the blocks of 64 pattern rows that may still lie on an
-/// alignment of cost at most k are computed: a block is dropped once every
-/// cell in it, plus the least cost of reaching the far corner from there,
-/// exceeds k, and a block below the last one is taken in when the bottom of
-/// the last one is at most k. Every value computed is at least the true one
-/// (a block taken in starts from a column that grows by one a row, and the
-/// row above the first block is taken to grow by one a column), and the cells
-/// of an alignment of cost at most k are computed exactly, so a result of at
+/// The distance of a long pattern when it is at most `k`, or nothing. Only
+/// the blocks of 64 pattern rows that may still lie on an alignment of cost
+/// at most k are computed: a block is dropped once every cell in it, plus the
+/// least cost of reaching the far corner from there, exceeds k, and a block
+/// below the last one is taken in when the bottom of the last one is at most
+/// k. Every value computed is at least the true one (a block taken in starts
+/// from a column that grows by one a row and with no transposition into its
+/// first column, and the row above the first block is taken to grow by one a
+/// column), and the cells of an alignment of cost at most k, with the cells
+/// its transpositions reach back to, are computed exactly, so a result of at
 /// most k is the distance.
-std::optional<std::int64_t> bandedLevenshtein(BlockPattern& peq, std::size_t m, std::u32string_view text,
-                                              std::int64_t k, std::vector<Word>& vpv, std::vector<Word>& vnv,
-                                              std::vector<std::int64_t>& scorev, std::int64_t& failedAt) {
+template <bool Transpositions>
+std::optional<std::int64_t> bandedDistance(BlockPattern& peq, BlockScratch& s, std::size_t m,
+                                           std::u32string_view text, std::int64_t k, std::int64_t& failedAt) {
   failedAt = static_cast<std::int64_t>(text.size());
   const std::size_t w = peq.words();
   const auto n = static_cast<std::int64_t>(text.size());
   const std::int64_t mm = static_cast<std::int64_t>(m);
   const unsigned topShift = static_cast<unsigned>((m - 1) % 64);
   const Word lastMask = topShift == 63 ? ~Word{0} : (Word{2} << topShift) - 1;
-  Word* const vp = vpv.data();
-  Word* const vn = vnv.data();
-  std::int64_t* const score = scorev.data();
+  Word* const vp = s.vp.data();
+  Word* const vn = s.vn.data();
+  Word* const prevD0 = s.prevD0.data();
+  Word* const prevPM = s.prevPM.data();
+  Word unused = 0;
+  std::int64_t* const score = s.score.data();
   auto rows = [&](std::size_t b) { return b + 1 == w ? static_cast<std::int64_t>(m - 64 * b) : std::int64_t{64}; };
   // A lower bound of D(i, j) + |i - (m - n + j)| over the rows of block b at column j.
   auto bound = [&](std::size_t b, std::int64_t j) {
@@ -304,41 +422,38 @@ std::optional<std::int64_t> bandedLevenshtein(BlockPattern& peq, std::size_t m, 
     const std::int64_t gap = target < i0 ? i0 - target : target > i1 ? target - i1 : 0;
     return score[b] - std::popcount(bits) + gap;
   };
+  auto takeIn = [&](std::size_t b) {
+    vp[b] = ~Word{0};
+    vn[b] = 0;
+    if constexpr (Transpositions) {
+      prevD0[b] = ~Word{0};
+      prevPM[b] = 0;
+    }
+  };
   std::size_t first = 0, last = 0;
-  vp[0] = ~Word{0};
-  vn[0] = 0;
+  takeIn(0);
   score[0] = rows(0);
   std::int64_t j = 0;
   for (char32_t c : text) {
     ++j;
     while (last + 1 < w && score[last] <= k) {
       ++last;
-      vp[last] = ~Word{0};
-      vn[last] = 0;
+      takeIn(last);
       score[last] = score[last - 1] + rows(last);
     }
     peq.with(c, [&](const Word* pm) {
-      unsigned char carry = 0;
-      Word hpIn = 1, hnIn = 0;
+      Carries cr;
       auto step = [&](std::size_t b, Word& hp, Word& hn) {
-        const Word p = pm[b], v = vp[b], nv = vn[b];
-        unsigned long long sum;
-        carry = static_cast<unsigned char>(__builtin_uaddll_overflow(p & v, v, &sum) |
-                                           __builtin_uaddll_overflow(sum, carry, &sum));
-        const Word d0 = (sum ^ v) | p | nv;
-        hn = d0 & v;
-        hp = nv | ~(d0 | v);
-        const Word x = (hp << 1) | hpIn;
-        vn[b] = d0 & x;
-        vp[b] = ((hn << 1) | hnIn) | ~(d0 | x);
-        hpIn = hp >> 63;
-        hnIn = hn >> 63;
+        if constexpr (Transpositions)
+          blockStep<true>(cr, pm[b], vp[b], vn[b], prevD0[b], prevPM[b], hp, hn);
+        else
+          blockStep<false>(cr, pm[b], vp[b], vn[b], unused, unused, hp, hn);
       };
       const std::size_t full = last + 1 == w ? last : last + 1;  // blocks whose top row is bit 63
       Word hp, hn;
       for (std::size_t b = first; b < full; ++b) {
         step(b, hp, hn);
-        score[b] += static_cast<std::int64_t>(hpIn) - static_cast<std::int64_t>(hnIn);
+        score[b] += static_cast<std::int64_t>(cr.hpIn) - static_cast<std::int64_t>(cr.hnIn);
       }
       if (full == last) {
         step(last, hp, hn);
@@ -357,29 +472,49 @@ std::optional<std::int64_t> bandedLevenshtein(BlockPattern& peq, std::size_t m, 
   return score[last];
 }
 
-/// The distance of a long pattern. For the Levenshtein distance, banded runs
-/// with a growing threshold come first, while the threshold is small against
-/// the text (a run that fails stops early, and near strings finish in a
-/// narrow band); then, or at once, the whole computation.
+/// The distance of a long pattern. Banded runs with a growing threshold come
+/// first, while the band is narrower than the pattern (a run that fails
+/// stops early, and near strings finish in a narrow band); then, or at once,
+/// the whole computation.
 template <bool Transpositions>
 std::int64_t longDistance(std::u32string_view pattern, std::u32string_view text) {
-  BlockPattern peq(pattern);
-  if constexpr (!Transpositions) {
-    const std::size_t w = peq.words();
-    std::vector<Word> vp(w), vn(w);
-    std::vector<std::int64_t> score(w);
-    const auto n = static_cast<std::int64_t>(text.size());
-    // A run with threshold k that fails at column j has met about k edits in
-    // j columns; the next threshold expects the same rate over the whole text.
-    std::int64_t k = std::max<std::int64_t>(64, n - static_cast<std::int64_t>(pattern.size()));
-    while (k * 4 < n) {
-      std::int64_t failedAt = n;
-      if (auto d = bandedLevenshtein(peq, pattern.size(), text, k, vp, vn, score, failedAt)) return *d;
-      const double expected = static_cast<double>(k) * static_cast<double>(n) / static_cast<double>(failedAt);
-      k = std::max(2 * k, static_cast<std::int64_t>(std::min(expected * 1.125, static_cast<double>(n))));
-    }
+  BlockScratch& s = BlockScratch::get();
+  std::int64_t d;
+  {
+    BlockPattern peq(pattern, s);
+    d = [&] {
+      const std::size_t w = peq.words();
+      s.vp.resize(w);
+      s.vn.resize(w);
+      s.prevD0.resize(Transpositions ? w : 0);
+      s.prevPM.resize(Transpositions ? w : 0);
+      s.score.resize(w);
+      const auto n = static_cast<std::int64_t>(text.size());
+      const auto m = static_cast<std::int64_t>(pattern.size());
+      // A run with threshold k that fails at column j has met about k edits in
+      // j columns; the next threshold expects the same rate over the whole
+      // text. On a large table a rate seen over less than a sixteenth of the
+      // text is trusted only so far (at most eight times the threshold), as
+      // a wrong guess there would cost most of a whole computation.
+      const bool large = static_cast<double>(w) * static_cast<double>(n) > double(1 << 22);
+      // A band pays while it is clearly narrower than the pattern: under half
+      // of it (three quarters on a large table, whose threshold comes from a
+      // longer look at the text), and on a pattern of more than three words.
+      auto narrow = [&](std::int64_t k) { return w > 3 && (large ? 8 * k < 3 * m : 4 * k < m); };
+      std::int64_t k = std::max<std::int64_t>(16, n - m);
+      while (narrow(k)) {
+        std::int64_t failedAt = n;
+        if (auto r = bandedDistance<Transpositions>(peq, s, pattern.size(), text, k, failedAt)) return *r;
+        const double expected = static_cast<double>(k) * static_cast<double>(n) / static_cast<double>(failedAt);
+        std::int64_t next = std::max(2 * k, static_cast<std::int64_t>(std::min(expected * 1.125, static_cast<double>(n))));
+        if (large && failedAt * 16 < n) next = std::min(next, 8 * k);
+        k = next;
+      }
+      return blockDistance<Transpositions>(peq, s, pattern.size(), text);
+    }();
   }
-  return blockDistance<Transpositions>(peq, pattern.size(), text);
+  s.trim();
+  return d;
 }
 
 template <bool Transpositions>
@@ -396,10 +531,18 @@ std::int64_t withLengths(const char* function, std::int64_t len1, std::int64_t l
   if (len1 < 0 || len2 < 0 || static_cast<std::size_t>(len1) != str1.size() ||
       static_cast<std::size_t>(len2) != str2.size())
     detail::wrongLengths(function, len1, len2, str1.size(), str2.size());
-  if (pattern.empty()) return static_cast<std::int64_t>(text.size());
-  if (text.empty()) return m;
-  return pattern.size() <= 64 ? wordDistance<Transpositions>(pattern, text)
-                              : longDistance<Transpositions>(pattern, text);
+  // A common prefix or suffix never changes either distance.
+  std::u32string_view p = pattern, t = text;
+  const std::size_t most = std::min(p.size(), t.size());
+  std::size_t front = 0;
+  while (front < most && p[front] == t[front]) ++front;
+  std::size_t back = 0;
+  while (back < most - front && p[p.size() - 1 - back] == t[t.size() - 1 - back]) ++back;
+  p = p.substr(front, p.size() - front - back);
+  t = t.substr(front, t.size() - front - back);
+  if (p.empty()) return static_cast<std::int64_t>(t.size());
+  if (t.empty()) return static_cast<std::int64_t>(p.size());
+  return p.size() <= 64 ? wordDistance<Transpositions>(p, t) : longDistance<Transpositions>(p, t);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 namespace Text::EditDistance::detail {
 
@@ -70,19 +71,41 @@ std::int64_t fill(const Prices& cost, std::u32string_view s, std::u32string_view
     const char32_t p = j >= 2 ? t[j - 2] : 0;
     cur[0] = add(prev[0], cost.insertion(c));
     std::int64_t left = cur[0];
-    for (std::size_t i = 1; i <= m; ++i) {
-      const char32_t a = s[i - 1];
-      const std::int64_t d = cost.deletion(a);
-      const std::int64_t e = cost.insertion(c);
-      const std::int64_t best = smaller(add(left, d), add(prev[i * st], e));
-      const std::int64_t diag = prev[(i - 1) * st];
-      std::int64_t h = a == c ? smaller(best, diag) : smaller(best, add(diag, cost.substitution(a, c)));
-      if constexpr (Transpositions) {
-        if (j >= 2 && i >= 2 && p == a && s[i - 2] == c)
-          h = smaller(h, add(prev2[(i - 2) * st], cost.transposition(a, c)));
+    if constexpr (std::is_same_v<Prices, Constant>) {
+      // Constant prices ask nothing, so the step is written without a branch
+      // on the characters: the carried chain through `left` stays a chain of
+      // additions and minima.
+      const std::int64_t d = cost.del, e = cost.ins, sub = cost.sub, tr = cost.tr;
+      for (std::size_t i = 1; i <= m; ++i) {
+        const char32_t a = s[i - 1];
+        const std::int64_t diag = prev[(i - 1) * st];
+        const std::int64_t best = smaller(add(prev[i * st], e), add(diag, a == c ? 0 : sub));
+        std::int64_t h = smaller(add(left, d), best);
+        if constexpr (Transpositions) {
+          if (j >= 2 && i >= 2) {
+            const bool swapped = (p == a) & (s[i - 2] == c);
+            const std::int64_t viaSwap = add(prev2[(i - 2) * st], tr);
+            h = swapped ? smaller(h, viaSwap) : h;
+          }
+        }
+        cur[i * st] = h;
+        left = h;
       }
-      cur[i * st] = h;
-      left = h;
+    } else {
+      for (std::size_t i = 1; i <= m; ++i) {
+        const char32_t a = s[i - 1];
+        const std::int64_t d = cost.deletion(a);
+        const std::int64_t e = cost.insertion(c);
+        const std::int64_t best = smaller(add(left, d), add(prev[i * st], e));
+        const std::int64_t diag = prev[(i - 1) * st];
+        std::int64_t h = a == c ? smaller(best, diag) : smaller(best, add(diag, cost.substitution(a, c)));
+        if constexpr (Transpositions) {
+          if (j >= 2 && i >= 2 && p == a && s[i - 2] == c)
+            h = smaller(h, add(prev2[(i - 2) * st], cost.transposition(a, c)));
+        }
+        cur[i * st] = h;
+        left = h;
+      }
     }
   }
   return rows.row(n)[m * st];

@@ -133,9 +133,11 @@ TEST(CrossCheck, LongNearPairsAgreeWithThePlainProgram) {
     }
     if (g.below(3) == 0) std::swap(s, t);
     SCOPED_TRACE(testing::Message() << i << ": " << s.size() << " / " << t.size());
-    const std::int64_t lev = kelvath_test::plainUnit(s, t, false);
+    const std::int64_t lev = kelvath_test::plainUnit(s, t, false), osa = kelvath_test::plainUnit(s, t, true);
     ASSERT_EQ(Bits::levenshteinDistance(s, t), lev);
     ASSERT_EQ(Text::EditDistance::levenshteinDistance(defaultEditCosts(), t, s), lev);
+    ASSERT_EQ(Bits::restrictedDamerauLevenshteinDistance(s, t), osa);
+    ASSERT_EQ(Text::EditDistance::restrictedDamerauLevenshteinDistance(defaultEditCosts(), t, s), osa);
   }
 }
 
@@ -149,12 +151,17 @@ TEST(CrossCheck, BunchedEditsAgreeWithThePlainProgram) {
       std::u32string t = base;
       for (std::size_t e = 0; e < edits; ++e) {
         const std::size_t at = atEnd ? t.size() - 1 - g.below(250) : g.below(250);
-        t[at] = t[at] == U'x' ? U'y' : U'x';
+        if (e % 3 == 2 && at + 1 < t.size())
+          std::swap(t[at], t[at + 1]);
+        else
+          t[at] = t[at] == U'x' ? U'y' : U'x';
       }
       SCOPED_TRACE(testing::Message() << edits << (atEnd ? " at the end" : " at the start"));
       ASSERT_EQ(Bits::levenshteinDistance(base, t), kelvath_test::plainUnit(base, t, false));
       const std::u32string longer = base + std::u32string(70, U't');  // lengths 70 apart
       ASSERT_EQ(Bits::levenshteinDistance(longer, t), kelvath_test::plainUnit(longer, t, false));
+      ASSERT_EQ(Bits::restrictedDamerauLevenshteinDistance(base, t), kelvath_test::plainUnit(base, t, true));
+      ASSERT_EQ(Bits::restrictedDamerauLevenshteinDistance(longer, t), kelvath_test::plainUnit(longer, t, true));
     }
   }
 }

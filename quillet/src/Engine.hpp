@@ -266,26 +266,27 @@ inline std::strong_ordering toStrong(int r) {
 /// prints a value at a precedence.
 struct Printer {
   using Fn = void (*)(Printer&, const void*, int);
+  /// A value to print (`fn` set: `at` points to it, `n` is the precedence)
+  /// or text to append (`fn` null: `n` characters at `at`).
   struct Task {
-    Fn fn;  // null: append `text`
-    const void* v;
-    int p;
-    std::string_view text;
+    Fn fn;
+    const void* at;
+    std::size_t n;
   };
   std::string& out;
-  std::vector<Task> stack;
+  std::vector<Task>& stack;
 
-  void text(std::string_view s) { stack.push_back({nullptr, nullptr, 0, s}); }
+  void text(std::string_view s) { stack.emplace_back(nullptr, s.data(), s.size()); }
   template <class X>
   void value(const X& v, int p);
   void run() {
     while (!stack.empty()) {
-      Task t = stack.back();
+      const Task t = stack.back();
       stack.pop_back();
       if (t.fn)
-        t.fn(*this, t.v, t.p);
+        t.fn(*this, t.at, static_cast<int>(t.n));
       else
-        out += t.text;
+        out.append(static_cast<const char*>(t.at), t.n);
     }
   }
 };
@@ -344,7 +345,7 @@ void showStep(Printer& pr, const void* pv, int p) {
 
 template <class X>
 void Printer::value(const X& v, int p) {
-  stack.push_back({&showStep<X>, &v, p, {}});
+  stack.emplace_back(&showStep<X>, &v, static_cast<std::size_t>(p));  // built in place
 }
 
 /// Constructor or record notation for one payload or product.
@@ -393,11 +394,44 @@ void showVariant(Printer& pr, const T& v, int p, Ctors<Cs...>*) {
   table[v.variant().index()](pr, v.variant(), p);
 }
 
+/// The printer's task stack of this thread. It keeps its storage between
+/// calls, so printing a large tree again does not fault fresh memory in;
+/// a print started while another runs on the thread (or once the thread's
+/// stack is gone) uses a stack of its own.
+struct PrintStack {
+  std::vector<Printer::Task> tasks;
+  bool busy = false;
+  ~PrintStack() { gone() = true; }
+  static bool& gone() noexcept {
+    thread_local bool g = false;  // trivially destructible: readable to the thread's end
+    return g;
+  }
+  /// The thread's stack when it is free, else null. One for every type printed.
+  static PrintStack* take() {
+    if (gone()) return nullptr;
+    thread_local PrintStack pool;
+    if (pool.busy) return nullptr;
+    pool.busy = true;
+    return &pool;
+  }
+};
+
 template <class X>
 void showTop(std::string& out, int p, const X& v) {
-  Printer pr{out, {}};
-  pr.value(v, p);
-  pr.run();
+  std::vector<Printer::Task> local;
+  PrintStack* const shared = PrintStack::take();
+  std::vector<Printer::Task>& st = shared ? shared->tasks : local;
+  st.clear();
+  Printer pr{out, st};
+  try {
+    pr.value(v, p);
+    pr.run();
+  } catch (...) {
+    st.clear();
+    if (shared) shared->busy = false;
+    throw;
+  }
+  if (shared) shared->busy = false;
 }
 
 }  // namespace Language::Haskell::Quillet::Syntax::detail

@@ -1,4 +1,5 @@
 // Uses each installed library once; exits non-zero on a wrong answer.
+#include <platform/Error.hpp>
 #include <platform/Integer.hpp>
 #include <platform/Show.hpp>
 #ifdef HAVE_PLATFORM_READER
@@ -32,6 +33,16 @@
 
 #ifdef HAVE_CRANDEL
 #include <Data/Array/Base.hpp>
+#endif
+#ifdef HAVE_PLATFORM_HASH
+#include <platform/Hashable.hpp>
+#endif
+#ifdef HAVE_PLATFORM_BINARY
+#include <platform/Binary.hpp>
+#endif
+
+#ifdef HAVE_PLATFORM_PARSE
+#include <platform/Parse.hpp>
 #endif
 
 int main() {
@@ -106,10 +117,45 @@ int main() {
 #ifdef HAVE_PLATFORM_TEXT
   {
     using namespace platform;
-    Text t = decodeUtf8(ByteString::pack("na\xC3\xAFve"));
+    platform::Text t = decodeUtf8(ByteString::pack("na\xC3\xAFve"));
     check(t.length() == 5 && show(t.drop(2)) == "\"\\239ve\"" &&
               runLazyText(append(TextBuilder::text(t), TextBuilder::decimal(7))).unpack() == U"na\u00EFve7",
           "platform_text");
+  }
+#endif
+#ifdef HAVE_PLATFORM_HASH
+  check(platform::hash(std::vector<int>{}) == static_cast<std::int64_t>(0xaf63bd4c8601b7dfULL) &&
+            platform::hash(platform::Integer::pow(2, 64)) == static_cast<std::int64_t>(0x2eff85f6c7084d7cULL),
+        "platform_hash");
+#endif
+#ifdef HAVE_PLATFORM_BINARY
+  {
+    using namespace platform;
+    const auto x = std::pair<Integer, std::optional<std::int16_t>>(Integer::pow(2, 40), 3);
+    const LazyByteString b = encode(x);
+    auto cut = decodeOrFail<decltype(x)>(b.take(b.length() - 1));
+    check(decode<decltype(x)>(b) == x && b.length() == 21 + 3 && cut.isLeft() &&
+              cut.left().message == "not enough bytes",
+          "platform_binary");
+  }
+#endif
+  {
+    const platform::CallStack frozen = platform::CallStack().push({"f", "main", "Main", "Main", 1, 1, 1, 2}).freeze();
+    try {
+      platform::raise("boom", {"error", "main", "Main", "Main", 3, 5, 3, 10}, frozen);
+    } catch (const platform::Error& e) {
+      check(e.callStack() == frozen, "platform_core call stacks");
+    }
+  }
+#ifdef HAVE_PLATFORM_PARSE
+  {
+    using namespace platform::parse;
+    auto list = between(char_(U'['), char_(U']'), sepBy(many1(digit()), char_(U',')));
+    auto ok = parse(list, U"in", U"[1,22]");
+    auto bad = parse(platform::keepLeft(list, eof()), U"in", U"[1,]");
+    check(ok.isRight() && ok.right().size() == 2 && bad.isLeft() &&
+              platform::show(bad.left()) == "\"in\" (line 1, column 4):\nunexpected \"]\"\nexpecting digit",
+          "platform_parse");
   }
 #endif
   if (failures == 0) std::puts("consumer: installed libraries work");

@@ -402,6 +402,28 @@ std::uint64_t Integer::bitLength() const noexcept {
   return mpz_sizeinbase(a.get(), 2);
 }
 
+std::vector<std::uint8_t> Integer::magnitudeBytes() const {
+  std::vector<std::uint8_t> out;
+  if (!big_) {
+    std::uint64_t m = small_ < 0 ? ~static_cast<std::uint64_t>(small_) + 1 : static_cast<std::uint64_t>(small_);
+    for (; m != 0; m >>= 8) out.push_back(static_cast<std::uint8_t>(m & 0xFF));
+    return out;
+  }
+  Mpz a(*this);
+  out.resize((mpz_sizeinbase(a.get(), 2) + 7) / 8);
+  std::size_t count = 0;
+  mpz_export(out.data(), &count, -1, 1, 0, 0, a.get());
+  out.resize(count);
+  return out;
+}
+
+Integer Integer::fromMagnitudeBytes(const std::uint8_t* p, std::size_t n, bool negative) {
+  return bigOp([&](mpz_ptr z) {
+    mpz_import(z, n, -1, 1, 0, 0, p);
+    if (negative) mpz_neg(z, z);
+  });
+}
+
 bool Integer::testBit(std::uint64_t i) const noexcept {
   if (!big_) return i >= 63 ? small_ < 0 : ((small_ >> i) & 1) != 0;
   Mpz a(*this);

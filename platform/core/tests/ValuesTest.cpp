@@ -58,4 +58,37 @@ TEST(Error, CarriesItsTextAndCallSite) {
   EXPECT_EQ(*e.callSite(), site);
 }
 
+TEST(Error, CallStacksPushTheRaisingEntryUnlessFrozen) {
+  using platform::CallSite;
+  using platform::CallStack;
+  const CallSite top{"error", "fennis", "Data.Stream.Monadic", "src/Data/Stream/Monadic", 274, 27, 274, 32};
+  const CallSite caller{"head", "main", "Main", "app/Main", 9, 3, 9, 7};
+  const CallStack stack = CallStack().push(caller);
+  auto raised = [&](const CallStack& s) {
+    try {
+      platform::raise("empty stream", top, s);
+    } catch (const platform::Error& e) {
+      EXPECT_EQ(e.text(), "empty stream");
+      return e.callStack();
+    }
+    ADD_FAILURE() << "nothing raised";
+    return CallStack();
+  };
+  // Defaulted caller: the one entry; a live caller: the entry on top of it.
+  EXPECT_EQ(raised({}).entries(), std::vector<CallSite>{top});
+  EXPECT_EQ(raised(stack).entries(), (std::vector<CallSite>{top, caller}));
+  // A frozen stack passes on exactly as it is, frozen.
+  const CallStack frozen = stack.freeze();
+  EXPECT_EQ(raised(frozen), frozen);
+  EXPECT_TRUE(raised(frozen).frozen());
+  EXPECT_EQ(raised(CallStack().freeze()).entries(), std::vector<CallSite>{});
+  // The innermost entry is the error's call site; the end position is kept.
+  const platform::Error e("x", stack.push(top));
+  ASSERT_TRUE(e.callSite());
+  EXPECT_EQ(e.callSite()->endColumn, 32);
+  EXPECT_EQ(platform::prettyCallStack(e.callStack()),
+            "  error, called at src/Data/Stream/Monadic:274:27 in fennis:Data.Stream.Monadic\n"
+            "  head, called at app/Main:9:3 in main:Main");
+}
+
 }  // namespace

@@ -71,6 +71,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <source_location>
 #include <string>
 #include <type_traits>
@@ -135,9 +136,34 @@ std::int64_t safeRangeSize(const Bounds<I>& b) {
   return r;
 }
 
+namespace detail {
+template <class I>
+concept ConsecutiveIndex = requires(const I& l, const I& u) {
+  { platform::Ix<I>::distance(l, u) } -> std::same_as<std::uint64_t>;
+};
+/// For consecutive indices: the offsets below this limit are exactly those of
+/// indices inside the bounds that are also below the element count, so one
+/// unsigned comparison of i - lower against it decides the common case (an
+/// index below the lower bound wraps to a large distance). The limit only
+/// depends on the record, so a loop over one array computes it once.
+template <class I>
+std::uint64_t fastIndexLimit(const Bounds<I>& b, std::int64_t n) noexcept {
+  if (b.second < b.first || n <= 0) return 0;
+  const std::uint64_t span = platform::Ix<I>::distance(b.first, b.second);  // rangeSize - 1
+  return span >= static_cast<std::uint64_t>(n) ? static_cast<std::uint64_t>(n) : span + 1;
+}
+}  // namespace detail
+
 /// The offset of `i`, checked against the real element count `n`.
 template <class I>
 std::int64_t safeIndex(const Bounds<I>& b, std::int64_t n, const I& i) {
+  if constexpr (detail::ConsecutiveIndex<I>) {
+    const std::uint64_t d = platform::Ix<I>::distance(b.first, i);
+    if (d < detail::fastIndexLimit(b, n)) [[likely]]
+      return static_cast<std::int64_t>(d);
+  }
+  // Everything else, with its errors in order: outside the bounds, then
+  // outside the element count.
   const std::int64_t k = platform::index(b, i);
   if (k < 0 || k >= n) indexError(k, n);
   return k;
@@ -159,6 +185,8 @@ struct ByteBlock {
 static_assert(sizeof(ByteBlock) == 16);
 /// A block of `size` bytes (size >= 0), zero-filled up to the next word.
 CRANDEL_API ByteBlock* allocBytes(std::int64_t size);
+/// The same block, its bytes (up to the next word) left for the caller to write.
+CRANDEL_API ByteBlock* allocBytesForOverwrite(std::int64_t size);
 CRANDEL_API void freeBytes(ByteBlock* b) noexcept;
 CRANDEL_API ByteBlock* emptyBytes() noexcept;
 }  // namespace detail
@@ -170,6 +198,12 @@ class ByteArray {
   ByteArray() noexcept : b_(detail::emptyBytes()) { retain(); }
   /// Fresh storage of `size` bytes, zero-filled.
   explicit ByteArray(std::int64_t size) : b_(detail::allocBytes(size)) {}
+  struct ForOverwrite {};
+  /// Fresh storage of `size` bytes whose every byte, up to the next whole
+  /// word, the caller writes before the storage is read.
+  ByteArray(std::int64_t size, ForOverwrite) : b_(detail::allocBytesForOverwrite(size)) {}
+  /// Bytes of the storage behind the recorded size: whole 8-byte words.
+  std::int64_t wordBytes() const noexcept { return (size() + 7) / 8 * 8; }
   ByteArray(const ByteArray& o) noexcept : b_(o.b_) { retain(); }
   ByteArray(ByteArray&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
   ByteArray& operator=(ByteArray o) noexcept {
@@ -232,12 +266,11 @@ struct Unboxed {
   /// How many elements `bytes` bytes hold.
   static constexpr std::int64_t capacity(std::int64_t bytes) noexcept { return bytes / width; }
 
-  static E load(const std::byte* d, std::int64_t k) noexcept {
-    E v;
-    std::memcpy(&v, d + k * width, sizeof(E));
-    return v;
-  }
-  static void store(std::byte* d, std::int64_t k, E v) noexcept { std::memcpy(d + k * width, &v, sizeof(E)); }
+  // Storage is word-aligned, so elements are read and written as E: a typed
+  // store, which the compiler knows cannot change the array record (a byte
+  // store could, and would make it reload the storage pointer after each one).
+  static E load(const std::byte* d, std::int64_t k) noexcept { return reinterpret_cast<const E*>(d)[k]; }
+  static void store(std::byte* d, std::int64_t k, E v) noexcept { reinterpret_cast<E*>(d)[k] = v; }
   /// Every element of n set to v, in ascending order.
   static void fill(std::byte* d, std::int64_t n, E v) noexcept {
     for (std::int64_t k = 0; k < n; ++k) store(d, k, v);
@@ -724,12 +757,59 @@ A array(const Bounds<typename IArray<A>::index_type>& b, const Pairs& pairs) {
   return IArray<A>::unsafeArray(b, detail::CheckedPairs<typename IArray<A>::index_type, Pairs>{b, n, pairs});
 }
 
+namespace detail {
+template <class A>
+struct IsUArray : std::false_type {};
+template <class I, class E>
+struct IsUArray<UArray<I, E>> : std::true_type {};
+
+/// listArray into unboxed storage from a list that knows its length: the
+/// first min(n, length) elements in one pass with one exit test (one copy
+/// when the list is contiguous storage of the element type; booleans a word
+/// at a time), then zero for the rest of the storage.
+template <class A, class Xs>
+A listUArray(const Bounds<typename IArray<A>::index_type>& b, std::int64_t n, const Xs& xs) {
+  using E = typename IArray<A>::elem_type;
+  using U = Unboxed<E>;
+  ByteArray bytes(U::byteSize(n), ByteArray::ForOverwrite{});
+  std::byte* const d = bytes.data();
+  const auto len = static_cast<std::int64_t>(std::ranges::size(xs));
+  const std::int64_t m = len < n ? len : n;
+  std::int64_t written;  // bytes written from the start of the storage
+  if constexpr (std::is_same_v<E, bool>) {
+    auto* words = reinterpret_cast<std::uint64_t*>(d);
+    auto it = std::ranges::begin(xs);
+    std::int64_t k = 0;
+    for (; k < m; k += 64) {
+      const std::int64_t bits = m - k < 64 ? m - k : 64;
+      std::uint64_t w = 0;
+      for (std::int64_t j = 0; j < bits; ++j, ++it) w |= std::uint64_t{static_cast<bool>(*it)} << j;
+      words[k >> 6] = w;
+    }
+    written = (m + 63) / 64 * 8;
+  } else if constexpr (std::ranges::contiguous_range<const Xs&> &&
+                       std::is_same_v<std::remove_cv_t<std::ranges::range_value_t<const Xs&>>, E>) {
+    if (m > 0) std::memcpy(d, std::ranges::data(xs), static_cast<std::size_t>(m) * sizeof(E));
+    written = m * static_cast<std::int64_t>(sizeof(E));
+  } else {
+    auto it = std::ranges::begin(xs);
+    for (std::int64_t k = 0; k < m; ++k, ++it) U::store(d, k, static_cast<E>(*it));
+    written = m * static_cast<std::int64_t>(sizeof(E));
+  }
+  if (written < bytes.wordBytes()) std::memset(d + written, 0, static_cast<std::size_t>(bytes.wordBytes() - written));
+  return A(b.first, b.second, n, std::move(bytes));
+}
+}  // namespace detail
+
 /// An immutable array from a list of elements in index order; stops at the
 /// shorter of list and range.
 template <class A, class Xs = std::initializer_list<typename IArray<A>::elem_type>>
 A listArray(const Bounds<typename IArray<A>::index_type>& b, const Xs& xs) {
   const std::int64_t n = safeRangeSize(b);
-  return IArray<A>::unsafeArray(b, detail::CountedPairs<Xs>{n, xs});
+  if constexpr (detail::IsUArray<A>::value && std::ranges::sized_range<const Xs&>)
+    return detail::listUArray<A>(b, n, xs);
+  else
+    return IArray<A>::unsafeArray(b, detail::CountedPairs<Xs>{n, xs});
 }
 
 /// Every element starts at `init`; each pair (i, v) in order makes element i f(old, v).

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -173,6 +174,12 @@ class PLATFORM_CORE_API Integer {
   static Integer bitOr(const Integer& a, const Integer& b);
   static Integer bitXor(const Integer& a, const Integer& b);
   bool testBit(std::uint64_t i) const noexcept;
+  /// The bytes of the absolute value, least significant first, without high
+  /// zero bytes (none for zero).
+  std::vector<std::uint8_t> magnitudeBytes() const;
+  /// The integer whose absolute value has the `n` bytes at `p`, least
+  /// significant first; negated when `negative`.
+  static Integer fromMagnitudeBytes(const std::uint8_t* p, std::size_t n, bool negative);
 
   friend bool operator==(const Integer& a, const Integer& b) noexcept {
     if (bothSmall(a, b)) return a.small_ == b.small_;

@@ -1,0 +1,185 @@
+#include <platform/Binary.hpp>
+#include <platform/ShortByteString.hpp>
+#include <platform/Text.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform;
+
+ByteString hex(std::string_view h) {
+  std::vector<std::uint8_t> out;
+  for (std::size_t i = 0; i < h.size();) {
+    if (h[i] == ' ') {
+      ++i;
+      continue;
+    }
+    out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(h.substr(i, 2)), nullptr, 16)));
+    i += 2;
+  }
+  return ByteString::pack(out);
+}
+
+// Feeds `bytes` split at `at` (two chunks) and then the end of input.
+template <class T>
+Decoder<T> decodeSplit(const ByteString& bytes, std::int64_t at) {
+  return runGetIncremental(get<T>()).pushChunk(bytes.take(at)).pushChunk(bytes.drop(at)).pushEndOfInput();
+}
+
+// The value encodes to exactly `want`, and reads back from every split of
+// those bytes, consuming all of them; every proper prefix fails with
+// "not enough bytes".
+template <class T>
+void roundTrips(const T& x, const ByteString& want) {
+  const ByteString bytes = encode(x).toStrict();
+  ASSERT_EQ(bytes, want) << show(bytes);
+  for (std::int64_t at = 0; at <= bytes.length(); ++at) {
+    auto d = decodeSplit<T>(bytes, at);
+    ASSERT_EQ(d.state(), Decoder<T>::State::Done) << "split at " << at << ": " << d.message();
+    EXPECT_TRUE(d.value() == x) << "split at " << at;
+    EXPECT_EQ(d.consumed(), bytes.length());
+    EXPECT_TRUE(d.remaining().null());
+  }
+  for (std::int64_t n = 0; n < bytes.length(); ++n) {
+    auto r = decodeOrFail<T>(LazyByteString::fromStrict(bytes.take(n)));
+    ASSERT_TRUE(r.isLeft()) << "prefix " << n;
+    EXPECT_EQ(r.left().message, "not enough bytes");
+  }
+}
+
+TEST(Binary, IntegerLayouts) {
+  const Integer two40 = Integer::pow(2, 40);
+  const std::pair<Integer, Integer> table[] = {
+      {15, -1}, {0, 0}, {-5, 2}, {two40, 0}, {Integer(-(std::int64_t(1) << 31) - 1), 3}, {1, Integer(2147483648LL)}};
+  const char* bytes[] = {
+      "00 00 00 00 0F 00 FF FF FF FF",
+      "00 00 00 00 00 00 00 00 00 00",
+      "00 FF FF FF FB 00 00 00 00 02",
+      "01 01 00 00 00 00 00 00 00 06 00 00 00 00 00 01 00 00 00 00 00",
+      "01 FF 00 00 00 00 00 00 00 04 01 00 00 80 00 00 00 00 03",
+      "00 00 00 00 01 01 01 00 00 00 00 00 00 00 04 00 00 00 80",
+  };
+  for (std::size_t i = 0; i < std::size(table); ++i) roundTrips(table[i], hex(bytes[i]));
+  roundTrips(std::vector<std::pair<Integer, Integer>>{{1, 0}, {-1, 0}},
+             hex("00 00 00 00 00 00 00 02 00 00 00 00 01 00 00 00 00 00 00 FF FF FF FF 00 00 00 00 00"));
+  roundTrips(Integer(INT32_MIN), hex("00 80 00 00 00"));
+  const Integer big = -Integer::pow(2, 100);
+  EXPECT_EQ(decode<Integer>(encode(big)), big);
+  // Any tag but 0 is the long form; any sign byte but 1 is negative.
+  EXPECT_EQ(decode<Integer>(LazyByteString::fromStrict(hex("07 02 00 00 00 00 00 00 00 01 05"))), Integer(-5));
+}
+
+TEST(Binary, OtherLayouts) {
+  roundTrips(std::uint16_t(0x0102), hex("01 02"));
+  roundTrips(std::int32_t(-2), hex("FF FF FF FE"));
+  roundTrips(std::int64_t(1), hex("00 00 00 00 00 00 00 01"));
+  roundTrips(true, hex("01"));
+  roundTrips(Ordering::GT, hex("02"));
+  roundTrips(std::optional<std::int8_t>(), hex("00"));
+  roundTrips(std::optional<std::int8_t>(5), hex("01 05"));
+  roundTrips(std::vector<std::optional<bool>>{{}, {}}, hex("00 00 00 00 00 00 00 02 00 00"));
+  roundTrips(Either<std::uint8_t, bool>(Left(std::uint8_t(9))), hex("00 09"));
+  roundTrips(Either<std::uint8_t, bool>(Right(false)), hex("01 00"));
+  roundTrips(std::pair<std::uint8_t, std::int16_t>(1, 2), hex("01 00 02"));
+  roundTrips(std::tuple<bool, std::uint8_t, Unit>(true, 3, unit), hex("01 03"));
+  roundTrips(ByteString::pack("ab"), hex("00 00 00 00 00 00 00 02 61 62"));
+  roundTrips(LazyByteString::fromChunks({ByteString::pack("a"), ByteString::pack("b")}),
+             hex("00 00 00 00 00 00 00 02 61 62"));
+  roundTrips(ShortByteString::pack("ab"), hex("00 00 00 00 00 00 00 02 61 62"));
+  roundTrips(Text::pack(U"\u00e9"), hex("00 00 00 00 00 00 00 02 C3 A9"));
+  roundTrips(std::u32string(U"a\u20ac"), hex("00 00 00 00 00 00 00 02 61 E2 82 AC"));
+  roundTrips(std::vector<std::int8_t>{}, hex("00 00 00 00 00 00 00 00"));
+}
+
+TEST(Binary, BadInputFailsClearly) {
+  struct Case {
+    const char* what;
+    std::string got, want;
+  };
+  auto message = [](auto r) { return r.isLeft() ? r.left().message : std::string("decoded"); };
+  auto in = [](const char* h) { return LazyByteString::fromStrict(hex(h)); };
+  const Case cases[] = {
+      {"Maybe tag", message(decodeOrFail<std::optional<bool>>(in("02"))), "get(Maybe): tag out of range: 2"},
+      {"Either tag", message(decodeOrFail<Either<bool, bool>>(in("FF 00"))), "get(Either): tag out of range: 255"},
+      {"Bool", message(decodeOrFail<bool>(in("02"))), "get(Bool): tag out of range: 2"},
+      {"Text", message(decodeOrFail<Text>(in("00 00 00 00 00 00 00 01 FF"))), "get(Text): invalid UTF-8"},
+      {"Char", message(decodeOrFail<char32_t>(in("80"))), "get(Char): invalid UTF-8 byte 128"},
+      {"count beyond the input", message(decodeOrFail<ByteString>(in("7F FF FF FF FF FF FF FF 00"))),
+       "not enough bytes"},
+      {"magnitude cut short", message(decodeOrFail<Integer>(in("01 01 00 00 00 00 00 00 00 04 01 02"))),
+       "not enough bytes"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+  // A negative count reads as none.
+  EXPECT_TRUE(decode<ByteString>(in("FF FF FF FF FF FF FF FF")).null());
+  // A failed read keeps the input it had gathered as the unconsumed rest.
+  auto r = decodeOrFail<std::uint32_t>(in("01 02"));
+  ASSERT_TRUE(r.isLeft());
+  EXPECT_EQ(r.left().rest.toStrict(), hex("01 02"));
+  EXPECT_THROW(decode<std::uint32_t>(in("01")), platform::Error);
+}
+
+TEST(Binary, DecoderReadsInPlaceAndKeepsTheRest) {
+  const ByteString bytes = hex("00 11 22 33 44 55 66 77 88 99");
+  auto d = runGetIncremental(getByteString(4)).pushChunk(bytes);
+  ASSERT_EQ(d.state(), Decoder<ByteString>::State::Done);
+  EXPECT_EQ(d.value().data(), bytes.data());  // a slice of the chunk, not a copy
+  EXPECT_EQ(d.remaining(), bytes.drop(4));
+  // 16 bytes in pieces of 5 and 11, as two words.
+  const ByteString sixteen = hex("00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF");
+  auto words = liftA2([](std::uint64_t a, std::uint64_t b) { return std::pair(a, b); }, getWord64be(), getWord64be());
+  using Words = Decoder<std::pair<std::uint64_t, std::uint64_t>>;
+  auto w = runGetIncremental(words).pushChunk(sixteen.take(5));
+  EXPECT_EQ(w.state(), Words::State::Partial);
+  w = w.pushChunk(sixteen.drop(5));
+  ASSERT_EQ(w.state(), Words::State::Done);
+  EXPECT_EQ(w.value(), std::pair(std::uint64_t(0x0011223344556677), std::uint64_t(0x8899AABBCCDDEEFF)));
+}
+
+TEST(Binary, LongListsRunInConstantStack) {
+  std::vector<std::int32_t> xs(100000);
+  for (std::size_t i = 0; i < xs.size(); ++i) xs[i] = static_cast<std::int32_t>(i) - 7;
+  const LazyByteString bytes = encode(xs);
+  EXPECT_EQ(bytes.length(), 8 + 4 * 100000);
+  EXPECT_EQ(decode<std::vector<std::int32_t>>(bytes), xs);
+}
+
+TEST(Binary, AWordIsNeverSplitAcrossBuffers) {
+  // Buffers of 8 bytes: after one byte only 7 are free, so the word goes
+  // whole into a fresh buffer.
+  const LazyByteString out = runLazyWith(8, 8, append(putWord8(1), putWord64be(0x0102030405060708)), {});
+  const std::vector<ByteString> chunks = out.toChunks();
+  ASSERT_EQ(chunks.size(), 2u);
+  EXPECT_EQ(chunks[0], hex("01"));
+  EXPECT_EQ(chunks[1], hex("01 02 03 04 05 06 07 08"));
+}
+
+TEST(Binary, DecodersAreValuesAndGetIsAMonad) {
+  static_assert(IsMonadFail<GetF>);
+  using D = Decoder<std::vector<std::int16_t>>;
+  // The decoder outlives the Get it was made from; feeding a waiting
+  // decoder twice gives two independent runs.
+  D waiting = [] {
+    auto g = bind(getWord8(), [](std::uint8_t n) { return getMany(n, get<std::int16_t>()); });
+    return runGetIncremental(g).pushChunk(hex("03 00 01"));
+  }();
+  ASSERT_EQ(waiting.state(), D::State::Partial);
+  const D a = waiting.pushChunk(hex("00 02 00 03"));
+  const D b = waiting.pushChunk(hex("FF FF 00 09 77"));
+  ASSERT_EQ(a.state(), D::State::Done);
+  ASSERT_EQ(b.state(), D::State::Done);
+  EXPECT_EQ(a.value(), (std::vector<std::int16_t>{1, 2, 3}));
+  EXPECT_EQ(b.value(), (std::vector<std::int16_t>{1, -1, 9}));
+  EXPECT_EQ(b.remaining(), hex("77"));
+  EXPECT_EQ(b.consumed(), 7);
+  EXPECT_EQ(waiting.pushEndOfInput().message(), "not enough bytes");
+  // fail stops the run where it stands.
+  auto r = runGetOrFail(then(getWord8(), fail<GetF, int>("stop")), LazyByteString::fromStrict(hex("01 02")));
+  ASSERT_TRUE(r.isLeft());
+  EXPECT_EQ(r.left().message, "stop");
+  EXPECT_EQ(r.left().consumed, 1);
+  EXPECT_EQ(r.left().rest.toStrict(), hex("02"));
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The engine behind the generated syntax builders (Lib/Internal.hpp): runs
+// the computation arguments of a node in order and hands the results to a
+// maker. Private to the library.
+#pragma once
+
+#include <Language/Haskell/Quillet/Lib/Internal.hpp>
+
+#include <cstddef>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Language::Haskell::Quillet::Lib::Internal::detail {
+
+/// Whether an argument is run (a `Q`, or a vector or optional of such).
+template <class T>
+struct IsRun : std::false_type {};
+template <class T>
+struct IsRun<Q<T>> : std::true_type {};
+template <class T>
+struct IsRun<std::vector<T>> : IsRun<T> {};
+template <class T>
+struct IsRun<std::optional<T>> : IsRun<T> {};
+
+/// Runs one argument: a computation is run, a vector of them element by
+/// element in a loop, an optional one when present; a plain value is copied.
+struct Run {
+  template <class T>
+  static T arg(Quasi& h, const Q<T>& q) {
+    return q.run(h);
+  }
+  template <class A>
+    requires IsRun<A>::value
+  static auto arg(Quasi& h, const std::vector<A>& xs) {
+    using R = decltype(arg(h, xs.front()));
+    std::vector<R> rs;
+    rs.reserve(xs.size());
+    for (const A& x : xs) rs.push_back(arg(h, x));
+    return rs;
+  }
+  template <class A>
+    requires IsRun<A>::value
+  static auto arg(Quasi& h, const std::optional<A>& x) {
+    using R = decltype(arg(h, *x));
+    if (!x) return std::optional<R>();
+    return std::optional<R>(arg(h, *x));
+  }
+  template <class A>
+    requires(!IsRun<A>::value)
+  static const A& arg(Quasi&, const A& a) {
+    return a;
+  }
+};
+
+/// Runs argument I, then (in the next call) the later ones: one statement per
+/// argument, so the running order is the order of the arguments.
+template <class R, class Make, std::size_t I, class Args, class... Done>
+R step(Quasi& h, const Args& args, Done&&... done) {
+  if constexpr (I == std::tuple_size_v<Args>) {
+    return R(Make{}(std::forward<Done>(done)...));
+  } else {
+    auto r = Run::arg(h, std::get<I>(args));
+    return step<R, Make, I + 1>(h, args, std::forward<Done>(done)..., std::move(r));
+  }
+}
+
+/// The computation that runs `args` in order and yields Make of the results.
+template <class R, class Make, class... Args>
+Q<R> build(Args... args) {
+  return Q<R>([args = std::make_tuple(std::move(args)...)](Quasi& h) -> R {
+    return step<R, Make, 0>(h, args);
+  });
+}
+
+// ---- makers ----
+
+/// The constructor C given the fields in order.
+template <class C>
+struct Mk {
+  template <class... X>
+  C operator()(X&&... x) const {
+    return C{std::forward<X>(x)...};
+  }
+};
+
+/// Outer wrapping one Inner node made of the fields.
+template <class Outer>
+struct Nest {
+  template <class Inner>
+  struct Of {
+    template <class... X>
+    Outer operator()(X&&... x) const {
+      return Outer{Inner{std::forward<X>(x)...}};
+    }
+  };
+};
+
+/// The one result itself.
+struct Same {
+  template <class X>
+  std::decay_t<X> operator()(X&& x) const {
+    return std::forward<X>(x);
+  }
+};
+
+struct NormalGuarded {
+  GuardedExp operator()(Exp g, Exp e) const { return {Guard(NormalG{std::move(g)}), std::move(e)}; }
+};
+struct PatternGuarded {
+  GuardedExp operator()(std::vector<Stmt> ss, Exp e) const { return {Guard(PatG{std::move(ss)}), std::move(e)}; }
+};
+struct RecordField {
+  VarBangType operator()(Name n, BangType bt) const {
+    return {std::move(n), std::move(bt.first), std::move(bt.second)};
+  }
+};
+/// Patterns were run before types.
+struct ConPattern {
+  Pat operator()(Name con, std::vector<Pat> ps, std::vector<Type> ts) const {
+    return ConP{std::move(con), std::move(ts), std::move(ps)};
+  }
+};
+/// Binders, declarations, context were run in this order.
+struct ClassDecl {
+  Dec operator()(std::vector<TyVarBndrUnit> bs, std::vector<Dec> ds, Cxt c, Name n, std::vector<FunDep> deps) const {
+    return ClassD{std::move(c), std::move(n), std::move(bs), std::move(deps), std::move(ds)};
+  }
+};
+/// Context, declarations, instance type were run in this order.
+struct InstanceDecl {
+  Dec operator()(Cxt c, std::vector<Dec> ds, Type t, std::optional<Overlap> ov) const {
+    return InstanceD{ov, std::move(c), std::move(t), std::move(ds)};
+  }
+};
+/// Pattern, declarations, body were run in this order.
+struct ValueDecl {
+  Dec operator()(Pat p, std::vector<Dec> ds, Body b) const { return ValD{std::move(p), std::move(b), std::move(ds)}; }
+};
+struct EqualityPred {
+  Pred operator()(Type l, Type r, Type eq) const {
+    return AppT{Type(AppT{std::move(eq), std::move(l)}), std::move(r)};
+  }
+};
+/// The class name applied to the types from left to right.
+struct ClassPred {
+  Pred operator()(Name cls, std::vector<Type> ts) const {
+    Type t = ConT{std::move(cls)};
+    for (Type& a : ts) t = AppT{std::move(t), std::move(a)};
+    return t;
+  }
+};
+struct ClosedFamily {
+  Dec operator()(Name n, std::vector<TyVarBndrUnit> bs, FamilyResultSig res, std::optional<InjectivityAnn> inj,
+                 std::vector<TySynEqn> eqns) const {
+    return ClosedTypeFamilyD{TypeFamilyHead{std::move(n), std::move(bs), std::move(res), std::move(inj)},
+                             std::move(eqns)};
+  }
+};
+
+}  // namespace Language::Haskell::Quillet::Lib::Internal::detail
+
+/// Definitions of one group of the table (used by the library's sources).
+#define QUILLET_UNPAREN(...) __VA_ARGS__
+#define QUILLET_DEFINE_BUILDER(R, name, make, params, args) \
+  Q<R> name params { return detail::build<R, detail::make> args; }
+#define QUILLET_DEFINE_PLAIN(R, name, C, params, args) \
+  R name params { return R(C{QUILLET_UNPAREN args}); }
+#define QUILLET_BUILDER(group, ...) QUILLET_GROUP_##group(QUILLET_DEFINE_BUILDER(__VA_ARGS__))
+#define QUILLET_PLAIN(group, ...) QUILLET_GROUP_##group(QUILLET_DEFINE_PLAIN(__VA_ARGS__))
+#define QUILLET_BUILDER_TABLE <Language/Haskell/Quillet/Lib/detail/InternalBuilders.inc>

@@ -1,0 +1,45 @@
+// The expression builders.
+#include "Build.hpp"
+
+namespace Language::Haskell::Quillet::Lib::Internal {
+
+#define QUILLET_GROUP_PAT(definition)
+#define QUILLET_GROUP_EXP(definition) definition
+#define QUILLET_GROUP_DEC(definition)
+#define QUILLET_GROUP_TYPE(definition)
+#define QUILLET_GROUP_CON(definition)
+#include QUILLET_BUILDER_TABLE
+
+platform::CallSite builderCallSite(std::source_location where) {
+  return platform::CallSite{"error",
+                            "quillet",
+                            "Language.Haskell.Quillet.Lib.Internal",
+                            "libraries/quillet/Language/Haskell/Quillet/Lib/Internal",
+                            static_cast<int>(where.line()),
+                            static_cast<int>(where.column())};
+}
+
+Q<Exp> appsEFold(Q<Exp> head, std::vector<Q<Exp>> rest) {
+  if (rest.empty()) return head;
+  // One loop rather than nested appE steps: the same runs in the same order,
+  // without a stack frame per element.
+  return Q<Exp>([head = std::move(head), rest = std::move(rest)](Quasi& h) -> Exp {
+    Exp acc = head.run(h);
+    for (const Q<Exp>& q : rest) {
+      Exp arg = q.run(h);
+      acc = AppE{std::move(acc), std::move(arg)};
+    }
+    return acc;
+  });
+}
+
+Q<Exp> appsE(std::vector<Q<Exp>> es, std::source_location where) {
+  if (es.empty()) throw platform::Error("appsE []", builderCallSite(where));
+  Q<Exp> head = std::move(es.front());
+  es.erase(es.begin());
+  return appsEFold(std::move(head), std::move(es));
+}
+
+Q<platform::Unit> emptyDocStep() { return pure(platform::unit); }
+
+}  // namespace Language::Haskell::Quillet::Lib::Internal

@@ -1,0 +1,251 @@
+// The printer's documents: fixed parts are layout documents at once; parts
+// holding generated names form a small tree that one walk, in composition
+// order, turns into a layout document while numbering the names.
+#include <Language/Haskell/Quillet/PprLib.hpp>
+
+#include <platform/Utf8.hpp>
+
+#include <optional>
+#include <utility>
+
+namespace Language::Haskell::Quillet::PprLib {
+namespace D = platform::doc;
+
+namespace detail {
+
+enum class Op : std::uint8_t {
+  Name, Beside, BesideSpace, Above, AboveNoOverlap, Nest, HCat, HSep, VCat, Sep, Cat, FSep, FCat
+};
+
+struct DocTree final : platform::Node {
+  Op op;
+  NameIs is = NameIs::Alone;
+  std::int64_t k = 0;
+  std::vector<Doc> kids;
+  std::optional<Name> name;
+  DocTree(Op o, std::vector<Doc> ks) : op(o), kids(std::move(ks)) {}
+  DocTree(NameIs i, Name n) : op(Op::Name), is(i), name(std::move(n)) {}
+};
+
+}  // namespace detail
+
+using detail::DocTree;
+using detail::Op;
+
+Doc::Doc() noexcept = default;
+Doc::Doc(LayoutDoc d) noexcept : fixed_(std::move(d)) {}
+Doc::Doc(const Doc&) noexcept = default;
+Doc::Doc(Doc&&) noexcept = default;
+Doc& Doc::operator=(const Doc&) noexcept = default;
+Doc& Doc::operator=(Doc&&) noexcept = default;
+Doc::~Doc() = default;
+Doc::Doc(platform::Ref<const DocTree> t) noexcept : tree_(std::move(t)) {}
+
+const PprState& initialState() {
+  static const PprState s{};
+  return s;
+}
+
+namespace {
+
+LayoutDoc combine(Op op, std::int64_t k, std::vector<LayoutDoc> ds) {
+  switch (op) {
+    case Op::Beside: return D::beside(ds[0], ds[1]);
+    case Op::BesideSpace: return D::besideSpace(ds[0], ds[1]);
+    case Op::Above: return D::above(ds[0], ds[1]);
+    case Op::AboveNoOverlap: return D::aboveNoOverlap(ds[0], ds[1]);
+    case Op::Nest: return D::nest(k, ds[0]);
+    case Op::HCat: return D::hcat(std::move(ds));
+    case Op::HSep: return D::hsep(std::move(ds));
+    case Op::VCat: return D::vcat(std::move(ds));
+    case Op::Sep: return D::sep(std::move(ds));
+    case Op::Cat: return D::cat(std::move(ds));
+    case Op::FSep: return D::fsep(std::move(ds));
+    case Op::FCat: return D::fcat(std::move(ds));
+    case Op::Name: break;
+  }
+  return LayoutDoc();
+}
+
+LayoutDoc nameText(const DocTree& t, PprState& s) {
+  auto found = s.names.find(*t.name);
+  if (found != s.names.end()) return D::text(Syntax::showName_(t.is, found->second));
+  Name n2 = Syntax::mkNameU(Syntax::nameBase(*t.name), s.counter);
+  s.names.emplace(*t.name, n2);
+  s.counter += 1;
+  return D::text(Syntax::showName_(t.is, n2));
+}
+
+// One walk, children in order, with an explicit stack.
+LayoutDoc run(const Doc& root, PprState& s) {
+  if (root.isFixed()) return root.fixed();
+  struct Frame {
+    const DocTree* t;
+    std::size_t next;
+    std::size_t results;  // where this node's children's results start
+  };
+  std::vector<Frame> stack;
+  std::vector<LayoutDoc> results;
+  stack.push_back({root.tree(), 0, 0});
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    const DocTree& t = *f.t;
+    if (t.op == Op::Name) {
+      results.push_back(nameText(t, s));
+      stack.pop_back();
+      continue;
+    }
+    if (f.next < t.kids.size()) {
+      const Doc& kid = t.kids[f.next++];
+      if (kid.isFixed())
+        results.push_back(kid.fixed());
+      else
+        stack.push_back({kid.tree(), 0, results.size()});
+      continue;
+    }
+    std::vector<LayoutDoc> mine(std::make_move_iterator(results.begin() + static_cast<std::ptrdiff_t>(f.results)),
+                                std::make_move_iterator(results.end()));
+    results.resize(f.results);
+    results.push_back(combine(t.op, t.k, std::move(mine)));
+    stack.pop_back();
+  }
+  return std::move(results.back());
+}
+
+Doc node(Op op, std::vector<Doc> kids, std::int64_t k = 0) {
+  bool fixed = true;
+  for (const Doc& d : kids) fixed = fixed && d.isFixed();
+  if (fixed) {
+    std::vector<LayoutDoc> ls;
+    ls.reserve(kids.size());
+    for (const Doc& d : kids) ls.push_back(d.fixed());
+    return Doc(combine(op, k, std::move(ls)));
+  }
+  auto* t = new DocTree(op, std::move(kids));
+  t->k = k;
+  return Doc(platform::Ref<const DocTree>(t));
+}
+
+bool fixedEmpty(const Doc& d) { return d.isFixed() && d.fixed().isEmpty(); }
+
+// A join of two with an empty operand is the other operand.
+Doc two(Op op, const Doc& a, const Doc& b) {
+  if (fixedEmpty(a)) return b;
+  if (fixedEmpty(b)) return a;
+  return node(op, {a, b});
+}
+
+}  // namespace
+
+std::pair<LayoutDoc, PprState> Doc::runPprM(const PprState& s) const {
+  PprState st = s;
+  LayoutDoc l = run(*this, st);
+  return {std::move(l), std::move(st)};
+}
+PprM<LayoutDoc> Doc::toPprM() const {
+  Doc self = *this;
+  return PprM<LayoutDoc>([self](const PprState& s) { return self.runPprM(s); });
+}
+
+LayoutDoc to_HPJ_Doc(const Doc& d) {
+  if (d.isFixed()) return d.fixed();
+  PprState s;
+  return run(d, s);
+}
+std::string show(const Doc& d) { return D::render(to_HPJ_Doc(d)); }
+PprM<bool> isEmpty(const Doc& d) {
+  return fmap([](const LayoutDoc& l) { return l.isEmpty(); }, d.toPprM());
+}
+
+Doc pprName_(NameIs is, const Name& n) {
+  if (!n.flavour.is<Syntax::NameU>()) return Doc(D::text(Syntax::showName_(is, n)));
+  return Doc(platform::Ref<const DocTree>(new DocTree(is, n)));
+}
+Doc pprName(const Name& n) { return pprName_(NameIs::Alone, n); }
+
+#define QUILLET_PPR_FIXED(fn, make) \
+  Doc fn() {                        \
+    static const Doc d{make};       \
+    return d;                       \
+  }
+QUILLET_PPR_FIXED(empty, D::empty())
+QUILLET_PPR_FIXED(semi, D::semi())
+QUILLET_PPR_FIXED(comma, D::comma())
+QUILLET_PPR_FIXED(colon, D::colon())
+QUILLET_PPR_FIXED(dcolon, D::text("::"))
+QUILLET_PPR_FIXED(space, D::space())
+QUILLET_PPR_FIXED(equals, D::equals())
+QUILLET_PPR_FIXED(arrow, D::text("->"))
+QUILLET_PPR_FIXED(lparen, D::lparen())
+QUILLET_PPR_FIXED(rparen, D::rparen())
+QUILLET_PPR_FIXED(lbrack, D::lbrack())
+QUILLET_PPR_FIXED(rbrack, D::rbrack())
+QUILLET_PPR_FIXED(lbrace, D::lbrace())
+QUILLET_PPR_FIXED(rbrace, D::rbrace())
+#undef QUILLET_PPR_FIXED
+
+Doc text(std::string_view utf8) { return Doc(D::text(utf8)); }
+Doc text(std::u32string_view s) { return Doc(D::text(s)); }
+Doc ptext(std::string_view utf8) { return Doc(D::ptext(utf8)); }
+Doc char_(char32_t c) { return Doc(D::char_(c)); }
+Doc int_(std::int64_t n) { return Doc(D::int_(n)); }
+Doc integer(const platform::Integer& n) { return Doc(D::integer(n)); }
+Doc float_(float x) { return Doc(D::float_(x)); }
+Doc double_(double x) { return Doc(D::double_(x)); }
+Doc rational(const platform::Rational& r) { return Doc(D::rational(r)); }
+
+namespace {
+Doc wrap(const Doc& open, const Doc& d, const Doc& close) { return beside(beside(open, d), close); }
+}  // namespace
+Doc parens(const Doc& d) { return wrap(lparen(), d, rparen()); }
+Doc brackets(const Doc& d) { return wrap(lbrack(), d, rbrack()); }
+Doc braces(const Doc& d) { return wrap(lbrace(), d, rbrace()); }
+Doc quotes(const Doc& d) {
+  static const Doc q = char_(U'\'');
+  return wrap(q, d, q);
+}
+Doc doubleQuotes(const Doc& d) {
+  static const Doc q = char_(U'"');
+  return wrap(q, d, q);
+}
+
+Doc beside(const Doc& a, const Doc& b) { return two(Op::Beside, a, b); }
+Doc besideSpace(const Doc& a, const Doc& b) { return two(Op::BesideSpace, a, b); }
+Doc above(const Doc& a, const Doc& b) { return two(Op::Above, a, b); }
+Doc aboveNoOverlap(const Doc& a, const Doc& b) { return two(Op::AboveNoOverlap, a, b); }
+Doc nest(std::int64_t k, const Doc& d) {
+  if (d.isFixed()) return Doc(D::nest(k, d.fixed()));
+  return node(Op::Nest, {d}, k);
+}
+Doc hang(const Doc& d1, std::int64_t k, const Doc& d2) { return sep({d1, nest(k, d2)}); }
+
+namespace {
+Doc many(Op op, std::vector<Doc> ds) {
+  std::vector<Doc> kept;
+  kept.reserve(ds.size());
+  for (auto& d : ds)
+    if (!fixedEmpty(d)) kept.push_back(std::move(d));
+  if (kept.empty()) return Doc();
+  if (kept.size() == 1) return kept[0];
+  return node(op, std::move(kept));
+}
+}  // namespace
+Doc hcat(std::vector<Doc> ds) { return many(Op::HCat, std::move(ds)); }
+Doc hsep(std::vector<Doc> ds) { return many(Op::HSep, std::move(ds)); }
+Doc vcat(std::vector<Doc> ds) { return many(Op::VCat, std::move(ds)); }
+Doc sep(std::vector<Doc> ds) { return many(Op::Sep, std::move(ds)); }
+Doc cat(std::vector<Doc> ds) { return many(Op::Cat, std::move(ds)); }
+Doc fsep(std::vector<Doc> ds) { return many(Op::FSep, std::move(ds)); }
+Doc fcat(std::vector<Doc> ds) { return many(Op::FCat, std::move(ds)); }
+
+std::vector<Doc> punctuate(const Doc& p, std::vector<Doc> ds) {
+  for (std::size_t i = 0; i + 1 < ds.size(); ++i) ds[i] = beside(ds[i], p);
+  return ds;
+}
+
+}  // namespace Language::Haskell::Quillet::PprLib
+
+void platform::Show<Language::Haskell::Quillet::PprLib::Doc>::showsPrec(
+    std::string& out, int, const Language::Haskell::Quillet::PprLib::Doc& d) {
+  platform::doc::renderTo(out, Language::Haskell::Quillet::PprLib::to_HPJ_Doc(d));
+}
