@@ -30,6 +30,7 @@ void undefinedElementError(std::source_location at) { raiseAt("MArray: undefined
 
 void boxedNegRangeError() { platform::raise("Data.Array: negative slot count"); }
 void boxedUndefinedError() { platform::raise("Data.Array: element never given"); }
+void elemRangeError() { platform::raise("Data.Array.Base: value out of the element type's range"); }
 void badRecordError() { platform::raise("Data.Array.Base: element count does not fit the storage"); }
 
 void safe_scale_overflow_2(std::int64_t count) { scaleOverflow(2, count); }

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <limits>
 #include <string>
 
 using namespace Data::Array::Base;
@@ -200,6 +201,114 @@ TEST(Conversions, CastNeverReachesPastTheStorage) {
   EXPECT_TRUE(readArray(bits, 1));
   // A record whose count does not fit its storage cannot be built.
   EXPECT_THROW((STUArray<int, std::uint64_t>(0, 9, 10, bytes.bytes())), Error);
+  // Equal bounds, fewer elements after the cast: unequal, and nothing past
+  // the shorter storage is read.
+  using M32 = STUArray<int, std::uint32_t>;
+  const auto full = freezeSTUArray(MArray<M32>::newArray({0, 3}, 0x04030201u));
+  const auto cut = freezeSTUArray(castSTUArray<std::uint32_t>(bytes));
+  EXPECT_EQ(full.bounds(), cut.bounds());
+  EXPECT_FALSE(full == cut);
+  EXPECT_FALSE(cut == full);
+  EXPECT_TRUE(cut == freezeSTUArray(castSTUArray<std::uint32_t>(bytes)));
+}
+
+// Values of another arithmetic type convert; a floating value whose
+// integer part the element cannot hold is refused instead of undefined.
+TEST(Construction, ValuesOfAnotherTypeConvertWithACheck) {
+  using A = UArray<int, std::int32_t>;
+  const std::vector<std::pair<int, double>> fine = {{0, 2.9}, {1, -2147483648.5}, {2, 2147483647.9}};
+  EXPECT_EQ(elems(array<A>({0, 2}, fine)), (std::vector<std::int32_t>{2, -2147483647 - 1, 2147483647}));
+  const std::string text = "Data.Array.Base: value out of the element type's range";
+  for (double bad : {2147483648.0, -2147483649.0, 1e300, -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()}) {
+    const std::vector<std::pair<int, double>> ps = {{0, bad}};
+    EXPECT_EQ(errorText([&] { array<A>({0, 0}, ps); }), text) << bad;
+    EXPECT_EQ(errorText([&] { accumArray<A>([](std::int32_t, double v) { return v; }, 0, {0, 0}, ps); }), text);
+    EXPECT_EQ(errorText([&] { replace(array<A>({0, 0}, {}), ps); }), text);
+  }
+  using U8 = UArray<int, std::uint8_t>;
+  const std::vector<std::pair<int, float>> bytes = {{0, 255.5f}, {1, -0.5f}};
+  EXPECT_EQ(elems(array<U8>({0, 1}, bytes)), (std::vector<std::uint8_t>{255, 0}));
+  const std::vector<std::pair<int, float>> over = {{0, 256.0f}};
+  EXPECT_EQ(errorText([&] { array<U8>({0, 0}, over); }), text);
+  using U64 = UArray<int, std::uint64_t>;
+  const std::vector<std::pair<int, double>> top = {{0, 18446744073709549568.0}}, past = {{0, 18446744073709551616.0}};
+  EXPECT_EQ(at(array<U64>({0, 0}, top), 0), 18446744073709549568u);
+  EXPECT_EQ(errorText([&] { array<U64>({0, 0}, past); }), text);
+  // Integer to integer keeps the type's wrapping conversion.
+  const std::vector<std::pair<int, int>> wide = {{0, 300}};
+  EXPECT_EQ(at(array<U8>({0, 0}, wide), 0), 44);
+}
+
+// Arrays indexed by bool: printing, associations and both reindexings.
+TEST(GenericOps, BoolIndexedArrays) {
+  const auto a = listArray<UArray<bool, std::int32_t>>({false, true}, {7, 8});
+  EXPECT_EQ(platform::show(a), "array (False,True) [(False,7),(True,8)]");
+  EXPECT_EQ(assocs(a), (std::vector<std::pair<bool, std::int32_t>>{{false, 7}, {true, 8}}));
+  const auto flipped = ixmap(Bounds<bool>{false, true}, [](bool i) { return !i; }, a);
+  EXPECT_EQ(elems(flipped), (std::vector<std::int32_t>{8, 7}));
+  const auto boxed = listArray<Array<bool, std::u32string>>({false, true}, {U"no", U"yes"});
+  EXPECT_EQ(platform::show(boxed), "array (False,True) [(False,\"no\"),(True,\"yes\")]");
+  using M = STUArray<bool, std::int32_t>;
+  const M m = thaw<M>(a);
+  EXPECT_EQ(getAssocs(m), assocs(a));
+  const auto back = mapIndices(Bounds<bool>{true, true}, [](bool) { return false; }, m);
+  EXPECT_EQ(getElems(back), (std::vector<std::int32_t>{7}));
+  using P = std::pair<bool, int>;
+  const auto grid = listArray<UArray<P, std::int32_t>>({{false, 0}, {true, 1}}, {1, 2, 3, 4});
+  EXPECT_EQ(platform::show(grid), "array ((False,0),(True,1)) [((False,0),1),((False,1),2),((True,0),3),((True,1),4)]");
+}
+
+namespace {
+// A list whose cells are produced when looked at, counting each look: the
+// end test and the element of a cell each look at it once.
+struct Stream {
+  int* looked;
+  struct Iter {
+    int* looked;
+    int k;
+    int operator*() const {
+      ++*looked;
+      return k * 10;
+    }
+    Iter& operator++() {
+      ++k;
+      return *this;
+    }
+    bool operator!=(const Iter&) const {
+      ++*looked;
+      return true;  // endless
+    }
+  };
+  Iter begin() const { return {looked, 0}; }
+  Iter end() const { return {looked, -1}; }
+};
+}  // namespace
+
+// Building from a list examines exactly the cells needed: for n elements,
+// n end tests and n elements; nothing for an empty range.
+TEST(Construction, ListBuildersExamineExactlyTheCellsTheyNeed) {
+  for (int n : {0, 1, 5}) {
+    int looked = 0;
+    const Stream xs{&looked};
+    const auto m = newListArray<STUArray<int, std::int32_t>>({1, n}, xs);
+    EXPECT_EQ(looked, 2 * n) << n;
+    if (n) {
+      EXPECT_EQ(readArray(m, n), (n - 1) * 10);
+    }
+    looked = 0;
+    const auto st = listArrayST<int, int>({1, n}, xs);
+    EXPECT_EQ(looked, 2 * n) << n;
+    looked = 0;
+    listUArrayST<int, std::int32_t>({1, n}, xs);
+    EXPECT_EQ(looked, 2 * n) << n;
+    looked = 0;
+    listArray<UArray<int, std::int32_t>>({1, n}, xs);
+    EXPECT_EQ(looked, 2 * n) << n;
+    looked = 0;
+    newListArray<STArray<int, int>>({1, n}, xs);
+    EXPECT_EQ(looked, 2 * n) << n;
+  }
 }
 
 TEST(GenericOps, IndicesAssocsMapsAndReindexing) {

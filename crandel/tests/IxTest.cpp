@@ -52,6 +52,13 @@ TEST(Ix, SizesThatLeaveIntAreRefused) {
   EXPECT_THROW(platform::rangeSize(std::pair{lo + 1, std::int64_t{0}}), Error);
   using P = std::pair<std::int64_t, std::int64_t>;
   EXPECT_THROW(platform::rangeSize(std::pair{P{0, 0}, P{std::int64_t{1} << 32, std::int64_t{1} << 32}}), Error);
+  // An empty component empties the range even after an overflowing product.
+  using T3 = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+  const std::int64_t big = std::int64_t{1} << 40;
+  EXPECT_EQ(platform::rangeSize(std::pair{T3{0, 0, 1}, T3{big, big, 0}}), 0);
+  EXPECT_TRUE(platform::range(std::pair{T3{0, 0, 1}, T3{big, big, 0}}).empty());
+  EXPECT_EQ(platform::rangeSize(std::pair{P{0, 1}, P{hi - 1, 0}}), 0);
+  EXPECT_THROW(platform::rangeSize(std::pair{T3{0, 0, 0}, T3{big, big, 0}}), Error);
   try {
     platform::rangeSize(std::pair{lo, hi});
   } catch (const Error& e) {

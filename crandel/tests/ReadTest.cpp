@@ -57,3 +57,27 @@ TEST(ReadArrays, TheArrayIsBuiltWithArray) {
   EXPECT_EQ(elems(platform::read<A>("array (0,3) [(2,1),(2,9)]")), (std::vector<std::int32_t>{0, 0, 9, 0}));
   EXPECT_THROW(platform::read<A>("array (0,1) [(5,1)]"), platform::Error);
 }
+
+// Bounds far wider than the text are refused before any storage is taken,
+// as a reading failure; sparse texts of a modest range still read.
+TEST(ReadArrays, BoundsWiderThanTheTextAreAReadingFailure) {
+  using U = UArray<int, std::int32_t>;
+  using B = Array<int, std::u32string>;
+  using W = UArray<std::int64_t, std::int64_t>;
+  const std::string tooMuch = "Prelude.read: no parse (too much backtracking)";
+  EXPECT_EQ(errorText([] { platform::read<B>("array (0,1000000000) []"); }), tooMuch);
+  EXPECT_EQ(errorText([] { platform::read<U>("array (0,1000000000) [(0,1)]"); }), tooMuch);
+  EXPECT_EQ(errorText([] { platform::read<W>("array (0,4611686018427387904) []"); }), tooMuch);
+  EXPECT_FALSE(platform::readMaybe<W>(U"array (0,4611686018427387904) []").has_value());
+  EXPECT_FALSE(platform::readMaybe<W>(U"array (-9223372036854775808,9223372036854775807) []").has_value());
+  EXPECT_FALSE(platform::readMaybe<B>(U"array (0,1000000000) []").has_value());
+  // Many arrays of one text share the budget.
+  std::string many = "[";
+  for (int i = 0; i < 200; ++i) many += (i ? "," : "") + std::string("array (0,99999) []");
+  EXPECT_FALSE(platform::readMaybe<std::vector<U>>(many + "]").has_value());
+  // Within the budget sparse texts read, missing elements as documented.
+  const auto sparse = platform::read<U>("array (0,9999) [(3,1)]");
+  EXPECT_EQ(sparse.count(), 10000);
+  EXPECT_EQ(at(sparse, 3), 1);
+  EXPECT_EQ(at(sparse, 9999), 0);
+}

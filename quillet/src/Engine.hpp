@@ -211,29 +211,49 @@ int cmpVariant(Cmp& c, const T& a, const T& b, Ctors<Cs...>*) {
   return 0;
 }
 
-/// Runs a comparison on a per-thread stack (a fresh one when nested).
+/// The per-thread stack of the comparisons, kept between calls. Once the
+/// thread's objects are being destroyed it is gone for good, and values
+/// compared by later static or thread-local destructors take a stack of
+/// their own.
+struct CmpPool {
+  std::vector<Cmp::Task> tasks;
+  bool busy = false;
+  ~CmpPool() { gone() = true; }
+  /// Plain flag without a destructor: readable at any time on its thread.
+  static bool& gone() noexcept {
+    thread_local bool g = false;
+    return g;
+  }
+  /// This thread's pool, or null when it is gone or already in use.
+  static CmpPool* claim() noexcept {
+    if (gone()) return nullptr;
+    thread_local CmpPool pool;
+    if (pool.busy) return nullptr;
+    pool.busy = true;
+    return &pool;
+  }
+};
+
+/// Runs a comparison on the per-thread stack (a fresh one when nested or
+/// during the thread's destruction).
 template <class X>
 int compareTop(const X& a, const X& b, bool eqOnly) {
-  thread_local std::vector<Cmp::Task> pool;
-  thread_local bool busy = false;
   std::vector<Cmp::Task> local;
-  const bool mine = !busy;
-  std::vector<Cmp::Task>& st = mine ? pool : local;
-  if (mine) busy = true;
+  CmpPool* pool = CmpPool::claim();
+  std::vector<Cmp::Task>& st = pool ? pool->tasks : local;
+  struct Release {
+    CmpPool* pool;
+    ~Release() {
+      if (!pool) return;
+      pool->tasks.clear();
+      if (pool->tasks.capacity() > 4096) std::vector<Cmp::Task>().swap(pool->tasks);  // keep no large stack
+      pool->busy = false;
+    }
+  } release{pool};
   st.clear();
   Cmp c{st, eqOnly};
   c.push(a, b);
-  int r;
-  try {
-    r = c.run();
-  } catch (...) {
-    if (mine) busy = false;
-    throw;
-  }
-  st.clear();
-  if (st.capacity() > 4096) std::vector<Cmp::Task>().swap(st);  // keep no large stack per thread
-  if (mine) busy = false;
-  return r;
+  return c.run();
 }
 
 inline std::strong_ordering toStrong(int r) {

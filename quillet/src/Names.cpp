@@ -10,25 +10,6 @@ namespace Language::Haskell::Quillet::Syntax {
 
 namespace {
 
-// A valid module name: non-empty components separated by single dots, each
-// starting with an upper-case letter and holding only alphanumerics, '_' and '\''.
-bool isModuleName(std::u32string_view s) {
-  if (s.empty()) return false;
-  bool start = true;
-  for (char32_t c : s) {
-    if (c == U'.') {
-      if (start) return false;
-      start = true;
-    } else if (start) {
-      if (!platform::isUpper(c)) return false;
-      start = false;
-    } else if (!(platform::isAlphaNum(c) || c == U'_' || c == U'\'')) {
-      return false;
-    }
-  }
-  return !start;
-}
-
 // The identifier test: every dot-separated piece starts alphabetically or
 // with one of "_[]()"; the rest of a piece up to the next dot is skipped.
 bool isIdentifierText(std::u32string_view s) {
@@ -56,14 +37,27 @@ Name global(NameSpace ns, std::u32string_view pkg, std::u32string_view mod, std:
 }  // namespace
 
 Name mkName(std::u32string_view s) {
-  // The last character always belongs to the occurrence; scan dots leftwards.
-  if (s.size() >= 2) {
-    for (std::size_t i = s.size() - 1; i-- > 0;) {
-      if (s[i] == U'.' && isModuleName(s.substr(0, i)))
-        return Name{OccName{std::u32string(s.substr(i + 1))},
-                    NameQ{ModName{std::u32string(s.substr(0, i))}}};
+  // The qualifier ends at the rightmost dot (never the last character) whose
+  // left part is a module name. A left part is one exactly when all its
+  // dot-separated components are, so one scan from the left finds that dot:
+  // it stops at the first component that is not a module name component.
+  std::size_t cut = std::u32string_view::npos;
+  bool start = true;
+  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+    const char32_t c = s[i];
+    if (c == U'.') {
+      if (start) break;
+      cut = i;
+      start = true;
+    } else if (start) {
+      if (!platform::isUpper(c)) break;
+      start = false;
+    } else if (!(platform::isAlphaNum(c) || c == U'_' || c == U'\'')) {
+      break;
     }
   }
+  if (cut != std::u32string_view::npos)
+    return Name{OccName{std::u32string(s.substr(cut + 1))}, NameQ{ModName{std::u32string(s.substr(0, cut))}}};
   return mkNameS(s);
 }
 
@@ -149,6 +143,9 @@ QUILLET_BUILTIN(nonemptyName, U"base", U"Tolvane.Base", U":|")
 #undef QUILLET_BUILTIN
 
 Name mk_tup_name(std::int64_t n, NameSpace space, bool boxed) {
+  if (n > kMaxNameArity)
+    platform::raise("mk_tup_name: arity too large (arity: " + std::to_string(n) + ", at most " +
+                    std::to_string(kMaxNameArity) + ")");
   std::u32string occ;
   if (n == 1) {
     occ = boxed ? U"Solo" : U"Solo#";
@@ -167,6 +164,7 @@ Name unboxedSumDataName(std::int64_t alt, std::int64_t arity) {
   const char* problem = alt > arity ? "Index out of bounds."
                         : alt <= 0  ? "Alt must be > 0."
                         : arity < 2 ? "Arity must be >= 2."
+                        : arity > kMaxNameArity ? "Arity too large."
                                     : nullptr;
   if (problem)
     platform::raise(std::string("unboxedSumDataName: ") + problem + " (alt: " + std::to_string(alt) +
@@ -182,6 +180,9 @@ Name unboxedSumDataName(std::int64_t alt, std::int64_t arity) {
 Name unboxedSumTypeName(std::int64_t arity) {
   if (arity < 2)
     platform::raise("unboxedSumTypeName: Arity must be >= 2. (arity: " + std::to_string(arity) + ")");
+  if (arity > kMaxNameArity)
+    platform::raise("unboxedSumTypeName: Arity too large. (arity: " + std::to_string(arity) + ", at most " +
+                    std::to_string(kMaxNameArity) + ")");
   std::u32string occ = U"(#";
   occ.append(static_cast<std::size_t>(arity - 1), U'|');
   occ += U"#)";

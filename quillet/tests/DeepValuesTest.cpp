@@ -9,7 +9,9 @@
 #include <pthread.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <suite_test/SmallStack.hpp>
 
 namespace S = Language::Haskell::Quillet::Syntax;
@@ -74,5 +76,38 @@ void exerciseDeepValues() {
 TEST(DeepValues, HundredThousandDeepChains) { exerciseDeepValues(); }
 
 TEST(DeepValues, OnASmallStack) { onSmallStack(exerciseDeepValues); }
+
+// Syntax values held by a thread-local object made before the thread first
+// compares or frees a value are compared and freed by its destructor after
+// the thread's own work stacks are gone.
+TEST(DeepValues, CompareAndFreeInThreadLocalDestructors) {
+  struct Holder {
+    std::optional<S::Exp> a, b;
+    bool equal = false, less = false;
+    ~Holder() {
+      if (!a) return;
+      equal = *a == *b;
+      less = *a < *b;
+      EXPECT_FALSE(equal);
+      EXPECT_TRUE(less);
+      a.reset();
+      b.reset();
+    }
+  };
+  std::thread([] {
+    thread_local Holder holder;
+    S::Exp f = S::VarE{S::mkName(U"f")};
+    S::Exp x = S::VarE{S::mkName(U"x")}, y = S::VarE{S::mkName(U"y")};
+    S::Exp e1 = f, e2 = f;
+    for (int i = 0; i < 1000; ++i) {
+      e1 = S::AppE{e1, x};
+      e2 = S::AppE{e2, i == 999 ? y : x};
+    }
+    holder.a = e1;
+    holder.b = e2;
+    EXPECT_FALSE(e1 == e2);  // the thread's own stacks come to life here
+    EXPECT_FALSE(platform::show(e1).empty());
+  }).join();
+}
 
 }  // namespace

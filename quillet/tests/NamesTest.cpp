@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -267,6 +268,49 @@ TEST(BuiltinNames, UnboxedSums) {
       EXPECT_EQ(e.text(), "unboxedSumTypeName: Arity must be >= 2. (arity: " + std::to_string(arity) + ")");
     }
   }
+}
+
+TEST(BuiltinNames, HugeAritiesAreRefused) {
+  const std::int64_t over = S::kMaxNameArity + 1, huge = std::int64_t{1} << 40;
+  for (std::int64_t n : {over, huge}) {
+    const std::string a = std::to_string(n), most = std::to_string(S::kMaxNameArity);
+    const std::vector<std::pair<std::function<void()>, std::string>> cases = {
+        {[&] { S::tupleDataName(n); }, "mk_tup_name: arity too large (arity: " + a + ", at most " + most + ")"},
+        {[&] { S::unboxedTupleTypeName(n); }, "mk_tup_name: arity too large (arity: " + a + ", at most " + most + ")"},
+        {[&] { S::unboxedSumDataName(1, n); }, "unboxedSumDataName: Arity too large. (alt: 1, arity: " + a + ")"},
+        {[&] { S::unboxedSumTypeName(n); },
+         "unboxedSumTypeName: Arity too large. (arity: " + a + ", at most " + most + ")"},
+    };
+    for (const auto& [run, text] : cases) {
+      try {
+        run();
+        ADD_FAILURE() << text;
+      } catch (const platform::Error& e) {
+        EXPECT_EQ(e.text(), text);
+      }
+    }
+  }
+  // The largest arity still builds its name.
+  EXPECT_EQ(S::nameBase(S::tupleTypeName(S::kMaxNameArity)).size(), static_cast<std::size_t>(S::kMaxNameArity + 1));
+  EXPECT_EQ(S::nameBase(S::unboxedSumTypeName(S::kMaxNameArity)).size(),
+            static_cast<std::size_t>(S::kMaxNameArity + 3));
+}
+
+// A long module-like prefix followed by many dots took time quadratic in
+// the length; the split itself is unchanged.
+TEST(Names, MkNameOfALongDottedTextIsLinear) {
+  const std::size_t n = 200000;
+  const std::u32string text = std::u32string(n, U'A') + std::u32string(n, U'.');
+  const S::Name name = S::mkName(text);
+  EXPECT_EQ(S::nameModule(name), std::optional<std::u32string>(std::u32string(n, U'A')));
+  EXPECT_EQ(name.occ.text, std::u32string(n - 1, U'.'));
+  std::u32string chain;
+  for (std::size_t i = 0; i < n / 4; ++i) chain += U"Ab.";
+  chain += U"x";
+  const S::Name q = S::mkName(chain);
+  EXPECT_EQ(q.occ.text, U"x");
+  EXPECT_EQ(S::nameModule(q)->size(), chain.size() - 2);
+  EXPECT_FALSE(S::nameModule(S::mkName(std::u32string(n, U'a') + U".B")).has_value());
 }
 
 TEST(Locations, LocPrintsInRecordNotationAndOrdersByFields) {

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace S = Language::Haskell::Quillet::Syntax;
 using platform::Unit;
@@ -123,6 +126,61 @@ TEST(QMonad, MfixDemandingItsArgumentTooEarlyFailsWithoutBlocking) {
   EXPECT_THROW(S::runQ(h, bad), S::FixIOException);
   // the same computation may run again, with a cell of its own
   EXPECT_THROW(S::runQ(h, bad), S::FixIOException);
+}
+
+// Read from another thread while the body still runs, the deferred value
+// waits for the body's result; an early read on the body's own thread fails
+// but leaves the value readable once the body is done.
+TEST(QMonad, MfixValueReadFromAnotherThreadWaitsForTheResult) {
+  S::StandInHost h;
+  std::thread reader;
+  std::atomic<int> seen{0};
+  std::atomic<bool> earlyFailed{false};
+  std::optional<platform::Lazy<int>> kept;
+  auto knot = S::mfix<int>([&](const platform::Lazy<int>& self) {
+    kept.emplace(self);
+    try {
+      self.force();
+    } catch (const S::FixIOException&) {
+      earlyFailed = true;
+    }
+    reader = std::thread([self, &seen] {
+      // self is unfilled for at least the body's sleep below.
+      const int v = self.force();
+      seen = v;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return S::pure(41 + 1);
+  });
+  EXPECT_EQ(S::runQ(h, knot), 42);
+  reader.join();
+  EXPECT_TRUE(earlyFailed.load());
+  EXPECT_EQ(seen.load(), 42);
+  EXPECT_EQ(kept->force(), 42);  // the early failure did not stick
+}
+
+// A body that fails ends the wait of another thread with FixIOException.
+TEST(QMonad, MfixWaitingReaderFailsWhenTheBodyFails) {
+  S::StandInHost h;
+  std::thread reader;
+  std::atomic<bool> readerFailed{false};
+  auto knot = S::mfix<int>([&](const platform::Lazy<int>& self) -> S::Q<int> {
+    std::atomic<bool> started{false};
+    reader = std::thread([self, &readerFailed, &started] {
+      started = true;
+      try {
+        self.force();
+      } catch (const S::FixIOException&) {
+        readerFailed = true;
+      }
+    });
+    while (!started) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    throw platform::Error("body failed");
+  });
+  EXPECT_THROW(S::runQ(h, knot), platform::Error);
+  reader.join();
+  EXPECT_TRUE(readerFailed.load());
 }
 
 TEST(QMonad, SemigroupAndMonoidRunInOrderAndNestToTheRight) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -339,7 +340,20 @@ Integer Integer::fromDouble(double d) {
   return bigOp([&](mpz_ptr z) { mpz_set_d(z, d); });
 }
 
+namespace {
+[[noreturn]] void tooLarge(const char* op) {
+  raise(std::string(op) + ": result too large (more than 2^32 bits)");
+}
+}  // namespace
+
 Integer Integer::pow(const Integer& base, std::uint64_t e) {
+  // |base| <= 1 gives 0, 1 or -1 whatever e; otherwise the result has about
+  // e * log2|base| bits, refused beyond the bound before GMP allocates.
+  if (const std::uint64_t bits = base.bitLength(); bits > 1) {
+    const double log2Base =
+        base.isSmall() ? std::log2(std::fabs(static_cast<double>(base.small()))) : static_cast<double>(bits - 1);
+    if (static_cast<double>(e) * log2Base > static_cast<double>(kMaxBits)) tooLarge("Integer.pow");
+  }
   Mpz a(base);
   return bigOp([&](mpz_ptr z) { mpz_pow_ui(z, a.get(), e); });
 }
@@ -462,13 +476,26 @@ Integer Integer::gcd(const Integer& a, const Integer& b) {
 Integer Integer::abs(const Integer& a) { return a.signum() < 0 ? -a : a; }
 
 Integer Integer::shiftLeft(const Integer& a, std::int64_t n) {
-  if (n < 0) return shiftRight(a, -n);
+  if (n < 0) {
+    // Any count of at least 64 bits more than the value has gives 0 or -1,
+    // so the least count, whose negation overflows, shifts by its successor.
+    return shiftRight(a, n == std::numeric_limits<std::int64_t>::min() ? std::numeric_limits<std::int64_t>::max() : -n);
+  }
+  if (a.isZero()) return a;
+  if (static_cast<std::uint64_t>(n) > kMaxBits || a.bitLength() + static_cast<std::uint64_t>(n) > kMaxBits)
+    tooLarge("Integer.shiftLeft");
   Mpz x(a);
   return bigOp([&](mpz_ptr z) { mpz_mul_2exp(z, x.get(), static_cast<mp_bitcnt_t>(n)); });
 }
 
 Integer Integer::shiftRight(const Integer& a, std::int64_t n) {
-  if (n < 0) return shiftLeft(a, -n);
+  if (n < 0) {
+    if (n == std::numeric_limits<std::int64_t>::min()) {
+      if (a.isZero()) return a;
+      tooLarge("Integer.shiftRight");
+    }
+    return shiftLeft(a, -n);
+  }
   if (a.isSmall()) return Integer(n >= 63 ? (a.small() < 0 ? -1 : 0) : a.small() >> n);
   Mpz x(a);
   return bigOp([&](mpz_ptr z) { mpz_fdiv_q_2exp(z, x.get(), static_cast<mp_bitcnt_t>(n)); });

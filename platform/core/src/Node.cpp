@@ -1,29 +1,59 @@
 #include <platform/Node.hpp>
 
+#include <cstddef>
 #include <vector>
 
 namespace platform {
 
 Node::~Node() = default;
 
+namespace {
+// Nodes waiting to be deleted: a few in place, the rest on the heap.
+class Queue {
+ public:
+  bool empty() const noexcept { return n_ == 0 && more_.empty(); }
+  void push(const Node* m) {
+    if (more_.empty() && n_ < kInPlace)
+      few_[n_++] = m;
+    else
+      more_.push_back(m);
+  }
+  const Node* pop() noexcept {
+    if (!more_.empty()) {
+      const Node* m = more_.back();
+      more_.pop_back();
+      return m;
+    }
+    return few_[--n_];
+  }
+
+ private:
+  static constexpr std::size_t kInPlace = 32;
+  const Node* few_[kInPlace];
+  std::size_t n_ = 0;
+  std::vector<const Node*> more_;
+};
+}  // namespace
+
 void Node::destroy(const Node* n) noexcept {
   // Deleting a node releases its children; a child whose count reaches zero
   // while this thread is already deleting is queued here instead of being
   // deleted inside its parent's destructor, so the stack stays flat.
-  thread_local std::vector<const Node*> pending;
-  thread_local bool draining = false;
-  if (draining) {
-    pending.push_back(n);
+  //
+  // The queue lives on the stack of the outermost call and the thread only
+  // keeps a plain pointer to it: nothing here is a thread-local object with
+  // a destructor, so nodes released by static or thread-local destructors,
+  // after the thread's own objects are gone, are freed the same way.
+  thread_local Queue* pending = nullptr;
+  if (pending) {
+    pending->push(n);
     return;
   }
-  draining = true;
+  Queue queue;
+  pending = &queue;
   delete n;
-  while (!pending.empty()) {
-    const Node* m = pending.back();
-    pending.pop_back();
-    delete m;
-  }
-  draining = false;
+  while (!queue.empty()) delete queue.pop();
+  pending = nullptr;
 }
 
 }  // namespace platform

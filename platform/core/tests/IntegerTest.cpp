@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -62,6 +63,40 @@ TEST(Integer, ParsesAndConverts) {
   EXPECT_GT(big("100000000000000000000"), Integer(5));
   EXPECT_EQ(Integer::shiftRight(-5, 1), Integer(-3));
   EXPECT_EQ(Integer::gcd(-12, 18), Integer(6));
+}
+
+TEST(Integer, HugeShiftsAndPowersAreRefusedNotAborted) {
+  constexpr std::int64_t minCount = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t huge = std::int64_t{1} << 40;
+  const Integer b = Integer::pow(3, 100);
+  for (const auto& run : std::vector<std::function<Integer()>>{
+           [] { return Integer::shiftLeft(1, huge); },
+           [&] { return Integer::shiftLeft(b, (std::int64_t{1} << 32) - 10); },
+           [] { return Integer::shiftRight(-1, -huge); },
+           [] { return Integer::shiftRight(7, minCount); },
+           [] { return Integer::pow(3, std::uint64_t{1} << 40); },
+           [] { return Integer::pow(-2, std::uint64_t{1} << 33); },
+           [&] { return Integer::pow(b, std::uint64_t{1} << 28); }}) {
+    try {
+      run();
+      ADD_FAILURE() << "no error";
+    } catch (const platform::Error& e) {
+      EXPECT_NE(e.text().find("result too large (more than 2^32 bits)"), std::string::npos) << e.text();
+    }
+  }
+  // Counts whose result is small or trivial still work.
+  EXPECT_EQ(Integer::shiftLeft(5, minCount), Integer(0));
+  EXPECT_EQ(Integer::shiftLeft(-5, minCount), Integer(-1));
+  EXPECT_EQ(Integer::shiftLeft(b, -huge), Integer(0));
+  EXPECT_EQ(Integer::shiftRight(-b, huge), Integer(-1));
+  EXPECT_EQ(Integer::shiftLeft(0, huge), Integer(0));
+  EXPECT_EQ(Integer::shiftRight(0, minCount), Integer(0));
+  EXPECT_EQ(Integer::pow(1, ~std::uint64_t{0}), Integer(1));
+  EXPECT_EQ(Integer::pow(-1, (std::uint64_t{1} << 40) + 1), Integer(-1));
+  EXPECT_EQ(Integer::pow(0, std::uint64_t{1} << 40), Integer(0));
+  EXPECT_EQ(Integer::pow(0, 0), Integer(1));
+  EXPECT_EQ(Integer::shiftLeft(1, 200), Integer::pow(2, 200));
+  EXPECT_EQ(Integer::pow(2, 20000).bitLength(), 20001u);
 }
 
 // An Integer checked against GMP, and the inline form used exactly when the value fits.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -43,6 +45,80 @@ TEST(Lazy, SelfReferenceIsAnErrorNotADeadlock) {
     EXPECT_EQ(e.text(), "<<loop>>");
   }
   self.reset();
+}
+
+// Two cells whose computations force each other, started on two threads:
+// the thread whose wait would close the cycle gets "<<loop>>", the other
+// then sees that error through the cell it waits for. Neither waits for ever.
+TEST(Lazy, ACycleAcrossThreadsIsAnErrorNotADeadlock) {
+  for (int round = 0; round < 20; ++round) {
+    std::atomic<int> started{0};
+    std::shared_ptr<platform::Lazy<int>> a, b;
+    auto body = [&](std::shared_ptr<platform::Lazy<int>>& other) {
+      return [&] {
+        ++started;
+        while (started.load() < 2) std::this_thread::yield();
+        return other->force() + 1;
+      };
+    };
+    a = std::make_shared<platform::Lazy<int>>(platform::Lazy<int>::defer(body(b)));
+    b = std::make_shared<platform::Lazy<int>>(platform::Lazy<int>::defer(body(a)));
+    std::string ea, eb;
+    auto run = [](const platform::Lazy<int>& x, std::string& out) {
+      try {
+        x.force();
+      } catch (const platform::Error& e) {
+        out = e.text();
+      }
+    };
+    std::thread ta([&] { run(*a, ea); }), tb([&] { run(*b, eb); });
+    ta.join();
+    tb.join();
+    EXPECT_EQ(ea, "<<loop>>");
+    EXPECT_EQ(eb, "<<loop>>");
+  }
+}
+
+// A cycle through three cells on three threads, closed by a third thread.
+TEST(Lazy, ALongerCycleAcrossThreadsIsFoundToo) {
+  std::vector<std::shared_ptr<platform::Lazy<int>>> cells(3);
+  std::atomic<int> started{0};
+  for (int i = 0; i < 3; ++i)
+    cells[i] = std::make_shared<platform::Lazy<int>>(platform::Lazy<int>::defer([&, i] {
+      ++started;
+      while (started.load() < 3) std::this_thread::yield();
+      return cells[(i + 1) % 3]->force();
+    }));
+  std::atomic<int> loops{0};
+  std::vector<std::thread> ts;
+  for (int i = 0; i < 3; ++i)
+    ts.emplace_back([&, i] {
+      try {
+        cells[i]->force();
+      } catch (const platform::Error& e) {
+        if (e.text() == "<<loop>>") ++loops;
+      }
+    });
+  for (auto& t : ts) t.join();
+  EXPECT_EQ(loops.load(), 3);
+  cells.clear();
+}
+
+TEST(Lazy, ARetryingCellKeepsItsValueButNoFailure) {
+  std::atomic<int> runs{0};
+  std::atomic<bool> ready{false};
+  auto x = platform::Lazy<int>::deferRetrying([&]() -> int {
+    ++runs;
+    if (!ready) throw platform::Error("not yet");
+    return 5;
+  });
+  EXPECT_THROW(x.force(), platform::Error);
+  EXPECT_THROW(x.force(), platform::Error);
+  ready = true;
+  EXPECT_EQ(x.force(), 5);
+  EXPECT_EQ(x.force(), 5);
+  EXPECT_EQ(runs.load(), 3);
+  EXPECT_TRUE(x.evaluated());
 }
 
 TEST(Lazy, ManyThreadsSeeOneResult) {

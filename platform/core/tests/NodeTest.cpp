@@ -39,4 +39,28 @@ TEST(Node, ADeepChainIsFreedWithoutDeepRecursion) {
   pthread_attr_destroy(&attr);
 }
 
+struct Tree : platform::Node {
+  Tree(platform::Ref<const Tree> l, platform::Ref<const Tree> r) : left(std::move(l)), right(std::move(r)) {}
+  platform::Ref<const Tree> left, right;
+};
+platform::Ref<const Tree> tree(int depth) {
+  if (depth == 0) return nullptr;
+  return platform::makeRef<const Tree>(tree(depth - 1), tree(depth - 1));
+}
+
+// A thread-local holder made before the thread first frees a tree is
+// destroyed after the thread's other objects: freeing its tree then must
+// still work (this was a use after free of the per-thread queue).
+TEST(Node, TreesFreedByThreadLocalDestructorsAtThreadExit) {
+  struct Holder {
+    platform::Ref<const Tree> t;
+    ~Holder() { t = nullptr; }
+  };
+  std::thread([] {
+    thread_local Holder holder;
+    holder.t = tree(10);
+    tree(6);  // a first tree freed by the running thread
+  }).join();
+}
+
 }  // namespace

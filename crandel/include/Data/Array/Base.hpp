@@ -43,8 +43,14 @@
 //
 // Errors are platform::Error with these texts: "Negative range size",
 // "Error in array index; K not in range [0..N)",
-// "MArray: undefined array element" and
-// "Data.Array.Base.safe_scale: Overflow; scale: W, n: N".
+// "MArray: undefined array element",
+// "Data.Array.Base.safe_scale: Overflow; scale: W, n: N" and
+// "Data.Array.Base: value out of the element type's range".
+//
+// Values for unboxed elements may be of another arithmetic type than the
+// element: they convert as C++ converts them, except that a floating-point
+// value (NaN included) whose integer part an integer element cannot hold
+// raises the last error instead of being undefined.
 //
 // Thread-safety: immutable arrays may be read from any number of threads.
 // Mutable arrays are not synchronised: one thread at a time.
@@ -91,6 +97,8 @@ using platform::Ix;
 [[noreturn]] CRANDEL_API void boxedUndefinedError();
 /// A record whose count does not fit its storage (direct construction).
 [[noreturn]] CRANDEL_API void badRecordError();
+/// "Data.Array.Base: value out of the element type's range".
+[[noreturn]] CRANDEL_API void elemRangeError();
 
 /// Raises "Data.Array.Base.safe_scale: Overflow; scale: W, n: COUNT".
 [[noreturn]] CRANDEL_API void safe_scale_overflow_2(std::int64_t count);
@@ -298,6 +306,27 @@ struct Unboxed<bool> {
   }
 };
 
+namespace detail {
+/// A value given for an unboxed element of type E, converted: as it is when
+/// of type E, checked when a floating value goes to an integer element (the
+/// one conversion whose failure would be undefined).
+template <class E, class V>
+E toElem(const V& v) {
+  if constexpr (std::is_same_v<V, E>) {
+    return v;
+  } else if constexpr (std::is_floating_point_v<V> && std::is_integral_v<E> && !std::is_same_v<E, bool>) {
+    // Integer parts in [lo, 2^digits) fit; the bounds are powers of two (exact).
+    constexpr int digits = std::numeric_limits<E>::digits;
+    const V top = static_cast<V>(std::uint64_t{1} << (digits - 1)) * 2;
+    const V lo = std::is_signed_v<E> ? -top : V(0);
+    if (!(v < top && (v >= lo || v > lo - 1))) elemRangeError();
+    return static_cast<E>(v);
+  } else {
+    return static_cast<E>(v);
+  }
+}
+}  // namespace detail
+
 // ---- the records -------------------------------------------------------------------------
 
 namespace detail {
@@ -462,14 +491,14 @@ struct IArray<UArray<I, E>> : detail::KindOf<UArray, I, E> {
     const std::int64_t n = platform::rangeSize(b);
     ByteArray bytes(U::byteSize(n));  // zero: the zero value of every member
     std::byte* d = bytes.data();
-    for (auto&& p : pairs) U::store(d, p.first, static_cast<E>(p.second));
+    for (auto&& p : pairs) U::store(d, p.first, detail::toElem<E>(p.second));
     return A(b.first, b.second, n, std::move(bytes));
   }
   template <class Pairs>
   static A unsafeReplace(const A& a, Pairs&& pairs) {
     ByteArray bytes = a.bytes().copy();
     std::byte* d = bytes.data();
-    for (auto&& p : pairs) U::store(d, p.first, static_cast<E>(p.second));
+    for (auto&& p : pairs) U::store(d, p.first, detail::toElem<E>(p.second));
     return A(a.lower(), a.upper(), a.count(), std::move(bytes));
   }
   template <class F, class Pairs>
@@ -478,7 +507,7 @@ struct IArray<UArray<I, E>> : detail::KindOf<UArray, I, E> {
     std::byte* d = bytes.data();
     for (auto&& p : pairs) {
       const std::int64_t k = p.first;
-      U::store(d, k, static_cast<E>(f(U::load(d, k), p.second)));
+      U::store(d, k, detail::toElem<E>(f(U::load(d, k), p.second)));
     }
     return A(a.lower(), a.upper(), a.count(), std::move(bytes));
   }
@@ -493,7 +522,7 @@ struct IArray<UArray<I, E>> : detail::KindOf<UArray, I, E> {
       U::fill(d, n, init);
     for (auto&& p : pairs) {
       const std::int64_t k = p.first;
-      U::store(d, k, static_cast<E>(f(U::load(d, k), p.second)));
+      U::store(d, k, detail::toElem<E>(f(U::load(d, k), p.second)));
     }
     return A(b.first, b.second, n, std::move(bytes));
   }
@@ -818,7 +847,7 @@ std::vector<E> collect(std::int64_t n, Read&& read) {
 template <class I, class E, class Read>
 std::vector<std::pair<I, E>> collectAssocs(const Bounds<I>& b, std::int64_t n, Read&& read) {
   std::vector<std::pair<I, E>> out;
-  for (auto& i : platform::range(b)) out.emplace_back(i, read(safeIndex(b, n, i)));
+  for (const I& i : platform::range(b)) out.emplace_back(i, read(safeIndex(b, n, i)));
   return out;
 }
 }  // namespace detail
@@ -854,7 +883,7 @@ auto ixmap(const Bounds<I>& b, G&& g, const A& src) {
   using E = typename IArray<A>::elem_type;
   const std::int64_t n = safeRangeSize(b);
   std::vector<std::pair<std::int64_t, E>> ps;
-  for (auto& i : platform::range(b)) ps.emplace_back(safeIndex(b, n, i), at(src, g(i)));
+  for (const I& i : platform::range(b)) ps.emplace_back(safeIndex(b, n, i), at(src, g(i)));
   return IArray<R>::unsafeArray(b, ps);
 }
 
@@ -929,24 +958,32 @@ auto mapIndices(const Bounds<I>& b, G&& g, const M& m) {
   using R = typename MArray<M>::template reindex<I>;
   R r = MArray<R>::newArray_(b);
   const std::int64_t n = MArray<R>::getNumElements(r);
-  for (auto& i : platform::range(b)) {
+  for (const I& i : platform::range(b)) {
     auto e = readArray(m, g(i));
     MArray<R>::unsafeWrite(r, safeIndex(b, n, i), std::move(e));
   }
   return r;
 }
 
+namespace detail {
+/// write(k, x) for the first n elements x of the list. Exactly the cells
+/// needed are examined: the end is not tested once n elements are written,
+/// so a list read as it is walked (a stream) loses nothing past them.
+template <class Xs, class Write>
+void writeList(std::int64_t n, const Xs& xs, Write&& write) {
+  if (n <= 0) return;
+  auto it = std::begin(xs);
+  const auto last = std::end(xs);
+  for (std::int64_t k = 0; k < n && it != last; ++k, ++it) write(k, *it);
+}
+}  // namespace detail
+
 /// A new mutable array holding the list's elements in index order (the rest
 /// at the instance's newArray_ contents).
 template <class M, class Xs = std::initializer_list<typename MArray<M>::elem_type>>
 M newListArray(const Bounds<typename MArray<M>::index_type>& b, const Xs& xs) {
   M m = MArray<M>::newArray_(b);
-  const std::int64_t n = safeRangeSize(b);
-  std::int64_t k = 0;
-  for (auto&& x : xs) {
-    if (k == n) break;
-    MArray<M>::unsafeWrite(m, k++, x);
-  }
+  detail::writeList(safeRangeSize(b), xs, [&](std::int64_t k, auto&& x) { MArray<M>::unsafeWrite(m, k, x); });
   return m;
 }
 
@@ -1051,11 +1088,7 @@ Array<I, E> unsafeFreezeIOArray(const STArray<I, E>& m) {
 template <class I, class E, class Xs = std::initializer_list<E>>
 STArray<I, E> listArrayST(const Bounds<I>& b, const Xs& xs) {
   STArray<I, E> m = MArray<STArray<I, E>>::newArray_(b);
-  std::int64_t k = 0;
-  for (auto&& x : xs) {
-    if (k == m.count()) break;
-    m.unsafeWrite(k++, x);
-  }
+  detail::writeList(m.count(), xs, [&](std::int64_t k, auto&& x) { m.unsafeWrite(k, x); });
   return m;
 }
 /// An unboxed mutable array holding the list's elements; the rest zero.
@@ -1067,13 +1100,13 @@ STUArray<I, E> listUArrayST(const Bounds<I>& b, const Xs& xs) {
 template <class I, class E, class Pairs>
 UArray<I, E> unsafeArrayUArray(const Bounds<I>& b, const Pairs& pairs, E init) {
   auto m = MArray<STUArray<I, E>>::newArray(b, init);
-  for (auto&& p : pairs) m.unsafeWrite(p.first, static_cast<E>(p.second));
+  for (auto&& p : pairs) m.unsafeWrite(p.first, detail::toElem<E>(p.second));
   return unsafeFreezeSTUArray(m);
 }
 template <class I, class E, class F, class Pairs>
 UArray<I, E> unsafeAccumArrayUArray(F&& f, E init, const Bounds<I>& b, const Pairs& pairs) {
   auto m = MArray<STUArray<I, E>>::newArray(b, init);
-  for (auto&& p : pairs) m.unsafeWrite(p.first, static_cast<E>(f(m.unsafeRead(p.first), p.second)));
+  for (auto&& p : pairs) m.unsafeWrite(p.first, detail::toElem<E>(f(m.unsafeRead(p.first), p.second)));
   return unsafeFreezeSTUArray(m);
 }
 template <class I, class E, class F, class Pairs>
@@ -1093,13 +1126,13 @@ STUArray<I, E> unsafeNewArraySTUArray_(const Bounds<I>& b, G&& g) {
 template <class I, class E, class Pairs>
 UArray<I, E> unsafeReplaceUArray(const UArray<I, E>& a, const Pairs& pairs) {
   auto m = thawSTUArray(a);
-  for (auto&& p : pairs) m.unsafeWrite(p.first, static_cast<E>(p.second));
+  for (auto&& p : pairs) m.unsafeWrite(p.first, detail::toElem<E>(p.second));
   return unsafeFreezeSTUArray(m);
 }
 template <class I, class E, class F, class Pairs>
 UArray<I, E> unsafeAccumUArray(F&& f, const UArray<I, E>& a, const Pairs& pairs) {
   auto m = thawSTUArray(a);
-  for (auto&& p : pairs) m.unsafeWrite(p.first, static_cast<E>(f(m.unsafeRead(p.first), p.second)));
+  for (auto&& p : pairs) m.unsafeWrite(p.first, detail::toElem<E>(f(m.unsafeRead(p.first), p.second)));
   return unsafeFreezeSTUArray(m);
 }
 /// Boxed mutable copies of any immutable array with pairs applied.
@@ -1142,6 +1175,7 @@ bool eqUArray(const UArray<I, E>& a, const UArray<I, E>& b) {
   const std::int64_t n = a.count();
   if (n == 0) return b.count() == 0;
   if (!(a.lower() == b.lower()) || !(a.upper() == b.upper())) return false;
+  if (b.count() != n) return false;  // same bounds, fewer elements seen (a cast view)
   for (std::int64_t k = 0; k < n; ++k)
     if (!(a.unsafeAt(k) == b.unsafeAt(k))) return false;
   return true;

@@ -10,6 +10,16 @@
 // unboxed array) and an index outside the bounds raises the index error
 // while the text is read.
 //
+// Text is untrusted: the slots an array's bounds ask for are paid from the
+// reading's work budget (platform/Read.hpp) before any storage is taken,
+// one unit per slot. Bounds wider than the associations given still read
+// (the missing elements as above), but all the arrays of one text together
+// hold at most as many slots as the budget of that text's length, so a
+// short text cannot ask for a huge array; past it reading fails with
+// "Prelude.read: no parse (too much backtracking)", a `platform::Error`
+// like every other failure of reading (an overlong range raises Ix's
+// "Ix: range size does not fit in Int").
+//
 // Thread-safety: reading is pure.
 #pragma once
 
@@ -28,9 +38,12 @@ platform::Parses<A> readIArray(int p, platform::ReadCursor at) {
     if (d > 10) return out;
     const auto afterName = platform::expectIdent(here, "array");
     if (!afterName) return out;
-    for (auto& [b, r1] : platform::readsPrec<Bounds<I>>(11, *afterName))
+    for (auto& [b, r1] : platform::readsPrec<Bounds<I>>(11, *afterName)) {
+      const std::int64_t n = platform::rangeSize(b);
+      if (!here.state().spend(static_cast<std::size_t>(n))) continue;
       for (auto& [ps, r2] : platform::readsPrec<std::vector<std::pair<I, E>>>(11, r1))
         out.emplace_back(array<A>(b, ps), r2);
+    }
     return out;
   });
 }

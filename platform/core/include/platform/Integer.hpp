@@ -81,7 +81,14 @@ class PLATFORM_CORE_API Integer {
   /// The exact integer value of a finite double with no fractional part
   /// (the fraction is truncated toward zero); throws on NaN or infinity.
   static Integer fromDouble(double d);
+  /// base^exponent (0^0 is 1); throws `platform::Error` when the result
+  /// would need more than `kMaxBits` bits, as estimated from log2|base|.
   static Integer pow(const Integer& base, std::uint64_t exponent);
+
+  /// The largest result, in bits of its absolute value, that `pow` and
+  /// `shiftLeft` build (2^32 bits, 512 MiB): a larger one throws
+  /// `platform::Error` instead of exhausting memory.
+  static constexpr std::uint64_t kMaxBits = std::uint64_t{1} << 32;
 
   bool isSmall() const noexcept { return !big_; }
   bool fitsInt64() const noexcept { return !big_; }
@@ -159,7 +166,8 @@ class PLATFORM_CORE_API Integer {
   static std::pair<Integer, Integer> divMod(const Integer& a, const Integer& b);
   static Integer gcd(const Integer& a, const Integer& b);
   static Integer abs(const Integer& a);
-  /// Arithmetic shifts (a negative count shifts the other way).
+  /// Arithmetic shifts (a negative count shifts the other way); a left
+  /// shift whose result passes `kMaxBits` bits throws `platform::Error`.
   static Integer shiftLeft(const Integer& a, std::int64_t n);
   static Integer shiftRight(const Integer& a, std::int64_t n);
   static Integer bitAnd(const Integer& a, const Integer& b);

@@ -119,8 +119,13 @@ struct TupleIx {
     return (Ix<std::tuple_element_t<K, Tup>>::inRange(std::get<K>(l), std::get<K>(u), std::get<K>(i)) && ...);
   }
   static std::int64_t rangeSize(const Tup& l, const Tup& u) {
+    // An empty component empties the whole range, whatever the others'
+    // product would be, so the sizes are all known before multiplying.
+    const std::int64_t sizes[] = {Ix<std::tuple_element_t<K, Tup>>::rangeSize(std::get<K>(l), std::get<K>(u))...};
+    for (std::int64_t s : sizes)
+      if (s == 0) return 0;
     std::int64_t r = 1;
-    ((r = mulSize(r, Ix<std::tuple_element_t<K, Tup>>::rangeSize(std::get<K>(l), std::get<K>(u)))), ...);
+    for (std::int64_t s : sizes) r = mulSize(r, s);
     return r;
   }
   static std::int64_t unsafeIndex(const Tup& l, const Tup& u, const Tup& i) {

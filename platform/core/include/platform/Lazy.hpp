@@ -4,13 +4,25 @@
 // being computed on demand (knots, infinite structures, results built when
 // first asked for). A cell holds a suspended computation, its value, or the
 // exception the computation threw, which every later `force` throws again.
-// Forcing a cell from inside its own computation throws `platform::Error`
-// with the text "<<loop>>" instead of deadlocking. Other threads that force
-// a cell while it is being computed wait for the one result.
+// Other threads that force a cell while it is being computed wait for the
+// one result.
+//
+// A cell that needs its own value throws `platform::Error` with the text
+// "<<loop>>" instead of deadlocking, also when the cycle runs through
+// several threads (cell a's computation on one thread forces cell b while
+// b's computation on another forces a): the thread whose wait would close
+// the cycle gets the error, from the `force` that would have waited; the
+// other threads of the cycle go on waiting and see whatever the cells they
+// wait for end with (that error, unless it was caught).
 //
 //   platform::Lazy<int> x = platform::Lazy<int>::defer([] { return expensive(); });
 //   int v = x.force();       // computed once
 //   int w = platform::force(x);
+//
+// `deferRetrying` makes a cell for a computation that may be run again,
+// such as a read of a value another thread provides: it keeps its first
+// value but no exception (the next `force` runs it again), and each thread
+// forcing it before it has a value runs the computation itself.
 //
 // Thread-safety: any number of threads may force one cell at once.
 #pragma once
@@ -30,7 +42,19 @@ namespace platform {
 
 namespace detail {
 [[noreturn]] PLATFORM_CORE_API void throwLazyLoop();
-}
+
+/// The thread computing something others may wait for: empty while nobody
+/// computes it. Shared by the cells of `Lazy` and the suite's other
+/// one-shot cells, so that a wait-for cycle through any of them is seen.
+using Runner = std::atomic<std::thread::id>;
+
+/// Registers that this thread is about to block until `runner`'s current
+/// computation ends. False, with nothing registered, when that computation
+/// waits (directly or through other threads) for this thread: the wait
+/// would never end. Call `endWait` once the wait is over.
+PLATFORM_CORE_API bool beginWait(const Runner& runner);
+PLATFORM_CORE_API void endWait() noexcept;
+}  // namespace detail
 
 template <class T>
 class Lazy {
@@ -51,11 +75,21 @@ class Lazy {
     return l;
   }
 
+  /// A computation run by every forcing thread until one gives a value,
+  /// which is kept; exceptions pass through and are not kept.
+  template <class F>
+  static Lazy deferRetrying(F&& f) {
+    Lazy l = defer(std::forward<F>(f));
+    l.c_->retrying = true;
+    return l;
+  }
+
   bool evaluated() const noexcept { return c_->state.load(std::memory_order_acquire) == Done; }
 
   const T& force() const {
     Cell& c = *c_;
     if (c.state.load(std::memory_order_acquire) == Done) return *c.value;
+    if (c.retrying) return forceRetrying(c);
     std::unique_lock lock(c.m);
     for (;;) {
       switch (c.state.load(std::memory_order_relaxed)) {
@@ -63,16 +97,18 @@ class Lazy {
           return *c.value;
         case Failed:
           std::rethrow_exception(c.error);
-        case Running:
-          if (c.runner == std::this_thread::get_id()) {
+        case Running: {
+          if (!detail::beginWait(c.runner)) {
             lock.unlock();
             detail::throwLazyLoop();
           }
           c.cv.wait(lock);
+          detail::endWait();
           continue;
+        }
         case Suspended: {
           c.state.store(Running, std::memory_order_relaxed);
-          c.runner = std::this_thread::get_id();
+          c.runner.store(std::this_thread::get_id(), std::memory_order_release);
           auto thunk = std::move(c.thunk);
           lock.unlock();
           try {
@@ -85,7 +121,7 @@ class Lazy {
             c.error = std::current_exception();
             c.state.store(Failed, std::memory_order_release);
           }
-          c.runner = {};
+          c.runner.store(std::thread::id{}, std::memory_order_release);
           c.cv.notify_all();
           continue;
         }
@@ -105,9 +141,20 @@ class Lazy {
     std::function<T()> thunk;
     std::optional<T> value;
     std::exception_ptr error;
-    std::thread::id runner;
+    detail::Runner runner;
+    bool retrying = false;
   };
   std::shared_ptr<Cell> c_;
+
+  static const T& forceRetrying(Cell& c) {
+    T v = c.thunk();  // never moved out nor changed once the cell is shared
+    std::lock_guard lock(c.m);
+    if (c.state.load(std::memory_order_relaxed) != Done) {
+      c.value.emplace(std::move(v));
+      c.state.store(Done, std::memory_order_release);
+    }
+    return *c.value;
+  }
 };
 
 /// `force` evaluates a `Lazy` and is the identity on every other value;

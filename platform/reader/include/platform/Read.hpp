@@ -46,7 +46,10 @@
 // and `readsPrec` on a text then throw `platform::Error` (texts
 // `kReadTooDeep` and `kReadTooMuchWork`), never overflow the stack and never
 // take more than time linear in the text times a constant. Each nesting
-// level takes about 1 KB of stack (a few KB in sanitizer builds).
+// level takes about 1 KB of stack (a few KB in sanitizer builds). A reader
+// that builds more than its text holds (an array's slots from its bounds)
+// pays for it from the same budget first, with `at.state().spend(units)`,
+// and gives no parse when that fails.
 //
 // Thread-safety: reading is pure; each call keeps its own state.
 #pragma once

@@ -179,17 +179,23 @@ QUILLET_API const Name& leftName();
 QUILLET_API const Name& rightName();
 QUILLET_API const Name& nonemptyName();
 
-/// Boxed and unboxed tuple names of any arity: "Solo"/"Solo#" for 1,
-/// "(,)"/"(#,#)" for 2, "()"/"(##)" for 0 and below.
+/// The largest arity of a tuple or unboxed-sum name (2^20): the name of a
+/// larger one would be megabytes of commas or bars, so the builders below
+/// throw platform::Error beyond it.
+inline constexpr std::int64_t kMaxNameArity = std::int64_t{1} << 20;
+
+/// Boxed and unboxed tuple names of any arity up to kMaxNameArity: "Solo"/
+/// "Solo#" for 1, "(,)"/"(#,#)" for 2, "()"/"(##)" for 0 and below.
 QUILLET_API Name tupleDataName(std::int64_t n);
 QUILLET_API Name tupleTypeName(std::int64_t n);
 QUILLET_API Name unboxedTupleDataName(std::int64_t n);
 QUILLET_API Name unboxedTupleTypeName(std::int64_t n);
 QUILLET_API Name mk_tup_name(std::int64_t n, NameSpace space, bool boxed);
 /// Alternative `alt` of the unboxed sum of `arity`; throws platform::Error
-/// unless 0 < alt <= arity and arity >= 2.
+/// unless 0 < alt <= arity and 2 <= arity <= kMaxNameArity.
 QUILLET_API Name unboxedSumDataName(std::int64_t alt, std::int64_t arity);
-/// The unboxed sum type of `arity`; throws platform::Error when arity < 2.
+/// The unboxed sum type of `arity`; throws platform::Error unless
+/// 2 <= arity <= kMaxNameArity.
 QUILLET_API Name unboxedSumTypeName(std::int64_t arity);
 
 // ---- locations, module information, annotation lookups -------------------

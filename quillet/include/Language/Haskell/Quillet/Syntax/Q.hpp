@@ -28,10 +28,12 @@
 #include <platform/Lazy.hpp>
 #include <platform/Values.hpp>
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -158,30 +160,54 @@ Q<A> runIO(IO<A> io) {
 }
 
 namespace detail {
-/// The one-slot cell behind `mfix`: filled once, after the body has run.
+/// The one-slot cell behind `mfix`: filled once, after the body has run on
+/// its thread (the cell's runner). A read blocks until the cell is filled;
+/// it throws `FixIOException` instead when it could never end: on the
+/// body's own thread, on a thread the body waits for, or once the body has
+/// ended without a result.
 template <class A>
 class FixCell {
  public:
+  explicit FixCell(std::thread::id body) { runner_.store(body); }
   A read() const {
-    std::lock_guard lock(m_);
-    if (!value_) throw FixIOException();
-    return *value_;
+    std::unique_lock lock(m_);
+    for (;;) {
+      if (value_) return *value_;
+      if (abandoned_ || !platform::detail::beginWait(runner_)) throw FixIOException();
+      cv_.wait(lock);
+      platform::detail::endWait();
+    }
   }
   void fill(const A& v) {
     std::lock_guard lock(m_);
     value_.emplace(v);
+    runner_.store(std::thread::id{});
+    cv_.notify_all();
+  }
+  /// The body ended without a result: waiting readers fail.
+  void abandon() noexcept {
+    std::lock_guard lock(m_);
+    if (value_) return;
+    abandoned_ = true;
+    runner_.store(std::thread::id{});
+    cv_.notify_all();
   }
 
  private:
   mutable std::mutex m_;
+  mutable std::condition_variable cv_;
+  platform::detail::Runner runner_;
   std::optional<A> value_;
+  bool abandoned_ = false;
 };
 }  // namespace detail
 
 /// `mfix`: feeds the computation's own result back to f as a deferred value.
-/// f may store its argument in what it builds, but demanding the argument
-/// before f has finished throws `FixIOException` (it never blocks). The
-/// cell is made, read and filled through the host's `qRunIO`.
+/// f may store its argument in what it builds. Demanding the argument on
+/// another thread while f runs waits for f's result; demanding it on f's
+/// own thread before f has finished (a read that could never end) throws
+/// `FixIOException` and leaves the value to be read again later. The cell
+/// is made, read and filled through the host's `qRunIO`.
 ///
 /// A result that holds its own deferred value is a reference cycle; break it
 /// (for example by clearing the field) when the knot is no longer needed.
@@ -189,11 +215,16 @@ template <class A, class F>
   requires std::is_invocable_r_v<Q<A>, const F&, const platform::Lazy<A>&>
 Q<A> mfix(F f) {
   return Q<A>([f = std::move(f)](Quasi& h) -> A {
+    const std::thread::id body = std::this_thread::get_id();
     std::shared_ptr<detail::FixCell<A>> cell;
-    h.qRunIO([&] { cell = std::make_shared<detail::FixCell<A>>(); });
+    h.qRunIO([&] { cell = std::make_shared<detail::FixCell<A>>(body); });
     std::optional<platform::Lazy<A>> arg;
-    h.qRunIO([&] { arg.emplace(platform::Lazy<A>::defer([cell] { return cell->read(); })); });
+    h.qRunIO([&] { arg.emplace(platform::Lazy<A>::deferRetrying([cell] { return cell->read(); })); });
     if (!cell || !arg) platform::raise("qRunIO: the host did not run the action");
+    struct Abandon {
+      detail::FixCell<A>& cell;
+      ~Abandon() { cell.abandon(); }  // no effect once filled
+    } abandon{*cell};
     A r = Q<A>(f(*arg)).run(h);
     h.qRunIO([&] { cell->fill(r); });
     return r;

@@ -1,0 +1,127 @@
+// The fuzz targets. Inputs are raw bytes: the texts are taken as UTF-8
+// (invalid sequences included), and where a target reads several types the
+// first byte picks the type.
+#include "Targets.hpp"
+
+#include <Data/Array/Read.hpp>
+#include <Language/Haskell/Quillet/Syntax.hpp>
+#include <platform/Error.hpp>
+#include <platform/Integer.hpp>
+#include <platform/Read.hpp>
+#include <platform/Show.hpp>
+#include <platform/Utf8.hpp>
+
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+
+namespace suite_fuzz {
+
+namespace {
+
+namespace A = Data::Array::Base;
+namespace S = Language::Haskell::Quillet::Syntax;
+
+// Reads `text` as a T in two ways; a value read is printed and read again.
+template <class T>
+void readAll(std::u32string_view text) {
+  try {
+    (void)platform::reads<T>(text);
+  } catch (const platform::Error&) {
+  }
+  std::optional<T> v = platform::readMaybe<T>(text);
+  if (!v) return;
+  try {
+    (void)platform::readMaybe<T>(platform::show(*v));  // printing may meet an undefined element
+  } catch (const platform::Error&) {
+  }
+}
+
+// The first byte picks the type; the rest is the text.
+template <class... Ts>
+void readPicked(std::string_view bytes) {
+  if (bytes.empty()) return;
+  const unsigned pick = static_cast<unsigned char>(bytes[0]) % sizeof...(Ts);
+  const std::u32string text = platform::fromUtf8(bytes.substr(1));
+  unsigned k = 0;
+  ((k++ == pick ? readAll<Ts>(text) : void()), ...);
+}
+
+void readValues(std::string_view bytes) {
+  readPicked<std::int64_t, std::uint8_t, platform::Integer, platform::Rational, double, float, char32_t,
+             std::u32string, bool, platform::Unit, platform::Ordering, std::vector<std::int32_t>,
+             std::optional<std::int64_t>, platform::Either<std::u32string, std::int64_t>,
+             std::pair<std::int64_t, std::u32string>, std::tuple<bool, char32_t, double>,
+             platform::NonEmpty<std::int64_t>, std::vector<std::vector<std::optional<bool>>>>(bytes);
+}
+
+void readArrays(std::string_view bytes) {
+  readPicked<A::UArray<std::int64_t, std::int32_t>, A::UArray<int, bool>, A::UArray<char32_t, double>,
+             A::UArray<std::pair<int, int>, std::uint8_t>, A::UArray<bool, float>,
+             A::Array<std::int64_t, std::u32string>, A::Array<std::tuple<int, bool, char32_t>, std::int64_t>,
+             std::vector<A::UArray<int, std::int64_t>>>(bytes);
+}
+
+void lexText(std::string_view bytes) {
+  const std::u32string text = platform::fromUtf8(bytes);
+  std::u32string_view rest = text;
+  // Walks the lexemes of the whole text, as a reader would.
+  for (int i = 0; i < 100000; ++i) {
+    const auto got = platform::lex(rest);
+    if (got.empty() || got[0].first.empty()) break;
+    rest = got[0].second;
+  }
+  platform::detail::ReadState st(text);
+  platform::ReadCursor at(st, 0);
+  for (int i = 0; i < 100000; ++i) {
+    const auto l = platform::lexToken(at);
+    if (!l || l->kind == platform::LexKind::End) break;
+    if (l->kind == platform::LexKind::Number) {
+      (void)platform::integerValue(*l);
+      (void)platform::doubleValue(*l);
+      (void)platform::floatValue(*l);
+    } else if (l->kind == platform::LexKind::Char) {
+      (void)platform::charValue(*l);
+    } else if (l->kind == platform::LexKind::String) {
+      (void)platform::stringValue(*l);
+    }
+    at = l->next;
+  }
+}
+
+void names(std::string_view bytes) {
+  const std::u32string text = platform::fromUtf8(bytes);
+  const S::Name n = S::mkName(text);
+  for (S::NameIs is : {S::NameIs::Alone, S::NameIs::Applied, S::NameIs::Infix}) (void)S::showName_(is, n);
+  (void)platform::show(n);
+  (void)S::nameBase(n);
+  (void)S::nameModule(n);
+  if (!(S::mkName(S::showName(n)) == n) && !S::nameModule(n)) __builtin_trap();  // plain names split alike
+  (void)(n < S::mkNameS(text));
+}
+
+void numbers(std::string_view bytes) {
+  // Integer parsing in every base, and UTF-8 decoding with its replacement.
+  for (int base = 2; base <= 36; base += 7) {
+    std::optional<platform::Integer> v = platform::Integer::parse(bytes, base);
+    if (v && platform::Integer::parse(v->toString(base), base) != v) __builtin_trap();
+  }
+  if (auto v = platform::Integer::parse(bytes)) {
+    if (platform::Integer::parse(v->toString()) != v) __builtin_trap();
+  }
+  const std::u32string text = platform::fromUtf8(bytes);
+  (void)platform::fromUtf8(platform::toUtf8(text));
+}
+
+}  // namespace
+
+const std::vector<Target>& targets() {
+  static const std::vector<Target> all = {
+      {"read_values", &readValues}, {"read_arrays", &readArrays}, {"lex", &lexText},
+      {"names", &names},            {"numbers", &numbers},
+  };
+  return all;
+}
+
+}  // namespace suite_fuzz
