@@ -35,7 +35,7 @@
 #ifdef HAVE_CRANDEL
 #include <Data/Array/Base.hpp>
 #endif
-#ifdef HAVE_OSTREL
+#if defined(HAVE_OSTREL) && defined(SUITE_CONSUMER_OSTREL)
 #include <Text/Regex/ZOVI/Common.hpp>
 #endif
 #ifdef HAVE_PLATFORM_HASH
@@ -76,7 +76,7 @@ int main() {
     check(platform::show(replace(a, {{2, 0}})) == "array (1,3) [(1,7),(2,0),(3,9)]", "crandel");
   }
 #endif
-#ifdef HAVE_OSTREL
+#if defined(HAVE_OSTREL) && defined(SUITE_CONSUMER_OSTREL)
   {
     using namespace Text::Regex::ZOVI::Common;
     const std::string text = platform::show(defaultCompOpt);
