@@ -6,6 +6,7 @@
 #include <platform/Unicode.hpp>
 
 #include <cstring>
+#include <memory>
 
 namespace Data::UUID::Types::Internal {
 
@@ -134,15 +135,24 @@ std::u32string toString(const UUID& u) {
   return std::u32string(b, b + 36);
 }
 
+// One allocation holds both the count and the 36 bytes.
 platform::ByteString toASCIIBytes(const UUID& u) {
-  return platform::ByteString::create(36, [&u](std::uint8_t* p) { detail::writeASCII(u, p); });
+  auto block = std::make_shared<std::array<std::uint8_t, 36>>();
+  detail::writeASCII(u, block->data());
+  const std::uint8_t* p = block->data();
+  return platform::ByteString::fromForeignPtr(platform::ForeignPtr<const std::uint8_t>(p, std::move(block), 36), 0, 36);
 }
 
 platform::LazyByteString toLazyASCIIBytes(const UUID& u) {
   return platform::LazyByteString::fromStrict(toASCIIBytes(u));
 }
 
-platform::Text toText(const UUID& u) { return platform::decodeLatin1(toASCIIBytes(u)); }
+// The Latin-1 reading of the 36 ASCII bytes is those same bytes as UTF-8:
+// they are written straight into the text's array.
+platform::Text toText(const UUID& u) {
+  return platform::Text::fromArray(
+      platform::ShortByteString::create(36, [&u](std::uint8_t* p) { detail::writeASCII(u, p); }), 0, 36);
+}
 
 std::optional<UUID> fromString(std::u32string_view s) {
   if (s.size() != 36) return std::nullopt;
@@ -158,7 +168,18 @@ std::optional<UUID> fromASCIIBytes(const platform::ByteString& s) { return detai
 
 std::optional<UUID> fromLazyASCIIBytes(const platform::LazyByteString& s) {
   if (s.compareLength(36) != platform::Ordering::EQ) return std::nullopt;
-  return fromASCIIBytes(s.toStrict());
+  // Exactly 36 bytes: joined on the stack rather than in a fresh string.
+  std::uint8_t b[36];
+  std::int64_t have = 0;
+  platform::LazyByteString rest = s;
+  while (auto c = rest.unconsChunk()) {
+    const platform::ByteString& chunk = c->first;
+    if (have + chunk.length() > 36) return std::nullopt;  // cannot happen: the length was 36
+    std::memcpy(b + have, chunk.data(), static_cast<std::size_t>(chunk.length()));
+    have += chunk.length();
+    rest = std::move(c->second);
+  }
+  return detail::parseASCII(b, have);
 }
 
 std::optional<UUID> fromText(const platform::Text& t) {
