@@ -193,8 +193,8 @@ std::optional<UUID> fromText(const platform::Text& t) {
 
 namespace platform {
 
-using Data::UUID::Types::Internal::UnpackedUUID;
-using Data::UUID::Types::Internal::UUID;
+using ::Data::UUID::Types::Internal::UnpackedUUID;
+using ::Data::UUID::Types::Internal::UUID;
 
 namespace {
 struct StoreUUID {
@@ -214,7 +214,7 @@ Get<UUID> Binary<UUID>::get() {
 }
 
 void Storable<UUID>::pokeByteOff(void* p, std::int64_t off, const UUID& u) noexcept {
-  const UnpackedUUID r = Data::UUID::Types::Internal::unpack(u);
+  const UnpackedUUID r = ::Data::UUID::Types::Internal::unpack(u);
   auto* q = static_cast<std::uint8_t*>(p) + off;
   std::memcpy(q, &r.time_low, 4);
   std::memcpy(q + 4, &r.time_mid, 2);
@@ -238,13 +238,13 @@ UUID Storable<UUID>::peekByteOff(const void* p, std::int64_t off) noexcept {
   r.node_3 = q[13];
   r.node_4 = q[14];
   r.node_5 = q[15];
-  return Data::UUID::Types::Internal::pack(r);
+  return ::Data::UUID::Types::Internal::pack(r);
 }
 
 void Show<UUID>::showsPrec(std::string& out, int, const UUID& u) {
   const std::size_t at = out.size();
   out.resize(at + 36);
-  Data::UUID::Types::Internal::detail::writeASCII(u, reinterpret_cast<std::uint8_t*>(out.data() + at));
+  ::Data::UUID::Types::Internal::detail::writeASCII(u, reinterpret_cast<std::uint8_t*>(out.data() + at));
 }
 
 Parses<UUID> Read<UUID>::readsPrec(int, ReadCursor at) {
@@ -253,7 +253,7 @@ Parses<UUID> Read<UUID>::readsPrec(int, ReadCursor at) {
   while (i < rest.size() && isSpace(rest[i])) ++i;
   const std::u32string_view text = rest.substr(i, 36);
   Parses<UUID> out;
-  if (auto u = Data::UUID::Types::Internal::fromString(text))
+  if (auto u = ::Data::UUID::Types::Internal::fromString(text))
     out.emplace_back(*u, ReadCursor(at.state(), at.position() + i + text.size()));
   return out;
 }

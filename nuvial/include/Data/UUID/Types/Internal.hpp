@@ -228,14 +228,14 @@ struct ByteSource<ThreeByte> {
 namespace platform {
 
 template <>
-struct Hashable<Data::UUID::Types::Internal::UUID> {
-  using U = Data::UUID::Types::Internal::UUID;
+struct Hashable<::Data::UUID::Types::Internal::UUID> {
+  using U = ::Data::UUID::Types::Internal::UUID;
   static constexpr std::int64_t hashWithSalt(std::int64_t s, const U& u) noexcept {
-    const auto [w0, w1, w2, w3] = Data::UUID::Types::Internal::toWords(u);
+    const auto [w0, w1, w2, w3] = ::Data::UUID::Types::Internal::toWords(u);
     return mix(mix(mix(mix(s, w0), w1), w2), w3);
   }
   static constexpr std::int64_t hash(const U& u) noexcept {
-    const auto [w0, w1, w2, w3] = Data::UUID::Types::Internal::toWords(u);
+    const auto [w0, w1, w2, w3] = ::Data::UUID::Types::Internal::toWords(u);
     return mix(mix(mix(static_cast<std::int64_t>(w0), w1), w2), w3);
   }
 };
@@ -243,16 +243,16 @@ struct Hashable<Data::UUID::Types::Internal::UUID> {
 /// 16 big-endian bytes, written as one bounded write; a list is its count
 /// (signed 64-bit big-endian) and then each element.
 template <>
-struct NUVIAL_API Binary<Data::UUID::Types::Internal::UUID> : BinaryDefaults<Data::UUID::Types::Internal::UUID> {
-  static Builder put(const Data::UUID::Types::Internal::UUID& u);
-  static Get<Data::UUID::Types::Internal::UUID> get();
+struct NUVIAL_API Binary<::Data::UUID::Types::Internal::UUID> : BinaryDefaults<::Data::UUID::Types::Internal::UUID> {
+  static Builder put(const ::Data::UUID::Types::Internal::UUID& u);
+  static Get<::Data::UUID::Types::Internal::UUID> get();
 };
 
 /// The 16-byte record with host-order fields (see the header comment).
 /// The stores and loads demand no alignment; 4 is what allocators use.
 template <>
-struct NUVIAL_API Storable<Data::UUID::Types::Internal::UUID> {
-  using U = Data::UUID::Types::Internal::UUID;
+struct NUVIAL_API Storable<::Data::UUID::Types::Internal::UUID> {
+  using U = ::Data::UUID::Types::Internal::UUID;
   static constexpr std::int64_t sizeOf() noexcept { return 16; }
   static constexpr std::int64_t alignment() noexcept { return 4; }
   static void pokeByteOff(void* p, std::int64_t off, const U& u) noexcept;
@@ -264,23 +264,23 @@ struct NUVIAL_API Storable<Data::UUID::Types::Internal::UUID> {
 };
 
 template <>
-struct NUVIAL_API Show<Data::UUID::Types::Internal::UUID> {
+struct NUVIAL_API Show<::Data::UUID::Types::Internal::UUID> {
   /// The text form; the precedence is ignored.
-  static void showsPrec(std::string& out, int p, const Data::UUID::Types::Internal::UUID& u);
+  static void showsPrec(std::string& out, int p, const ::Data::UUID::Types::Internal::UUID& u);
 };
 template <>
-struct NUVIAL_API Read<Data::UUID::Types::Internal::UUID> {
+struct NUVIAL_API Read<::Data::UUID::Types::Internal::UUID> {
   /// After leading white space, the next 36 characters as the text form;
   /// the precedence is ignored and parentheses are not accepted.
-  static Parses<Data::UUID::Types::Internal::UUID> readsPrec(int p, ReadCursor at);
+  static Parses<::Data::UUID::Types::Internal::UUID> readsPrec(int p, ReadCursor at);
 };
 template <>
-struct NUVIAL_API Show<Data::UUID::Types::Internal::UnpackedUUID> {
-  static void showsPrec(std::string& out, int p, const Data::UUID::Types::Internal::UnpackedUUID& r);
+struct NUVIAL_API Show<::Data::UUID::Types::Internal::UnpackedUUID> {
+  static void showsPrec(std::string& out, int p, const ::Data::UUID::Types::Internal::UnpackedUUID& r);
 };
 template <>
-struct NUVIAL_API Read<Data::UUID::Types::Internal::UnpackedUUID> {
-  static Parses<Data::UUID::Types::Internal::UnpackedUUID> readsPrec(int p, ReadCursor at);
+struct NUVIAL_API Read<::Data::UUID::Types::Internal::UnpackedUUID> {
+  static Parses<::Data::UUID::Types::Internal::UnpackedUUID> readsPrec(int p, ReadCursor at);
 };
 
 }  // namespace platform
