@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
     if (s == reporter.times.end() || p == reporter.times.end() || p->second <= 0)
       std::printf("%-44s %8s\n", label, "-");
     else
-      std::printf("%-44s %8.3f  (libuuid %.2fx slower)\n", label, s->second / p->second, p->second / s->second);
+      std::printf("%-44s %8.3f  (nuvial %.2f times as fast)\n", label, s->second / p->second, p->second / s->second);
   };
   ratio("print into 36 bytes / uuid_unparse_lower", "print/nuvial", "print/libuuid");
   ratio("parse 36 bytes / uuid_parse", "parse/nuvial", "parse/libuuid");
