@@ -22,6 +22,9 @@
 #ifdef HAVE_KELVATH
 #include <Text/EditDistance.hpp>
 #endif
+#ifdef HAVE_NUVIAL
+#include <Data/UUID/Types.hpp>
+#endif
 
 #include <cstdio>
 
@@ -72,6 +75,16 @@ int main() {
     check(levenshteinDistance(costs, U"saturday", U"sunday") == 3, "kelvath (unit costs)");
     costs.transpositionCosts = EditCosts::ConstantCost{5};
     check(restrictedDamerauLevenshteinDistance(costs, U"ab", U"ba") == 2, "kelvath (custom costs)");
+  }
+#endif
+#ifdef HAVE_NUVIAL
+  {
+    using namespace Data::UUID::Types;
+    const auto u = fromString(U"00112233-4455-6677-8899-AABBCCDDEEFF");
+    check(u && platform::show(*u) == "00112233-4455-6677-8899-aabbccddeeff" && unpack(*u).time_mid == 0x4455 &&
+              platform::hash(*u) == platform::hashWithSalt(0, *u) && platform::decode<UUID>(platform::encode(*u)) == *u &&
+              !fromString(U"{00112233-4455-6677-8899-aabbccddeeff}"),
+          "nuvial");
   }
 #endif
 #ifdef HAVE_CRANDEL
