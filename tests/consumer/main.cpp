@@ -22,6 +22,12 @@
 #ifdef HAVE_KELVATH
 #include <Text/EditDistance.hpp>
 #endif
+#ifdef HAVE_PARVISH
+#include <Parvish/ByteString/Builder.hpp>
+#include <Parvish/ByteString/Builder/HTTP.hpp>
+#include <Parvish/ByteString/Builder/Html/Utf8.hpp>
+#include <Parvish/ByteString/Builder/Word.hpp>
+#endif
 
 #include <cstdio>
 
@@ -67,6 +73,16 @@ int main() {
     check(levenshteinDistance(costs, U"saturday", U"sunday") == 3, "kelvath (unit costs)");
     costs.transpositionCosts = EditCosts::ConstantCost{5};
     check(restrictedDamerauLevenshteinDistance(costs, U"ab", U"ba") == 2, "kelvath (custom costs)");
+  }
+#endif
+#ifdef HAVE_PARVISH
+  {
+    using namespace Parvish::ByteString::Builder;
+    const platform::Builder inner = append(Word::fromWord16be(0x4142), Html::Utf8::fromHtmlEscapedString(U"<&>"));
+    const platform::ByteString body = toByteString(append(HTTP::chunkedTransferEncoding(inner), HTTP::chunkedTransferTerminator()));
+    check(body.view() == "0E\r\nAB&lt;&amp;&gt;\r\n0\r\n\r\n" &&
+              Internal::Write::getBound(Internal::Write::append(Word::writeWord32le(1), Word::writeWord8(2))) == 5,
+          "parvish");
   }
 #endif
 #ifdef HAVE_CRANDEL
