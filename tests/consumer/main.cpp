@@ -80,7 +80,7 @@ int main() {
     using namespace Parvish::ByteString::Builder;
     const platform::Builder inner = append(Word::fromWord16be(0x4142), Html::Utf8::fromHtmlEscapedString(U"<&>"));
     const platform::ByteString body = toByteString(append(HTTP::chunkedTransferEncoding(inner), HTTP::chunkedTransferTerminator()));
-    check(body.view() == "0E\r\nAB&lt;&amp;&gt;\r\n0\r\n\r\n" &&
+    check(body.view() == "00F\r\nAB&lt;&amp;&gt;\r\n0\r\n\r\n" &&
               Internal::Write::getBound(Internal::Write::append(Word::writeWord32le(1), Word::writeWord8(2))) == 5,
           "parvish");
   }
