@@ -184,8 +184,10 @@ void handLoop(benchmark::State& state, const Xs& xs, std::size_t maxPerItem, Sto
   for (auto _ : state) {
     std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[xs.size() * maxPerItem]);
     std::uint8_t* p = out.get();
+    benchmark::DoNotOptimize(p);
     for (const auto& x : xs) p = store(x, p);
     benchmark::DoNotOptimize(p);
+    benchmark::DoNotOptimize(out.get());
     benchmark::ClobberMemory();
   }
 }

@@ -2,15 +2,44 @@
 #include <Parvish/ByteString/Builder/Int.hpp>
 #include <Parvish/ByteString/Builder/Word.hpp>
 
+#include <algorithm>
+#include <memory>
+
 namespace Parvish::ByteString::Builder::detail {
 namespace {
 template <class T, ByteOrder O>
 platform::Builder fromOne(T v) {
   return platform::runFixedPrim(intPrim<T, O>, v);
 }
+// The list walk: every element has the same size N, so testing the room
+// before each element stops at the same element as testing it once for all
+// the whole elements that fit; the stores in between run without tests.
+template <class T, ByteOrder O>
+struct ListLoop {
+  std::shared_ptr<const std::vector<T>> xs;
+  std::size_t i;
+  platform::BuildStep k;
+  platform::BuildSignal operator()(platform::BufferRange r, const platform::detail::StepNode*) const {
+    constexpr std::int64_t n = sizeof(T);
+    const std::vector<T>& v = *xs;
+    std::uint8_t* cur = r.cur;
+    std::size_t j = i;
+    while (j < v.size()) {
+      const std::size_t fit = static_cast<std::size_t>((r.end - cur) / n);
+      if (fit == 0) return platform::BuildSignal::bufferFull(n, cur, platform::makeStep(ListLoop{xs, j, k}));
+      const std::size_t stop = j + std::min(fit, v.size() - j);
+      const T* src = v.data();
+      for (; j < stop; ++j, cur += n) IntStore<T, O>{}(src[j], cur);
+    }
+    return k({cur, r.end});
+  }
+};
 template <class T, ByteOrder O>
 platform::Builder fromList(std::vector<T> vs) {
-  return platform::runFixedPrimList(intPrim<T, O>, std::move(vs));
+  if (vs.empty()) return platform::Builder();
+  auto shared = std::make_shared<const std::vector<T>>(std::move(vs));
+  return platform::Builder::fromTransformer(
+      [shared](platform::BuildStep k) { return platform::makeStep(ListLoop<T, O>{shared, 0, std::move(k)}); });
 }
 }  // namespace
 }  // namespace Parvish::ByteString::Builder::detail

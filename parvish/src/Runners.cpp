@@ -1,9 +1,23 @@
 #include <Parvish/ByteString/Builder.hpp>
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <variant>
 
 namespace Parvish::ByteString::Builder {
+
+namespace {
+// A fresh output buffer. Only the bytes a step wrote are ever handed out, so
+// the buffer is not cleared first.
+platform::ForeignPtr<std::uint8_t> newBuffer(std::int64_t size) {
+  if (size < 0) return platform::mallocForeignPtrBytes<std::uint8_t>(size);  // the allocator's error
+  void* p = std::malloc(size > 0 ? static_cast<std::size_t>(size) : 1);
+  if (!p) throw std::bad_alloc();
+  return platform::ForeignPtr<std::uint8_t>(static_cast<std::uint8_t*>(p), std::shared_ptr<const void>(p, std::free),
+                                            static_cast<std::uint64_t>(size));
+}
+}  // namespace
 
 platform::LazyByteString toLazyByteStringWith(std::int64_t bufferSize, std::int64_t, std::int64_t firstSize,
                                               const platform::Builder& b, platform::LazyByteString tail) {
@@ -34,7 +48,7 @@ platform::ByteString toByteString(const platform::Builder& b) {
 void toByteStringIOWith(std::int64_t bufferSize, const std::function<void(const platform::ByteString&)>& action,
                         const platform::Builder& b) {
   std::int64_t size = bufferSize;
-  auto buf = platform::mallocForeignPtrBytes<std::uint8_t>(size);
+  auto buf = newBuffer(size);
   platform::BufferWriter writer = platform::bufferWriter(b);
   for (;;) {
     platform::BufferWriterResult res = writer(buf.get(), size);
@@ -46,7 +60,7 @@ void toByteStringIOWith(std::int64_t bufferSize, const std::function<void(const 
     if (auto* more = std::get_if<platform::NextMore>(&res.next)) {
       action(platform::ByteString::fromForeignPtr(buf, 0, w));
       size = std::max(bufferSize, more->minSize);
-      buf = platform::mallocForeignPtrBytes<std::uint8_t>(size);
+      buf = newBuffer(size);
       writer = std::move(more->writer);
       continue;
     }
@@ -55,7 +69,7 @@ void toByteStringIOWith(std::int64_t bufferSize, const std::function<void(const 
       action(platform::ByteString::fromForeignPtr(buf, 0, w));
       if (!chunk.chunk.null()) action(chunk.chunk);
       size = bufferSize;
-      buf = platform::mallocForeignPtrBytes<std::uint8_t>(size);
+      buf = newBuffer(size);
     } else if (!chunk.chunk.null()) {
       action(chunk.chunk);
     }
