@@ -4,7 +4,9 @@
 // HTML-like text (the batch walk and the per-character walk), and chunked
 // framing against the same builder unframed. The builders are built once
 // and run each iteration into 32752-byte buffers handed to an action that
-// counts the bytes. Prints parvish time / peer time (below 1: parvish is faster).
+// counts the bytes. The peers keep their output memory across iterations
+// (fmt's buffer is cleared, the array reused), so only their writes are
+// timed. Prints parvish time / peer time (below 1: parvish is faster).
 #include <Parvish/ByteString/Builder.hpp>
 #include <Parvish/ByteString/Builder/Char/Utf8.hpp>
 #include <Parvish/ByteString/Builder/HTTP.hpp>
@@ -140,8 +142,9 @@ inline std::uint8_t* storeHtml(char32_t c, std::uint8_t* p) {
 
 template <class Xs, class Store>
 void fmtAppend(benchmark::State& state, const Xs& xs, Store store) {
+  fmt::memory_buffer buf;  // kept across iterations: only the appends are timed
   for (auto _ : state) {
-    fmt::memory_buffer buf;
+    buf.clear();
     for (const auto& x : xs) {
       std::uint8_t tmp[8];
       const std::uint8_t* e = store(x, tmp);
@@ -158,8 +161,9 @@ void fmtHtml(benchmark::State& s) { fmtAppend(s, htmlText(), storeHtml); }
 // 4-digit size field, then the terminator.
 void fmtChunked(benchmark::State& state) {
   const auto& xs = words32();
+  fmt::memory_buffer buf;
   for (auto _ : state) {
-    fmt::memory_buffer buf;
+    buf.clear();
     std::size_t i = 0;
     while (i < xs.size()) {
       const std::size_t n = std::min<std::size_t>(32734 / 4, xs.size() - i);
@@ -181,8 +185,9 @@ void fmtChunked(benchmark::State& state) {
 
 template <class Xs, class Store>
 void handLoop(benchmark::State& state, const Xs& xs, std::size_t maxPerItem, Store store) {
+  // One array for all iterations, touched once before timing.
+  std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[xs.size() * maxPerItem]());
   for (auto _ : state) {
-    std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[xs.size() * maxPerItem]);
     std::uint8_t* p = out.get();
     benchmark::DoNotOptimize(p);
     for (const auto& x : xs) p = store(x, p);

@@ -11,6 +11,13 @@ template <class T, ByteOrder O>
 platform::Builder fromOne(T v) {
   return platform::runFixedPrim(intPrim<T, O>, v);
 }
+// Stores `count` values from `src` at `out`; the two never overlap (the
+// values live in the builder's own list), which lets the loop vectorise.
+template <class T, ByteOrder O>
+void storeAll(const T* __restrict src, std::uint8_t* __restrict out, std::size_t count) {
+  for (std::size_t j = 0; j < count; ++j) IntStore<T, O>{}(src[j], out + j * sizeof(T));
+}
+
 // The list walk: every element has the same size N, so testing the room
 // before each element stops at the same element as testing it once for all
 // the whole elements that fit; the stores in between run without tests.
@@ -27,9 +34,10 @@ struct ListLoop {
     while (j < v.size()) {
       const std::size_t fit = static_cast<std::size_t>((r.end - cur) / n);
       if (fit == 0) return platform::BuildSignal::bufferFull(n, cur, platform::makeStep(ListLoop{xs, j, k}));
-      const std::size_t stop = j + std::min(fit, v.size() - j);
-      const T* src = v.data();
-      for (; j < stop; ++j, cur += n) IntStore<T, O>{}(src[j], cur);
+      const std::size_t m = std::min(fit, v.size() - j);
+      storeAll<T, O>(v.data() + j, cur, m);
+      j += m;
+      cur += static_cast<std::int64_t>(m) * n;
     }
     return k({cur, r.end});
   }
