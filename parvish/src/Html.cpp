@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <emmintrin.h>
+
 namespace Parvish::ByteString::Builder::Html {
 
 namespace {
@@ -22,6 +24,30 @@ struct BatchRun {
       if (batch == 0) break;
       const std::uint8_t* s = d + i;
       const std::uint8_t* const stop = s + batch;
+      // Sixteen bytes at a time while none of them needs a second look (a
+      // markup character, a control byte or DEL): the batch leaves room for
+      // 6 output bytes per input byte, so a 16-byte store always fits.
+      while (stop - s >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        __m128i special = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);  // v <= 0x1F
+        special = _mm_or_si128(special, _mm_cmpeq_epi8(v, _mm_set1_epi8('<')));
+        special = _mm_or_si128(special, _mm_cmpeq_epi8(v, _mm_set1_epi8('>')));
+        special = _mm_or_si128(special, _mm_cmpeq_epi8(v, _mm_set1_epi8('&')));
+        special = _mm_or_si128(special, _mm_cmpeq_epi8(v, _mm_set1_epi8('"')));
+        special = _mm_or_si128(special, _mm_cmpeq_epi8(v, _mm_set1_epi8('\'')));
+        special = _mm_or_si128(special, _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        if (mask == 0) {
+          s += 16;
+          p += 16;
+          continue;
+        }
+        const int plain = __builtin_ctz(mask);
+        s += plain;
+        p += plain;
+        p = detail::ByteEscapeStore{}(*s++, p);
+      }
       for (; s != stop; ++s) p = detail::ByteEscapeStore{}(*s, p);
       i += batch;
     }

@@ -194,6 +194,21 @@ TEST(HtmlWrites, RoomIsReservedSixBytesPerItem) {
     auto l = toLazyByteStringWith(size, 0, size, Html::Utf8::fromHtmlEscapedText(platform::Text::pack(mixed)), {});
     EXPECT_EQ(str(l), expected) << size;
   }
+  // Random bytes: the batch walk (with its 16-byte fast path) agrees with the
+  // byte-by-byte walk at any buffer size.
+  std::vector<std::uint8_t> random(5000);
+  std::uint32_t x = 7;
+  for (auto& b : random) {
+    x = x * 1103515245 + 12345;
+    const std::uint8_t pool[] = {'a', 'b', ' ', '<', '>', '&', '"', '\'', 0x00, 0x09, 0x0A, 0x1F, 0x7F, 0x80, 0xE9, 0xFF};
+    b = (x >> 16) % 3 == 0 ? pool[(x >> 8) % 16] : static_cast<std::uint8_t>('a' + (x >> 20) % 26);
+  }
+  const auto randomBytes = platform::ByteString::pack(random);
+  const std::string byItem = str(toByteString(Html::Word::fromHtmlEscapedWordList(random)));
+  for (std::int64_t size : {6, 17, 100, 4096}) {
+    EXPECT_EQ(str(toLazyByteStringWith(size, 0, size, Html::Word::fromHtmlEscapedByteString(randomBytes), {})), byItem)
+        << size;
+  }
   for (const auto& b : {Html::Utf8::fromHtmlEscapedText({}), Html::Word::fromHtmlEscapedByteString({}),
                         Html::Word::fromHtmlEscapedWordList({}), Html::Utf8::fromHtmlEscapedString(U"")}) {
     EXPECT_EQ(runOn(b, 0).kind, BuildSignal::Kind::Done);
