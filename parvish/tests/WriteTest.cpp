@@ -74,6 +74,11 @@ TEST(Write, BadBoundsAreRefusedWhenBuilt) {
   EXPECT_THROW(platform::stimes(0, Write<>()), platform::Error);
 }
 
+TEST(WriteDeathTest, PokePastItsBoundFailsTheDebugCheck) {
+  // Two bytes under a bound of one: caught where the write runs (builds without NDEBUG).
+  EXPECT_DEBUG_DEATH(runOn(fromWrite(lettersWrite(1, 2)), 10), "past its bound");
+}
+
 TEST(Write, ConditionalWritesTakeTheLargestBound) {
   auto two = [](const auto&) { return lettersWrite(2, 2); };
   auto six = [](const auto&) { return lettersWrite(6, 4); };
