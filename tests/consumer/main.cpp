@@ -25,6 +25,12 @@
 #ifdef HAVE_NUVIAL
 #include <Data/UUID/Types.hpp>
 #endif
+#ifdef HAVE_PARVISH
+#include <Parvish/ByteString/Builder.hpp>
+#include <Parvish/ByteString/Builder/HTTP.hpp>
+#include <Parvish/ByteString/Builder/Html/Utf8.hpp>
+#include <Parvish/ByteString/Builder/Word.hpp>
+#endif
 
 #include <cstdio>
 
@@ -85,6 +91,16 @@ int main() {
               platform::hash(*u) == platform::hashWithSalt(0, *u) && platform::decode<UUID>(platform::encode(*u)) == *u &&
               !fromString(U"{00112233-4455-6677-8899-aabbccddeeff}"),
           "nuvial");
+  }
+#endif
+#ifdef HAVE_PARVISH
+  {
+    using namespace Parvish::ByteString::Builder;
+    const platform::Builder inner = append(Word::fromWord16be(0x4142), Html::Utf8::fromHtmlEscapedString(U"<&>"));
+    const platform::ByteString body = toByteString(append(HTTP::chunkedTransferEncoding(inner), HTTP::chunkedTransferTerminator()));
+    check(body.view() == "00F\r\nAB&lt;&amp;&gt;\r\n0\r\n\r\n" &&
+              Internal::Write::getBound(Internal::Write::append(Word::writeWord32le(1), Word::writeWord8(2))) == 5,
+          "parvish");
   }
 #endif
 #ifdef HAVE_CRANDEL
