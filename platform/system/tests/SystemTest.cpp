@@ -181,15 +181,20 @@ TEST(Process, InputAndChattyOutputsDoNotBlock) {
 }
 
 TEST(Process, OnlyTheStandardDescriptorsReachTheChild) {
-  // The child holds 0, 1, 2, the descriptor ls opens on the directory it
-  // lists (3), and whatever this process holds open without close-on-exec
-  // (what the test runner handed down): none of the pipes.
-  std::set<std::string> expected{"0", "1", "2", "3"};
+  // The child holds 0, 1, 2, whatever this process holds open without
+  // close-on-exec (what the test runner handed down), and the descriptor ls
+  // opens on the directory it lists (the lowest free one): none of the pipes.
+  std::set<int> inherited{0, 1, 2};
   for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
     const int fd = std::stoi(e.path().filename().string());
     const int flags = ::fcntl(fd, F_GETFD);
-    if (fd > 2 && flags >= 0 && !(flags & FD_CLOEXEC)) expected.insert(std::to_string(fd));
+    if (fd > 2 && flags >= 0 && !(flags & FD_CLOEXEC)) inherited.insert(fd);
   }
+  int lowestFree = 0;
+  while (inherited.count(lowestFree)) ++lowestFree;
+  inherited.insert(lowestFree);
+  std::set<std::string> expected;
+  for (int fd : inherited) expected.insert(std::to_string(fd));
   platform::ProcessResult r = run("/bin/ls", {U"/proc/self/fd"});
   std::set<std::string> seen;
   std::istringstream lines(toUtf8(r.out));
