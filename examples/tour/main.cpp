@@ -23,5 +23,8 @@ int main() {
 #ifdef SUITE_TOUR_KELVATH
   tourKelvath();
 #endif
+#ifdef SUITE_TOUR_RASTEL
+  tourRastel();
+#endif
   std::puts("tour complete");
 }

@@ -6,5 +6,6 @@ void tourQuillet();
 void tourCrandel();
 void tourOstrel();
 void tourKelvath();
+void tourRastel();
 void tourFunctor();
 void tourContainers();
