@@ -148,7 +148,7 @@ ReadP<Lazy<Unit>> literalReader(String s) {
 }  // namespace detail
 
 Format<Unit> literalFormat(String s) {
-  return Format<Unit>([s](const Unit&) { return std::optional<String>(s); }, detail::literalReader(s), 0);
+  return Format<Unit>([s](const Unit&) { return std::optional<String>(s); }, detail::literalReader(s), onUse);
 }
 
 String trimTrailing(String s) {

@@ -127,6 +127,10 @@ void byPosition(ReadPResults<A>& rs) {
 
 // ---- the descriptor --------------------------------------------------------------
 
+/// Marks a reader whose readings' values are computed when used.
+struct OnUse {};
+inline constexpr OnUse onUse{};
+
 template <class T>
 class Format {
  public:
@@ -138,10 +142,12 @@ class Format {
   Format(Printer show, ReadP<T> read)
       : show_(std::move(show)),
         read_(platform::Functor<platform::ReadPF>::fmap([](const T& v) { return Lazy<T>(v); }, read)) {}
-  Format(Printer show, LazyReader read, int) : show_(std::move(show)), read_(std::move(read)) {}
+  /// A printer and a reader whose values are computed when used.
+  Format(Printer show, LazyReader read, OnUse) : show_(std::move(show)), read_(std::move(read)) {}
 
   const Printer& formatShowM() const noexcept { return show_; }
-  /// The readings with their values computed.
+  /// The readings with their values computed: a reading whose value cannot
+  /// be made (digits the type's reader rejects) throws when the reader runs.
   ReadP<T> formatReadP() const {
     return platform::Functor<platform::ReadPF>::fmap([](const Lazy<T>& v) { return v.force(); }, read_);
   }
@@ -271,7 +277,7 @@ struct IsoVariant<FormatF> {
   static Format<B> isoMap(AB ab, BA ba, const Format<A>& fa) {
     auto show = fa.formatShowM();
     return Format<B>([show, ba](const B& b) { return show(ba(b)); },
-                     detail::mapReadings<B>(fa.lazyReader(), std::move(ab)), 0);
+                     detail::mapReadings<B>(fa.lazyReader(), std::move(ab)), onUse);
   }
 };
 
@@ -279,7 +285,7 @@ template <>
 struct Productish<FormatF> {
   static Format<Unit> pUnit() {
     return Format<Unit>([](const Unit&) { return std::optional<String>(String()); },
-                        platform::pure<platform::ReadPF>(Lazy<Unit>(platform::unit)), 0);
+                        platform::pure<platform::ReadPF>(Lazy<Unit>(platform::unit)), onUse);
   }
   template <class A, class B>
   static Format<std::pair<A, B>> andBoth(const Format<A>& fa, const Format<B>& fb) {
@@ -298,7 +304,7 @@ struct Productish<FormatF> {
                                             return Lazy<std::pair<A, B>>::defer(
                                                 [a, b] { return std::pair<A, B>(a.force(), b.force()); });
                                           }),
-        0);
+        onUse);
   }
   template <class B>
   static Format<B> andRight(const Format<Unit>& fu, const Format<B>& fb) {
@@ -313,7 +319,7 @@ struct Productish<FormatF> {
           return *u + *t;
         },
         detail::sequence<B>(fu.lazyReader(), fb.lazyReader(), [](const Lazy<Unit>&, const Lazy<B>& b) { return b; }),
-        0);
+        onUse);
   }
   template <class A>
   static Format<A> andLeft(const Format<A>& fa, const Format<Unit>& fu) {
@@ -328,7 +334,7 @@ struct Productish<FormatF> {
           return *t + *u;
         },
         detail::sequence<A>(fa.lazyReader(), fu.lazyReader(), [](const Lazy<A>& a, const Lazy<Unit>&) { return a; }),
-        0);
+        onUse);
   }
 };
 
@@ -336,7 +342,7 @@ template <>
 struct Summish<FormatF> {
   static Format<Void> pVoid() {
     return Format<Void>([](const Void&) { return std::optional<String>(); },
-                        platform::readp::pfail<Lazy<Void>>(), 0);
+                        platform::readp::pfail<Lazy<Void>>(), onUse);
   }
   template <class A, class B>
   static Format<Either<A, B>> orEither(const Format<A>& fa, const Format<B>& fb) {
@@ -348,7 +354,7 @@ struct Summish<FormatF> {
                                                    [](const B& b) { return Either<A, B>(platform::Right(b)); });
     return Format<Either<A, B>>(
         [sa, sb](const Either<A, B>& e) { return e.isLeft() ? sa(e.left()) : sb(e.right()); },
-        platform::alt(left, right), 0);
+        platform::alt(left, right), onUse);
   }
 };
 
@@ -362,7 +368,7 @@ template <class A>
 Format<A> specialCaseShowFormat(std::pair<A, String> vs, const Format<A>& d) {
   auto show = d.formatShowM();
   return Format<A>([vs, show](const A& x) { return vs.first == x ? std::optional<String>(vs.second) : show(x); },
-                   d.lazyReader(), 0);
+                   d.lazyReader(), onUse);
 }
 
 /// Prints s for v; reads s as v, and whatever D reads.
@@ -370,7 +376,7 @@ template <class A>
 Format<A> specialCaseFormat(std::pair<A, String> vs, const Format<A>& d) {
   Format<A> shown = specialCaseShowFormat(vs, d);
   auto special = detail::mapReadings<A>(detail::literalReader(vs.second), [v = vs.first](const Unit&) { return v; });
-  return Format<A>(shown.formatShowM(), platform::alt(special, d.lazyReader()), 0);
+  return Format<A>(shown.formatShowM(), platform::alt(special, d.lazyReader()), onUse);
 }
 
 /// v prints as the empty text, and the empty text reads as v.
@@ -401,7 +407,7 @@ Format<A> casesFormat(std::vector<std::pair<A, String>> table) {
         }
         return out;
       }),
-      0);
+      onUse);
 }
 
 /// Number types of the sign and number descriptors: built from a machine
@@ -430,7 +436,7 @@ Format<A> optionalSignFormat() {
   const A minus(-one);
   Format<A> printer = casesFormat<A>({{one, U""}, {one, U"+"}, {A(std::int64_t{0}), U""}, {minus, U"-"}});
   Format<A> reader = casesFormat<A>({{one, U"+"}, {minus, U"-"}, {one, U""}});
-  return Format<A>(printer.formatShowM(), reader.lazyReader(), 0);
+  return Format<A>(printer.formatShowM(), reader.lazyReader(), onUse);
 }
 
 /// Trailing "0" characters removed, then a lone "."; "" and "." give "".
@@ -459,7 +465,7 @@ Format<A> numberFormat(SignOption sign, std::optional<std::int64_t> digits, bool
                                         at);
                      return out;
                    }),
-                   0);
+                   onUse);
 }
 }  // namespace detail
 
@@ -499,7 +505,7 @@ Format<B> mapMFormat(AMB amb, BMA bma, const Format<A>& d) {
         }
         return out;
       }),
-      0);
+      onUse);
 }
 
 /// Only the values that pass the test print and read.
@@ -516,7 +522,7 @@ Format<A> filterFormat(P test, const Format<A>& d) {
                      }
                      return out;
                    }),
-                   0);
+                   onUse);
 }
 
 /// Only the values from low to high (both included) print and read.
