@@ -145,6 +145,10 @@ ReadP<Lazy<Unit>> literalReader(String s) {
   });
 }
 
+template RASTEL_API Format<std::int64_t> numberFormat<std::int64_t>(SignOption, std::optional<std::int64_t>, bool);
+template RASTEL_API Format<platform::Integer> numberFormat<platform::Integer>(SignOption, std::optional<std::int64_t>,
+                                                                             bool);
+
 }  // namespace detail
 
 Format<Unit> literalFormat(String s) {

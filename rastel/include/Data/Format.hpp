@@ -469,6 +469,14 @@ Format<A> numberFormat(SignOption sign, std::optional<std::int64_t> digits, bool
 }
 }  // namespace detail
 
+namespace detail {
+// Compiled once, in the library.
+extern template RASTEL_API Format<std::int64_t> numberFormat<std::int64_t>(SignOption, std::optional<std::int64_t>,
+                                                                          bool);
+extern template RASTEL_API Format<platform::Integer> numberFormat<platform::Integer>(SignOption,
+                                                                                    std::optional<std::int64_t>, bool);
+}  // namespace detail
+
 /// Integers: the sign as the option says, then exactly `digits` digits, or
 /// a run of digits when no count is given. Prints with `showNumber`.
 template <class A>
