@@ -23,6 +23,9 @@ int main() {
 #ifdef SUITE_TOUR_KELVATH
   tourKelvath();
 #endif
+#ifdef SUITE_TOUR_NUVIAL
+  tourNuvial();
+#endif
 #ifdef SUITE_TOUR_RASTEL
   tourRastel();
 #endif

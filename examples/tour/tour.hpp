@@ -6,6 +6,7 @@ void tourQuillet();
 void tourCrandel();
 void tourOstrel();
 void tourKelvath();
+void tourNuvial();
 void tourRastel();
 void tourFunctor();
 void tourContainers();

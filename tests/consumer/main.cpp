@@ -22,6 +22,15 @@
 #ifdef HAVE_KELVATH
 #include <Text/EditDistance.hpp>
 #endif
+#ifdef HAVE_NUVIAL
+#include <Data/UUID/Types.hpp>
+#endif
+#ifdef HAVE_PARVISH
+#include <Parvish/ByteString/Builder.hpp>
+#include <Parvish/ByteString/Builder/HTTP.hpp>
+#include <Parvish/ByteString/Builder/Html/Utf8.hpp>
+#include <Parvish/ByteString/Builder/Word.hpp>
+#endif
 
 #include <cstdio>
 
@@ -35,7 +44,7 @@
 #ifdef HAVE_CRANDEL
 #include <Data/Array/Base.hpp>
 #endif
-#if defined(HAVE_OSTREL) && defined(SUITE_CONSUMER_OSTREL)
+#ifdef HAVE_OSTREL
 #include <Text/Regex/ZOVI/Common.hpp>
 #endif
 #ifdef HAVE_PLATFORM_HASH
@@ -47,6 +56,11 @@
 
 #ifdef HAVE_PLATFORM_PARSE
 #include <platform/Parse.hpp>
+#endif
+// Every installed header is included in one unit, so a name of the support layer
+// (platform::Text, platform::Data) cannot capture a library's own namespace.
+#ifdef HAVE_PLATFORM_REFLECT
+#include <platform/Reflect.hpp>
 #endif
 
 #ifdef HAVE_RASTEL
@@ -76,6 +90,26 @@ int main() {
     check(restrictedDamerauLevenshteinDistance(costs, U"ab", U"ba") == 2, "kelvath (custom costs)");
   }
 #endif
+#ifdef HAVE_NUVIAL
+  {
+    using namespace Data::UUID::Types;
+    const auto u = fromString(U"00112233-4455-6677-8899-AABBCCDDEEFF");
+    check(u && platform::show(*u) == "00112233-4455-6677-8899-aabbccddeeff" && unpack(*u).time_mid == 0x4455 &&
+              platform::hash(*u) == platform::hashWithSalt(0, *u) && platform::decode<UUID>(platform::encode(*u)) == *u &&
+              !fromString(U"{00112233-4455-6677-8899-aabbccddeeff}"),
+          "nuvial");
+  }
+#endif
+#ifdef HAVE_PARVISH
+  {
+    using namespace Parvish::ByteString::Builder;
+    const platform::Builder inner = append(Word::fromWord16be(0x4142), Html::Utf8::fromHtmlEscapedString(U"<&>"));
+    const platform::ByteString body = toByteString(append(HTTP::chunkedTransferEncoding(inner), HTTP::chunkedTransferTerminator()));
+    check(body.view() == "00F\r\nAB&lt;&amp;&gt;\r\n0\r\n\r\n" &&
+              Internal::Write::getBound(Internal::Write::append(Word::writeWord32le(1), Word::writeWord8(2))) == 5,
+          "parvish");
+  }
+#endif
 #ifdef HAVE_CRANDEL
   {
     using namespace Data::Array::Base;
@@ -83,7 +117,7 @@ int main() {
     check(platform::show(replace(a, {{2, 0}})) == "array (1,3) [(1,7),(2,0),(3,9)]", "crandel");
   }
 #endif
-#if defined(HAVE_OSTREL) && defined(SUITE_CONSUMER_OSTREL)
+#ifdef HAVE_OSTREL
   {
     using namespace Text::Regex::ZOVI::Common;
     const std::string text = platform::show(defaultCompOpt);
