@@ -1,10 +1,14 @@
-// Reading times from text: the format matcher and the value builders.
+// Reading times from text: the format as a parser and the value builders.
 #include <platform/Error.hpp>
+#include <platform/ReadP.hpp>
 #include <platform/Show.hpp>
 #include <platform/TimeFormat.hpp>
 #include <platform/Unicode.hpp>
 
 namespace platform::time {
+
+using platform::ReadP;
+using platform::ReadPResults;
 
 const TimeLocale& defaultTimeLocale() {
   static const TimeLocale locale{
@@ -148,28 +152,6 @@ struct Reader {
       default: return false;
     }
   }
-  bool format(std::u32string_view f, int depth) {
-    for (std::size_t i = 0; i < f.size(); ++i) {
-      const char32_t c = f[i];
-      if (c == U'%') {
-        if (++i == f.size()) return false;
-        const char32_t s = f[i];
-        bool ok;
-        if (depth == 0 && s == U'F') ok = format(U"%Y-%m-%d", 1);
-        else if (depth == 0 && s == U'T') ok = format(U"%H:%M:%S", 1);
-        else if (depth == 0 && s == U'R') ok = format(U"%H:%M", 1);
-        else if (s == U'%') ok = pos < in.size() && in[pos] == U'%' && (++pos, true);
-        else ok = spec(s);
-        if (!ok) return false;
-      } else if (isSpace(c)) {
-        skipSpaces();
-      } else {
-        if (pos >= in.size() || in[pos] != c) return false;
-        ++pos;
-      }
-    }
-    return true;
-  }
 };
 
 /// The last field of one of the letters, if any.
@@ -186,16 +168,110 @@ std::int64_t number(const std::u32string& s) {
 
 }  // namespace
 
+namespace {
+
+/// One piece of a format: a character read as itself, a run of white
+/// space, or a conversion specifier.
+struct Item {
+  enum Kind { Literal, Space, Spec } kind;
+  char32_t c;
+};
+
+/// The pieces of a format, the combined specifiers spelled out; nothing
+/// for an unknown specifier or a lone "%" at the end.
+std::optional<std::vector<Item>> compile(std::u32string_view f, bool acceptWS) {
+  std::vector<Item> items;
+  if (acceptWS) items.push_back({Item::Space, 0});
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const char32_t c = f[i];
+    if (c != U'%') {
+      items.push_back({isSpace(c) ? Item::Space : Item::Literal, c});
+      continue;
+    }
+    if (++i == f.size()) return std::nullopt;
+    const std::u32string_view combined = f[i] == U'F'   ? U"Y-m-d"
+                                         : f[i] == U'T' ? U"H:M:S"
+                                         : f[i] == U'R' ? U"H:M"
+                                                        : U"";
+    if (!combined.empty()) {
+      for (char32_t k : combined) items.push_back({k == U'-' || k == U':' ? Item::Literal : Item::Spec, k});
+    } else if (f[i] == U'%') {
+      items.push_back({Item::Literal, U'%'});
+    } else if (std::u32string_view(U"YmdjyeHIMSQpBbhAazZ").find(f[i]) != std::u32string_view::npos) {
+      items.push_back({Item::Spec, f[i]});
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (acceptWS) items.push_back({Item::Space, 0});
+  return items;
+}
+
+/// The parser of one piece: its fields and the position after it.
+ReadP<TimeFields> piece(const TimeLocale* l, Item it) {
+  return ReadP<TimeFields>([l, it](std::u32string_view t, std::size_t pos) {
+    Reader r{*l, t, pos, {}};
+    bool ok = true;
+    switch (it.kind) {
+      case Item::Literal:
+        ok = pos < t.size() && t[pos] == it.c;
+        r.pos = pos + 1;
+        break;
+      case Item::Space:
+        r.skipSpaces();
+        break;
+      case Item::Spec:
+        ok = r.spec(it.c);
+        break;
+    }
+    ReadPResults<TimeFields> out;
+    if (ok) out.emplace_back(std::move(r.fields), r.pos);
+    return out;
+  });
+}
+
+/// The fields read so far, newest first, shared between readings.
+struct Read {
+  TimeFields fields;
+  std::shared_ptr<const Read> before;
+};
+struct Progress {
+  std::size_t next;
+  std::shared_ptr<const Read> read;
+};
+
+TimeFields collect(const std::shared_ptr<const Read>& last) {
+  std::vector<const TimeFields*> parts;
+  for (const Read* r = last.get(); r; r = r->before.get()) parts.push_back(&r->fields);
+  TimeFields all;
+  for (std::size_t i = parts.size(); i-- > 0;) all.insert(all.end(), parts[i]->begin(), parts[i]->end());
+  return all;
+}
+
+}  // namespace
+
 namespace detail {
 
 std::vector<std::pair<TimeFields, std::size_t>> readFields(bool acceptWS, const TimeLocale& l,
                                                            std::u32string_view format, std::u32string_view input) {
-  Reader r{l, input, 0, {}};
-  if (acceptWS) r.skipSpaces();
-  if (!r.format(format, 0)) return {};
-  if (acceptWS) r.skipSpaces();
+  std::optional<std::vector<Item>> items = compile(format, acceptWS);
+  if (!items) return {};
+  auto pieces = std::make_shared<std::vector<ReadP<TimeFields>>>();
+  for (const Item& it : *items) pieces->push_back(piece(&l, it));
+  // The pieces in sequence, one step of the parser's loop each (constant stack).
+  using StepR = platform::Step<Progress, TimeFields>;
+  ReadP<TimeFields> whole = platform::Monad<platform::ReadPF>::loop(
+      [pieces](const Progress& p) -> ReadP<StepR> {
+        if (p.next == pieces->size()) return platform::pure<platform::ReadPF>(StepR(platform::Right(collect(p.read))));
+        return platform::Functor<platform::ReadPF>::fmap(
+            [p](const TimeFields& got) {
+              return StepR(platform::Left(Progress{p.next + 1, std::make_shared<const Read>(Read{got, p.read})}));
+            },
+            (*pieces)[p.next]);
+      },
+      Progress{0, nullptr});
   std::vector<std::pair<TimeFields, std::size_t>> out;
-  out.emplace_back(std::move(r.fields), r.pos);
+  for (auto& [fields, at] : whole.parse(input, 0)) out.emplace_back(std::move(fields), at);
   return out;
 }
 

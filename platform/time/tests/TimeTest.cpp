@@ -93,6 +93,8 @@ TEST(TimeParse, RejectsAndReportsBadInput) {
   ASSERT_EQ(rs.size(), 1u);
   EXPECT_EQ(rs[0].second, U"rest");
   EXPECT_TRUE(readSTime<Day>(true, l, U"%F", U"2024-02-30").empty());
+  const std::u32string longFormat(100000, U'x');  // read in constant stack
+  EXPECT_EQ((parseTimeM<platform::MaybeF, TimeZone>(false, l, longFormat, longFormat)), utc());
 }
 
 }  // namespace

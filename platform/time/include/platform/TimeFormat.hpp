@@ -1,10 +1,11 @@
 // platform/TimeFormat.hpp — time locales and parsing times from text
 // (namespace platform::time).
 //
-// A format text is matched against the input from left to right: a
-// conversion specifier reads one field, a white-space character reads any
-// run of white space (possibly none), and every other character reads
-// itself. With `acceptWS` set, white space before and after the input is
+// A format text becomes an all-results parser (platform/ReadP.hpp) run over
+// the input from left to right, one piece after the other in constant
+// stack; every piece reads in at most one way. A conversion specifier reads
+// one field, a white-space character reads any run of white space (possibly
+// none), and every other character reads itself. With `acceptWS` set, white space before and after the input is
 // allowed as well. The specifiers:
 //
 //   %Y  year: an optional "-" and one or more digits   %m  month, 2 digits
