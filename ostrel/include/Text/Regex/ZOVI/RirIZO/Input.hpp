@@ -145,13 +145,13 @@ class UnconsCursor {
  public:
   explicit UnconsCursor(S s) : rest_(std::move(s)) {}
   std::optional<char32_t> step() {
-    auto u = uncons(rest_);
+    auto u = Uncons::uncons(rest_);
     if (!u) return std::nullopt;
     rest_ = std::move(u->second);
     return u->first;
   }
   std::optional<char32_t> peek() const {
-    auto u = uncons(rest_);
+    auto u = Uncons::uncons(rest_);
     if (!u) return std::nullopt;
     return u->first;
   }

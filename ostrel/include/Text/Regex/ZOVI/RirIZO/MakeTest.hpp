@@ -75,7 +75,7 @@ std::optional<char32_t> peekNext(const C& c) {
 template <Uncons::UnconsInput S>
   requires(!Peekable<S>)
 std::optional<char32_t> peekNext(const S& s) {
-  auto u = uncons(s);
+  auto u = Uncons::uncons(s);
   if (!u) return std::nullopt;
   return u->first;
 }
