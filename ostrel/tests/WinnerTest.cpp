@@ -2,6 +2,7 @@
 #include <Text/Regex/ZOVI/RirIZO/Winner.hpp>
 
 #include <gtest/gtest.h>
+#include <suite_test/ErrorText.hpp>
 
 #include <string>
 #include <vector>
@@ -16,14 +17,7 @@ namespace DAB = Data::Array::Base;
 
 const std::string kEngine = "Explict error in module Text.Regex.ZOVI.RirIZO.Engine : ";
 
-std::string errorText(auto&& f) {
-  try {
-    f();
-  } catch (const platform::Error& e) {
-    return e.text();
-  }
-  return "no error";
-}
+using suite_test::errorText;
 
 TagArray tags(const std::vector<Position>& v) {
   TagArray a = newTagArray({0, static_cast<Tag>(v.size()) - 1}, 0);
@@ -345,7 +339,9 @@ TEST(Compress, RunsAreKeyedByStartAndBasePosAndOnlyOldRecordsChange) {
                              {2, orbit(true, 149, std::nullopt, {3})},  // basePos at the cut-off: untouched
                              {3, std::nullopt},                       // no record
                              {4, orbit(true, 100, 2, {1})},           // run of two with ordinals first
-                             {4, orbit(true, 100, std::nullopt, {6})}});
+                             {4, orbit(true, 100, std::nullopt, {6})},
+                             {5, orbit(false, 100, std::nullopt, {2})},  // one compound key: inOrbit before
+                             {5, orbit(true, 100, std::nullopt, {4})}});  // the sequences
   compressOrbits(r.g, r.states, 199, std::vector<Tag>{2}, 0);
   EXPECT_EQ(shown(recordOf(r, 0)), shown(orbit(true, 148, 5, {})));
   EXPECT_EQ(shown(recordOf(r, 1)), shown(orbit(true, 148, std::nullopt, {})));
@@ -353,6 +349,8 @@ TEST(Compress, RunsAreKeyedByStartAndBasePosAndOnlyOldRecordsChange) {
   EXPECT_FALSE(recordOf(r, 3));
   EXPECT_EQ(shown(recordOf(r, 5)), shown(orbit(true, 100, 1, {})));
   EXPECT_EQ(shown(recordOf(r, 4)), shown(orbit(true, 100, 2, {})));
+  EXPECT_EQ(shown(recordOf(r, 7)), shown(orbit(true, 100, 1, {})));
+  EXPECT_EQ(shown(recordOf(r, 6)), shown(orbit(false, 100, 2, {})));
 }
 
 TEST(Compress, PerTagFormStateOffsetsAndTheMissingArrayError) {
