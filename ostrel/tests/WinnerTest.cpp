@@ -295,6 +295,8 @@ TEST(Compare, BestTransKeepsTheFirstOfEquals) {
   EXPECT_EQ(bestTrans(cmp, 4, cs).source(), 3);    // SetPost at 4 is 5: equal
   EXPECT_EQ(bestTrans(cmp, 5, cs).source(), 5);    // SetPost at 5 is 6: better
   EXPECT_EQ(errorText([&] { bestTrans(cmp, 4, {}); }), "lib/Text/Regex/ZOVI/RirIZO/Engine:295:21-43|first : rest");
+  TagComparator fa(policies({OP::Maximize}), EngineModule::Engine_FA);
+  EXPECT_EQ(errorText([&] { bestTrans(fa, 4, {}); }), "lib/Text/Regex/ZOVI/RirIZO/Engine_FA:250:21-43|first : rest");
   std::vector<SourceChoice> marker(2);
   EXPECT_EQ(errorText([&] { bestTrans(cmp, 4, marker); }), kEngine + "newScratch which 1");
 }

@@ -145,7 +145,7 @@ Ordering TagComparator::operator()(Position p, History a, Updates ua, History b,
 }
 
 const SourceChoice& bestTrans(const TagComparator& cmp, Position p, std::span<const SourceChoice> candidates) {
-  if (candidates.empty()) Scratch::noCandidateError(EngineModule::Engine);
+  if (candidates.empty()) Scratch::noCandidateError(cmp.module());
   const SourceChoice* best = &candidates.front();
   for (const SourceChoice& c : candidates.subspan(1))
     if (cmp(p, *best, newPos(best->instructions()), c, newPos(c.instructions())) == Ordering::LT) best = &c;

@@ -86,6 +86,7 @@ class TagComparator {
   Ordering operator()(Position p, const SourceChoice& a, Updates ua, const SourceChoice& b, Updates ub) const {
     return (*this)(p, History{a.pos(), a.orbits()}, ua, History{b.pos(), b.orbits()}, ub);
   }
+  EngineModule module() const noexcept { return module_; }
   /// How many per-tag steps have been made so far.
   std::size_t stepsMade() const noexcept { return made_.size(); }
 
