@@ -287,6 +287,23 @@ TEST(Reading, ALazyChunkIsPulledOnlyWhenItsFirstByteIsNeeded) {
   EXPECT_EQ(unconsPulls, 1);
 }
 
+// An input of the caller's own, read through its member uncons().
+struct Countdown {
+  int n;
+  Uncons::Step<Countdown> uncons() const {
+    if (n == 0) return std::nullopt;
+    return std::pair<char32_t, Countdown>(U'0' + n, Countdown{n - 1});
+  }
+};
+
+TEST(Reading, AnInputWithItsOwnUnconsIsReadLikeTheOthers) {
+  static_assert(Uncons::UnconsInput<Countdown>);
+  EXPECT_EQ(unconsAll(Countdown{3}), U"321");
+  EXPECT_EQ(drain(Input::UnconsCursor<Countdown>(Countdown{2})), U"21");
+  EXPECT_TRUE(test_multiline(WhichTest::Test_EOL, 0, U'x', Countdown{0}));
+  EXPECT_TRUE(test_singleline(WhichTest::Test_BOW, 0, U' ', Countdown{1}));
+}
+
 TEST(Reading, RestsShareTheInputsStorage) {
   const ByteString b = ByteString::pack("xyz");
   Input::BytesCursor c(b);

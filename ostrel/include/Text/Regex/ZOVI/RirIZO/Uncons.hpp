@@ -12,7 +12,8 @@
 //   platform::LazyText         one character decoded, chunk by chunk
 // A rest is again an input of the same representation and shares storage
 // with the input it came from. There is no decoding of byte input: the byte
-// 0xE9 is the character of code 233.
+// 0xE9 is the character of code 233. Any other type whose member `uncons()`
+// gives the same result reads the same way.
 //
 //   using namespace Text::Regex::ZOVI::RirIZO::Uncons;
 //   auto u = uncons(platform::ByteString::pack("ab"));   // ('a', "b")
@@ -53,6 +54,14 @@ inline Step<platform::LazyByteString> uncons(const platform::LazyByteString& s) 
 }
 inline Step<platform::Text> uncons(const platform::Text& s) { return s.uncons(); }
 inline Step<platform::LazyText> uncons(const platform::LazyText& s) { return s.uncons(); }
+/// Any other input that offers its own `uncons()` member with this result.
+template <class S>
+  requires requires(const S& s) {
+    { s.uncons() } -> std::same_as<Step<S>>;
+  }
+Step<S> uncons(const S& s) {
+  return s.uncons();
+}
 
 /// An input the matchers can read: `uncons` gives the next character and a
 /// rest of the same type.
