@@ -220,6 +220,11 @@ TEST(Compare, ChooseOrdersUpdateKindsAndRefusesMixedValues) {
   TagComparator cmp(policies({OP::Maximize, OP::Maximize}));
   EXPECT_EQ(errorText([&] { compare(cmp, 3, Side{tags({0, 0}), {}, {{1, SetVal(3)}}}, Side{tags({0, 0}), {}, {{1, SetPre}}}); }),
             kEngine + "bestTrans.compareWith.choose sees incomparable (SetVal 3,SetPre)");
+  EXPECT_EQ(errorText([&] {
+              compare(cmp, std::numeric_limits<Position>::max(), Side{tags({0, 0}), {}, {{1, SetPost}}},
+                      Side{tags({0, 0}), {}, {}});
+            }),
+            "Prelude.Enum.succ{Int}: tried to take `succ' of maxBound");
 }
 
 TEST(Compare, OrbitPositionSequencesRankAProperPrefixHigher) {
