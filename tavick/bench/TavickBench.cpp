@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
               ratio("bufferAppends", "stringAppends").c_str());
   std::printf("%8s %24s %36s\n", "members", "byte table / bitset<256>", "char set / unordered_set<char32_t>");
   for (int n : kMembers) {
-    const std::string a = "/" + std::to_string(n);
+    std::string a = "/";
+    a += std::to_string(n);
     std::printf("%8d %24s %36s\n", n, ratio("fastSetBytes" + a, "bitsetBytes" + a).c_str(),
                 ratio("fastSetChars" + a, "unorderedChars" + a).c_str());
   }

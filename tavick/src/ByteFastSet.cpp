@@ -6,6 +6,31 @@
 
 namespace Data::Tavick::ByteString::FastSet {
 
+namespace {
+/// The search by halving of a `Sorted` set's bytes.
+bool halving(const std::uint8_t* p, std::int64_t n, std::uint8_t w) noexcept {
+  std::int64_t lo = 0, hi = n - 1;
+  while (lo <= hi) {
+    const std::int64_t mid = (lo + hi) / 2;
+    if (p[mid] == w) return true;
+    if (w > p[mid])
+      lo = mid + 1;
+    else
+      hi = mid - 1;
+  }
+  return false;
+}
+}  // namespace
+
+FastSet::FastSet(Con c, platform::ByteString s) noexcept : s_(std::move(s)), con_(c) {
+  const std::uint8_t* p = s_.data();
+  for (int w = 0; w < 256; ++w) {
+    const bool in = c == Con::Table ? ((p[w >> 3] >> (w & 7)) & 1) != 0
+                                    : halving(p, s_.length(), static_cast<std::uint8_t>(w));
+    if (in) bits_[w >> 6] |= std::uint64_t{1} << (w & 63);
+  }
+}
+
 FastSet FastSet::Table(platform::ByteString s) {
   if (s.length() != 32) platform::raise(kTableSize);
   return FastSet(Con::Table, std::move(s));

@@ -4,8 +4,10 @@
 // A set given by fewer than 8 bytes is `Sorted`: those bytes sorted
 // ascending (duplicates kept), searched by halving. A larger one is a
 // `Table`: 32 bytes, byte value c a member when byte c >> 3 has the bit
-// 1 << (c & 7); a test is one load and one mask. The limit counts the bytes
-// given, duplicates included.
+// 1 << (c & 7). The limit counts the bytes given, duplicates included.
+// Either way the answers are worked out once, when the set is made, into 256
+// bits beside the representation, so a test is one load and one shift (a
+// `Sorted` set answers as its search by halving would).
 //
 //   using namespace Data::Tavick::ByteString::FastSet;
 //   FastSet hex = charClass(U"0-9a-fA-F");    // a Table
@@ -54,6 +56,9 @@ class FastSet {
   TAVICK_API static FastSet Table(platform::ByteString s);
 
   Con con() const noexcept { return con_; }
+  /// Whether byte value w is a member: one load and a shift, whichever the
+  /// representation (both keep the 256 bits of their members beside them).
+  bool has(std::uint8_t w) const noexcept { return (bits_[w >> 6] >> (w & 63)) & 1; }
   const platform::ByteString& fromSet() const noexcept { return s_; }
 
   friend bool operator==(const FastSet& a, const FastSet& b) noexcept { return a.con_ == b.con_ && a.s_ == b.s_; }
@@ -63,8 +68,9 @@ class FastSet {
   }
 
  private:
-  FastSet(Con c, platform::ByteString s) noexcept : s_(std::move(s)), con_(c) {}
+  TAVICK_API FastSet(Con c, platform::ByteString s) noexcept;
   platform::ByteString s_;
+  std::uint64_t bits_[4] = {0, 0, 0, 0};
   Con con_;
 };
 
@@ -79,20 +85,10 @@ TAVICK_API FastSet fromList(const std::vector<std::uint8_t>& bytes);
 /// character reduced to its low 8 bits, then `set`.
 TAVICK_API FastSet charClass(std::u32string_view s);
 
-inline bool memberWord8(std::uint8_t w, const FastSet& s) noexcept {
-  const std::uint8_t* p = s.fromSet().data();
-  if (s.con() == FastSet::Con::Table) return (p[w >> 3] & (1u << (w & 7))) != 0;
-  std::int64_t lo = 0, hi = s.fromSet().length() - 1;
-  while (lo <= hi) {
-    const std::int64_t mid = (lo + hi) / 2;
-    if (p[mid] == w) return true;
-    if (w > p[mid])
-      lo = mid + 1;
-    else
-      hi = mid - 1;
-  }
-  return false;
-}
+/// For a `Sorted` set the answer is that of the search by halving over its
+/// bytes (which, for an unsorted string, may miss a byte it holds); for a
+/// `Table`, bit w & 7 of byte w >> 3.
+inline bool memberWord8(std::uint8_t w, const FastSet& s) noexcept { return s.has(w); }
 /// Membership of the character's low 8 bits.
 inline bool memberChar(char32_t c, const FastSet& s) noexcept {
   return memberWord8(static_cast<std::uint8_t>(c & 0xFF), s);

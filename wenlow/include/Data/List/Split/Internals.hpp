@@ -211,11 +211,11 @@ std::pair<std::vector<T>, std::optional<std::pair<std::vector<T>, std::vector<T>
           std::pair(std::vector<T>(xs.begin() + i, xs.begin() + i + k), std::vector<T>(xs.begin() + i + k, xs.end()))};
 }
 
-/// The chunk list of xs: texts and matched delimiters in order; no empty
-/// text, no two adjacent texts. An empty delimiter makes every element a
-/// text of its own, each after an empty delimiter.
+namespace detail {
+/// The cutting of xs; with `delimElems` false every delimiter chunk is left
+/// empty (for a splitter that drops delimiters before anyone looks at them).
 template <class T>
-SplitList<T> splitInternal(const Delimiter<T>& d, const std::vector<T>& xs) {
+SplitList<T> cut(const Delimiter<T>& d, const std::vector<T>& xs, bool delimElems) {
   SplitList<T> out;
   const std::span<const T> in(xs);
   const std::size_t n = in.size(), k = d.size();
@@ -228,13 +228,22 @@ SplitList<T> splitInternal(const Delimiter<T>& d, const std::vector<T>& xs) {
   }
   std::size_t i = 0;
   while (i < n) {
-    const std::size_t m = detail::findDelim<T>(d, in, i);
+    const std::size_t m = findDelim<T>(d, in, i);
     if (m > i) out.push_back(Text<T>(std::vector<T>(in.begin() + i, in.begin() + m)));
     if (m == n) break;
-    out.push_back(Delim<T>(std::vector<T>(in.begin() + m, in.begin() + m + k)));
+    out.push_back(delimElems ? Delim<T>(std::vector<T>(in.begin() + m, in.begin() + m + k)) : Delim<T>({}));
     i = m + k;
   }
   return out;
+}
+}  // namespace detail
+
+/// The chunk list of xs: texts and matched delimiters in order; no empty
+/// text, no two adjacent texts. An empty delimiter makes every element a
+/// text of its own, each after an empty delimiter.
+template <class T>
+SplitList<T> splitInternal(const Delimiter<T>& d, const std::vector<T>& xs) {
+  return detail::cut(d, xs, true);
 }
 
 // ---- the six stages ----------------------------------------------------------------------
@@ -268,13 +277,18 @@ SplitList<T> doCondense(CondensePolicy p, SplitList<T> l) {
 /// and after a final delimiter.
 template <class T>
 SplitList<T> insertBlanks_(CondensePolicy p, SplitList<T> l) {
+  auto blankAfter = [&](std::size_t i) {
+    return isDelim(l[i]) && (i + 1 == l.size() || (isDelim(l[i + 1]) && p != CondensePolicy::DropBlankFields));
+  };
+  std::size_t blanks = 0;
+  for (std::size_t i = 0; i < l.size(); ++i) blanks += blankAfter(i);
+  if (blanks == 0) return l;
   SplitList<T> out;
-  out.reserve(l.size() + l.size() / 2 + 1);
+  out.reserve(l.size() + blanks);
   for (std::size_t i = 0; i < l.size(); ++i) {
-    const bool d = isDelim(l[i]);
+    const bool blank = blankAfter(i);
     out.push_back(std::move(l[i]));
-    if (d && (i + 1 == l.size() || (isDelim(l[i + 1]) && p != CondensePolicy::DropBlankFields)))
-      out.push_back(Text<T>({}));
+    if (blank) out.push_back(Text<T>({}));
   }
   return out;
 }
@@ -362,7 +376,7 @@ SplitList<T> postProcess(const Splitter<T>& s, SplitList<T> l) {
 /// The pieces of xs under s.
 template <class T>
 std::vector<std::vector<T>> split(const Splitter<T>& s, const std::vector<T>& xs) {
-  SplitList<T> l = postProcess(s, splitInternal(s.delimiter, xs));
+  SplitList<T> l = postProcess(s, detail::cut(s.delimiter, xs, s.delimPolicy != DelimPolicy::Drop));
   std::vector<std::vector<T>> out;
   out.reserve(l.size());
   for (Chunk<T>& c : l) out.push_back(std::move(c.elems));
