@@ -309,20 +309,20 @@ namespace {
 const char* const kAlignmentNames[] = {"AlignFirst", "AlignCenter1", "AlignCenter2", "AlignLast"};
 }
 
-void platform::Show<Text::PrettyPrint::Boxes::Alignment>::showsPrec(std::string& o, int,
-                                                                    Text::PrettyPrint::Boxes::Alignment a) {
+void platform::Show<::Text::PrettyPrint::Boxes::Alignment>::showsPrec(std::string& o, int,
+                                                                    ::Text::PrettyPrint::Boxes::Alignment a) {
   o += kAlignmentNames[static_cast<int>(a)];
 }
 
-void platform::Show<Text::PrettyPrint::Boxes::Box>::showsPrec(std::string& o, int p,
-                                                              const Text::PrettyPrint::Boxes::Box& b) {
+void platform::Show<::Text::PrettyPrint::Boxes::Box>::showsPrec(std::string& o, int p,
+                                                              const ::Text::PrettyPrint::Boxes::Box& b) {
   platform::showRecord(o, p, "Box", platform::field("rows", b.rows), platform::field("cols", b.cols),
                        platform::field("content", b.content));
 }
 
-void platform::Show<Text::PrettyPrint::Boxes::Content>::showsPrec(std::string& o, int p,
-                                                                  const Text::PrettyPrint::Boxes::Content& c) {
-  namespace B = Text::PrettyPrint::Boxes;
+void platform::Show<::Text::PrettyPrint::Boxes::Content>::showsPrec(std::string& o, int p,
+                                                                  const ::Text::PrettyPrint::Boxes::Content& c) {
+  namespace B = ::Text::PrettyPrint::Boxes;
   if (const auto* t = c.as<B::Text_>())
     platform::showCon(o, p, "Text", t->text);
   else if (const auto* r = c.as<B::Row>())
@@ -335,9 +335,9 @@ void platform::Show<Text::PrettyPrint::Boxes::Content>::showsPrec(std::string& o
     o += "Blank";
 }
 
-platform::Parses<Text::PrettyPrint::Boxes::Alignment> platform::Read<Text::PrettyPrint::Boxes::Alignment>::readsPrec(
+platform::Parses<::Text::PrettyPrint::Boxes::Alignment> platform::Read<::Text::PrettyPrint::Boxes::Alignment>::readsPrec(
     int p, platform::ReadCursor at) {
-  using A = Text::PrettyPrint::Boxes::Alignment;
+  using A = ::Text::PrettyPrint::Boxes::Alignment;
   return platform::parens<A>(p, at, [](int q, platform::ReadCursor c) {
     platform::Parses<A> out;
     for (int k = 0; k < 4; ++k)

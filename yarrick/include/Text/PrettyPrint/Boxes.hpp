@@ -257,18 +257,18 @@ YARRICK_API void printBox(const Box& b);
 }  // namespace Text::PrettyPrint::Boxes
 
 template <>
-struct platform::Show<Text::PrettyPrint::Boxes::Alignment> {
-  YARRICK_API static void showsPrec(std::string& o, int p, Text::PrettyPrint::Boxes::Alignment a);
+struct platform::Show<::Text::PrettyPrint::Boxes::Alignment> {
+  YARRICK_API static void showsPrec(std::string& o, int p, ::Text::PrettyPrint::Boxes::Alignment a);
 };
 template <>
-struct platform::Show<Text::PrettyPrint::Boxes::Box> {
-  YARRICK_API static void showsPrec(std::string& o, int p, const Text::PrettyPrint::Boxes::Box& b);
+struct platform::Show<::Text::PrettyPrint::Boxes::Box> {
+  YARRICK_API static void showsPrec(std::string& o, int p, const ::Text::PrettyPrint::Boxes::Box& b);
 };
 template <>
-struct platform::Show<Text::PrettyPrint::Boxes::Content> {
-  YARRICK_API static void showsPrec(std::string& o, int p, const Text::PrettyPrint::Boxes::Content& c);
+struct platform::Show<::Text::PrettyPrint::Boxes::Content> {
+  YARRICK_API static void showsPrec(std::string& o, int p, const ::Text::PrettyPrint::Boxes::Content& c);
 };
 template <>
-struct platform::Read<Text::PrettyPrint::Boxes::Alignment> {
-  YARRICK_API static platform::Parses<Text::PrettyPrint::Boxes::Alignment> readsPrec(int p, platform::ReadCursor at);
+struct platform::Read<::Text::PrettyPrint::Boxes::Alignment> {
+  YARRICK_API static platform::Parses<::Text::PrettyPrint::Boxes::Alignment> readsPrec(int p, platform::ReadCursor at);
 };
