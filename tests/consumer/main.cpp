@@ -46,7 +46,7 @@
 #ifdef HAVE_CRANDEL
 #include <Data/Array/Base.hpp>
 #endif
-#if defined(HAVE_OSTREL) && defined(SUITE_CONSUMER_OSTREL)
+#ifdef HAVE_OSTREL
 #include <Text/Regex/ZOVI/Common.hpp>
 #endif
 #ifdef HAVE_PLATFORM_HASH
@@ -58,6 +58,11 @@
 
 #ifdef HAVE_PLATFORM_PARSE
 #include <platform/Parse.hpp>
+#endif
+// Every installed header is included in one unit, so a name of the support layer
+// (platform::Text, platform::Data) cannot capture a library's own namespace.
+#ifdef HAVE_PLATFORM_REFLECT
+#include <platform/Reflect.hpp>
 #endif
 
 int main() {
@@ -119,7 +124,7 @@ int main() {
     check(platform::show(replace(a, {{2, 0}})) == "array (1,3) [(1,7),(2,0),(3,9)]", "crandel");
   }
 #endif
-#if defined(HAVE_OSTREL) && defined(SUITE_CONSUMER_OSTREL)
+#ifdef HAVE_OSTREL
   {
     using namespace Text::Regex::ZOVI::Common;
     const std::string text = platform::show(defaultCompOpt);
