@@ -151,26 +151,65 @@ Box paraBox(Alignment a, std::int64_t rows, const std::vector<std::u32string>& l
 
 // ---- content -----------------------------------------------------------------------------
 
+namespace detail {
+struct ContentAccess {
+  static std::shared_ptr<const ContentNode>& node(Content& c) noexcept { return c.node_; }
+};
+}  // namespace detail
+
 namespace {
+
+/// Frees a node without recursing into its boxes: their contents are moved
+/// to a per-thread work list first, and only the outermost release on a
+/// thread drains it, so a deeply nested box is released in constant stack.
+void destroyNode(const detail::ContentNode* n) noexcept {
+  thread_local std::vector<std::shared_ptr<const detail::ContentNode>> pending;
+  thread_local bool draining = false;
+  auto* node = const_cast<detail::ContentNode*>(n);  // made non-const by makeNode
+  auto keep = [](Box& b) {
+    auto& p = detail::ContentAccess::node(b.content);
+    if (p) pending.push_back(std::move(p));
+  };
+  if (auto* r = std::get_if<Row>(&node->v))
+    for (Box& b : r->boxes) keep(b);
+  else if (auto* c = std::get_if<Col>(&node->v))
+    for (Box& b : c->boxes) keep(b);
+  else if (auto* s = std::get_if<SubBox>(&node->v))
+    keep(s->box);
+  delete node;
+  if (draining) return;
+  draining = true;
+  while (!pending.empty()) {
+    std::shared_ptr<const detail::ContentNode> p = std::move(pending.back());
+    pending.pop_back();
+    p.reset();
+  }
+  draining = false;
+}
+
+std::shared_ptr<const detail::ContentNode> makeNode(detail::ContentNode n) {
+  return std::shared_ptr<const detail::ContentNode>(new detail::ContentNode(std::move(n)), destroyNode);
+}
+
 std::shared_ptr<const detail::ContentNode> blankNode() {
-  static const auto node = std::make_shared<const detail::ContentNode>(detail::ContentNode{Blank{}, {}});
+  static const auto node = makeNode(detail::ContentNode{Blank{}, {}});
   return node;
 }
 }  // namespace
 
 Content::Content() : node_(blankNode()) {}
 Content::Content(Blank) : node_(blankNode()) {}
-Content::Content(Text_ t) : node_(std::make_shared<const detail::ContentNode>(detail::ContentNode{std::move(t), {}})) {}
-Content::Content(Row r) : node_(std::make_shared<const detail::ContentNode>(detail::ContentNode{std::move(r), {}})) {}
+Content::Content(Text_ t) : node_(makeNode(detail::ContentNode{std::move(t), {}})) {}
+Content::Content(Row r) : node_(makeNode(detail::ContentNode{std::move(r), {}})) {}
 Content::Content(Col c) {
   std::vector<std::int64_t> ends;
   ends.reserve(c.boxes.size());
   std::int64_t at = 0;
   for (const Box& b : c.boxes) ends.push_back(at = add(at, b.rows > 0 ? b.rows : 0));
-  node_ = std::make_shared<const detail::ContentNode>(detail::ContentNode{std::move(c), std::move(ends)});
+  node_ = makeNode(detail::ContentNode{std::move(c), std::move(ends)});
 }
 Content::Content(SubBox s)
-    : node_(std::make_shared<const detail::ContentNode>(detail::ContentNode{std::move(s), {}})) {}
+    : node_(makeNode(detail::ContentNode{std::move(s), {}})) {}
 std::size_t Content::ctor() const noexcept { return node_->v.index(); }
 
 Box::Box(std::u32string_view s) : Box(text(s)) {}

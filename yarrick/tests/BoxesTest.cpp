@@ -1,5 +1,6 @@
 #include <Text/PrettyPrint/Boxes.hpp>
 #include <suite_test/ErrorText.hpp>
+#include <suite_test/SmallStack.hpp>
 
 #include <gtest/gtest.h>
 
@@ -176,4 +177,14 @@ TEST(Boxes, PrintedForms) {
   EXPECT_EQ(platform::read<Alignment>("AlignCenter1"), center1);
   EXPECT_EQ(platform::read<Alignment>(" ( AlignLast ) "), right);
   EXPECT_EQ(platform::readMaybe<Alignment>("AlignMiddle"), std::nullopt);
+}
+
+TEST(Boxes, DeepNestingIsReleasedInConstantStack) {
+  suite_test::onSmallStack([] {
+    Box b = char_(U'x');
+    for (int i = 0; i < 100000; ++i) b = beside(char_(U'y'), b);
+    EXPECT_EQ(b.cols, 100001);
+    Box moved = std::move(b);
+    EXPECT_EQ(b.content.ctor(), moved.content.ctor());  // a moved-from box keeps its content
+  });
 }

@@ -65,6 +65,7 @@ struct Col;
 struct SubBox;
 namespace detail {
 struct ContentNode;
+struct ContentAccess;
 }
 
 /// What a box holds: one of Blank, Text, Row, Col and SubBox (in this
@@ -79,6 +80,9 @@ class Content {
   YARRICK_API Content(Row);
   YARRICK_API Content(Col);
   YARRICK_API Content(SubBox);
+  /// Copies share the node; a move copies too, so no Content is ever empty.
+  Content(const Content&) = default;
+  Content& operator=(const Content&) = default;
   /// The constructor number, 0 (Blank) to 4 (SubBox).
   YARRICK_API std::size_t ctor() const noexcept;
   /// The payload when it is a C, else null.
@@ -87,6 +91,7 @@ class Content {
   const detail::ContentNode& node() const noexcept { return *node_; }
 
  private:
+  friend struct detail::ContentAccess;
   std::shared_ptr<const detail::ContentNode> node_;
 };
 
