@@ -33,6 +33,15 @@
 #ifdef HAVE_YARRICK
 #include <Text/PrettyPrint/Boxes.hpp>
 #endif
+#ifdef HAVE_NUVIAL
+#include <Data/UUID/Types.hpp>
+#endif
+#ifdef HAVE_PARVISH
+#include <Parvish/ByteString/Builder.hpp>
+#include <Parvish/ByteString/Builder/HTTP.hpp>
+#include <Parvish/ByteString/Builder/Html/Utf8.hpp>
+#include <Parvish/ByteString/Builder/Word.hpp>
+#endif
 
 #include <cstdio>
 
@@ -115,6 +124,26 @@ int main() {
     check(levenshteinDistance(costs, U"saturday", U"sunday") == 3, "kelvath (unit costs)");
     costs.transpositionCosts = EditCosts::ConstantCost{5};
     check(restrictedDamerauLevenshteinDistance(costs, U"ab", U"ba") == 2, "kelvath (custom costs)");
+  }
+#endif
+#ifdef HAVE_NUVIAL
+  {
+    using namespace Data::UUID::Types;
+    const auto u = fromString(U"00112233-4455-6677-8899-AABBCCDDEEFF");
+    check(u && platform::show(*u) == "00112233-4455-6677-8899-aabbccddeeff" && unpack(*u).time_mid == 0x4455 &&
+              platform::hash(*u) == platform::hashWithSalt(0, *u) && platform::decode<UUID>(platform::encode(*u)) == *u &&
+              !fromString(U"{00112233-4455-6677-8899-aabbccddeeff}"),
+          "nuvial");
+  }
+#endif
+#ifdef HAVE_PARVISH
+  {
+    using namespace Parvish::ByteString::Builder;
+    const platform::Builder inner = append(Word::fromWord16be(0x4142), Html::Utf8::fromHtmlEscapedString(U"<&>"));
+    const platform::ByteString body = toByteString(append(HTTP::chunkedTransferEncoding(inner), HTTP::chunkedTransferTerminator()));
+    check(body.view() == "00F\r\nAB&lt;&amp;&gt;\r\n0\r\n\r\n" &&
+              Internal::Write::getBound(Internal::Write::append(Word::writeWord32le(1), Word::writeWord8(2))) == 5,
+          "parvish");
   }
 #endif
 #ifdef HAVE_CRANDEL
