@@ -137,6 +137,16 @@ TEST(Runner, UnguardedStepsFailWithTheStepAndThePath) {
         << c.what << ": " << o.result;
     EXPECT_TRUE(o.files.empty()) << c.what;
   }
+  // The compiler's directory removed under it: no current directory.
+  Tree t;
+  fs::create_directories(t.path("gone"));
+  t.git("bin/git", Git{std::nullopt, "x\n", 0, ""});
+  const Outcome o = runIn(t.path("bin"), t.path("gone"), [&](S::StandInHost& h) {
+    fs::remove(t.path("gone"));
+    return platform::show(S::runQ(h, A::gitHash()));
+  });
+  EXPECT_TRUE(o.result.starts_with("error: .: runRevisionQuery (the current directory)")) << o.result;
+  EXPECT_TRUE(t.runs().empty());
 }
 
 }  // namespace
