@@ -160,8 +160,26 @@ auto runLoop(const Str& str, Acc acc0, OnYield onYield, OnDone onDone) {
       });
     }
   };
-  return platform::Monad<M>::loop(LoopStep{str.step, std::move(onYield), std::move(onDone)},
-                                  LS(str.seed, std::move(acc0)));
+  if constexpr (std::is_same_v<M, BoxF>) {
+    // The box monad's loop written out, so that the state and the
+    // accumulator stay in registers across the steps.
+    std::optional<S> s(str.seed);
+    std::optional<Acc> acc(std::move(acc0));
+    for (;;) {
+      const Step<S, A> r = str.step(*s).unBox;
+      if (r.isSkip()) {
+        s.emplace(r.state());
+        continue;
+      }
+      E e = r.isYield() ? onYield(*acc, r.element(), r.state()).unBox : onDone(*acc).unBox;
+      if (e.isRight()) return Box<R>{std::move(e.right())};
+      s.emplace(std::move(e.left().first));
+      acc.emplace(std::move(e.left().second));
+    }
+  } else {
+    return platform::Monad<M>::loop(LoopStep{str.step, std::move(onYield), std::move(onDone)},
+                                    LS(str.seed, std::move(acc0)));
+  }
 }
 
 /// Goes on from state s with accumulator a.

@@ -60,31 +60,57 @@ SkipValue<std::decay_t<S>> Skip(S&& s) {
 /// The constructor of a step, numbered as declared.
 enum class StepTag : std::uint8_t { Yield = 1, Skip = 2, Done = 3 };
 
+namespace detail {
+/// Plain fields where both types have a default value (so that the compiler
+/// keeps a step in registers), a variant otherwise.
+template <class S, class A>
+inline constexpr bool plainStep = std::is_trivially_copyable_v<S> && std::is_trivially_copyable_v<A> &&
+                                  std::is_default_constructible_v<S> && std::is_default_constructible_v<A>;
+}  // namespace detail
+
 /// One step's result, over the state type S and the element type A.
 template <class S, class A>
 class Step {
  public:
-  Step(DoneValue) : v_(std::in_place_index<2>) {}
+  Step(DoneValue) : tag_(StepTag::Done) {}
   template <class X, class T>
-  Step(YieldValue<X, T> y) : v_(std::in_place_index<0>, Y{A(std::move(y.element)), S(std::move(y.state))}) {}
+  Step(YieldValue<X, T> y) : tag_(StepTag::Yield), v_(A(std::move(y.element)), S(std::move(y.state))) {}
   template <class T>
-  Step(SkipValue<T> s) : v_(std::in_place_index<1>, S(std::move(s.state))) {}
+  Step(SkipValue<T> s) : tag_(StepTag::Skip), v_(S(std::move(s.state))) {}
 
-  StepTag tag() const noexcept { return static_cast<StepTag>(v_.index() + 1); }
-  bool isYield() const noexcept { return v_.index() == 0; }
-  bool isSkip() const noexcept { return v_.index() == 1; }
-  bool isDone() const noexcept { return v_.index() == 2; }
+  StepTag tag() const noexcept { return tag_; }
+  bool isYield() const noexcept { return tag_ == StepTag::Yield; }
+  bool isSkip() const noexcept { return tag_ == StepTag::Skip; }
+  bool isDone() const noexcept { return tag_ == StepTag::Done; }
   /// The element of a `Yield`.
-  const A& element() const { return std::get_if<0>(&v_)->x; }
+  const A& element() const { return v_.element(); }
   /// The next state of a `Yield` or a `Skip`.
-  const S& state() const { return v_.index() == 0 ? std::get_if<0>(&v_)->s : *std::get_if<1>(&v_); }
+  const S& state() const { return v_.state(tag_); }
 
  private:
-  struct Y {
-    A x;
-    S s;
+  struct Plain {
+    Plain() = default;
+    Plain(A x, S s) : x(std::move(x)), s(std::move(s)) {}
+    explicit Plain(S s) : s(std::move(s)) {}
+    const A& element() const { return x; }
+    const S& state(StepTag) const { return s; }
+    A x{};
+    S s{};
   };
-  std::variant<Y, S, std::monostate> v_;
+  struct Variant {
+    struct Y {
+      A x;
+      S s;
+    };
+    Variant() : v(std::in_place_index<2>) {}
+    Variant(A x, S s) : v(std::in_place_index<0>, Y{std::move(x), std::move(s)}) {}
+    explicit Variant(S s) : v(std::in_place_index<1>, std::move(s)) {}
+    const A& element() const { return std::get_if<0>(&v)->x; }
+    const S& state(StepTag t) const { return t == StepTag::Yield ? std::get_if<0>(&v)->s : *std::get_if<1>(&v); }
+    std::variant<Y, S, std::monostate> v;
+  };
+  StepTag tag_;
+  std::conditional_t<detail::plainStep<S, A>, Plain, Variant> v_{};
 };
 
 /// The functor of steps over a fixed state type (maps the element).
