@@ -59,6 +59,40 @@ using Act = platform::Ap<M, A>;
 template <class X>
 using ResultOf = platform::ArgOf<X>;
 
+/// The consumer loop's step result: go on with an L, or finish with an R.
+/// It answers as the platform's `Either` does (and converts to it), with
+/// plain fields where both types allow, so that a loop keeps them in registers.
+template <class T>
+inline constexpr bool plainValue = std::is_trivially_copy_constructible_v<T> &&
+                                   std::is_trivially_destructible_v<T> && std::is_default_constructible_v<T>;
+template <class L, class R, bool Plain = plainValue<L> && plainValue<R>>
+class Next {
+ public:
+  template <class X>
+  Next(platform::LeftValue<X> l) : right_(false), l_(std::move(l.value)) {}
+  template <class X>
+  Next(platform::RightValue<X> r) : right_(true), r_(std::move(r.value)) {}
+  bool isLeft() const noexcept { return !right_; }
+  bool isRight() const noexcept { return right_; }
+  const L& left() const { return l_; }
+  const R& right() const { return r_; }
+  L& left() { return l_; }
+  R& right() { return r_; }
+  operator platform::Either<L, R>() const {
+    return right_ ? platform::Either<L, R>(platform::Right(r_)) : platform::Either<L, R>(platform::Left(l_));
+  }
+
+ private:
+  bool right_;
+  L l_{};
+  R r_{};
+};
+template <class L, class R>
+class Next<L, R, false> : public platform::Either<L, R> {
+ public:
+  using platform::Either<L, R>::Either;
+};
+
 /// Wrapping machine arithmetic (no undefined overflow).
 inline std::int64_t inc(std::int64_t i) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(i) + 1u); }
 inline std::int64_t dec(std::int64_t i) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(i) - 1u); }
@@ -146,7 +180,7 @@ auto runLoop(const Str& str, Acc acc0, OnYield onYield, OnDone onDone) {
   using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using LS = std::pair<S, Acc>;
-  using E = platform::Either<LS, R>;
+  using E = detail::Next<LS, R>;
   using F = decltype(str.step);
   struct LoopStep {
     F step;
@@ -185,13 +219,13 @@ auto runLoop(const Str& str, Acc acc0, OnYield onYield, OnDone onDone) {
 /// Goes on from state s with accumulator a.
 template <class M, class R, class S, class Acc>
 auto goOn(S s, Acc a) {
-  using E = platform::Either<std::pair<S, Acc>, R>;
+  using E = detail::Next<std::pair<S, Acc>, R>;
   return ret<M>(E(platform::Left(std::pair<S, Acc>(std::move(s), std::move(a)))));
 }
 /// Finishes with r.
 template <class M, class S, class Acc, class R>
 auto finish(R r) {
-  using E = platform::Either<std::pair<S, Acc>, R>;
+  using E = detail::Next<std::pair<S, Acc>, R>;
   return ret<M>(E(platform::Right(std::move(r))));
 }
 
@@ -211,7 +245,7 @@ auto collect(const Str& str) {
 template <class M, class F, class A, class Z>
 auto foldChain(F f, Chain<A> c, Z z) {
   using LS = std::pair<Chain<A>, Z>;
-  using E = platform::Either<LS, Z>;
+  using E = detail::Next<LS, Z>;
   return platform::Monad<M>::loop(
       [f](const LS& ls) -> Act<M, E> {
         if (ls.first.empty()) return ret<M>(E(platform::Right(ls.second)));
@@ -254,7 +288,7 @@ auto head(const Str& str, const platform::CallStack& caller = {}) {
   using U = platform::Unit;
   return detail::runLoop<A>(
       str, U{}, [](U, const A& x, const S&) { return detail::finish<M, S, U>(x); },
-      [caller](U) -> detail::Act<M, platform::Either<std::pair<S, U>, A>> {
+      [caller](U) -> detail::Act<M, detail::Next<std::pair<S, U>, A>> {
         detail::raiseEmpty(detail::Site::head, caller);
       });
 }
@@ -268,7 +302,7 @@ auto last(const Str& str, const platform::CallStack& caller = {}) {
   using O = std::optional<A>;
   return detail::runLoop<A>(
       str, O(), [](const O&, const A& x, const S& s) { return detail::goOn<M, A>(s, O(x)); },
-      [caller](const O& o) -> detail::Act<M, platform::Either<std::pair<S, O>, A>> {
+      [caller](const O& o) -> detail::Act<M, detail::Next<std::pair<S, O>, A>> {
         if (!o) detail::raiseEmpty(detail::Site::last, caller);
         return detail::finish<M, S, O>(*o);
       });
@@ -284,11 +318,11 @@ auto index(const Str& str, std::int64_t i, const platform::CallStack& caller = {
   if (i < 0) detail::raiseNegativeIndex(i, caller);
   return detail::runLoop<A>(
       str, i,
-      [](std::int64_t k, const A& x, const S& s) -> detail::Act<M, platform::Either<std::pair<S, std::int64_t>, A>> {
+      [](std::int64_t k, const A& x, const S& s) -> detail::Act<M, detail::Next<std::pair<S, std::int64_t>, A>> {
         if (k == 0) return detail::finish<M, S, std::int64_t>(x);
         return detail::goOn<M, A>(s, k - 1);
       },
-      [caller](std::int64_t) -> detail::Act<M, platform::Either<std::pair<S, std::int64_t>, A>> {
+      [caller](std::int64_t) -> detail::Act<M, detail::Next<std::pair<S, std::int64_t>, A>> {
         detail::raiseEmpty(detail::Site::indexPastEnd, caller);
       });
 }
@@ -302,7 +336,7 @@ auto indexMaybe(const Str& str, std::int64_t i) {
   using R = std::optional<A>;
   return detail::runLoop<R>(
       str, i,
-      [](std::int64_t k, const A& x, const S& s) -> detail::Act<M, platform::Either<std::pair<S, std::int64_t>, R>> {
+      [](std::int64_t k, const A& x, const S& s) -> detail::Act<M, detail::Next<std::pair<S, std::int64_t>, R>> {
         if (k == 0) return detail::finish<M, S, std::int64_t>(R(x));
         return detail::goOn<M, R>(s, detail::dec(k));
       },
@@ -405,7 +439,7 @@ auto foldlM(F f, Z z, const Str& str) {
   using M = MonadOf<Str>;
   using S = StateOf<Str>;
   using A = ElemOf<Str>;
-  using E = platform::Either<std::pair<S, Z>, Z>;
+  using E = detail::Next<std::pair<S, Z>, Z>;
   return detail::runLoop<Z>(
       str, std::move(z),
       [f](const Z& a, const A& x, const S& s) {
@@ -452,7 +486,7 @@ auto foldl1With(F f, const Str& str, Raise raise) {
   using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using O = std::optional<A>;
-  using E = platform::Either<std::pair<S, O>, A>;
+  using E = detail::Next<std::pair<S, O>, A>;
   return runLoop<A>(
       str, O(),
       [f](const O& a, const A& x, const S& s) -> Act<M, E> {
@@ -564,7 +598,7 @@ auto boolFold(const Str& str) {
   using M = MonadOf<Str>;
   using S = StateOf<Str>;
   using U = platform::Unit;
-  using E = platform::Either<std::pair<S, U>, bool>;
+  using E = detail::Next<std::pair<S, U>, bool>;
   return runLoop<bool>(
       str, U{},
       [](U, bool x, const S& s) -> Act<M, E> {
@@ -607,7 +641,7 @@ auto elem(V v, const Str& str) {
   using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using U = platform::Unit;
-  using E = platform::Either<std::pair<S, U>, bool>;
+  using E = detail::Next<std::pair<S, U>, bool>;
   return detail::runLoop<bool>(
       str, U{},
       [v](U, const A& x, const S& s) -> detail::Act<M, E> {
@@ -630,7 +664,7 @@ auto findM(P p, const Str& str) {
   using A = ElemOf<Str>;
   using U = platform::Unit;
   using R = std::optional<A>;
-  using E = platform::Either<std::pair<S, U>, R>;
+  using E = detail::Next<std::pair<S, U>, R>;
   return detail::runLoop<R>(
       str, U{},
       [p](U, const A& x, const S& s) {
@@ -653,7 +687,7 @@ auto findIndexM(P p, const Str& str) {
   using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using R = std::optional<std::int64_t>;
-  using E = platform::Either<std::pair<S, std::int64_t>, R>;
+  using E = detail::Next<std::pair<S, std::int64_t>, R>;
   return detail::runLoop<R>(
       str, std::int64_t{0},
       [p](std::int64_t i, const A& x, const S& s) {
@@ -682,7 +716,7 @@ auto lockStep(Cmp cmp, const StrA& a, const StrB& b, R firstLonger, R secondLong
   using B = ElemOf<StrB>;
   // (first state, second state, held element of the first, first ended)
   using LS = std::tuple<SA, SB, std::optional<A>, bool>;
-  using E = platform::Either<LS, R>;
+  using E = detail::Next<LS, R>;
   return platform::Monad<M>::loop(
       [cmp, sa = a.step, sb = b.step, firstLonger, secondLonger, same](const LS& ls) -> Act<M, E> {
         const auto& [s1, s2, held, ended] = ls;

@@ -64,8 +64,10 @@ namespace detail {
 /// Plain fields where both types have a default value (so that the compiler
 /// keeps a step in registers), a variant otherwise.
 template <class S, class A>
-inline constexpr bool plainStep = std::is_trivially_copyable_v<S> && std::is_trivially_copyable_v<A> &&
-                                  std::is_default_constructible_v<S> && std::is_default_constructible_v<A>;
+inline constexpr bool plainStep =
+    std::is_trivially_copy_constructible_v<S> && std::is_trivially_destructible_v<S> &&
+    std::is_default_constructible_v<S> && std::is_trivially_copy_constructible_v<A> &&
+    std::is_trivially_destructible_v<A> && std::is_default_constructible_v<A>;
 }  // namespace detail
 
 /// One step's result, over the state type S and the element type A.
