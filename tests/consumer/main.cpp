@@ -22,6 +22,17 @@
 #ifdef HAVE_KELVATH
 #include <Text/EditDistance.hpp>
 #endif
+#ifdef HAVE_TAVICK
+#include <Data/Tavick/ByteString/Buffer.hpp>
+#include <Data/Tavick/ByteString/FastSet.hpp>
+#include <Data/Tavick/Text/FastSet.hpp>
+#endif
+#ifdef HAVE_WENLOW
+#include <Data/List/Split/Internals.hpp>
+#endif
+#ifdef HAVE_YARRICK
+#include <Text/PrettyPrint/Boxes.hpp>
+#endif
 #ifdef HAVE_NUVIAL
 #include <Data/UUID/Types.hpp>
 #endif
@@ -66,6 +77,13 @@
 #include <platform/Reflect.hpp>
 #endif
 
+#ifdef HAVE_RASTEL
+#include <Data/Format.hpp>
+#include <Data/Time/Calendar/Private.hpp>
+#include <Data/Time/Compat.hpp>
+#include <Data/Time/Orphans.hpp>
+#endif
+
 int main() {
   int failures = 0;
   auto check = [&](bool ok, const char* what) {
@@ -77,6 +95,38 @@ int main() {
   check(platform::show(platform::Integer::pow(2, 64)) == "18446744073709551616", "platform_core");
   check(platform::show(std::vector<double>{1e23, -0.1}) == "[9.999999999999999e22,-0.1]",
         "platform_core doubles");
+#ifdef HAVE_TAVICK
+  {
+    namespace BB = Data::Tavick::ByteString::Buffer;
+    const BB::Buffer b1 = BB::pappend(BB::buffer(platform::ByteString::pack("ab")), platform::ByteString::pack("cd"));
+    const BB::Buffer b2 = BB::pappend(b1, platform::ByteString::pack("ef"));
+    const BB::Buffer b3 = BB::pappend(b1, platform::ByteString::pack("XY"));
+    namespace BF = Data::Tavick::ByteString::FastSet;
+    namespace TF = Data::Tavick::Text::FastSet;
+    check(BB::unbuffer(b2).view() == "abcdef" && BB::unbuffer(b3).view() == "abcdXY" && b2._gen() == 2 &&
+              platform::show(BF::set(platform::ByteString::pack("cab"))) == "FastSet Sorted \"abc\"" &&
+              TF::member(U'i', TF::fromList(U"aib")) && !TF::member(U'e', TF::fromList(U"aib")),
+          "tavick");
+  }
+#endif
+#ifdef HAVE_WENLOW
+  {
+    using namespace Data::List::Split::Internals;
+    const auto pieces = splitOn(std::vector<char>{','}, std::vector<char>{'a', ',', 'b', ',', ','});
+    auto stream = splitStream(keepDelimsR(oneOf(std::vector<char>{'.'})), fromList(std::vector<char>{'a', '.', 'b'}));
+    check(pieces == std::vector<std::vector<char>>{{'a'}, {'b'}, {}, {}} &&
+              stream.take(5) == std::vector<std::vector<char>>{{'a', '.'}, {'b'}},
+          "wenlow");
+  }
+#endif
+#ifdef HAVE_YARRICK
+  {
+    namespace B = Text::PrettyPrint::Boxes;
+    const B::Box b = B::hcat(B::bottom, std::vector<B::Box>{B::above(B::char_(U'a'), B::char_(U'b')), B::char_(U'c')});
+    check(B::render(b) == U"a \nbc\n" && B::renderBox(B::para(B::right, 10, U"aaaa bbbbb ccc"))[1] == U"       ccc",
+          "yarrick");
+  }
+#endif
 #ifdef HAVE_KELVATH
   {
     using namespace Text::EditDistance;
@@ -223,6 +273,20 @@ int main() {
     check(ok.isRight() && ok.right().size() == 2 && bad.isLeft() &&
               platform::show(bad.left()) == "\"in\" (line 1, column 4):\nunexpected \"]\"\nexpecting digit",
           "platform_parse");
+  }
+#endif
+#ifdef HAVE_RASTEL
+  {
+    using namespace Data::Format;
+    auto two = integerFormat<platform::Integer>(SignOption::NoSign, 2);
+    auto hm = andBoth(andLeft(two, literalFormat(U":")), two);
+    auto day = Data::Time::Compat::parseTime<platform::time::Day>(platform::time::defaultTimeLocale(), U"%F",
+                                                                  U" 2024-02-29 ");
+    check(formatShow(hm, std::pair<platform::Integer, platform::Integer>(7, 5)) == U"07:05" &&
+              formatParseM<platform::MaybeF>(hm, U"7:05") == std::nullopt &&
+              Data::Time::Calendar::Private::show4(std::int64_t{-7}) == U"-0007" && day &&
+              platform::hash(platform::time::DayOfWeek::Monday) == static_cast<std::int64_t>(0xaf63bd4c8601b7deULL),
+          "rastel");
   }
 #endif
   if (failures == 0) std::puts("consumer: installed libraries work");
