@@ -36,6 +36,9 @@
 #ifdef HAVE_NUVIAL
 #include <Data/UUID/Types.hpp>
 #endif
+#ifdef HAVE_FENNIS
+#include <Data/Stream/Monadic.hpp>
+#endif
 #ifdef HAVE_PARVISH
 #include <Parvish/ByteString/Builder.hpp>
 #include <Parvish/ByteString/Builder/HTTP.hpp>
@@ -141,6 +144,21 @@ int main() {
               platform::hash(*u) == platform::hashWithSalt(0, *u) && platform::decode<UUID>(platform::encode(*u)) == *u &&
               !fromString(U"{00112233-4455-6677-8899-aabbccddeeff}"),
           "nuvial");
+  }
+#endif
+#ifdef HAVE_FENNIS
+  {
+    namespace M = Data::Stream::Monadic;
+    auto evens = M::filter([](std::int64_t x) { return x % 2 == 0; }, M::enumFromTo_int<M::BoxF>(1, 10));
+    bool raised = false;
+    try {
+      M::head(M::empty<M::BoxF, int>());
+    } catch (const platform::Error& e) {
+      raised = e.text() == "empty stream" && e.callStack().entries().at(0).line == 274;
+    }
+    check(M::unBox(M::foldl_([](std::int64_t a, std::int64_t x) { return a + x; }, std::int64_t{0}, evens)) == 30 &&
+              raised,
+          "fennis");
   }
 #endif
 #ifdef HAVE_PARVISH
