@@ -87,6 +87,12 @@ TEST(Trie, HashArithmetic) {
   EXPECT_EQ(H::bitmapIndexedOrFull(0x7FFFFFFF, kids31).kind(), H::Kind::BitmapIndexed);
   EXPECT_THROW(Map::BitmapIndexed(0x7, kids31), platform::Error);
   EXPECT_THROW(Map::Full(kids31), platform::Error);
+  EXPECT_THROW(Map::BitmapIndexed(0x1, A::singleton<Map>(Map())), platform::Error);
+  EXPECT_THROW(Map::Collision(7, A::singleton<H::L<HK, std::int64_t>>(H::L<HK, std::int64_t>{key(1, 7), 1})),
+               platform::Error);
+  Map built = Map::BitmapIndexed(0x3, A::pair<Map>(H::singleton(key(32), std::int64_t(32)), H::singleton(key(1), std::int64_t(1))));
+  EXPECT_EQ(shape(built), "B3(L32,L1)");
+  EXPECT_EQ(H::lookup(key(32), built), std::optional<std::int64_t>(32));
 }
 
 TEST(Trie, DeletionContracts) {

@@ -439,7 +439,7 @@ HashMap<K, V> insertWith(F&& f, const K& k, const V& v, const HashMap<K, V>& m) 
 }
 
 // The common instantiations live in the library.
-extern template struct detail::Trie<std::int64_t, std::int64_t>;
-extern template struct detail::Trie<std::u32string, std::int64_t>;
+extern template struct HOLLIN_API detail::Trie<std::int64_t, std::int64_t>;
+extern template struct HOLLIN_API detail::Trie<std::u32string, std::int64_t>;
 
 }  // namespace Data::HashMap::Internal

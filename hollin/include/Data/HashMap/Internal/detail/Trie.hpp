@@ -203,11 +203,11 @@ struct Trie {
         case Kind::BitmapIndexed: {
           Bitmap b = t->bitmap(), bit = mask(h, s);
           if (!(b & bit)) return {nullptr, 0};
-          t = childAt(*t, sparseIndex(b, bit));
+          t = t->childPtr(16) + sparseIndex(b, bit);
           break;
         }
         case Kind::Full:
-          t = childAt(*t, index(h, s));
+          t = t->childPtr(8) + index(h, s);
           break;
         case Kind::Collision: {
           if (t->hash() != h) return {nullptr, 0};
@@ -523,9 +523,10 @@ void HashMap<K, V>::destroy(detail::Header* p) noexcept {
 
 template <class K, class V>
 HashMap<K, V> HashMap<K, V>::BitmapIndexed(Bitmap b, const Array::Array<HashMap>& children) {
-  if (b > fullNodeMask || std::popcount(b) != static_cast<int>(children.size()) || b == 0)
-    Array::arrayError("BitmapIndexed", "bitmap does not match " + std::to_string(children.size()) + " children");
-  for (const auto& c : children) c.force();
+  if (b >= fullNodeMask || std::popcount(b) != static_cast<int>(children.size()) || b == 0)
+    Array::arrayError("BitmapIndexed", "bitmap does not fit " + std::to_string(children.size()) + " children");
+  for (const auto& c : children)
+    if (c.force().kind() == Kind::Empty) Array::arrayError("BitmapIndexed", "an empty child");
   return detail::Trie<K, V>::bitmapNode(b, [&](HashMap* d) {
     for (std::size_t j = 0; j < children.size(); ++j) new (d + j) HashMap(children.begin()[j].force());
   });
@@ -533,7 +534,8 @@ HashMap<K, V> HashMap<K, V>::BitmapIndexed(Bitmap b, const Array::Array<HashMap>
 template <class K, class V>
 HashMap<K, V> HashMap<K, V>::Full(const Array::Array<HashMap>& children) {
   if (children.size() != 32) Array::arrayError("Full", "needs 32 children, not " + std::to_string(children.size()));
-  for (const auto& c : children) c.force();
+  for (const auto& c : children)
+    if (c.force().kind() == Kind::Empty) Array::arrayError("Full", "an empty child");
   return detail::Trie<K, V>::fullNode([&](HashMap* d) {
     for (std::size_t j = 0; j < 32; ++j) new (d + j) HashMap(children.begin()[j].force());
   });
@@ -544,6 +546,7 @@ HashMap<K, V> HashMap<K, V>::Leaf(Hash h, Record r) {
 }
 template <class K, class V>
 HashMap<K, V> HashMap<K, V>::Collision(Hash h, const Array::Array<Record>& records) {
+  if (records.size() < 2) Array::arrayError("Collision", "needs two or more records");
   return detail::Trie<K, V>::collisionNode(h, records.size(), [&](std::size_t j, Record* d) {
     new (d) Record(records.begin()[j].force());
   });
