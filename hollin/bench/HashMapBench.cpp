@@ -26,17 +26,20 @@ namespace H = Data::HashMap::Internal;
 static std::size_t liveBytes = 0;
 static bool counting = false;
 
-void* operator new(std::size_t n) {
+[[gnu::noinline]] void* operator new(std::size_t n) {
   void* p = std::malloc(n ? n : 1);
   if (!p) throw std::bad_alloc();
   if (counting) liveBytes += malloc_usable_size(p);
   return p;
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void operator delete(void* p) noexcept {
   if (p && counting) liveBytes -= malloc_usable_size(p);
   std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+  if (p && counting) liveBytes -= malloc_usable_size(p);
+  std::free(p);
+}
 
 namespace {
 
@@ -230,7 +233,7 @@ template <class K>
 void registerAll(const std::string& kname) {
   for (std::int64_t n : sizes) {
     auto reg = [&](const std::string& what, void (*f)(benchmark::State&)) {
-      benchmark::RegisterBenchmark((what + "/" + kname + "/" + std::to_string(n)).c_str(), f)->Arg(n);
+      benchmark::RegisterBenchmark((what + "/" + kname).c_str(), f)->Arg(n);
     };
     reg("hit/hollin", lookupHollin<K, true>);
     reg("hit/unordered", lookupUnordered<K, true>);
@@ -287,7 +290,7 @@ int main(int argc, char** argv) {
   auto ratio = [&](const std::string& a, const std::string& b) {
     auto x = rep.times.find(a), y = rep.times.find(b);
     if (x != rep.times.end() && y != rep.times.end())
-      std::printf("  %-36s / %-36s %8.2f\n", a.c_str(), b.c_str(), x->second / y->second);
+      std::printf("  %-36s / %-36s %8.4f\n", a.c_str(), b.c_str(), x->second / y->second);
   };
   for (const char* k : {"int", "string"})
     for (std::int64_t n : sizes) {

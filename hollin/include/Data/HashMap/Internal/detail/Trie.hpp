@@ -503,7 +503,17 @@ struct Trie {
     } else {
       Bitmap b = t.bitmap(), bit = mask(h, s);
       i = sparseIndex(b, bit);
-      if (!(b & bit)) return withInserted(t, b | bit, i, leaf(h, k, pol.absent()));
+      if (!(b & bit)) {
+        // t is ours alone: its children move into the grown node.
+        M* a = kids(t);
+        int n = static_cast<int>(t.children().size());
+        M c = leaf(h, k, pol.absent());
+        return bitmapOrFull(b | bit, [&](M* d) {
+          for (int j = 0; j < i; ++j) new (d + j) M(std::move(a[j]));
+          new (d + i) M(std::move(c));
+          for (int j = i; j < n; ++j) new (d + j + 1) M(std::move(a[j]));
+        });
+      }
     }
     M* slot = kids(t) + i;
     M child = std::move(*slot);
