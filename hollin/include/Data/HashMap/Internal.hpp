@@ -140,12 +140,9 @@ class HashMap {
 
   // Node views; each is valid only for the kinds it names.
   /// `BitmapIndexed`: its bitmap; `Full`: `fullNodeMask`.
-  Bitmap bitmap() const noexcept {
-    return kind() == Kind::Full ? fullNodeMask : *reinterpret_cast<const std::uint32_t*>(bytes() + 8);
-  }
+  Bitmap bitmap() const noexcept { return *reinterpret_cast<const std::uint32_t*>(bytes() + 8); }
   /// `BitmapIndexed` and `Full`: the children in sub-key order.
   std::span<const HashMap> children() const noexcept {
-    if (kind() == Kind::Full) return {childPtr(8), 32};
     return {childPtr(16), static_cast<std::size_t>(std::popcount(bitmap()))};
   }
   /// `Leaf` and `Collision`: the hash word.

@@ -7,10 +7,12 @@
 //   Empty          header                                (one static node)
 //   BitmapIndexed  header, bitmap (4 bytes + 4 spare), children[popcount]
 //   Leaf           header, hash, key, value
-//   Full           header, children[32]
+//   Full           header, bitmap (all 32 bits), children[32]
 //   Collision      header (count), hash, records[count]
 //
-// Children are `HashMap<K, V>` handles (one pointer each). Nothing here
+// A `Full` node is laid out as a sparse one with every bit set, so that a
+// lookup steps through both kinds with the same code. Children are
+// `HashMap<K, V>` handles (one pointer each). Nothing here
 // allocates on lookup or calls a virtual function.
 #pragma once
 

@@ -55,12 +55,10 @@ struct Trie {
     new (h) Header{{1}, kind, 0, count};
     return h;
   }
-  static M* kids(const M& t) noexcept {
-    return const_cast<M*>(t.childPtr(t.kind() == Kind::Full ? 8 : 16));
-  }
+  static M* kids(const M& t) noexcept { return const_cast<M*>(t.childPtr(16)); }
   static R* recs(Header* p) noexcept { return reinterpret_cast<R*>(reinterpret_cast<char*>(p) + M::recordsOffset); }
   static const R* recs(const M& t) noexcept { return t.records().data(); }
-  static const M* childAt(const M& t, int i) noexcept { return t.childPtr(t.kind() == Kind::Full ? 8 : 16) + i; }
+  static const M* childAt(const M& t, int i) noexcept { return t.childPtr(16) + i; }
 
   static M leaf(Hash h, const K& k, const V& v) {
     void* mem = allocate(sizeof(LeafNode));
@@ -84,8 +82,10 @@ struct Trie {
   }
   template <class Fill>
   static M fullNode(Fill&& fill) noexcept {
-    Header* p = alloc(8 + sizeof(M) * 32, Kind::Full, 0);
-    fill(reinterpret_cast<M*>(reinterpret_cast<char*>(p) + 8));
+    Header* p = alloc(16 + sizeof(M) * 32, Kind::Full, 0);
+    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 8) = 0xFFFFFFFFu;
+    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 12) = 0;
+    fill(reinterpret_cast<M*>(reinterpret_cast<char*>(p) + 16));
     return M(p, Adopt{});
   }
   template <class Fill>
@@ -190,34 +190,26 @@ struct Trie {
 
   static LookupPos<V> find(Hash h, const K& k, const M& m) {
     const M* t = &m;
-    for (Shift s = 0;; s += bitsPerSubkey) {
-      switch (t->kind()) {
-        case Kind::Empty:
-          return {nullptr, 0};
-        case Kind::Leaf: {
-          if (t->hash() != h) return {nullptr, 0};
-          const R& r = t->leaf();
-          if (k == r.key) return {&r.value, -1};
-          return {nullptr, 0};
-        }
-        case Kind::BitmapIndexed: {
-          Bitmap b = t->bitmap(), bit = mask(h, s);
-          if (!(b & bit)) return {nullptr, 0};
-          t = t->childPtr(16) + sparseIndex(b, bit);
-          break;
-        }
-        case Kind::Full:
-          t = t->childPtr(8) + index(h, s);
-          break;
-        case Kind::Collision: {
-          if (t->hash() != h) return {nullptr, 0};
-          const R* a = recs(*t);
-          for (std::int64_t i = 0, n = t->node()->count; i < n; ++i)
-            if (k == a[i].key) return {&a[i].value, i};
-          return {nullptr, 0};
-        }
-      }
+    Shift s = 0;
+    // BitmapIndexed (1) and Full (3) are the odd kinds and share one layout.
+    while (static_cast<std::uint8_t>(t->kind()) & 1) {
+      Bitmap b = *reinterpret_cast<const std::uint32_t*>(t->bytes() + 8), bit = mask(h, s);
+      if (!(b & bit)) return {nullptr, 0};
+      t = t->childPtr(16) + sparseIndex(b, bit);
+      s += bitsPerSubkey;
     }
+    if (t->kind() == Kind::Leaf) {
+      if (t->hash() != h) return {nullptr, 0};
+      const R& r = t->leaf();
+      if (k == r.key) return {&r.value, -1};
+      return {nullptr, 0};
+    }
+    if (t->kind() == Kind::Collision && t->hash() == h) {
+      const R* a = recs(*t);
+      for (std::int64_t i = 0, n = t->node()->count; i < n; ++i)
+        if (k == a[i].key) return {&a[i].value, i};
+    }
+    return {nullptr, 0};
   }
 
   // ---- insertion -------------------------------------------------------------------
