@@ -77,6 +77,13 @@
 #include <platform/Reflect.hpp>
 #endif
 
+#ifdef HAVE_RASTEL
+#include <Data/Format.hpp>
+#include <Data/Time/Calendar/Private.hpp>
+#include <Data/Time/Compat.hpp>
+#include <Data/Time/Orphans.hpp>
+#endif
+
 int main() {
   int failures = 0;
   auto check = [&](bool ok, const char* what) {
@@ -259,6 +266,20 @@ int main() {
     check(ok.isRight() && ok.right().size() == 2 && bad.isLeft() &&
               platform::show(bad.left()) == "\"in\" (line 1, column 4):\nunexpected \"]\"\nexpecting digit",
           "platform_parse");
+  }
+#endif
+#ifdef HAVE_RASTEL
+  {
+    using namespace Data::Format;
+    auto two = integerFormat<platform::Integer>(SignOption::NoSign, 2);
+    auto hm = andBoth(andLeft(two, literalFormat(U":")), two);
+    auto day = Data::Time::Compat::parseTime<platform::time::Day>(platform::time::defaultTimeLocale(), U"%F",
+                                                                  U" 2024-02-29 ");
+    check(formatShow(hm, std::pair<platform::Integer, platform::Integer>(7, 5)) == U"07:05" &&
+              formatParseM<platform::MaybeF>(hm, U"7:05") == std::nullopt &&
+              Data::Time::Calendar::Private::show4(std::int64_t{-7}) == U"-0007" && day &&
+              platform::hash(platform::time::DayOfWeek::Monday) == static_cast<std::int64_t>(0xaf63bd4c8601b7deULL),
+          "rastel");
   }
 #endif
   if (failures == 0) std::puts("consumer: installed libraries work");
