@@ -58,6 +58,9 @@
 #ifdef HAVE_CRANDEL
 #include <Data/Array/Base.hpp>
 #endif
+#ifdef HAVE_HOLLIN
+#include <Data/HashMap/Internal.hpp>
+#endif
 #ifdef HAVE_OSTREL
 #include <Text/Regex/ZOVI/Common.hpp>
 #endif
@@ -134,6 +137,14 @@ int main() {
     check(levenshteinDistance(costs, U"saturday", U"sunday") == 3, "kelvath (unit costs)");
     costs.transpositionCosts = EditCosts::ConstantCost{5};
     check(restrictedDamerauLevenshteinDistance(costs, U"ab", U"ba") == 2, "kelvath (custom costs)");
+  }
+#endif
+#ifdef HAVE_HOLLIN
+  {
+    namespace H = Data::HashMap::Internal;
+    auto m = H::fromList<std::int64_t, std::int64_t>({{1, 10}, {32, 320}});
+    m = H::delete_(std::int64_t(1), H::insert(std::int64_t(2), std::int64_t(20), m));
+    check(H::size(m) == 2 && H::lookup(std::int64_t(2), m) == std::optional<std::int64_t>(20), "hollin");
   }
 #endif
 #ifdef HAVE_NUVIAL
