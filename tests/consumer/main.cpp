@@ -45,6 +45,9 @@
 #include <platform/FilePath.hpp>
 #include <platform/Process.hpp>
 #endif
+#ifdef HAVE_FENNIS
+#include <Data/Stream/Monadic.hpp>
+#endif
 #ifdef HAVE_PARVISH
 #include <Parvish/ByteString/Builder.hpp>
 #include <Parvish/ByteString/Builder/HTTP.hpp>
@@ -65,6 +68,9 @@
 
 #ifdef HAVE_CRANDEL
 #include <Data/Array/Base.hpp>
+#endif
+#ifdef HAVE_HOLLIN
+#include <Data/HashMap/Internal.hpp>
 #endif
 #ifdef HAVE_OSTREL
 #include <Text/Regex/ZOVI/Common.hpp>
@@ -144,6 +150,14 @@ int main() {
     check(restrictedDamerauLevenshteinDistance(costs, U"ab", U"ba") == 2, "kelvath (custom costs)");
   }
 #endif
+#ifdef HAVE_HOLLIN
+  {
+    namespace H = Data::HashMap::Internal;
+    auto m = H::fromList<std::int64_t, std::int64_t>({{1, 10}, {32, 320}});
+    m = H::delete_(std::int64_t(1), H::insert(std::int64_t(2), std::int64_t(20), m));
+    check(H::size(m) == 2 && H::lookup(std::int64_t(2), m) == std::optional<std::int64_t>(20), "hollin");
+  }
+#endif
 #ifdef HAVE_NUVIAL
   {
     using namespace Data::UUID::Types;
@@ -152,6 +166,21 @@ int main() {
               platform::hash(*u) == platform::hashWithSalt(0, *u) && platform::decode<UUID>(platform::encode(*u)) == *u &&
               !fromString(U"{00112233-4455-6677-8899-aabbccddeeff}"),
           "nuvial");
+  }
+#endif
+#ifdef HAVE_FENNIS
+  {
+    namespace M = Data::Stream::Monadic;
+    auto evens = M::filter([](std::int64_t x) { return x % 2 == 0; }, M::enumFromTo_int<M::BoxF>(1, 10));
+    bool raised = false;
+    try {
+      M::head(M::empty<M::BoxF, int>());
+    } catch (const platform::Error& e) {
+      raised = e.text() == "empty stream" && e.callStack().entries().at(0).line == 274;
+    }
+    check(M::unBox(M::foldl_([](std::int64_t a, std::int64_t x) { return a + x; }, std::int64_t{0}, evens)) == 30 &&
+              raised,
+          "fennis");
   }
 #endif
 #ifdef HAVE_PARVISH
