@@ -36,6 +36,15 @@
 #ifdef HAVE_NUVIAL
 #include <Data/UUID/Types.hpp>
 #endif
+#ifdef HAVE_ABRISK
+#include <Development/Abrisk.hpp>
+#include <Language/Haskell/Quillet/Syntax/Interpreter.hpp>
+#endif
+#ifdef HAVE_PLATFORM_SYSTEM
+#include <platform/Directory.hpp>
+#include <platform/FilePath.hpp>
+#include <platform/Process.hpp>
+#endif
 #ifdef HAVE_FENNIS
 #include <Data/Stream/Monadic.hpp>
 #endif
@@ -47,6 +56,8 @@
 #endif
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #ifdef HAVE_PLATFORM_BYTES
 #include <platform/Builder.hpp>
@@ -180,6 +191,31 @@ int main() {
     check(body.view() == "00F\r\nAB&lt;&amp;&gt;\r\n0\r\n\r\n" &&
               Internal::Write::getBound(Internal::Write::append(Word::writeWord32le(1), Word::writeWord8(2))) == 5,
           "parvish");
+  }
+#endif
+#ifdef HAVE_PLATFORM_SYSTEM
+  {
+    const platform::ProcessResult r = platform::readProcessWithExitCode(U"/bin/sh", {U"-c", U"echo \"$0\"", U"a b"}, U"");
+    check(r.exitCode.success() && r.out == U"a b\n" && platform::filepath::combine(U"/src", U".git") == U"/src/.git" &&
+              platform::doesDirectoryExist(U"/") && !platform::doesFileExist(U"/"),
+          "platform_system");
+  }
+#endif
+#ifdef HAVE_ABRISK
+  {
+    // No git on an empty search path: the default, asking the host nothing
+    // beyond the lookup, so the direct interpreter can run it.
+    namespace S = Language::Haskell::Quillet::Syntax;
+    const char* saved = std::getenv("PATH");
+    const std::string path = saved ? saved : "";
+    ::setenv("PATH", "", 1);
+    const S::Exp hash = S::runQIO(Development::Abrisk::gitHash());
+    const S::Exp dirty = S::runQIO(Development::Abrisk::gitDirty());
+    ::setenv("PATH", path.c_str(), 1);
+    check(platform::show(hash) == "LitE (StringL \"UNKNOWN\")" &&
+              platform::show(dirty) == platform::show(S::Exp(S::ConE{S::falseName()})) &&
+              Development::Abrisk::IndexUsed::IdxUsed != Development::Abrisk::IndexUsed::IdxNotUsed,
+          "abrisk");
   }
 #endif
 #ifdef HAVE_CRANDEL
