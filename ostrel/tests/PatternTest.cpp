@@ -1,0 +1,2 @@
+#include <Text/Regex/ZOVI/Pattern.hpp>
+#include <gtest/gtest.h>

@@ -1,0 +1,2 @@
+#include <Text/Regex/ZOVI/ReadRegex.hpp>
+#include <gtest/gtest.h>
