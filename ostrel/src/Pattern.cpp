@@ -89,7 +89,7 @@ Pattern::Pattern(PQuest c) {
   n_ = make(std::move(c), s, e);
 }
 Pattern::Pattern(PPlus c) {
-  std::int64_t s = addSat(mulSat(sizeOf(c.body), 2), 4);
+  std::int64_t s = addSat(mulSat(sizeOf(c.body), 2), 5);
   bool e = onlyEmpty(c.body);
   n_ = make(std::move(c), s, e);
 }

@@ -31,11 +31,13 @@
 //     rewritten (`rewrittenSize` of Text/Regex/ZOVI/Pattern.hpp: each node
 //     once per copy a bound or "+" makes, a bracket by the characters its
 //     ranges expand to). The size is counted while the pattern is read,
-//     so nothing larger is ever built.
+//     so nothing larger is ever built. A bracket wider than the limit
+//     (most of the code space) is refused: write its complement with "[^".
 //   - kMaxBound: the largest number a bound may hold; larger digit strings
 //     are refused rather than wrapped around.
 //   - kMaxGroupDepth: how deeply groups may nest (the parser recurses once
-//     per level; about 5 KiB of stack a level in an optimised build).
+//     per level: about 5 KiB of stack a level in an optimised build, so
+//     the deepest pattern needs about half a MiB; more under sanitizers).
 //
 // Thread-safety: a pure function without shared mutable state; any number
 // of threads may call it at once.
@@ -53,9 +55,9 @@
 
 namespace Text::Regex::ZOVI::ReadRegex {
 
-inline constexpr std::int64_t kMaxPatternSize = std::int64_t{1} << 21;  // 2,097,152
-inline constexpr std::int64_t kMaxBound = 100000;
-inline constexpr std::int64_t kMaxGroupDepth = 500;
+inline constexpr std::int64_t kMaxPatternSize = std::int64_t{1} << 18;  // 262,144
+inline constexpr std::int64_t kMaxBound = 65535;
+inline constexpr std::int64_t kMaxGroupDepth = 100;
 
 /// The tree with (last group number, last position number).
 using ParseResult = std::pair<Pattern::Pattern, std::pair<Common::GroupIndex, Common::DoPa>>;
