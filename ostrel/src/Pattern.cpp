@@ -19,16 +19,8 @@ PatternNode::~PatternNode() = default;
 
 namespace {
 
-constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max();
-
-std::int64_t addSat(std::int64_t a, std::int64_t b) noexcept {
-  std::int64_t r;
-  return __builtin_add_overflow(a, b, &r) ? kHuge : r;
-}
-std::int64_t mulSat(std::int64_t a, std::int64_t b) noexcept {
-  std::int64_t r;
-  return __builtin_mul_overflow(a, b, &r) ? kHuge : r;
-}
+using detail::addSat;
+using detail::mulSat;
 
 platform::Ref<const PatternNode> make(PatternNode::Variant v, std::int64_t size, bool onlyEmpty) {
   return platform::Ref<const PatternNode>(new PatternNode(std::move(v), size, onlyEmpty));
@@ -641,55 +633,43 @@ Pattern dfsPattern(const std::function<Pattern(const Pattern&)>& f, const Patter
   return result;
 }
 
+namespace {
+
+/// simplify_ of POr (one PEmpty kept, the first) and PConcat (none kept):
+/// nested lists of the same constructor spliced one level.
+Pattern simplifyList(const Pattern& p) {
+  const bool isOr = p.ctor() == 2;
+  std::vector<Pattern> xs;
+  bool changed = false, seenEmpty = false;
+  auto keep = [&](const Pattern& x) {
+    if (x.ctor() == 0) {
+      if (!isOr || seenEmpty) {
+        changed = true;
+        return;
+      }
+      seenEmpty = true;
+    }
+    xs.push_back(x);
+  };
+  for (const Pattern& x : *listOf(p)) {
+    if (x.ctor() == p.ctor()) {
+      changed = true;
+      for (const Pattern& y : *listOf(x)) keep(y);
+    } else {
+      keep(x);
+    }
+  }
+  if (xs.empty()) return PEmpty{};
+  if (xs.size() == 1) return xs[0];
+  if (!changed) return p;
+  if (isOr) return POr{std::move(xs)};
+  return PConcat{std::move(xs)};
+}
+
+}  // namespace
+
 Pattern simplify_(const Pattern& p) {
-  if (const auto* o = p.as<POr>()) {
-    std::vector<Pattern> xs;
-    bool changed = false, seenEmpty = false;
-    auto keep = [&](const Pattern& x) {
-      if (x.ctor() == 0) {
-        if (seenEmpty) {
-          changed = true;
-          return;
-        }
-        seenEmpty = true;
-      }
-      xs.push_back(x);
-    };
-    for (const Pattern& x : o->alternatives) {
-      if (const auto* inner = x.as<POr>()) {
-        changed = true;
-        for (const Pattern& y : inner->alternatives) keep(y);
-      } else {
-        keep(x);
-      }
-    }
-    if (xs.empty()) return PEmpty{};
-    if (xs.size() == 1) return xs[0];
-    if (!changed) return p;
-    return POr{std::move(xs)};
-  }
-  if (const auto* c = p.as<PConcat>()) {
-    std::vector<Pattern> xs;
-    bool changed = false;
-    auto keep = [&](const Pattern& x) {
-      if (x.ctor() == 0)
-        changed = true;
-      else
-        xs.push_back(x);
-    };
-    for (const Pattern& x : c->items) {
-      if (const auto* inner = x.as<PConcat>()) {
-        changed = true;
-        for (const Pattern& y : inner->items) keep(y);
-      } else {
-        keep(x);
-      }
-    }
-    if (xs.empty()) return PEmpty{};
-    if (xs.size() == 1) return xs[0];
-    if (!changed) return p;
-    return PConcat{std::move(xs)};
-  }
+  if (listOf(p)) return simplifyList(p);
   if (const auto* s = p.as<PStar>(); s && s->body.ctor() == 0) return PEmpty{};
   if (const auto* n = p.as<PNonCapture>(); n && n->body.ctor() == 0) return PEmpty{};
   return p;

@@ -53,15 +53,8 @@ using F = pc::ParserF<St>;
 template <class A>
 using P = pc::Parser<A, St>;
 
-constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max();
-std::int64_t addSat(std::int64_t a, std::int64_t b) noexcept {
-  std::int64_t r;
-  return __builtin_add_overflow(a, b, &r) ? kHuge : r;
-}
-std::int64_t mulSat(std::int64_t a, std::int64_t b) noexcept {
-  std::int64_t r;
-  return __builtin_mul_overflow(a, b, &r) ? kHuge : r;
-}
+using Pt::detail::addSat;
+using Pt::detail::mulSat;
 
 template <class A, class K>
 auto bnd(const P<A>& p, K k) {

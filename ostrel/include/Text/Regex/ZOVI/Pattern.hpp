@@ -210,7 +210,7 @@ struct PNonEmpty {
   Pattern body;
 };
 
-struct PatternNode final : platform::Node {
+struct OSTREL_API PatternNode final : platform::Node {
   using Variant = std::variant<PEmpty, PGroup, POr, PConcat, PQuest, PPlus, PStar, PBound, PCarat, PDollar, PDot,
                                PAny, PAnyNot, PEscape, PChar, PNonCapture, PNonEmpty>;
   PatternNode(Variant v, std::int64_t size, bool onlyEmpty) : v(std::move(v)), size(size), onlyEmpty(onlyEmpty) {}
@@ -226,7 +226,7 @@ const C* Pattern::as() const noexcept {
   return std::get_if<C>(&n_->v);
 }
 
-/// Structural equality; shared subtrees are compared once. Constant stack.
+/// Structural equality; a subtree both sides share is not walked. Constant stack.
 OSTREL_API bool operator==(const Pattern& a, const Pattern& b);
 
 /// The position of constructors 8 to 14; otherwise throws platform::Error
