@@ -47,6 +47,7 @@ struct St {
   std::int64_t lastDoPa = 0;
   std::int64_t levelSize = 1;  // size counted so far in the innermost group (or the whole pattern)
   std::int64_t depth = 0;      // groups open around the current point
+  std::int64_t bracketSize = 0;  // size of the bracket being read, so far
 };
 
 using F = pc::ParserF<St>;
@@ -137,6 +138,8 @@ P<BracketElement> verifyBracketRange(const BracketElement& e) {
   return ret(e);
 }
 
+P<BracketElement> countElement(BracketElement e, pc::SourcePos at);
+
 P<BracketElement> parseBracketElement() {
   using K = BracketElement::Kind;
   P<BracketElement> range = pc::try_(bnd(pc::noneOf<St>(U"]"), [](char32_t a) {
@@ -151,28 +154,36 @@ P<BracketElement> parseBracketElement() {
       single,
       pc::fail<BracketElement, St>("Failed to parse bracketed string"),
   });
-  return bnd(any, [](const BracketElement& e) { return verifyBracketRange(e); });
+  return bnd(pc::getPosition<St>(), [any](const pc::SourcePos& at) {
+    return bnd(any, [at](const BracketElement& e) {
+      return bnd(verifyBracketRange(e), [at](const BracketElement& v) { return countElement(v, at); });
+    });
+  });
 }
 
-/// What a bracket counts for against the size limit: every character its
-/// ranges expand to, every name (a class by its members); at least 1.
-std::int64_t bracketSize(const std::u32string& lead, const std::vector<BracketElement>& es) {
-  std::int64_t n = static_cast<std::int64_t>(lead.size());
-  for (const BracketElement& e : es) {
-    switch (e.kind) {
-      case BracketElement::Kind::BEChar: n = addSat(n, 1); break;
-      case BracketElement::Kind::BERange: n = addSat(n, static_cast<std::int64_t>(e.b) - e.a + 1); break;
-      case BracketElement::Kind::BEClass:
-        n = addSat(n, std::max<std::int64_t>(1, static_cast<std::int64_t>(
-                                                     Pt::decodeCharacterClass(PatternSetCharacterClass{e.name}).size())));
-        break;
-      case BracketElement::Kind::BEEquiv:
-        n = addSat(n, std::max<std::int64_t>(1, static_cast<std::int64_t>(e.name.size())));
-        break;
-      case BracketElement::Kind::BEColl: n = addSat(n, 1); break;
-    }
+/// What an element counts for against the size limit: every character a
+/// range expands to, every name (a class by its members).
+std::int64_t elementSize(const BracketElement& e) {
+  switch (e.kind) {
+    case BracketElement::Kind::BERange: return static_cast<std::int64_t>(e.b) - e.a + 1;
+    case BracketElement::Kind::BEClass:
+      return std::max<std::int64_t>(
+          1, static_cast<std::int64_t>(Pt::decodeCharacterClass(PatternSetCharacterClass{e.name}).size()));
+    case BracketElement::Kind::BEEquiv: return std::max<std::int64_t>(1, static_cast<std::int64_t>(e.name.size()));
+    default: return 1;
   }
-  return std::max<std::int64_t>(n, 1);
+}
+
+/// Counts an element read from `at` into the bracket's size; a bracket that
+/// passes the limit ends the parse there, before its set is built.
+P<BracketElement> countElement(BracketElement e, pc::SourcePos at) {
+  return P<BracketElement>([e = std::move(e), at = std::move(at)](const pc::State<St>& s) {
+    const std::int64_t n = addSat(s.user.bracketSize, elementSize(e));
+    if (n > kMaxPatternSize) return refuse<BracketElement>(at, tooLarge());
+    pc::State<St> next = s;
+    next.user.bracketSize = n;
+    return okHere(e, std::move(next));
+  });
 }
 
 PatternSet bracketPatternSet(const std::u32string& lead, const std::vector<BracketElement>& es) {
@@ -201,10 +212,9 @@ PatternSet bracketPatternSet(const std::u32string& lead, const std::vector<Brack
   return s;
 }
 
-/// After the closing "]": the size check, the position number, the node.
-P<Tree> finishBracket(bool negated, pc::SourcePos at, std::u32string lead, std::vector<BracketElement> es) {
-  return P<Tree>([negated, at = std::move(at), lead = std::move(lead), es = std::move(es)](const pc::State<St>& s) {
-    if (bracketSize(lead, es) > kMaxPatternSize) return refuse<Tree>(at, tooLarge());
+/// After the closing "]": the position number and the node.
+P<Tree> finishBracket(bool negated, std::u32string lead, std::vector<BracketElement> es) {
+  return P<Tree>([negated, lead = std::move(lead), es = std::move(es)](const pc::State<St>& s) {
     pc::State<St> n = s;
     n.user.lastDoPa = addSat(n.user.lastDoPa, 1);
     const DoPa d{n.user.lastDoPa};
@@ -214,13 +224,17 @@ P<Tree> finishBracket(bool negated, pc::SourcePos at, std::u32string lead, std::
   });
 }
 
-P<Tree> parseBracketBody(bool negated, pc::SourcePos at, const P<BracketElement>& element) {
+P<Tree> parseBracketBody(bool negated, const P<BracketElement>& element) {
   P<std::u32string> lead = pc::option(std::u32string(), mapP([](char32_t) { return std::u32string(U"]"); }, ch(U']')));
-  return bnd(lead, [negated, at, element](const std::u32string& l) {
+  return bnd(lead, [negated, element](const std::u32string& l) {
     P<std::vector<BracketElement>> es = l.empty() ? pc::many1(element) : pc::many(element);
-    return bnd(es, [negated, at, l](const std::vector<BracketElement>& xs) {
-      return thn(ch(U']'), finishBracket(negated, at, l, xs));
+    P<platform::Unit> start = pc::updateState<St>([n = static_cast<std::int64_t>(l.size())](St u) {
+      u.bracketSize = n;
+      return u;
     });
+    return thn(start, bnd(es, [negated, l](const std::vector<BracketElement>& xs) {
+                 return thn(ch(U']'), finishBracket(negated, l, xs));
+               }));
   });
 }
 
@@ -334,9 +348,7 @@ struct Grammar {
 
     // Atoms.
     P<BracketElement> element = parseBracketElement();
-    P<Tree> bracket = bnd(pc::getPosition<St>(), [element](const pc::SourcePos& at) {
-      return thn(ch(U'['), orElse(thn(ch(U'^'), parseBracketBody(true, at, element)), parseBracketBody(false, at, element)));
-    });
+    P<Tree> bracket = thn(ch(U'['), orElse(thn(ch(U'^'), parseBracketBody(true, element)), parseBracketBody(false, element)));
     P<Tree> dot = thn(ch(U'.'), mapP([](DoPa d) { return Tree(PDot{d}); }, nextDoPa()));
     P<Tree> brace = pc::try_(
         thn(ch(U'{'), thn(pc::notFollowedBy(pc::digit<St>()),

@@ -191,8 +191,9 @@ TEST(ParseRegex, Limits) {
     std::int64_t column;
     const std::string& message;
   } refused[] = {
-      {U"[\x01-\U0010ffff]", 1, tooLarge},
-      {U"x[\x01-\U0003ffff]", 2, tooLarge},
+      {U"[\x01-\U0010ffff]", 2, tooLarge},  // at the range
+      {U"[^ab\x01-\U0010ffff]", 5, tooLarge},
+      {U"x[\x01-\U0003ffff]", 2, tooLarge},  // the bracket fits, the pattern does not
       {U"[\x01-\uffff][\x01-\uffff][\x01-\uffff]|[\x01-\uffff]", 17, tooLarge},  // the fourth of 65535
       {U"((a{1000}){1000}){3}", 2, tooLarge},
       {U"x(((((((((((((((((((a+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+", 7, tooLarge},
