@@ -132,8 +132,12 @@ void regexPattern(std::string_view bytes) {
   if (P::rewrittenSize(tree) > R::kMaxPatternSize || P::rewrittenSize(rewritten) > P::rewrittenSize(tree))
     __builtin_trap();
   (void)platform::show(tree);
-  (void)platform::show(rewritten);
-  (void)P::showPattern(rewritten);
+  // Trees near the limit print in full in the unit tests; here the large
+  // ones would only slow the search down.
+  if (P::rewrittenSize(rewritten) <= 65536) {
+    (void)platform::show(rewritten);
+    (void)P::showPattern(rewritten);
+  }
   // Pattern text read back prints the same, unless it holds a bracket (its
   // set prints in the set's text form) or an empty group (printed "(())").
   const std::string again = P::showPattern(tree);
