@@ -1,6 +1,7 @@
 #include "tour.hpp"
 
 #include <Text/Regex/ZOVI/Common.hpp>
+#include <Text/Regex/ZOVI/ReadRegex.hpp>
 #include <Text/Regex/ZOVI/RirIZO/Input.hpp>
 #include <Text/Regex/ZOVI/RirIZO/MakeTest.hpp>
 
@@ -34,4 +35,10 @@ void tourOstrel() {
   std::printf("[ostrel] after 'a': end of word %s, word boundary %s\n",
               rz::MakeTest::test_common(WhichTest::Test_EOW, 1, U'a', c) ? "yes" : "no",
               rz::MakeTest::test_common(WhichTest::Test_EdgeWord, 1, U'a', c) ? "yes" : "no");
+  // A pattern parses to its tree; the rewrite spells its bound out; a bad one
+  // fails with a positioned error.
+  namespace pt = Text::Regex::ZOVI::Pattern;
+  auto parsed = Text::Regex::ZOVI::ReadRegex::parseRegex(U"(ab|c){1,2}");
+  std::printf("[ostrel] %s\n", pt::showPattern(pt::starTrans(parsed.right().first)).c_str());
+  std::printf("[ostrel] %s\n", platform::show(Text::Regex::ZOVI::ReadRegex::parseRegex(U"a)").left()).c_str());
 }

@@ -5,6 +5,7 @@
 
 #include <Data/Array/Read.hpp>
 #include <Language/Haskell/Quillet/Syntax.hpp>
+#include <Text/Regex/ZOVI/ReadRegex.hpp>
 #include <platform/Error.hpp>
 #include <platform/Integer.hpp>
 #include <platform/Read.hpp>
@@ -114,12 +115,44 @@ void numbers(std::string_view bytes) {
   (void)platform::fromUtf8(platform::toUtf8(text));
 }
 
+// A pattern parses or fails with a positioned error; a parsed tree stays
+// within the size limit before and after the rewrite, and prints.
+void regexPattern(std::string_view bytes) {
+  namespace P = Text::Regex::ZOVI::Pattern;
+  namespace R = Text::Regex::ZOVI::ReadRegex;
+  const std::u32string text = platform::fromUtf8(bytes);
+  auto r = R::parseRegex(text);
+  if (r.isLeft()) {
+    if (r.left().errorPos().sourceName() != text) __builtin_trap();
+    (void)platform::show(r.left());
+    return;
+  }
+  const P::Pattern& tree = r.right().first;
+  const P::Pattern rewritten = P::starTrans(tree);
+  if (P::rewrittenSize(tree) > R::kMaxPatternSize || P::rewrittenSize(rewritten) > P::rewrittenSize(tree))
+    __builtin_trap();
+  (void)platform::show(tree);
+  // Trees near the limit print in full in the unit tests; here the large
+  // ones would only slow the search down.
+  if (P::rewrittenSize(rewritten) <= 65536) {
+    (void)platform::show(rewritten);
+    (void)P::showPattern(rewritten);
+  }
+  // Pattern text read back prints the same, unless it holds a bracket (its
+  // set prints in the set's text form) or an empty group (printed "(())").
+  const std::string again = P::showPattern(tree);
+  if (again.find('[') == std::string::npos && again.find("()") == std::string::npos) {
+    auto back = R::parseRegex(platform::fromUtf8(again));
+    if (back.isLeft() || P::showPattern(back.right().first) != again) __builtin_trap();
+  }
+}
+
 }  // namespace
 
 const std::vector<Target>& targets() {
   static const std::vector<Target> all = {
       {"read_values", &readValues}, {"read_arrays", &readArrays}, {"lex", &lexText},
-      {"names", &names},            {"numbers", &numbers},
+      {"names", &names},            {"numbers", &numbers},           {"regex_pattern", &regexPattern},
   };
   return all;
 }

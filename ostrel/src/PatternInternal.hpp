@@ -1,0 +1,26 @@
+// Pieces of the pattern tree that the parser shares with it.
+#pragma once
+
+#include <Text/Regex/ZOVI/Pattern.hpp>
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace Text::Regex::ZOVI::Pattern::detail {
+
+/// Sizes saturate at the largest int64 instead of wrapping.
+inline std::int64_t addSat(std::int64_t a, std::int64_t b) noexcept {
+  std::int64_t r;
+  return __builtin_add_overflow(a, b, &r) ? std::numeric_limits<std::int64_t>::max() : r;
+}
+inline std::int64_t mulSat(std::int64_t a, std::int64_t b) noexcept {
+  std::int64_t r;
+  return __builtin_mul_overflow(a, b, &r) ? std::numeric_limits<std::int64_t>::max() : r;
+}
+
+/// The ordered set of the characters of cs (any order, repeats allowed),
+/// built in one balanced pass.
+platform::Set<char32_t> charSet(std::vector<char32_t> cs);
+
+}  // namespace Text::Regex::ZOVI::Pattern::detail

@@ -1,0 +1,404 @@
+// The pattern parser, on the platform's parser combinators. The grammar is
+// built once (a function-local constant) and refers to itself through
+// `defer`; every run threads its own state.
+#include <Text/Regex/ZOVI/ReadRegex.hpp>
+#include <platform/Parse.hpp>
+
+#include "PatternInternal.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace Text::Regex::ZOVI::ReadRegex {
+
+namespace {
+
+namespace pc = platform::parse;
+namespace Pt = Text::Regex::ZOVI::Pattern;
+using Tree = Pt::Pattern;
+using Pt::PAny;
+using Pt::PAnyNot;
+using Pt::PBound;
+using Pt::PCarat;
+using Pt::PChar;
+using Pt::PConcat;
+using Pt::PDollar;
+using Pt::PDot;
+using Pt::PEmpty;
+using Pt::PEscape;
+using Pt::PGroup;
+using Pt::POr;
+using Pt::PPlus;
+using Pt::PQuest;
+using Pt::PStar;
+using Pt::PatternSet;
+using Pt::PatternSetCharacterClass;
+using Pt::PatternSetCollatingElement;
+using Pt::PatternSetEquivalenceClass;
+using Common::DoPa;
+using Common::GroupIndex;
+
+/// The user state: the two counters of the grammar, and the guards of the
+/// limits (restored on backtracking with the rest).
+struct St {
+  GroupIndex lastGroup = 0;
+  std::int64_t lastDoPa = 0;
+  std::int64_t levelSize = 1;  // size counted so far in the innermost group (or the whole pattern)
+  std::int64_t depth = 0;      // groups open around the current point
+  std::int64_t bracketSize = 0;  // size of the bracket being read, so far
+};
+
+using F = pc::ParserF<St>;
+template <class A>
+using P = pc::Parser<A, St>;
+
+using Pt::detail::addSat;
+using Pt::detail::mulSat;
+
+template <class A, class K>
+auto bnd(const P<A>& p, K k) {
+  return platform::Monad<F>::bind(p, std::move(k));
+}
+template <class A, class B>
+P<B> thn(const P<A>& a, const P<B>& b) {
+  return platform::Applicative<F>::then(a, b);
+}
+template <class A>
+P<A> ret(A a) {
+  return platform::Applicative<F>::pure(std::move(a));
+}
+template <class A>
+P<A> orElse(const P<A>& a, const P<A>& b) {
+  return platform::Alternative<F>::alt(a, b);
+}
+template <class A, class Fn>
+auto mapP(Fn f, const P<A>& p) {
+  return platform::Functor<F>::fmap(std::move(f), p);
+}
+
+P<char32_t> ch(char32_t c) { return pc::char_<St>(c); }
+
+/// A step that reads nothing and fails so that the whole parse ends (as a
+/// consumed error), with the message placed at `at`.
+template <class A>
+pc::Reply<A, St> refuse(const pc::SourcePos& at, std::string text) {
+  return pc::Reply<A, St>{true, std::nullopt, pc::ParseError(at, {{pc::MessageKind::Message, std::move(text)}})};
+}
+template <class A>
+pc::Reply<A, St> okHere(A value, pc::State<St> s) {
+  pc::ParseError blank(s.pos);
+  return pc::Reply<A, St>{false, typename pc::Reply<A, St>::Ok{std::move(value), std::move(s)}, std::move(blank)};
+}
+
+std::string tooLarge() {
+  return "Pattern too large: its size with repetitions expanded passes the limit of " +
+         std::to_string(kMaxPatternSize);
+}
+
+P<DoPa> nextDoPa() {
+  return P<DoPa>([](const pc::State<St>& s) {
+    pc::State<St> n = s;
+    n.user.lastDoPa = addSat(n.user.lastDoPa, 1);
+    return okHere(DoPa{n.user.lastDoPa}, std::move(n));
+  });
+}
+P<std::optional<GroupIndex>> nextGroupIndex() {
+  return P<std::optional<GroupIndex>>([](const pc::State<St>& s) {
+    pc::State<St> n = s;
+    n.user.lastGroup = addSat(n.user.lastGroup, 1);
+    return okHere(std::optional<GroupIndex>(n.user.lastGroup), std::move(n));
+  });
+}
+
+// ---- bracket expressions ----------------------------------------------------------------
+
+struct BracketElement {
+  enum class Kind { BEChar, BERange, BEColl, BEEquiv, BEClass } kind;
+  char32_t a = 0, b = 0;  // the character; or the range's start and end
+  std::u32string name;
+};
+
+P<BracketElement> named(std::u32string open, std::u32string stop, std::u32string close, BracketElement::Kind kind) {
+  return pc::try_(thn(pc::string<St>(open), bnd(pc::many1(pc::noneOf<St>(stop)), [close, kind](const std::vector<char32_t>& cs) {
+                         return thn(pc::string<St>(close),
+                                     ret(BracketElement{kind, 0, 0, std::u32string(cs.begin(), cs.end())}));
+                       })));
+}
+
+P<BracketElement> verifyBracketRange(const BracketElement& e) {
+  if (e.kind == BracketElement::Kind::BERange && e.a > e.b) {
+    std::string m = "End point ";
+    platform::showCharLiteral(m, e.b);
+    m += " of dashed character range is less than starting point ";
+    platform::showCharLiteral(m, e.a);
+    return pc::fail<BracketElement, St>(std::move(m));
+  }
+  return ret(e);
+}
+
+P<BracketElement> countElement(BracketElement e, pc::SourcePos at);
+
+P<BracketElement> parseBracketElement() {
+  using K = BracketElement::Kind;
+  P<BracketElement> range = pc::try_(bnd(pc::noneOf<St>(U"]"), [](char32_t a) {
+    return thn(ch(U'-'), mapP([a](char32_t b) { return BracketElement{K::BERange, a, b, {}}; }, pc::noneOf<St>(U"]")));
+  }));
+  P<BracketElement> single = mapP([](char32_t c) { return BracketElement{K::BEChar, c, 0, {}}; }, pc::noneOf<St>(U"]"));
+  P<BracketElement> any = pc::choice<BracketElement, St>({
+      named(U"[:", U":]", U":]", K::BEClass),
+      named(U"[=", U"=]", U"=]", K::BEEquiv),
+      named(U"[.", U".]", U".]", K::BEColl),
+      range,
+      single,
+      pc::fail<BracketElement, St>("Failed to parse bracketed string"),
+  });
+  return bnd(pc::getPosition<St>(), [any](const pc::SourcePos& at) {
+    return bnd(any, [at](const BracketElement& e) {
+      return bnd(verifyBracketRange(e), [at](const BracketElement& v) { return countElement(v, at); });
+    });
+  });
+}
+
+/// What an element counts for against the size limit: every character a
+/// range expands to, every name (a class by its members).
+std::int64_t elementSize(const BracketElement& e) {
+  switch (e.kind) {
+    case BracketElement::Kind::BERange: return static_cast<std::int64_t>(e.b) - e.a + 1;
+    case BracketElement::Kind::BEClass:
+      return std::max<std::int64_t>(
+          1, static_cast<std::int64_t>(Pt::decodeCharacterClass(PatternSetCharacterClass{e.name}).size()));
+    case BracketElement::Kind::BEEquiv: return std::max<std::int64_t>(1, static_cast<std::int64_t>(e.name.size()));
+    default: return 1;
+  }
+}
+
+/// Counts an element read from `at` into the bracket's size; a bracket that
+/// passes the limit ends the parse there, before its set is built.
+P<BracketElement> countElement(BracketElement e, pc::SourcePos at) {
+  return P<BracketElement>([e = std::move(e), at = std::move(at)](const pc::State<St>& s) {
+    const std::int64_t n = addSat(s.user.bracketSize, elementSize(e));
+    if (n > kMaxPatternSize) return refuse<BracketElement>(at, tooLarge());
+    pc::State<St> next = s;
+    next.user.bracketSize = n;
+    return okHere(e, std::move(next));
+  });
+}
+
+PatternSet bracketPatternSet(const std::u32string& lead, const std::vector<BracketElement>& es) {
+  std::vector<char32_t> chars(lead.begin(), lead.end());
+  std::vector<PatternSetCharacterClass> classes;
+  std::vector<PatternSetCollatingElement> colls;
+  std::vector<PatternSetEquivalenceClass> equivs;
+  for (const BracketElement& e : es)
+    if (e.kind == BracketElement::Kind::BEChar) chars.push_back(e.a);
+  for (const BracketElement& e : es)
+    if (e.kind == BracketElement::Kind::BERange)
+      for (char32_t c = e.a;; ++c) {
+        chars.push_back(c);
+        if (c == e.b) break;
+      }
+  for (const BracketElement& e : es) {
+    if (e.kind == BracketElement::Kind::BEClass) classes.push_back({e.name});
+    if (e.kind == BracketElement::Kind::BEColl) colls.push_back({e.name});
+    if (e.kind == BracketElement::Kind::BEEquiv) equivs.push_back({e.name});
+  }
+  PatternSet s;
+  if (!chars.empty()) s.chars = Pt::detail::charSet(std::move(chars));
+  if (!classes.empty()) s.classes = platform::ordset::fromList(classes);
+  if (!colls.empty()) s.collatingElements = platform::ordset::fromList(colls);
+  if (!equivs.empty()) s.equivalenceClasses = platform::ordset::fromList(equivs);
+  return s;
+}
+
+/// After the closing "]": the position number and the node.
+P<Tree> finishBracket(bool negated, std::u32string lead, std::vector<BracketElement> es) {
+  return P<Tree>([negated, lead = std::move(lead), es = std::move(es)](const pc::State<St>& s) {
+    pc::State<St> n = s;
+    n.user.lastDoPa = addSat(n.user.lastDoPa, 1);
+    const DoPa d{n.user.lastDoPa};
+    PatternSet set = bracketPatternSet(lead, es);
+    Tree node = negated ? Tree(PAnyNot{d, std::move(set)}) : Tree(PAny{d, std::move(set)});
+    return okHere(std::move(node), std::move(n));
+  });
+}
+
+P<Tree> parseBracketBody(bool negated, const P<BracketElement>& element) {
+  P<std::u32string> lead = pc::option(std::u32string(), mapP([](char32_t) { return std::u32string(U"]"); }, ch(U']')));
+  return bnd(lead, [negated, element](const std::u32string& l) {
+    P<std::vector<BracketElement>> es = l.empty() ? pc::many1(element) : pc::many(element);
+    P<platform::Unit> start = pc::updateState<St>([n = static_cast<std::int64_t>(l.size())](St u) {
+      u.bracketSize = n;
+      return u;
+    });
+    return thn(start, bnd(es, [negated, l](const std::vector<BracketElement>& xs) {
+                 return thn(ch(U']'), finishBracket(negated, l, xs));
+               }));
+  });
+}
+
+// ---- the grammar ------------------------------------------------------------------------
+
+/// The repetition mark after an atom, before it is applied.
+struct Mark {
+  enum class Kind { None, Quest, Plus, Star, Bound } kind = Kind::None;
+  std::int64_t minimum = 0;
+  std::optional<std::int64_t> maximum;
+  pc::SourcePos at;
+};
+
+std::int64_t decimal(const std::vector<char32_t>& ds) {
+  std::int64_t n = 0;
+  for (char32_t d : ds) n = addSat(mulSat(n, 10), static_cast<std::int64_t>(d - U'0'));
+  return n;
+}
+
+/// "{", digits, an optional "," with digits, "}": the mark of a bound.
+P<Mark> parseBound() {
+  P<std::vector<char32_t>> digits1 = pc::many1(pc::digit<St>());
+  P<std::vector<char32_t>> digits0 = pc::many(pc::digit<St>());
+  return bnd(pc::getPosition<St>(), [=](const pc::SourcePos& at) {
+    return thn(ch(U'{'), bnd(digits1, [=](const std::vector<char32_t>& ds) {
+                  const std::int64_t m = decimal(ds);
+                  P<std::optional<std::int64_t>> upper = pc::try_(thn(ch(U','), bnd(digits0, [m](const std::vector<char32_t>& es) {
+                    if (es.empty()) return ret(std::optional<std::int64_t>());
+                    const std::int64_t n = decimal(es);
+                    if (n < m) return platform::Alternative<F>::empty<std::optional<std::int64_t>>();
+                    return ret(std::optional<std::int64_t>(n));
+                  })));
+                  return bnd(pc::option(std::optional<std::int64_t>(m), upper), [m, at](const std::optional<std::int64_t>& mx) {
+                    return thn(ch(U'}'), ret(Mark{Mark::Kind::Bound, m, mx, at}));
+                  });
+                }));
+  });
+}
+
+/// A bound read in full is checked outside its backtracking: one beyond
+/// kMaxBound ends the parse at its "{".
+P<Mark> checkBound(const Mark& k) {
+  return P<Mark>([k](const pc::State<St>& s) {
+    if (k.minimum > kMaxBound || (k.maximum && *k.maximum > kMaxBound))
+      return refuse<Mark>(k.at, "Bound too large: a repetition count passes the limit of " + std::to_string(kMaxBound));
+    return okHere(k, s);
+  });
+}
+
+Tree applyMark(const Mark& k, const Tree& a) {
+  switch (k.kind) {
+    case Mark::Kind::None: return a;
+    case Mark::Kind::Quest: return PQuest{a};
+    case Mark::Kind::Plus: return PPlus{a};
+    case Mark::Kind::Star: return PStar{true, a};
+    case Mark::Kind::Bound: return PBound{k.minimum, k.maximum, a};
+  }
+  return a;
+}
+
+/// The piece counted against the size limit of its level.
+P<Tree> checkPiece(pc::SourcePos at, Tree piece) {
+  return P<Tree>([at = std::move(at), piece = std::move(piece)](const pc::State<St>& s) {
+    const std::int64_t n = addSat(s.user.levelSize, addSat(Pt::rewrittenSize(piece), 1));
+    if (n > kMaxPatternSize) return refuse<Tree>(at, tooLarge());
+    pc::State<St> next = s;
+    next.user.levelSize = n;
+    return okHere(piece, std::move(next));
+  });
+}
+
+struct Grammar {
+  P<Tree> alternation = platform::Alternative<F>::empty<Tree>();
+  P<Tree> regex = platform::Alternative<F>::empty<Tree>();
+
+  Grammar() {
+    const Grammar* self = this;
+    P<Tree> inner = pc::defer([self] { return self->alternation; });
+
+    // Anchors.
+    P<Tree> carat = thn(ch(U'^'), mapP([](DoPa d) { return Tree(PCarat{d}); }, nextDoPa()));
+    P<Tree> dollar = thn(ch(U'$'), mapP([](DoPa d) { return Tree(PDollar{d}); }, nextDoPa()));
+    P<Tree> emptyGroup =
+        thn(pc::try_(pc::string<St>(U"()")),
+             mapP([](const std::optional<GroupIndex>& g) { return Tree(PGroup{g, PEmpty{}}); }, nextGroupIndex()));
+    P<Tree> anchor = pc::label(orElse(orElse(carat, dollar), emptyGroup), "empty () or anchor ^ or $");
+
+    // Groups: the number first, then "(", the contents at a fresh level, ")".
+    P<Tree> group = bnd(pc::getPosition<St>(), [inner](const pc::SourcePos& at) {
+      return bnd(nextGroupIndex(), [inner, at](const std::optional<GroupIndex>& g) {
+        return thn(ch(U'('), bnd(pc::getState<St>(), [inner, at, g](const St& outer) {
+                      if (outer.depth >= kMaxGroupDepth)
+                        return P<Tree>([at](const pc::State<St>&) {
+                          return refuse<Tree>(
+                              at, "Groups nested too deeply: more than " + std::to_string(kMaxGroupDepth) + " levels");
+                        });
+                      St in = outer;
+                      in.levelSize = 2;
+                      in.depth = outer.depth + 1;
+                      return thn(pc::putState(in), bnd(inner, [outer, g](const Tree& body) {
+                                    return thn(ch(U')'), bnd(pc::getState<St>(), [outer, g, body](const St& now) {
+                                                  St back = now;
+                                                  back.levelSize = outer.levelSize;
+                                                  back.depth = outer.depth;
+                                                  return thn(pc::putState(back), ret(Tree(PGroup{g, body})));
+                                                }));
+                                  }));
+                    }));
+      });
+    });
+
+    // Atoms.
+    P<BracketElement> element = parseBracketElement();
+    P<Tree> bracket = thn(ch(U'['), orElse(thn(ch(U'^'), parseBracketBody(true, element)), parseBracketBody(false, element)));
+    P<Tree> dot = thn(ch(U'.'), mapP([](DoPa d) { return Tree(PDot{d}); }, nextDoPa()));
+    P<Tree> brace = pc::try_(
+        thn(ch(U'{'), thn(pc::notFollowedBy(pc::digit<St>()),
+                            mapP([](DoPa d) { return Tree(PChar{d, U'{'}); }, nextDoPa()))));
+    P<Tree> escape = thn(ch(U'\\'), bnd(pc::anyChar<St>(), [](char32_t c) {
+                                        return mapP([c](DoPa d) { return Tree(PEscape{d, c}); }, nextDoPa());
+                                      }));
+    P<Tree> plain = bnd(pc::noneOf<St>(U"^.[$()|*+?{\\"), [](char32_t c) {
+      return mapP([c](DoPa d) { return Tree(PChar{d, c}); }, nextDoPa());
+    });
+    P<Tree> atom = pc::label(
+        pc::choice<Tree, St>({thn(pc::lookAhead(ch(U'(')), group), bracket, dot, brace, escape, plain}),
+        "an atom");
+
+    // Repetition marks.
+    auto mark = [](char32_t c, Mark::Kind k) { return thn(ch(c), ret(Mark{k, 0, std::nullopt, {}})); };
+    P<Mark> repetition = pc::choice<Mark, St>({
+        mark(U'?', Mark::Kind::Quest),
+        mark(U'+', Mark::Kind::Plus),
+        mark(U'*', Mark::Kind::Star),
+        bnd(pc::try_(parseBound()), [](const Mark& k) { return checkBound(k); }),
+        ret(Mark{}),
+    });
+
+    P<Tree> piece = bnd(pc::getPosition<St>(), [anchor, atom, repetition](const pc::SourcePos& at) {
+      return bnd(orElse(anchor, atom), [repetition, at](const Tree& a) {
+        return bnd(repetition, [a, at](const Mark& k) { return checkPiece(at, applyMark(k, a)); });
+      });
+    });
+    P<Tree> branch = mapP([](const std::vector<Tree>& ps) { return Tree(PConcat{ps}); },
+                                      pc::many1(piece));
+    alternation = mapP([](const std::vector<Tree>& bs) { return Tree(POr{bs}); },
+                       pc::sepBy1(branch, ch(U'|')));
+    regex = bnd(alternation, [](const Tree& p) { return thn(pc::eof<St>(), ret(p)); });
+  }
+};
+
+const Grammar& grammar() {
+  static const Grammar g;
+  return g;
+}
+
+}  // namespace
+
+platform::Either<pc::ParseError, ParseResult> parseRegex(std::u32string_view pattern) {
+  const Grammar& g = grammar();
+  pc::Reply<Tree, St> r = g.regex.run(pc::State<St>{pattern, pc::SourcePos(pattern), St{}});
+  if (!r.ok) return platform::Left(std::move(r.error));
+  const St& u = r.ok->state.user;
+  return platform::Right(ParseResult{std::move(r.ok->value), {u.lastGroup, DoPa{u.lastDoPa}}});
+}
+
+}  // namespace Text::Regex::ZOVI::ReadRegex
