@@ -93,6 +93,56 @@ class Next<L, R, false> : public platform::Either<L, R> {
   using platform::Either<L, R>::Either;
 };
 
+/// An optional value kept as plain fields (a flag and the value) where the
+/// type allows, so that the compiler keeps it in registers; std::optional
+/// otherwise.
+template <class T>
+class PlainOptional {
+ public:
+  PlainOptional() = default;
+  PlainOptional(std::nullopt_t) {}
+  PlainOptional(T v) : has_(true), v_(std::move(v)) {}
+  explicit operator bool() const noexcept { return has_; }
+  bool has_value() const noexcept { return has_; }
+  const T& operator*() const { return v_; }
+  const T* operator->() const { return &v_; }
+
+ private:
+  bool has_ = false;
+  T v_{};
+};
+template <class T>
+using Optional = std::conditional_t<plainValue<T>, PlainOptional<T>, std::optional<T>>;
+
+/// A loop variable: a plain variable where the type allows, an optional
+/// (re-emplaced at each step) for types that cannot be assigned.
+template <class T, bool Plain = plainValue<T> && std::is_trivially_copy_assignable_v<T>>
+class LoopVar {
+ public:
+  explicit LoopVar(T v) : v_(std::move(v)) {}
+  T& operator*() { return v_; }
+  template <class X>
+  void emplace(X&& x) {
+    v_ = std::forward<X>(x);
+  }
+
+ private:
+  T v_;
+};
+template <class T>
+class LoopVar<T, false> {
+ public:
+  explicit LoopVar(T v) : v_(std::move(v)) {}
+  T& operator*() { return *v_; }
+  template <class X>
+  void emplace(X&& x) {
+    v_.emplace(std::forward<X>(x));
+  }
+
+ private:
+  std::optional<T> v_;
+};
+
 /// Wrapping machine arithmetic (no undefined overflow).
 inline std::int64_t inc(std::int64_t i) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(i) + 1u); }
 inline std::int64_t dec(std::int64_t i) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(i) - 1u); }
@@ -197,8 +247,8 @@ auto runLoop(const Str& str, Acc acc0, OnYield onYield, OnDone onDone) {
   if constexpr (std::is_same_v<M, BoxF>) {
     // The box monad's loop written out, so that the state and the
     // accumulator stay in registers across the steps.
-    std::optional<S> s(str.seed);
-    std::optional<Acc> acc(std::move(acc0));
+    detail::LoopVar<S> s(str.seed);
+    detail::LoopVar<Acc> acc(std::move(acc0));
     for (;;) {
       const Step<S, A> r = str.step(*s).unBox;
       if (r.isSkip()) {
@@ -810,7 +860,7 @@ auto fromCursor(Cursor c) {
 /// x, x + 1, ..., y without computing the element after y.
 template <class M, class T>
 auto integralRange(T x, T y) {
-  using O = std::optional<T>;
+  using O = Optional<T>;
   using St = Step<O, T>;
   return makeStream<M, T>(
       [y, done = ret<M>(St(Done))](const O& o) {
