@@ -37,6 +37,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <cstring>
+#include <new>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -116,7 +118,7 @@ using Optional = std::conditional_t<plainValue<T>, PlainOptional<T>, std::option
 
 /// A loop variable: a plain variable where the type allows, an optional
 /// (re-emplaced at each step) for types that cannot be assigned.
-template <class T, bool Plain = plainValue<T> && std::is_trivially_copy_assignable_v<T>>
+template <class T, bool Plain = plainValue<T> && std::is_move_assignable_v<T>>
 class LoopVar {
  public:
   explicit LoopVar(T v) : v_(std::move(v)) {}
@@ -167,6 +169,60 @@ class Held {
 
  private:
   std::optional<T> v_;
+};
+
+/// The state of a nested stream: the outer state alone (between inner
+/// streams), or the inner stream's step function and state with the outer
+/// state to go back to. Plain fields where every part is trivially copyable
+/// (the step function kept as its bytes, so the state stays assignable);
+/// an `Either` otherwise.
+template <class S, class IF, class IS,
+          bool Plain = plainValue<S> && plainValue<IS> && std::is_trivially_copyable_v<IF> &&
+                       std::is_trivially_destructible_v<IF>>
+class NestState {
+  using Inner = std::tuple<Held<IF>, IS, S>;
+
+ public:
+  static NestState outer(S s) { return NestState(platform::Either<S, Inner>(platform::Left(std::move(s)))); }
+  static NestState inner(const IF& g, IS u, S s) {
+    return NestState(platform::Either<S, Inner>(platform::Right(Inner(g, std::move(u), std::move(s)))));
+  }
+  bool isOuter() const { return e_.isLeft(); }
+  const S& outerState() const { return isOuter() ? e_.left() : std::get<2>(e_.right()); }
+  const IF& innerStep() const { return std::get<0>(e_.right()).get(); }
+  const IS& innerState() const { return std::get<1>(e_.right()); }
+
+ private:
+  explicit NestState(platform::Either<S, Inner> e) : e_(std::move(e)) {}
+  platform::Either<S, Inner> e_;
+};
+template <class S, class IF, class IS>
+class NestState<S, IF, IS, true> {
+ public:
+  NestState() = default;
+  static NestState outer(S s) {
+    NestState n;
+    n.s_ = std::move(s);
+    return n;
+  }
+  static NestState inner(const IF& g, IS u, S s) {
+    NestState n;
+    n.inner_ = true;
+    std::memcpy(n.g_, static_cast<const void*>(&g), sizeof(IF));
+    n.u_ = std::move(u);
+    n.s_ = std::move(s);
+    return n;
+  }
+  bool isOuter() const { return !inner_; }
+  const S& outerState() const { return s_; }
+  const IF& innerStep() const { return *std::launder(reinterpret_cast<const IF*>(g_)); }
+  const IS& innerState() const { return u_; }
+
+ private:
+  bool inner_ = false;
+  S s_{};
+  IS u_{};
+  alignas(IF) unsigned char g_[sizeof(IF)]{};
 };
 
 /// A persistent list of the elements met so far, newest first; released
@@ -1327,28 +1383,26 @@ auto concatMapM(F f, const Str& str) {
   using IS = StateOf<Inner>;
   using B = ElemOf<Inner>;
   using IF = decltype(std::declval<Inner&>().step);
-  using T = platform::Either<S, std::tuple<detail::Held<IF>, IS, S>>;
+  using T = detail::NestState<S, IF, IS>;
   using St = Step<T, B>;
   return makeStream<M, B>(
       [step = str.step, f, done = detail::ret<M>(St(Done))](const T& t) {
-        if (t.isLeft()) {
-          return detail::bind<M>(step(t.left()), [f, done](const Step<S, A>& r) {
+        if (t.isOuter()) {
+          return detail::bind<M>(step(t.outerState()), [f, done](const Step<S, A>& r) {
             if (r.isDone()) return done;
-            if (r.isSkip()) return detail::ret<M>(St(Skip(T(platform::Left(r.state())))));
+            if (r.isSkip()) return detail::ret<M>(St(Skip(T::outer(r.state()))));
             return detail::bind<M>(f(r.element()), [s2 = r.state()](const Inner& in) {
-              return detail::ret<M>(St(Skip(T(platform::Right(std::tuple<detail::Held<IF>, IS, S>(in.step, in.seed, s2))))));
+              return detail::ret<M>(St(Skip(T::inner(in.step, in.seed, s2))));
             });
           });
         }
-        const auto& [g, u, outer] = t.right();
-        return detail::bind<M>(g.get()(u), [g, outer](const Step<IS, B>& r) {
-          using P = std::tuple<detail::Held<IF>, IS, S>;
-          if (r.isYield()) return detail::ret<M>(St(Yield(r.element(), T(platform::Right(P(g, r.state(), outer))))));
-          if (r.isSkip()) return detail::ret<M>(St(Skip(T(platform::Right(P(g, r.state(), outer))))));
-          return detail::ret<M>(St(Skip(T(platform::Left(outer)))));
+        return detail::bind<M>(t.innerStep()(t.innerState()), [g = t.innerStep(), outer = t.outerState()](const Step<IS, B>& r) {
+          if (r.isYield()) return detail::ret<M>(St(Yield(r.element(), T::inner(g, r.state(), outer))));
+          if (r.isSkip()) return detail::ret<M>(St(Skip(T::inner(g, r.state(), outer))));
+          return detail::ret<M>(St(Skip(T::outer(outer))));
         });
       },
-      T(platform::Left(str.seed)));
+      T::outer(str.seed));
 }
 template <class F, IsStream Str>
 auto concatMap(F f, const Str& str) {
@@ -1400,7 +1454,7 @@ auto zipWithM(F f, const StrA& a, const StrB& b) {
   using A = ElemOf<StrA>;
   using B = ElemOf<StrB>;
   using R = detail::ResultOf<std::invoke_result_t<F&, const A&, const B&>>;
-  using T = std::tuple<SA, SB, std::optional<A>>;
+  using T = std::tuple<SA, SB, detail::Optional<A>>;
   using St = Step<T, R>;
   return makeStream<M, R>(
       [f, sa = a.step, sb = b.step, done = detail::ret<M>(St(Done))](const T& t) {
