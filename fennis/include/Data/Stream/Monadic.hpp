@@ -116,6 +116,23 @@ class PlainOptional {
 template <class T>
 using Optional = std::conditional_t<plainValue<T>, PlainOptional<T>, std::optional<T>>;
 
+/// A pair as a plain aggregate (std::pair keeps the compiler from holding
+/// a state in registers).
+template <class X, class Y>
+struct Pair {
+  X first;
+  Y second;
+};
+
+/// The state of a two-way zip: both states and the first stream's element
+/// while the second stream steps (a plain aggregate, for registers).
+template <class SA, class SB, class H>
+struct ZipState {
+  SA first;
+  SB second;
+  H held;
+};
+
 /// A loop variable: a plain variable where the type allows, an optional
 /// (re-emplaced at each step) for types that cannot be assigned.
 template <class T, bool Plain = plainValue<T> && std::is_move_assignable_v<T>>
@@ -878,9 +895,9 @@ auto fromList(std::vector<A> xs) {
   using St = Step<std::size_t, A>;
   auto list = std::make_shared<const std::vector<A>>(std::move(xs));
   return makeStream<M, A>(
-      [list, done = detail::ret<M>(St(Done))](std::size_t i) {
+      [list](std::size_t i) {
         if (i < list->size()) return detail::ret<M>(St(Yield((*list)[i], i + 1)));
-        return done;
+        return detail::ret<M>(St(Done));
       },
       std::size_t{0});
 }
@@ -919,12 +936,12 @@ auto integralRange(T x, T y) {
   using O = Optional<T>;
   using St = Step<O, T>;
   return makeStream<M, T>(
-      [y, done = ret<M>(St(Done))](const O& o) {
-        if (!o) return done;
+      [y](const O& o) {
+        if (!o) return ret<M>(St(Done));
         T z = *o;
         if (z == y) return ret<M>(St(Yield(z, O())));
         if (z < y) return ret<M>(St(Yield(z, O(static_cast<T>(z + T(1))))));
-        return done;
+        return ret<M>(St(Done));
       },
       O(x));
 }
@@ -1094,7 +1111,7 @@ auto scanWith(F f, Z z, const Str& str) {
   using M = MonadOf<Str>;
   using S = StateOf<Str>;
   using A = ElemOf<Str>;
-  using T = std::pair<S, Z>;
+  using T = detail::Pair<S, Z>;
   using St = Step<T, Z>;
   return makeStream<M, Z>(
       [step = str.step, f, done = ret<M>(St(Done))](const T& t) {
@@ -1454,25 +1471,25 @@ auto zipWithM(F f, const StrA& a, const StrB& b) {
   using A = ElemOf<StrA>;
   using B = ElemOf<StrB>;
   using R = detail::ResultOf<std::invoke_result_t<F&, const A&, const B&>>;
-  using T = std::tuple<SA, SB, detail::Optional<A>>;
+  using T = detail::ZipState<SA, SB, detail::Optional<A>>;
   using St = Step<T, R>;
   return makeStream<M, R>(
-      [f, sa = a.step, sb = b.step, done = detail::ret<M>(St(Done))](const T& t) {
+      [f, sa = a.step, sb = b.step](const T& t) {
         const auto& [s1, s2, held] = t;
         if (!held) {
-          return detail::bind<M>(sa(s1), [s2, done](const Step<SA, A>& r) {
+          return detail::bind<M>(sa(s1), [s2](const Step<SA, A>& r) {
             if (r.isYield()) return detail::ret<M>(St(Skip(T(r.state(), s2, r.element()))));
             if (r.isSkip()) return detail::ret<M>(St(Skip(T(r.state(), s2, std::nullopt))));
-            return done;
+            return detail::ret<M>(St(Done));
           });
         }
-        return detail::bind<M>(sb(s2), [f, s1, x = *held, done](const Step<SB, B>& r) {
+        return detail::bind<M>(sb(s2), [f, s1, x = *held](const Step<SB, B>& r) {
           if (r.isYield())
             return detail::bind<M>(f(x, r.element()), [s1, s2 = r.state()](const R& z) {
               return detail::ret<M>(St(Yield(z, T(s1, s2, std::nullopt))));
             });
           if (r.isSkip()) return detail::ret<M>(St(Skip(T(s1, r.state(), x))));
-          return done;
+          return detail::ret<M>(St(Done));
         });
       },
       T(a.seed, b.seed, std::nullopt));
