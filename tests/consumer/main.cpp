@@ -36,6 +36,15 @@
 #ifdef HAVE_NUVIAL
 #include <Data/UUID/Types.hpp>
 #endif
+#ifdef HAVE_ABRISK
+#include <Development/Abrisk.hpp>
+#include <Language/Haskell/Quillet/Syntax/Interpreter.hpp>
+#endif
+#ifdef HAVE_PLATFORM_SYSTEM
+#include <platform/Directory.hpp>
+#include <platform/FilePath.hpp>
+#include <platform/Process.hpp>
+#endif
 #ifdef HAVE_FENNIS
 #include <Data/Stream/Monadic.hpp>
 #endif
@@ -47,6 +56,8 @@
 #endif
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #ifdef HAVE_PLATFORM_BYTES
 #include <platform/Builder.hpp>
@@ -57,6 +68,9 @@
 
 #ifdef HAVE_CRANDEL
 #include <Data/Array/Base.hpp>
+#endif
+#ifdef HAVE_HOLLIN
+#include <Data/HashMap/Internal.hpp>
 #endif
 #ifdef HAVE_OSTREL
 #include <Text/Regex/ZOVI/Common.hpp>
@@ -136,6 +150,14 @@ int main() {
     check(restrictedDamerauLevenshteinDistance(costs, U"ab", U"ba") == 2, "kelvath (custom costs)");
   }
 #endif
+#ifdef HAVE_HOLLIN
+  {
+    namespace H = Data::HashMap::Internal;
+    auto m = H::fromList<std::int64_t, std::int64_t>({{1, 10}, {32, 320}});
+    m = H::delete_(std::int64_t(1), H::insert(std::int64_t(2), std::int64_t(20), m));
+    check(H::size(m) == 2 && H::lookup(std::int64_t(2), m) == std::optional<std::int64_t>(20), "hollin");
+  }
+#endif
 #ifdef HAVE_NUVIAL
   {
     using namespace Data::UUID::Types;
@@ -169,6 +191,31 @@ int main() {
     check(body.view() == "00F\r\nAB&lt;&amp;&gt;\r\n0\r\n\r\n" &&
               Internal::Write::getBound(Internal::Write::append(Word::writeWord32le(1), Word::writeWord8(2))) == 5,
           "parvish");
+  }
+#endif
+#ifdef HAVE_PLATFORM_SYSTEM
+  {
+    const platform::ProcessResult r = platform::readProcessWithExitCode(U"/bin/sh", {U"-c", U"echo \"$0\"", U"a b"}, U"");
+    check(r.exitCode.success() && r.out == U"a b\n" && platform::filepath::combine(U"/src", U".git") == U"/src/.git" &&
+              platform::doesDirectoryExist(U"/") && !platform::doesFileExist(U"/"),
+          "platform_system");
+  }
+#endif
+#ifdef HAVE_ABRISK
+  {
+    // No git on an empty search path: the default, asking the host nothing
+    // beyond the lookup, so the direct interpreter can run it.
+    namespace S = Language::Haskell::Quillet::Syntax;
+    const char* saved = std::getenv("PATH");
+    const std::string path = saved ? saved : "";
+    ::setenv("PATH", "", 1);
+    const S::Exp hash = S::runQIO(Development::Abrisk::gitHash());
+    const S::Exp dirty = S::runQIO(Development::Abrisk::gitDirty());
+    ::setenv("PATH", path.c_str(), 1);
+    check(platform::show(hash) == "LitE (StringL \"UNKNOWN\")" &&
+              platform::show(dirty) == platform::show(S::Exp(S::ConE{S::falseName()})) &&
+              Development::Abrisk::IndexUsed::IdxUsed != Development::Abrisk::IndexUsed::IdxNotUsed,
+          "abrisk");
   }
 #endif
 #ifdef HAVE_CRANDEL

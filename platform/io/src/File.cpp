@@ -76,9 +76,13 @@ std::u32string readFile(std::u32string_view path) {
       break;
     }
   }
+  return decodeUtf8OrThrow(bytes, "hGetContents", name);
+}
+
+std::u32string decodeUtf8OrThrow(std::string_view bytes, const std::string& location, const std::string& name) {
   DecodeResult r = decodeUtf8Strict(bytes);
   if (!r.ok)
-    throw IOError(std::nullopt, IOErrorType::InvalidArgument, "hGetContents",
+    throw IOError(std::nullopt, IOErrorType::InvalidArgument, location,
                   "invalid byte sequence at offset " + std::to_string(r.badOffset), std::nullopt, name);
   return std::move(r.text);
 }

@@ -85,6 +85,8 @@ class Lazy {
   }
 
   bool evaluated() const noexcept { return c_->state.load(std::memory_order_acquire) == Done; }
+  /// True when both handles share one cell (identity, not contents).
+  bool identical(const Lazy& o) const noexcept { return c_ == o.c_; }
 
   const T& force() const {
     Cell& c = *c_;

@@ -29,4 +29,11 @@ namespace platform {
 /// The whole contents of the named file, decoded from UTF-8.
 PLATFORM_IO_API std::u32string readFile(std::u32string_view path);
 
+/// The characters of UTF-8 bytes that came from `name` (a file, a process),
+/// decoded as strictly as `readFile` decodes; bytes that are not UTF-8 throw
+/// `IOError` (kind InvalidArgument, the given location, "invalid byte
+/// sequence at offset N", `name` as its file name).
+PLATFORM_IO_API std::u32string decodeUtf8OrThrow(std::string_view bytes, const std::string& location,
+                                                 const std::string& name);
+
 }  // namespace platform

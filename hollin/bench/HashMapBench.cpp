@@ -1,0 +1,328 @@
+// The hash map beside its peers, all with the suite's hash: lookup hits and
+// misses, bulk building, persistent insertion, bytes per entry, and keys of
+// one hash. Prints each ratio (hollin time / peer time) after the runs.
+#include <Data/HashMap/Internal.hpp>
+
+#include <benchmark/benchmark.h>
+
+#ifdef HOLLIN_BENCH_ABSL
+#include <absl/container/flat_hash_map.h>
+#endif
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace H = Data::HashMap::Internal;
+
+// ---- counting allocated bytes ------------------------------------------------------------
+
+static std::size_t liveBytes = 0;
+static bool counting = false;
+
+[[gnu::noinline]] void* operator new(std::size_t n) {
+  void* p = std::malloc(n ? n : 1);
+  if (!p) throw std::bad_alloc();
+  if (counting) liveBytes += malloc_usable_size(p);
+  return p;
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+  if (p && counting) liveBytes -= malloc_usable_size(p);
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+  if (p && counting) liveBytes -= malloc_usable_size(p);
+  std::free(p);
+}
+
+namespace {
+
+template <class K>
+struct SuiteHash {
+  std::size_t operator()(const K& k) const { return static_cast<std::size_t>(platform::hash(k)); }
+};
+
+std::uint64_t splitmix(std::uint64_t x) {
+  x += 0x9e3779b97f4a7c15ULL;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+template <class K>
+K makeKey(std::uint64_t i);
+template <>
+std::int64_t makeKey<std::int64_t>(std::uint64_t i) {
+  return static_cast<std::int64_t>(splitmix(i));
+}
+template <>
+std::u32string makeKey<std::u32string>(std::uint64_t i) {
+  std::string s = "key-" + std::to_string(splitmix(i) % 100000000000ULL);
+  return std::u32string(s.begin(), s.end());
+}
+
+template <class K>
+struct Data {
+  std::vector<K> hits, misses;
+  std::vector<std::pair<K, std::int64_t>> pairs;
+  H::HashMap<K, std::int64_t> hollin;
+  std::unordered_map<K, std::int64_t, SuiteHash<K>> unordered;
+#ifdef HOLLIN_BENCH_ABSL
+  absl::flat_hash_map<K, std::int64_t, SuiteHash<K>> absl;
+#endif
+  std::map<K, std::int64_t> ordered;
+};
+
+template <class K>
+const Data<K>& data(std::int64_t n) {
+  static std::map<std::int64_t, Data<K>> cache;
+  auto it = cache.find(n);
+  if (it != cache.end()) return it->second;
+  Data<K>& d = cache[n];
+  for (std::int64_t i = 0; i < n; ++i) {
+    d.pairs.emplace_back(makeKey<K>(i), i);
+    d.misses.push_back(makeKey<K>(i + (1ULL << 40)));
+  }
+  for (const auto& p : d.pairs) d.hits.push_back(p.first);
+  std::vector<std::size_t> order(d.hits.size());
+  for (std::size_t i = 0; i < order.size(); ++i) std::swap(d.hits[i], d.hits[splitmix(i) % (i + 1)]);
+  d.hollin = H::fromList<K, std::int64_t>(d.pairs);
+  for (const auto& [k, v] : d.pairs) d.unordered.emplace(k, v);
+#ifdef HOLLIN_BENCH_ABSL
+  for (const auto& [k, v] : d.pairs) d.absl.emplace(k, v);
+#endif
+  if (n <= 10000)
+    for (const auto& [k, v] : d.pairs) d.ordered.emplace(k, v);
+  return d;
+}
+
+constexpr std::size_t batch = 1024;
+
+template <class K, class Find>
+void lookups(benchmark::State& st, const std::vector<K>& keys, Find&& find) {
+  std::size_t i = 0;
+  for (auto _ : st) {
+    std::int64_t sum = 0;
+    for (std::size_t j = 0; j < batch; ++j) {
+      sum += find(keys[i]);
+      if (++i == keys.size()) i = 0;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  st.SetItemsProcessed(st.iterations() * batch);
+}
+
+template <class K, bool Hit>
+void lookupHollin(benchmark::State& st) {
+  const auto& d = data<K>(st.range(0));
+  lookups(st, Hit ? d.hits : d.misses, [&](const K& k) {
+    const std::int64_t* v = H::lookupRaw(k, d.hollin);
+    return v ? *v : 0;
+  });
+}
+template <class K, bool Hit>
+void lookupUnordered(benchmark::State& st) {
+  const auto& d = data<K>(st.range(0));
+  lookups(st, Hit ? d.hits : d.misses, [&](const K& k) {
+    auto it = d.unordered.find(k);
+    return it == d.unordered.end() ? 0 : it->second;
+  });
+}
+#ifdef HOLLIN_BENCH_ABSL
+template <class K, bool Hit>
+void lookupAbsl(benchmark::State& st) {
+  const auto& d = data<K>(st.range(0));
+  lookups(st, Hit ? d.hits : d.misses, [&](const K& k) {
+    auto it = d.absl.find(k);
+    return it == d.absl.end() ? 0 : it->second;
+  });
+}
+#endif
+template <class K>
+void lookupOrdered(benchmark::State& st) {
+  const auto& d = data<K>(st.range(0));
+  lookups(st, d.hits, [&](const K& k) {
+    auto it = d.ordered.find(k);
+    return it == d.ordered.end() ? 0 : it->second;
+  });
+}
+
+template <class K>
+void fromListHollin(benchmark::State& st) {
+  const auto& d = data<K>(st.range(0));
+  for (auto _ : st) benchmark::DoNotOptimize(H::fromList<K, std::int64_t>(d.pairs));
+  st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+template <class K>
+void fromListUnordered(benchmark::State& st) {
+  const auto& d = data<K>(st.range(0));
+  for (auto _ : st) {
+    std::unordered_map<K, std::int64_t, SuiteHash<K>> m;
+    for (const auto& [k, v] : d.pairs) m.insert_or_assign(k, v);
+    benchmark::DoNotOptimize(m);
+  }
+  st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+
+// Persistent update: every version stays usable.
+template <class K>
+void persistentHollin(benchmark::State& st) {
+  const auto& d = data<K>(st.range(0));
+  std::size_t i = 0;
+  for (auto _ : st) {
+    auto m = H::insert(d.misses[i], std::int64_t(1), d.hollin);
+    benchmark::DoNotOptimize(m);
+    if (++i == d.misses.size()) i = 0;
+  }
+}
+template <class K>
+void persistentCopyOrdered(benchmark::State& st) {
+  const auto& d = data<K>(st.range(0));
+  std::size_t i = 0;
+  for (auto _ : st) {
+    auto m = d.ordered;
+    m.insert_or_assign(d.misses[i], 1);
+    benchmark::DoNotOptimize(m);
+    if (++i == d.misses.size()) i = 0;
+  }
+}
+
+// Keys of one hash: built by insertion and all looked up.
+struct Same {
+  int id;
+  friend bool operator==(const Same& a, const Same& b) { return a.id == b.id; }
+};
+struct SameHash {
+  std::size_t operator()(const Same&) const { return 42; }
+};
+}  // namespace
+template <>
+struct platform::Hashable<Same> {
+  static std::int64_t hashWithSalt(std::int64_t s, const Same&) { return platform::mix(s, 42); }
+  static std::int64_t hash(const Same&) { return 42; }
+};
+namespace {
+void oneHashHollin(benchmark::State& st) {
+  for (auto _ : st) {
+    H::HashMap<Same, int> m;
+    for (int i = 0; i < 2000; ++i) m = H::unsafeInsert(Same{i}, i, std::move(m));
+    long sum = 0;
+    for (int i = 0; i < 2000; ++i) sum += *H::lookupRaw(Same{i}, m);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+void oneHashUnordered(benchmark::State& st) {
+  for (auto _ : st) {
+    std::unordered_map<Same, int, SameHash> m;
+    for (int i = 0; i < 2000; ++i) m.insert_or_assign(Same{i}, i);
+    long sum = 0;
+    for (int i = 0; i < 2000; ++i) sum += m.find(Same{i})->second;
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+const std::vector<std::int64_t> sizes = {100, 1000, 10000, 100000, 1000000};
+
+template <class K>
+void registerAll(const std::string& kname) {
+  for (std::int64_t n : sizes) {
+    auto reg = [&](const std::string& what, void (*f)(benchmark::State&)) {
+      benchmark::RegisterBenchmark((what + "/" + kname).c_str(), f)->Arg(n);
+    };
+    reg("hit/hollin", lookupHollin<K, true>);
+    reg("hit/unordered", lookupUnordered<K, true>);
+    reg("miss/hollin", lookupHollin<K, false>);
+    reg("miss/unordered", lookupUnordered<K, false>);
+#ifdef HOLLIN_BENCH_ABSL
+    reg("hit/absl", lookupAbsl<K, true>);
+    reg("miss/absl", lookupAbsl<K, false>);
+#endif
+    reg("fromList/hollin", fromListHollin<K>);
+    reg("fromList/unordered", fromListUnordered<K>);
+    if (n == 10000) {
+      reg("persistentInsert/hollin", persistentHollin<K>);
+      reg("persistentInsert/copiedMap", persistentCopyOrdered<K>);
+      reg("lookupVsMap/hollin", lookupHollin<K, true>);
+      reg("lookupVsMap/copiedMap", lookupOrdered<K>);
+    }
+  }
+}
+
+// Collects the time per iteration of every run, by name.
+class Collect : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> times;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+template <class Map, class Build>
+double bytesPerEntry(Build&& build) {
+  std::size_t before = liveBytes;
+  counting = true;
+  auto* m = new Map(build());
+  double per = static_cast<double>(liveBytes - before) / 1e6;
+  delete m;
+  counting = false;
+  return per;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  registerAll<std::int64_t>("int");
+  registerAll<std::u32string>("string");
+  benchmark::RegisterBenchmark("oneHash2000/hollin", oneHashHollin);
+  benchmark::RegisterBenchmark("oneHash2000/unordered", oneHashUnordered);
+  benchmark::Initialize(&argc, argv);
+  Collect rep;
+  benchmark::RunSpecifiedBenchmarks(&rep);
+
+  std::printf("\nratios (hollin time / peer time):\n");
+  auto ratio = [&](const std::string& a, const std::string& b) {
+    auto x = rep.times.find(a), y = rep.times.find(b);
+    if (x != rep.times.end() && y != rep.times.end())
+      std::printf("  %-36s / %-36s %8.4f\n", a.c_str(), b.c_str(), x->second / y->second);
+  };
+  for (const char* k : {"int", "string"})
+    for (std::int64_t n : sizes) {
+      std::string suffix = std::string("/") + k + "/" + std::to_string(n);
+      for (const char* what : {"hit", "miss"}) {
+        ratio(std::string(what) + "/hollin" + suffix, std::string(what) + "/unordered" + suffix);
+        ratio(std::string(what) + "/hollin" + suffix, std::string(what) + "/absl" + suffix);
+      }
+      ratio("fromList/hollin" + suffix, "fromList/unordered" + suffix);
+      ratio("persistentInsert/hollin" + suffix, "persistentInsert/copiedMap" + suffix);
+      ratio("lookupVsMap/hollin" + suffix, "lookupVsMap/copiedMap" + suffix);
+    }
+  ratio("oneHash2000/hollin", "oneHash2000/unordered");
+
+  // Bytes per entry at 10^6 integer keys, counted by the allocator.
+  std::vector<std::pair<std::int64_t, std::int64_t>> pairs;
+  for (std::int64_t i = 0; i < 1000000; ++i) pairs.emplace_back(makeKey<std::int64_t>(i), i);
+  double hb = bytesPerEntry<H::HashMap<std::int64_t, std::int64_t>>(
+      [&] { return H::fromList<std::int64_t, std::int64_t>(pairs); });
+  double ub = bytesPerEntry<std::unordered_map<std::int64_t, std::int64_t, SuiteHash<std::int64_t>>>([&] {
+    std::unordered_map<std::int64_t, std::int64_t, SuiteHash<std::int64_t>> m;
+    for (const auto& [k, v] : pairs) m.emplace(k, v);
+    return m;
+  });
+  std::printf("  bytes per entry at 10^6: hollin %.1f, unordered_map %.1f, ratio %.2f\n", hb, ub, hb / ub);
+#ifdef HOLLIN_BENCH_ABSL
+  double ab = bytesPerEntry<absl::flat_hash_map<std::int64_t, std::int64_t, SuiteHash<std::int64_t>>>([&] {
+    absl::flat_hash_map<std::int64_t, std::int64_t, SuiteHash<std::int64_t>> m;
+    for (const auto& [k, v] : pairs) m.emplace(k, v);
+    return m;
+  });
+  std::printf("  bytes per entry at 10^6: flat_hash_map %.1f (hollin ratio %.2f)\n", ab, hb / ab);
+#endif
+  return 0;
+}

@@ -1,0 +1,442 @@
+// Data/HashMap/Internal.hpp — the persistent hash map: a hash array mapped
+// trie, its nodes and its point operations.
+//
+// A key's hash word is the hashing class's `hash` (platform/Hashable.hpp)
+// reinterpreted as unsigned. The trie takes five bits of it a level, from
+// the least significant end. Interior nodes are `BitmapIndexed` (a bitmap of
+// the sub-keys present and exactly that many children) or `Full` (32
+// children); bindings sit in `Leaf` nodes or, for keys of one whole hash, in
+// a `Collision` node. Every operation returns a new map that shares all
+// unchanged nodes with its input; when nothing changes it returns the input
+// map itself (same `node()`).
+//
+//   namespace H = Data::HashMap::Internal;
+//   H::HashMap<std::int64_t, std::u32string> m = H::fromList<std::int64_t, std::u32string>({{1, U"a"}, {2, U"b"}});
+//   m = H::insert(std::int64_t(3), std::u32string(U"c"), m);
+//   H::lookup(std::int64_t(2), m);            // U"b"
+//   H::size(H::delete_(std::int64_t(1), m));  // 2
+//
+// Keys need `platform::Hashable<K>` and `==`; values are stored as given, in
+// the leaf (a `platform::Lazy<T>` value stays unforced). "The same value"
+// (the identity shortcut of `insert` and friends) compares handles for
+// handle types, bits for trivially copyable values, and counts every other
+// value as new; specialise `SameValue<V>` to change that.
+//
+// Nodes are public data: other libraries build them with `HashMap::Leaf`,
+// `HashMap::BitmapIndexed`, ... and walk them with `kind()`, `bitmap()`,
+// `children()`, `leaf()` and `records()`.
+//
+// Thread-safety: maps are immutable values and may be shared by any number
+// of threads; `unsafeInsert` changes its argument and needs sole ownership.
+#pragma once
+
+#include <Data/HashMap/Internal/Array.hpp>
+#include <Data/HashMap/Internal/detail/Node.hpp>
+#include <hollin/export.hpp>
+#include <platform/Error.hpp>
+#include <platform/Hashable.hpp>
+#include <platform/Lazy.hpp>
+#include <platform/Node.hpp>
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace Data::HashMap::Internal {
+
+using Hash = std::uint64_t;
+using Bitmap = std::uint64_t;
+using Shift = int;
+
+inline constexpr int bitsPerSubkey = 5;
+inline constexpr int maxChildren = 32;
+inline constexpr Bitmap fullNodeMask = 0xFFFFFFFFULL;
+
+/// The leaf record: key, then value.
+template <class K, class V>
+struct L {
+  K key;
+  V value;
+  friend bool operator==(const L&, const L&) = default;
+};
+
+// ---- the same value object --------------------------------------------------
+
+/// Whether two values are the very same object: handles by identity, trivially
+/// copyable values by their bits, anything else never.
+template <class V, class = void>
+struct SameValue {
+  static bool same(const V& a, const V& b) noexcept {
+    if constexpr (requires { a.node(); })
+      return a.node() == b.node();
+    else if constexpr (requires { { a.get() } -> std::convertible_to<const void*>; })
+      return a.get() == b.get();
+    else if constexpr (std::is_trivially_copyable_v<V>)
+      return std::memcmp(&a, &b, sizeof(V)) == 0;
+    else
+      return false;
+  }
+};
+template <class T>
+struct SameValue<platform::Lazy<T>> {
+  static bool same(const platform::Lazy<T>& a, const platform::Lazy<T>& b) noexcept { return a.identical(b); }
+};
+template <class V>
+bool sameValue(const V& a, const V& b) noexcept {
+  return SameValue<V>::same(a, b);
+}
+
+// ---- hash arithmetic -----------------------------------------------------------
+
+/// The key's hash word.
+template <class K>
+Hash hash(const K& k) {
+  return static_cast<Hash>(platform::hash(k));
+}
+constexpr int index(Hash h, Shift s) noexcept { return static_cast<int>((h >> s) & 31); }
+constexpr Bitmap mask(Hash h, Shift s) noexcept { return Bitmap{1} << ((h >> s) & 31); }
+constexpr int sparseIndex(Bitmap b, Bitmap m) noexcept { return std::popcount(b & (m - 1)); }
+
+/// Raises an internal error of this module with its call-site record.
+[[noreturn]] HOLLIN_API void internalError(const std::string& text, int line);
+/// Raises "Data.HashMap.Internal.(!): key not found" on the caller's stack.
+[[noreturn]] HOLLIN_API void keyNotFound(const platform::CallStack& caller);
+
+template <class K, class V>
+class HashMap;
+namespace detail {
+template <class K, class V>
+struct Trie;
+}
+
+/// The map: one handle to its root node.
+template <class K, class V>
+class HashMap {
+ public:
+  using key_type = K;
+  using mapped_type = V;
+  using Record = L<K, V>;
+
+  /// The empty map.
+  HashMap() noexcept : p_(&detail::emptyNode) {}
+  HashMap(const HashMap& o) noexcept : p_(o.p_) { detail::retain(p_); }
+  HashMap(HashMap&& o) noexcept : p_(std::exchange(o.p_, &detail::emptyNode)) {}
+  HashMap& operator=(HashMap o) noexcept {
+    std::swap(p_, o.p_);
+    return *this;
+  }
+  ~HashMap() { release(p_); }
+
+  Kind kind() const noexcept { return p_->kind; }
+  /// The root node itself (identity).
+  const detail::Header* node() const noexcept { return p_; }
+
+  // Node views; each is valid only for the kinds it names.
+  /// `BitmapIndexed`: its bitmap; `Full`: `fullNodeMask`.
+  Bitmap bitmap() const noexcept { return *reinterpret_cast<const std::uint32_t*>(bytes() + 8); }
+  /// `BitmapIndexed` and `Full`: the children in sub-key order.
+  std::span<const HashMap> children() const noexcept {
+    return {childPtr(16), static_cast<std::size_t>(std::popcount(bitmap()))};
+  }
+  /// `Leaf` and `Collision`: the hash word.
+  Hash hash() const noexcept { return *reinterpret_cast<const Hash*>(bytes() + 8); }
+  /// `Leaf`: its record.
+  const Record& leaf() const noexcept { return *reinterpret_cast<const Record*>(bytes() + leafOffset); }
+  /// `Collision`: its records in order of arrival.
+  std::span<const Record> records() const noexcept {
+    return {reinterpret_cast<const Record*>(bytes() + recordsOffset), p_->count};
+  }
+
+  // Node constructors (the children arrays are copied into the node).
+  static HashMap Empty() noexcept { return HashMap(); }
+  static HashMap BitmapIndexed(Bitmap b, const Array::Array<HashMap>& children);
+  static HashMap Leaf(Hash h, Record r);
+  static HashMap Full(const Array::Array<HashMap>& children);
+  static HashMap Collision(Hash h, const Array::Array<Record>& records);
+
+ private:
+  friend struct detail::Trie<K, V>;
+  static constexpr std::size_t leafOffset = detail::roundUp<alignof(Record)>(16);
+  static constexpr std::size_t recordsOffset = detail::roundUp<alignof(Record)>(16);
+  struct Adopt {};
+  HashMap(detail::Header* p, Adopt) noexcept : p_(p) {}
+  const char* bytes() const noexcept { return reinterpret_cast<const char*>(p_); }
+  const HashMap* childPtr(std::size_t off) const noexcept { return reinterpret_cast<const HashMap*>(bytes() + off); }
+  static void release(detail::Header* p) noexcept {
+    if (p != &detail::emptyNode && p->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(p);
+  }
+  static void destroy(detail::Header* p) noexcept;
+
+  detail::Header* p_;
+};
+static_assert(sizeof(HashMap<int, int>) == sizeof(void*));
+
+/// `lookupRecordCollision#`: the value (null when absent) and its position.
+template <class V>
+struct LookupPos {
+  const V* value;
+  std::int64_t position;
+};
+struct Absent {
+  friend bool operator==(Absent, Absent) = default;
+};
+template <class V>
+struct Present {
+  V value;
+  std::int64_t position;
+  friend bool operator==(const Present&, const Present&) = default;
+};
+template <class V>
+using LookupRes = std::variant<Absent, Present<V>>;
+
+}  // namespace Data::HashMap::Internal
+
+#include <Data/HashMap/Internal/detail/Trie.hpp>
+
+namespace Data::HashMap::Internal {
+
+// ---- whole maps ----------------------------------------------------------------
+
+template <class K, class V>
+HashMap<K, V> empty() noexcept {
+  return HashMap<K, V>();
+}
+template <class K, class V>
+bool null(const HashMap<K, V>& m) noexcept {
+  return m.kind() == Kind::Empty;
+}
+template <class K, class V>
+std::int64_t size(const HashMap<K, V>& m) noexcept {
+  return detail::Trie<K, V>::size(m);
+}
+template <class K, class V>
+HashMap<K, V> singleton(K k, V v) {
+  Hash h = hash(k);
+  return HashMap<K, V>::Leaf(h, {std::move(k), std::move(v)});
+}
+template <class T>
+bool ptrEq(const T& a, const T& b) noexcept {
+  if constexpr (requires { a.node(); })
+    return a.node() == b.node();
+  else
+    return &a == &b;
+}
+template <class K, class V>
+HashMap<K, V> bitmapIndexedOrFull(Bitmap b, const Array::Array<HashMap<K, V>>& a) {
+  return b == fullNodeMask ? HashMap<K, V>::Full(a) : HashMap<K, V>::BitmapIndexed(b, a);
+}
+template <class K, class V>
+HashMap<K, V> collision(Hash h, L<K, V> l1, L<K, V> l2) {
+  return HashMap<K, V>::Collision(h, Array::pair<L<K, V>>(std::move(l1), std::move(l2)));
+}
+
+// ---- collision arrays and full-node arrays -----------------------------------------
+
+/// The first position whose record's key equals k (k as first operand).
+template <class K, class V>
+std::optional<std::int64_t> indexOf(const K& k, const Array::Array<L<K, V>>& a) {
+  for (std::int64_t i = 0; i < Array::length(a); ++i)
+    if (k == Array::index(a, i).key) return i;
+  return std::nullopt;
+}
+/// A copy of a full node's 32 children with position i replaced.
+template <class T>
+Array::Array<T> update32(const Array::Array<T>& a, std::int64_t i, Array::Elem<T> x) {
+  if (Array::length(a) != 32) Array::arrayError("update32", "array of " + std::to_string(Array::length(a)) + " elements");
+  return Array::update(a, i, std::move(x));
+}
+template <class T>
+Array::Array<T> update32M(const Array::Array<T>& a, std::int64_t i, Array::Elem<T> x) {
+  return update32(a, i, std::move(x));
+}
+template <class T, class F>
+Array::Array<T> update32With_(const Array::Array<T>& a, std::int64_t i, F&& f) {
+  if (Array::length(a) != 32) Array::arrayError("update32With'", "array of " + std::to_string(Array::length(a)) + " elements");
+  return Array::updateWith_(a, i, std::forward<F>(f));
+}
+/// Replaces the record of an equal key by (k, f(k, v, stored)), or appends (k, v).
+template <class K, class V, class F>
+Array::Array<L<K, V>> updateOrSnocWithKey(F&& f, const K& k, const V& v, const Array::Array<L<K, V>>& a) {
+  if (auto i = indexOf(k, a)) {
+    V nv = f(k, v, Array::index(a, *i).value);
+    return Array::update(a, *i, Array::Elem<L<K, V>>(L<K, V>{k, std::move(nv)}));
+  }
+  return Array::snoc(a, Array::Elem<L<K, V>>(L<K, V>{k, v}));
+}
+/// `updateWith#`: the record of an equal key gets f(stored); the same array
+/// when the key is absent or f gives back the same value.
+template <class K, class V, class F>
+Array::Array<L<K, V>> updateWithRaw(F&& f, const K& k, const Array::Array<L<K, V>>& a) {
+  auto i = indexOf(k, a);
+  if (!i) return a;
+  const V& y = Array::index(a, *i).value;
+  V nv = f(y);
+  if (sameValue(nv, y)) return a;
+  return Array::update(a, *i, Array::Elem<L<K, V>>(L<K, V>{k, std::move(nv)}));
+}
+
+// ---- lookup ----------------------------------------------------------------------
+
+/// `lookup#`: the stored value, or null; no allocation.
+template <class K, class V>
+const V* lookupRaw(const K& k, const HashMap<K, V>& m) {
+  return detail::Trie<K, V>::find(hash(k), k, m).value;
+}
+/// `lookupRecordCollision#`.
+template <class K, class V>
+LookupPos<V> lookupRecordCollisionRaw(Hash h, const K& k, const HashMap<K, V>& m) {
+  return detail::Trie<K, V>::find(h, k, m);
+}
+template <class K, class V>
+LookupRes<V> lookupRecordCollision(Hash h, const K& k, const HashMap<K, V>& m) {
+  LookupPos<V> r = detail::Trie<K, V>::find(h, k, m);
+  if (!r.value) return Absent{};
+  return Present<V>{*r.value, r.position};
+}
+/// `lookup'`.
+template <class K, class V>
+std::optional<V> lookup_(Hash h, const K& k, const HashMap<K, V>& m) {
+  const V* v = detail::Trie<K, V>::find(h, k, m).value;
+  return v ? std::optional<V>(*v) : std::nullopt;
+}
+template <class K, class V>
+std::optional<V> lookup(const K& k, const HashMap<K, V>& m) {
+  return lookup_(hash(k), k, m);
+}
+template <class K, class V>
+bool member(const K& k, const HashMap<K, V>& m) {
+  return lookupRaw(k, m) != nullptr;
+}
+/// `!?`: the map first, then the key.
+template <class K, class V>
+std::optional<V> atMaybe(const HashMap<K, V>& m, const K& k) {
+  return lookup(k, m);
+}
+template <class K, class V>
+V findWithDefault(V def, const K& k, const HashMap<K, V>& m) {
+  const V* v = lookupRaw(k, m);
+  return v ? *v : std::move(def);
+}
+template <class K, class V>
+V lookupDefault(V def, const K& k, const HashMap<K, V>& m) {
+  return findWithDefault(std::move(def), k, m);
+}
+/// `!`: the value of a present key; an absent key raises
+/// "Data.HashMap.Internal.(!): key not found".
+template <class K, class V>
+const V& at(const HashMap<K, V>& m, const K& k, const platform::CallStack& caller = {}) {
+  const V* v = lookupRaw(k, m);
+  if (!v) keyNotFound(caller);
+  return *v;
+}
+
+// ---- insertion -------------------------------------------------------------------
+
+/// `insert'`.
+template <class K, class V>
+HashMap<K, V> insert_(Hash h, const K& k, const V& v, const HashMap<K, V>& m) {
+  return detail::Trie<K, V>::insert(h, k, v, m);
+}
+template <class K, class V>
+HashMap<K, V> insert(const K& k, const V& v, const HashMap<K, V>& m) {
+  return insert_(hash(k), k, v, m);
+}
+/// The caller knows k is absent: no key comparison.
+template <class K, class V>
+HashMap<K, V> insertNewKey(Hash h, const K& k, const V& v, const HashMap<K, V>& m) {
+  return detail::Trie<K, V>::insertNewKey(h, k, v, m);
+}
+/// The caller knows k is bound at position p (as `lookupRecordCollision#`
+/// reports it); a position, node kind or hash that does not fit raises.
+template <class K, class V>
+HashMap<K, V> insertKeyExists(std::int64_t p, Hash h, const K& k, const V& v, const HashMap<K, V>& m) {
+  return detail::Trie<K, V>::insertKeyExists(p, h, k, v, m);
+}
+/// The subtree holding a new leaf (h1, k1, v1) and the node t2 of hash h2 != h1.
+template <class K, class V>
+HashMap<K, V> two(Shift s, Hash h1, const K& k1, const V& v1, Hash h2, const HashMap<K, V>& t2) {
+  return detail::Trie<K, V>::two(s, h1, k1, v1, h2, t2);
+}
+
+// ---- deletion ----------------------------------------------------------------------
+
+/// `delete'`.
+template <class K, class V>
+HashMap<K, V> delete__(Hash h, const K& k, const HashMap<K, V>& m) {
+  return detail::Trie<K, V>::remove(h, k, m);
+}
+/// `delete`.
+template <class K, class V>
+HashMap<K, V> delete_(const K& k, const HashMap<K, V>& m) {
+  return delete__(hash(k), k, m);
+}
+/// The caller knows k is bound at position p; a position, node kind or hash
+/// that does not fit raises.
+template <class K, class V>
+HashMap<K, V> deleteKeyExists(std::int64_t p, Hash h, const K& k, const HashMap<K, V>& m) {
+  return detail::Trie<K, V>::deleteKeyExists(p, h, k, m);
+}
+
+// ---- in-place insertion and bulk building -------------------------------------------------
+
+/// Binds k to v in a map under construction: nodes held only through `m`
+/// are changed in place, shared ones are copied. `m` is consumed.
+template <class K, class V>
+HashMap<K, V> unsafeInsert(const K& k, const V& v, HashMap<K, V> m) {
+  return detail::Trie<K, V>::unsafeInsert(hash(k), k, v, std::move(m), detail::KeepNew<K, V>{v});
+}
+/// As `unsafeInsert`; a present key gets f(k, v, stored).
+template <class K, class V, class F>
+HashMap<K, V> unsafeInsertWithKey(F&& f, const K& k, const V& v, HashMap<K, V> m) {
+  return detail::Trie<K, V>::unsafeInsert(hash(k), k, v, std::move(m), detail::CombineWithKey<K, V, F&>{f, k, v});
+}
+template <class K, class V, class Pairs>
+HashMap<K, V> fromList(const Pairs& xs) {
+  HashMap<K, V> acc;
+  for (const auto& [k, v] : xs) acc = unsafeInsert<K, V>(k, v, std::move(acc));
+  return acc;
+}
+template <class K, class V>
+HashMap<K, V> fromList(std::initializer_list<std::pair<K, V>> xs) {
+  return fromList<K, V, std::initializer_list<std::pair<K, V>>>(xs);
+}
+/// Equal keys get f(new, stored).
+template <class K, class V, class F, class Pairs>
+HashMap<K, V> fromListWith(F&& f, const Pairs& xs) {
+  HashMap<K, V> acc;
+  auto g = [&f](const K&, const V& x, const V& y) -> V { return f(x, y); };
+  for (const auto& [k, v] : xs) acc = unsafeInsertWithKey(g, k, v, std::move(acc));
+  return acc;
+}
+/// Equal keys get f(key, new, stored).
+template <class K, class V, class F, class Pairs>
+HashMap<K, V> fromListWithKey(F&& f, const Pairs& xs) {
+  HashMap<K, V> acc;
+  for (const auto& [k, v] : xs) acc = unsafeInsertWithKey(f, k, v, std::move(acc));
+  return acc;
+}
+/// Persistent: an absent k gets x, a present one f(stored); the input map
+/// itself when f gives back the same value.
+template <class K, class V, class F>
+HashMap<K, V> insertModifying(const V& x, F&& f, const K& k, const HashMap<K, V>& m) {
+  return detail::Trie<K, V>::insertWith(hash(k), k, m, detail::Modify<K, V, F&>{f, x});
+}
+/// Persistent: an absent k gets v, a present one f(v, stored).
+template <class K, class V, class F>
+HashMap<K, V> insertWith(F&& f, const K& k, const V& v, const HashMap<K, V>& m) {
+  auto g = [&f, &v](const V& y) -> V { return f(v, y); };
+  return insertModifying(v, g, k, m);
+}
+
+// The common instantiations live in the library.
+extern template struct HOLLIN_API detail::Trie<std::int64_t, std::int64_t>;
+extern template struct HOLLIN_API detail::Trie<std::u32string, std::int64_t>;
+
+}  // namespace Data::HashMap::Internal

@@ -1,0 +1,557 @@
+// Data/HashMap/Internal/detail/Trie.hpp — the walks of the trie (included by
+// Data/HashMap/Internal.hpp; the common key and value types are compiled
+// once in the library).
+#pragma once
+
+namespace Data::HashMap::Internal::detail {
+
+// What an insertion stores for a key that is absent or present. `present`
+// gives the new value, or nothing to keep the node as it is.
+template <class K, class V>
+struct KeepNew {
+  const V& v;
+  const V& absent() const noexcept { return v; }
+  std::optional<V> present(const V& y, bool inCollision) const {
+    if (!inCollision && sameValue(v, y)) return std::nullopt;
+    return v;
+  }
+};
+template <class K, class V, class F>
+struct CombineWithKey {
+  F f;
+  const K& k;
+  const V& v;
+  const V& absent() const noexcept { return v; }
+  std::optional<V> present(const V& y, bool) const { return f(k, v, y); }
+};
+template <class K, class V, class F>
+struct Modify {
+  F f;
+  const V& x;
+  const V& absent() const noexcept { return x; }
+  std::optional<V> present(const V& y, bool) const {
+    V nv = f(y);
+    if (sameValue(nv, y)) return std::nullopt;
+    return nv;
+  }
+};
+
+template <class K, class V>
+struct Trie {
+  using M = HashMap<K, V>;
+  using R = L<K, V>;
+  using Adopt = typename M::Adopt;
+
+  struct LeafNode {
+    Header h;
+    Hash hash;
+    R rec;
+  };
+
+  // ---- building nodes ----------------------------------------------------------
+
+  static Header* alloc(std::size_t bytes, Kind kind, std::uint16_t count) {
+    auto* h = static_cast<Header*>(allocate(bytes));
+    new (h) Header{{1}, kind, 0, count};
+    return h;
+  }
+  static M* kids(const M& t) noexcept { return const_cast<M*>(t.childPtr(16)); }
+  static R* recs(Header* p) noexcept { return reinterpret_cast<R*>(reinterpret_cast<char*>(p) + M::recordsOffset); }
+  static const R* recs(const M& t) noexcept { return t.records().data(); }
+  static const M* childAt(const M& t, int i) noexcept { return t.childPtr(16) + i; }
+
+  static M leaf(Hash h, const K& k, const V& v) {
+    void* mem = allocate(sizeof(LeafNode));
+    try {
+      auto* n = new (mem) LeafNode{Header{{1}, Kind::Leaf, 0, 0}, h, R{k, v}};
+      return M(&n->h, Adopt{});
+    } catch (...) {
+      deallocate(mem);
+      throw;
+    }
+  }
+  // A sparse node of bitmap b whose n children come from fill(slot pointer).
+  template <class Fill>
+  static M bitmapNode(Bitmap b, Fill&& fill) noexcept {
+    int n = std::popcount(b);
+    Header* p = alloc(16 + sizeof(M) * n, Kind::BitmapIndexed, 0);
+    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 8) = static_cast<std::uint32_t>(b);
+    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 12) = 0;
+    fill(reinterpret_cast<M*>(reinterpret_cast<char*>(p) + 16));
+    return M(p, Adopt{});
+  }
+  template <class Fill>
+  static M fullNode(Fill&& fill) noexcept {
+    Header* p = alloc(16 + sizeof(M) * 32, Kind::Full, 0);
+    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 8) = 0xFFFFFFFFu;
+    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 12) = 0;
+    fill(reinterpret_cast<M*>(reinterpret_cast<char*>(p) + 16));
+    return M(p, Adopt{});
+  }
+  template <class Fill>
+  static M bitmapOrFull(Bitmap b, Fill&& fill) noexcept {
+    return b == fullNodeMask ? fullNode(fill) : bitmapNode(b, fill);
+  }
+  // A collision node of n records; make(i, slot) constructs record i.
+  template <class Make>
+  static M collisionNode(Hash h, std::size_t n, Make&& make) {
+    if (n > 0xFFFF) internalError("Data.HashMap.Internal: collision of more than 65535 keys", __LINE__);
+    Header* p = alloc(M::recordsOffset + sizeof(R) * n, Kind::Collision, static_cast<std::uint16_t>(n));
+    *reinterpret_cast<Hash*>(reinterpret_cast<char*>(p) + 8) = h;
+    std::size_t i = 0;
+    try {
+      for (; i < n; ++i) make(i, recs(p) + i);
+    } catch (...) {
+      for (std::size_t j = 0; j < i; ++j) recs(p)[j].~R();
+      deallocate(p);
+      throw;
+    }
+    return M(p, Adopt{});
+  }
+
+  static void copyKids(M* dst, const M* src, int n) noexcept {
+    for (int j = 0; j < n; ++j) new (dst + j) M(src[j]);
+  }
+  // t's children with slot i replaced by c (same bitmap / same kind).
+  static M withChild(const M& t, int i, M c) noexcept {
+    const M* a = childAt(t, 0);
+    auto fill = [&](M* d) {
+      int n = static_cast<int>(t.children().size());
+      for (int j = 0; j < n; ++j)
+        if (j != i) new (d + j) M(a[j]);
+      new (d + i) M(std::move(c));
+    };
+    return t.kind() == Kind::Full ? fullNode(fill) : bitmapNode(t.bitmap(), fill);
+  }
+  // t's children with c inserted at position i, under bitmap b.
+  static M withInserted(const M& t, Bitmap b, int i, M c) noexcept {
+    const M* a = childAt(t, 0);
+    int n = static_cast<int>(t.children().size());
+    return bitmapOrFull(b, [&](M* d) {
+      copyKids(d, a, i);
+      new (d + i) M(std::move(c));
+      copyKids(d + i + 1, a + i, n - i);
+    });
+  }
+  // t's children without position i, under bitmap b.
+  static M withRemoved(const M& t, Bitmap b, int i) noexcept {
+    const M* a = childAt(t, 0);
+    int n = static_cast<int>(t.children().size());
+    return bitmapNode(b, [&](M* d) {
+      copyKids(d, a, i);
+      copyKids(d + i, a + i + 1, n - i - 1);
+    });
+  }
+  static M one(Bitmap b, M c) noexcept {
+    return bitmapNode(b, [&](M* d) { new (d) M(std::move(c)); });
+  }
+
+  static void destroy(Header* p) noexcept {
+    M t(p, Adopt{});
+    switch (p->kind) {
+      case Kind::Leaf:
+        reinterpret_cast<LeafNode*>(p)->~LeafNode();
+        break;
+      case Kind::BitmapIndexed:
+      case Kind::Full: {
+        M* a = kids(t);
+        for (std::size_t j = 0, n = t.children().size(); j < n; ++j) a[j].~M();
+        break;
+      }
+      case Kind::Collision:
+        for (std::size_t j = 0; j < p->count; ++j) recs(p)[j].~R();
+        break;
+      case Kind::Empty:
+        break;
+    }
+    t.p_ = &emptyNode;  // the handle must not release p again
+    deallocate(p);
+  }
+
+  // ---- whole-map primitives -------------------------------------------------------
+
+  static std::int64_t size(const M& t) noexcept {
+    switch (t.kind()) {
+      case Kind::Empty:
+        return 0;
+      case Kind::Leaf:
+        return 1;
+      case Kind::Collision:
+        return t.node()->count;
+      default: {
+        std::int64_t n = 0;
+        for (const M& c : t.children()) n += size(c);
+        return n;
+      }
+    }
+  }
+
+  // ---- lookup -------------------------------------------------------------------
+
+  static LookupPos<V> find(Hash h, const K& k, const M& m) {
+    const M* t = &m;
+    Shift s = 0;
+    // BitmapIndexed (1) and Full (3) are the odd kinds and share one layout.
+    while (static_cast<std::uint8_t>(t->kind()) & 1) {
+      Bitmap b = *reinterpret_cast<const std::uint32_t*>(t->bytes() + 8), bit = mask(h, s);
+      if (!(b & bit)) return {nullptr, 0};
+      t = t->childPtr(16) + sparseIndex(b, bit);
+      s += bitsPerSubkey;
+    }
+    if (t->kind() == Kind::Leaf) {
+      if (t->hash() != h) return {nullptr, 0};
+      const R& r = t->leaf();
+      if (k == r.key) return {&r.value, -1};
+      return {nullptr, 0};
+    }
+    if (t->kind() == Kind::Collision && t->hash() == h) {
+      const R* a = recs(*t);
+      for (std::int64_t i = 0, n = t->node()->count; i < n; ++i)
+        if (k == a[i].key) return {&a[i].value, i};
+    }
+    return {nullptr, 0};
+  }
+
+  // ---- insertion -------------------------------------------------------------------
+
+  static M two(Shift s, Hash h1, const K& k1, const V& v1, Hash h2, const M& t2) {
+    if (h1 == h2) internalError("Data.HashMap.Internal.two: equal hashes", __LINE__);
+    Shift top = s;
+    while (index(h1, top) == index(h2, top)) top += bitsPerSubkey;
+    M node = leaf(h1, k1, v1);
+    Bitmap b1 = mask(h1, top), b2 = mask(h2, top);
+    bool first = index(h1, top) < index(h2, top);
+    M cur = bitmapNode(b1 | b2, [&](M* d) {
+      new (d + (first ? 0 : 1)) M(std::move(node));
+      new (d + (first ? 1 : 0)) M(t2);
+    });
+    for (Shift sh = top - bitsPerSubkey; sh >= s; sh -= bitsPerSubkey) cur = one(mask(h1, sh), std::move(cur));
+    return cur;
+  }
+
+  static M insert(Hash h, const K& k, const V& v, const M& m) { return insertWith(h, k, m, KeepNew<K, V>{v}); }
+
+  template <class P>
+  static M insertWith(Hash h, const K& k, const M& m, const P& pol) {
+    return ins(h, k, m, 0, pol);
+  }
+
+  // A collision of another hash, as the only child of a sparse node at s.
+  static M wrap(const M& t, Shift s) noexcept { return one(mask(t.hash(), s), t); }
+
+  template <class P>
+  static M ins(Hash h, const K& k, const M& t, Shift s, const P& pol) {
+    switch (t.kind()) {
+      case Kind::Empty:
+        return leaf(h, k, pol.absent());
+      case Kind::Leaf: {
+        const R& r = t.leaf();
+        if (t.hash() == h) {
+          if (r.key == k) {
+            std::optional<V> nv = pol.present(r.value, false);
+            if (!nv) return t;
+            return leaf(h, k, *nv);
+          }
+          return collisionNode(h, 2, [&](std::size_t i, R* d) {
+            if (i == 0)
+              new (d) R(r);
+            else
+              new (d) R{k, pol.absent()};
+          });
+        }
+        return two(s, h, k, pol.absent(), t.hash(), t);
+      }
+      case Kind::BitmapIndexed: {
+        Bitmap b = t.bitmap(), bit = mask(h, s);
+        int i = sparseIndex(b, bit);
+        if (!(b & bit)) return withInserted(t, b | bit, i, leaf(h, k, pol.absent()));
+        const M& st = *childAt(t, i);
+        M c = ins(h, k, st, s + bitsPerSubkey, pol);
+        if (ptrEq(c, st)) return t;
+        return withChild(t, i, std::move(c));
+      }
+      case Kind::Full: {
+        int i = index(h, s);
+        const M& st = *childAt(t, i);
+        M c = ins(h, k, st, s + bitsPerSubkey, pol);
+        if (ptrEq(c, st)) return t;
+        return withChild(t, i, std::move(c));
+      }
+      case Kind::Collision: {
+        if (t.hash() != h) return ins(h, k, wrap(t, s), s, pol);
+        const R* a = recs(t);
+        std::size_t n = t.node()->count;
+        for (std::size_t i = 0; i < n; ++i)
+          if (k == a[i].key) {
+            std::optional<V> nv = pol.present(a[i].value, true);
+            if (!nv) return t;
+            return collisionNode(h, n, [&](std::size_t j, R* d) {
+              if (j == i)
+                new (d) R{k, std::move(*nv)};
+              else
+                new (d) R(a[j]);
+            });
+          }
+        return snocRecord(t, h, k, pol.absent());
+      }
+    }
+    __builtin_unreachable();
+  }
+  static M snocRecord(const M& t, Hash h, const K& k, const V& v) {
+    const R* a = recs(t);
+    std::size_t n = t.node()->count;
+    return collisionNode(h, n + 1, [&](std::size_t j, R* d) {
+      if (j < n)
+        new (d) R(a[j]);
+      else
+        new (d) R{k, v};
+    });
+  }
+
+  static M insertNewKey(Hash h, const K& k, const V& v, const M& m) { return insNew(h, k, v, m, 0); }
+  static M insNew(Hash h, const K& k, const V& v, const M& t, Shift s) {
+    switch (t.kind()) {
+      case Kind::Empty:
+        return leaf(h, k, v);
+      case Kind::Leaf:
+        if (t.hash() == h)
+          return collisionNode(h, 2, [&](std::size_t i, R* d) {
+            if (i == 0)
+              new (d) R(t.leaf());
+            else
+              new (d) R{k, v};
+          });
+        return two(s, h, k, v, t.hash(), t);
+      case Kind::BitmapIndexed: {
+        Bitmap b = t.bitmap(), bit = mask(h, s);
+        int i = sparseIndex(b, bit);
+        if (!(b & bit)) return withInserted(t, b | bit, i, leaf(h, k, v));
+        return withChild(t, i, insNew(h, k, v, *childAt(t, i), s + bitsPerSubkey));
+      }
+      case Kind::Full: {
+        int i = index(h, s);
+        return withChild(t, i, insNew(h, k, v, *childAt(t, i), s + bitsPerSubkey));
+      }
+      case Kind::Collision:
+        if (t.hash() == h) return snocRecord(t, h, k, v);
+        return insNew(h, k, v, wrap(t, s), s);
+    }
+    __builtin_unreachable();
+  }
+
+  [[noreturn]] static void notThere(const char* op, int line) {
+    internalError(std::string("Data.HashMap.Internal.") + op + ": the key is not bound at the given position", line);
+  }
+
+  static M insertKeyExists(std::int64_t p, Hash h, const K& k, const V& v, const M& m) {
+    return insExists(p, h, k, v, m, 0);
+  }
+  static M insExists(std::int64_t p, Hash h, const K& k, const V& v, const M& t, Shift s) {
+    switch (t.kind()) {
+      case Kind::Leaf:
+        if (p != -1 || t.hash() != h) notThere("insertKeyExists", __LINE__);
+        return leaf(h, k, v);
+      case Kind::BitmapIndexed: {
+        Bitmap b = t.bitmap(), bit = mask(h, s);
+        if (!(b & bit)) notThere("insertKeyExists", __LINE__);
+        int i = sparseIndex(b, bit);
+        return withChild(t, i, insExists(p, h, k, v, *childAt(t, i), s + bitsPerSubkey));
+      }
+      case Kind::Full: {
+        int i = index(h, s);
+        return withChild(t, i, insExists(p, h, k, v, *childAt(t, i), s + bitsPerSubkey));
+      }
+      case Kind::Collision: {
+        std::size_t n = t.node()->count;
+        if (t.hash() != h || p < 0 || static_cast<std::uint64_t>(p) >= n) notThere("insertKeyExists", __LINE__);
+        const R* a = recs(t);
+        return collisionNode(h, n, [&](std::size_t j, R* d) {
+          if (j == static_cast<std::size_t>(p))
+            new (d) R{k, v};
+          else
+            new (d) R(a[j]);
+        });
+      }
+      case Kind::Empty:
+        notThere("insertKeyExists", __LINE__);
+    }
+    __builtin_unreachable();
+  }
+
+  // ---- deletion ------------------------------------------------------------------------
+
+  static bool isLeafOrCollision(const M& t) noexcept { return t.kind() == Kind::Leaf || t.kind() == Kind::Collision; }
+
+  // The sparse node t after its child i (bit `bit`) became c.
+  static M contractBitmap(const M& t, Bitmap bit, int i, M c) noexcept {
+    Bitmap b = t.bitmap();
+    int n = static_cast<int>(t.children().size());
+    if (c.kind() == Kind::Empty) {
+      if (n == 1) return M();
+      if (n == 2) {
+        const M& o = *childAt(t, 1 - i);
+        if (isLeafOrCollision(o)) return o;
+        return one(b & ~bit, o);
+      }
+      return withRemoved(t, b & ~bit, i);
+    }
+    if (n == 1 && isLeafOrCollision(c)) return c;
+    return withChild(t, i, std::move(c));
+  }
+  static M contractFull(const M& t, int i, M c) noexcept {
+    if (c.kind() == Kind::Empty) return withRemoved(t, fullNodeMask & ~(Bitmap{1} << i), i);
+    return withChild(t, i, std::move(c));
+  }
+  static M collisionWithout(const M& t, std::size_t i) {
+    const R* a = recs(t);
+    std::size_t n = t.node()->count;
+    Hash h = t.hash();
+    if (n == 2) {
+      const R& o = a[1 - i];
+      return leaf(h, o.key, o.value);
+    }
+    return collisionNode(h, n - 1, [&](std::size_t j, R* d) { new (d) R(a[j < i ? j : j + 1]); });
+  }
+
+  static M remove(Hash h, const K& k, const M& m) { return del(h, k, m, 0); }
+  static M del(Hash h, const K& k, const M& t, Shift s) {
+    switch (t.kind()) {
+      case Kind::Empty:
+        return t;
+      case Kind::Leaf:
+        if (t.hash() == h && t.leaf().key == k) return M();
+        return t;
+      case Kind::BitmapIndexed: {
+        Bitmap b = t.bitmap(), bit = mask(h, s);
+        if (!(b & bit)) return t;
+        int i = sparseIndex(b, bit);
+        const M& st = *childAt(t, i);
+        M c = del(h, k, st, s + bitsPerSubkey);
+        if (ptrEq(c, st)) return t;
+        return contractBitmap(t, bit, i, std::move(c));
+      }
+      case Kind::Full: {
+        int i = index(h, s);
+        const M& st = *childAt(t, i);
+        M c = del(h, k, st, s + bitsPerSubkey);
+        if (ptrEq(c, st)) return t;
+        return contractFull(t, i, std::move(c));
+      }
+      case Kind::Collision: {
+        if (t.hash() != h) return t;
+        const R* a = recs(t);
+        for (std::size_t i = 0, n = t.node()->count; i < n; ++i)
+          if (k == a[i].key) return collisionWithout(t, i);
+        return t;
+      }
+    }
+    __builtin_unreachable();
+  }
+
+  static M deleteKeyExists(std::int64_t p, Hash h, const K& k, const M& m) { return delExists(p, h, k, m, 0); }
+  static M delExists(std::int64_t p, Hash h, const K& k, const M& t, Shift s) {
+    switch (t.kind()) {
+      case Kind::Empty:
+        notThere("deleteKeyExists", __LINE__);
+      case Kind::Leaf:
+        if (p != -1 || t.hash() != h) notThere("deleteKeyExists", __LINE__);
+        return M();
+      case Kind::BitmapIndexed: {
+        Bitmap b = t.bitmap(), bit = mask(h, s);
+        if (!(b & bit)) notThere("deleteKeyExists", __LINE__);
+        int i = sparseIndex(b, bit);
+        return contractBitmap(t, bit, i, delExists(p, h, k, *childAt(t, i), s + bitsPerSubkey));
+      }
+      case Kind::Full: {
+        int i = index(h, s);
+        return contractFull(t, i, delExists(p, h, k, *childAt(t, i), s + bitsPerSubkey));
+      }
+      case Kind::Collision: {
+        std::size_t n = t.node()->count;
+        if (t.hash() != h || p < 0 || static_cast<std::uint64_t>(p) >= n) notThere("deleteKeyExists", __LINE__);
+        return collisionWithout(t, static_cast<std::size_t>(p));
+      }
+    }
+    __builtin_unreachable();
+  }
+
+  // ---- in-place insertion ----------------------------------------------------------------
+
+  // Interior nodes held only through `t` (a count of one all the way down
+  // from the root) are written in place; from the first shared node on, the
+  // path is copied as a persistent insertion does.
+  template <class P>
+  static M unsafeInsert(Hash h, const K& k, const V& v, M t, const P& pol) {
+    (void)v;
+    return unsafeIns(h, k, std::move(t), 0, pol);
+  }
+  template <class P>
+  static M unsafeIns(Hash h, const K& k, M t, Shift s, const P& pol) {
+    Kind kind = t.kind();
+    if ((kind != Kind::BitmapIndexed && kind != Kind::Full) || !unique(t.node())) return ins(h, k, t, s, pol);
+    int i;
+    if (kind == Kind::Full) {
+      i = index(h, s);
+    } else {
+      Bitmap b = t.bitmap(), bit = mask(h, s);
+      i = sparseIndex(b, bit);
+      if (!(b & bit)) {
+        // t is ours alone: its children move into the grown node.
+        M* a = kids(t);
+        int n = static_cast<int>(t.children().size());
+        M c = leaf(h, k, pol.absent());
+        return bitmapOrFull(b | bit, [&](M* d) {
+          for (int j = 0; j < i; ++j) new (d + j) M(std::move(a[j]));
+          new (d + i) M(std::move(c));
+          for (int j = i; j < n; ++j) new (d + j + 1) M(std::move(a[j]));
+        });
+      }
+    }
+    M* slot = kids(t) + i;
+    M child = std::move(*slot);
+    *slot = unsafeIns(h, k, std::move(child), s + bitsPerSubkey, pol);
+    return t;
+  }
+};
+
+}  // namespace Data::HashMap::Internal::detail
+
+namespace Data::HashMap::Internal {
+
+template <class K, class V>
+void HashMap<K, V>::destroy(detail::Header* p) noexcept {
+  detail::Trie<K, V>::destroy(p);
+}
+
+template <class K, class V>
+HashMap<K, V> HashMap<K, V>::BitmapIndexed(Bitmap b, const Array::Array<HashMap>& children) {
+  if (b >= fullNodeMask || std::popcount(b) != static_cast<int>(children.size()) || b == 0)
+    Array::arrayError("BitmapIndexed", "bitmap does not fit " + std::to_string(children.size()) + " children");
+  for (const auto& c : children)
+    if (c.force().kind() == Kind::Empty) Array::arrayError("BitmapIndexed", "an empty child");
+  return detail::Trie<K, V>::bitmapNode(b, [&](HashMap* d) {
+    for (std::size_t j = 0; j < children.size(); ++j) new (d + j) HashMap(children.begin()[j].force());
+  });
+}
+template <class K, class V>
+HashMap<K, V> HashMap<K, V>::Full(const Array::Array<HashMap>& children) {
+  if (children.size() != 32) Array::arrayError("Full", "needs 32 children, not " + std::to_string(children.size()));
+  for (const auto& c : children)
+    if (c.force().kind() == Kind::Empty) Array::arrayError("Full", "an empty child");
+  return detail::Trie<K, V>::fullNode([&](HashMap* d) {
+    for (std::size_t j = 0; j < 32; ++j) new (d + j) HashMap(children.begin()[j].force());
+  });
+}
+template <class K, class V>
+HashMap<K, V> HashMap<K, V>::Leaf(Hash h, Record r) {
+  return detail::Trie<K, V>::leaf(h, r.key, r.value);
+}
+template <class K, class V>
+HashMap<K, V> HashMap<K, V>::Collision(Hash h, const Array::Array<Record>& records) {
+  if (records.size() < 2) Array::arrayError("Collision", "needs two or more records");
+  return detail::Trie<K, V>::collisionNode(h, records.size(), [&](std::size_t j, Record* d) {
+    new (d) Record(records.begin()[j].force());
+  });
+}
+
+}  // namespace Data::HashMap::Internal

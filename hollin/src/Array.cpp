@@ -1,0 +1,39 @@
+// Out-of-line parts of the small arrays: their errors and the package
+// identifier of the library.
+#include <Data/HashMap/Internal/Array.hpp>
+#include <Data/HashMap/Internal/Package.hpp>
+
+#include <platform/Hashable.hpp>
+
+#include <cstdio>
+
+namespace Data::HashMap::Internal {
+
+const std::string& packageId() {
+  static const std::string id = [] {
+    std::string base = std::string(packageName) + "-" + packageVersion;
+    auto h = static_cast<std::uint64_t>(
+        platform::hashBytes(platform::defaultSalt, reinterpret_cast<const std::uint8_t*>(base.data()),
+                            static_cast<std::int64_t>(base.size())));
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return base + "-" + hex;
+  }();
+  return id;
+}
+
+}  // namespace Data::HashMap::Internal
+
+namespace Data::HashMap::Internal::Array {
+
+void undefinedElemError() {
+  throw platform::Error("Data.HashMap.Internal.Array: Undefined element",
+                        platform::CallSite{"error", packageId(), "Data.HashMap.Internal.Array",
+                                           "./Data/HashMap/Internal/Array", 437, 17, 437, 22});
+}
+
+void arrayError(const char* op, const std::string& what) {
+  throw platform::Error(std::string("Data.HashMap.Internal.Array.") + op + ": " + what);
+}
+
+}  // namespace Data::HashMap::Internal::Array

@@ -1,0 +1,97 @@
+// A key whose hash word is chosen by the test, and which logs its equality
+// calls (left operand id, right operand id).
+#pragma once
+
+#include <Data/HashMap/Internal.hpp>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hollin_test {
+
+namespace H = Data::HashMap::Internal;
+
+inline std::vector<std::pair<int, int>>& eqLog() {
+  static std::vector<std::pair<int, int>> log;
+  return log;
+}
+
+struct HK {
+  std::uint64_t h;
+  int id;
+  int tag = 0;  // tells key objects of one id apart; not compared
+  friend bool operator==(const HK& a, const HK& b) {
+    eqLog().emplace_back(a.id, b.id);
+    return a.id == b.id;
+  }
+};
+
+/// Keys 0..: key i has hash i unless given.
+inline HK key(int id, std::uint64_t h, int tag = 0) { return HK{h, id, tag}; }
+inline HK key(int id) { return HK{static_cast<std::uint64_t>(id), id, 0}; }
+
+using Map = H::HashMap<HK, std::int64_t>;
+
+/// The tree as text: E, L<id>, C(<ids>), B<bitmap hex>(...), F(...).
+inline std::string shape(const Map& m) {
+  char buf[32];
+  switch (m.kind()) {
+    case H::Kind::Empty:
+      return "E";
+    case H::Kind::Leaf:
+      return "L" + std::to_string(m.leaf().key.id);
+    case H::Kind::Collision: {
+      std::string s = "C(";
+      for (const auto& r : m.records()) s += (s.size() > 2 ? "," : "") + std::to_string(r.key.id);
+      return s + ")";
+    }
+    default: {
+      std::string s;
+      if (m.kind() == H::Kind::Full) {
+        s = "F(";
+      } else {
+        std::snprintf(buf, sizeof buf, "B%llx(", static_cast<unsigned long long>(m.bitmap()));
+        s = buf;
+      }
+      bool first = true;
+      for (const Map& c : m.children()) {
+        s += (first ? "" : ",") + shape(c);
+        first = false;
+      }
+      return s + ")";
+    }
+  }
+}
+
+/// Key ids in map order.
+inline void walk(const Map& m, std::vector<int>& out) {
+  switch (m.kind()) {
+    case H::Kind::Empty:
+      return;
+    case H::Kind::Leaf:
+      out.push_back(m.leaf().key.id);
+      return;
+    case H::Kind::Collision:
+      for (const auto& r : m.records()) out.push_back(r.key.id);
+      return;
+    default:
+      for (const Map& c : m.children()) walk(c, out);
+  }
+}
+inline std::vector<int> walk(const Map& m) {
+  std::vector<int> out;
+  walk(m, out);
+  return out;
+}
+
+}  // namespace hollin_test
+
+template <>
+struct platform::Hashable<hollin_test::HK> {
+  static std::int64_t hashWithSalt(std::int64_t s, const hollin_test::HK& k) {
+    return platform::mix(s, static_cast<std::int64_t>(k.h));
+  }
+  static std::int64_t hash(const hollin_test::HK& k) { return static_cast<std::int64_t>(k.h); }
+};

@@ -1,0 +1,334 @@
+// The trie's shapes, identities, errors and the known-state operations.
+#include "Keys.hpp"
+
+#include <Data/HashMap/Internal/Package.hpp>
+
+#include <gtest/gtest.h>
+
+#include <platform/Lazy.hpp>
+
+#include <string>
+#include <vector>
+
+using namespace hollin_test;
+
+namespace {
+
+Map build(const std::vector<HK>& keys) {
+  Map m;
+  for (const HK& k : keys) m = H::insert(k, std::int64_t(k.id), m);
+  return m;
+}
+Map bulk(const std::vector<HK>& keys) {
+  std::vector<std::pair<HK, std::int64_t>> xs;
+  for (const HK& k : keys) xs.emplace_back(k, k.id);
+  return H::fromList<HK, std::int64_t>(xs);
+}
+std::vector<HK> range(int from, int to) {
+  std::vector<HK> ks;
+  for (int i = from; i <= to; ++i) ks.push_back(key(i));
+  return ks;
+}
+std::string leaves(int from, int to) {
+  std::string s;
+  for (int i = from; i <= to; ++i) s += (i > from ? ",L" : "L") + std::to_string(i);
+  return s;
+}
+
+}  // namespace
+
+TEST(Trie, ShapesOfInsertionAndBulkBuildingAgree) {
+  struct Case {
+    const char* name;
+    std::vector<HK> keys;
+    std::string shape;
+    std::vector<int> order;
+  };
+  std::vector<int> all32(32), all31(31);
+  for (int i = 0; i < 32; ++i) all32[i] = i;
+  for (int i = 0; i < 31; ++i) all31[i] = i;
+  const std::vector<Case> cases = {
+      {"one key", {key(5)}, "L5", {5}},
+      {"hashes 1 and 32", {key(1), key(32)}, "B3(L32,L1)", {32, 1}},
+      {"0x0 and 0x400: three levels", {key(0, 0x0), key(1, 0x400)}, "B1(B1(B3(L0,L1)))", {0, 1}},
+      {"hashes 0-31: Full", range(0, 31), "F(" + leaves(0, 31) + ")", all32},
+      {"hashes 0-30", range(0, 30), "B7fffffff(" + leaves(0, 30) + ")", all31},
+      {"one hash: a collision in arrival order", {key(3, 7), key(1, 7), key(2, 7)}, "C(3,1,2)", {3, 1, 2}},
+      {"a collision beside another hash", {key(1, 7), key(2, 7), key(3, 39)}, "B80(B3(C(1,2),L3))", {1, 2, 3}},
+      {"another hash arriving at a collision", {key(3, 39), key(1, 7), key(2, 7)}, "B80(B3(C(1,2),L3))", {1, 2, 3}},
+      {"negative hash: top sub-key 15", {key(1, ~0ULL), key(2, 0x7FFFFFFFFFFFFFFFULL)},
+       "B80000000(B80000000(B80000000(B80000000(B80000000(B80000000(B80000000(B80000000(B80000000(B80000000("
+       "B80000000(B80000000(B8080(L2,L1)))))))))))))",
+       {2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Map a = build(c.keys), b = bulk(c.keys);
+    EXPECT_EQ(shape(a), c.shape);
+    EXPECT_EQ(shape(b), c.shape);
+    EXPECT_EQ(walk(a), c.order);
+    EXPECT_EQ(H::size(a), static_cast<std::int64_t>(c.keys.size()));
+  }
+}
+
+TEST(Trie, HashArithmetic) {
+  EXPECT_EQ(H::index(~0ULL, 60), 15);
+  EXPECT_EQ(H::index(0x8000000000000000ULL, 60), 8);
+  EXPECT_EQ(H::mask(~0ULL, 60), 1ULL << 15);
+  EXPECT_EQ(H::mask(31, 0), 1ULL << 31);
+  EXPECT_EQ(H::sparseIndex(0b1011, 0b1000), 2);
+  EXPECT_EQ(H::sparseIndex(0b1011, 0b0001), 0);
+  EXPECT_EQ(H::hash(std::int64_t(-1)), ~0ULL);
+  EXPECT_EQ(H::fullNodeMask, 0xFFFFFFFFULL);
+  namespace A = H::Array;
+  A::Array<Map> kids = A::fromList<Map>(32, std::vector<A::Elem<Map>>(32, Map(H::singleton(key(1), std::int64_t(1)))));
+  EXPECT_EQ(H::bitmapIndexedOrFull(0xFFFFFFFF, kids).kind(), H::Kind::Full);
+  A::Array<Map> kids31 = A::fromList<Map>(31, std::vector<A::Elem<Map>>(31, Map(H::singleton(key(1), std::int64_t(1)))));
+  EXPECT_EQ(H::bitmapIndexedOrFull(0x7FFFFFFF, kids31).kind(), H::Kind::BitmapIndexed);
+  EXPECT_THROW(Map::BitmapIndexed(0x7, kids31), platform::Error);
+  EXPECT_THROW(Map::Full(kids31), platform::Error);
+  EXPECT_THROW(Map::BitmapIndexed(0x1, A::singleton<Map>(Map())), platform::Error);
+  EXPECT_THROW(Map::Collision(7, A::singleton<H::L<HK, std::int64_t>>(H::L<HK, std::int64_t>{key(1, 7), 1})),
+               platform::Error);
+  Map built = Map::BitmapIndexed(0x3, A::pair<Map>(H::singleton(key(32), std::int64_t(32)), H::singleton(key(1), std::int64_t(1))));
+  EXPECT_EQ(shape(built), "B3(L32,L1)");
+  EXPECT_EQ(H::lookup(key(32), built), std::optional<std::int64_t>(32));
+}
+
+TEST(Trie, DeletionContracts) {
+  struct Case {
+    const char* name;
+    std::vector<HK> keys;
+    HK removed;
+    std::string shape;
+  };
+  const std::vector<Case> cases = {
+      {"the only key", {key(1)}, key(1), "E"},
+      {"two leaves: the other leaf is the map", {key(1), key(2)}, key(1), "L2"},
+      {"leaf beside an interior node", {key(0), key(32), key(1)}, key(1), "B1(B3(L0,L32))"},
+      {"a chain collapses", {key(0, 0x0), key(1, 0x400)}, key(1, 0x400), "L0"},
+      {"Full loses a direct child", range(0, 31), key(5), "Bffffffdf(" + leaves(0, 4) + "," + leaves(6, 31) + ")"},
+      {"collision of three", {key(1, 7), key(2, 7), key(3, 7)}, key(2, 7), "C(1,3)"},
+      {"collision of two", {key(1, 7), key(2, 7)}, key(1, 7), "L2"},
+      {"collision under a node", {key(1, 7), key(2, 7), key(3, 39)}, key(3, 39), "C(1,2)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Map m = build(c.keys);
+    Map d = H::delete_(c.removed, m);
+    EXPECT_EQ(shape(d), c.shape);
+    EXPECT_EQ(H::size(d), static_cast<std::int64_t>(c.keys.size()) - 1);
+    EXPECT_EQ(shape(m), shape(build(c.keys)));  // the input is unchanged
+  }
+  Map c2 = build({key(1, 7), key(2, 7)});
+  EXPECT_EQ(H::delete_(key(1, 7), c2).hash(), 7u);
+}
+
+TEST(Trie, UnchangedResultsAreTheInputItself) {
+  Map m = build({key(1), key(2), key(33), key(4, 9), key(5, 9)});
+  const HK absent[] = {key(3), key(65), key(97, 1), key(6, 9), key(7, 2)};
+  for (const HK& k : absent) EXPECT_EQ(H::delete_(k, m).node(), m.node()) << k.id;
+  EXPECT_EQ(H::delete_(key(1), Map()).kind(), H::Kind::Empty);
+  // The same value object: the very map, keeping the stored key object.
+  Map same = H::insert(key(1, 1, 7), std::int64_t(1), m);
+  EXPECT_EQ(same.node(), m.node());
+  EXPECT_EQ(H::lookupRaw(key(1), m), H::lookupRaw(key(1), same));
+  // A different value: a new map holding the given key object.
+  Map other = H::insert(key(1, 1, 7), std::int64_t(10), m);
+  EXPECT_NE(other.node(), m.node());
+  EXPECT_EQ(*H::lookupRaw(key(1), other), 10);
+  // In a collision the node is always rebuilt.
+  EXPECT_NE(H::insert(key(4, 9), std::int64_t(4), m).node(), m.node());
+  // Handles compare by identity; other values count as new.
+  using LM = H::HashMap<std::int64_t, platform::Lazy<int>>;
+  platform::Lazy<int> lz(1);
+  LM lm = H::insert(std::int64_t(1), lz, LM());
+  EXPECT_EQ(H::insert(std::int64_t(1), lz, lm).node(), lm.node());
+  EXPECT_NE(H::insert(std::int64_t(1), platform::Lazy<int>(1), lm).node(), lm.node());
+  using SM = H::HashMap<std::int64_t, std::u32string>;
+  SM sm = H::singleton(std::int64_t(1), std::u32string(U"a"));
+  EXPECT_NE(H::insert(std::int64_t(1), std::u32string(U"a"), sm).node(), sm.node());
+}
+
+TEST(Trie, LookupPositionsAndKeyComparisons) {
+  Map m = build({key(1, 7), key(2, 7), key(3, 7), key(4)});
+  EXPECT_EQ(H::lookupRecordCollisionRaw(4, key(4), m).position, -1);
+  EXPECT_EQ(H::lookupRecordCollisionRaw(7, key(3, 7), m).position, 2);
+  EXPECT_EQ(H::lookupRecordCollision(7, key(9, 7), m), (H::LookupRes<std::int64_t>(H::Absent{})));
+  EXPECT_EQ(H::lookupRecordCollision(7, key(2, 7), m), (H::LookupRes<std::int64_t>(H::Present<std::int64_t>{2, 1})));
+  eqLog().clear();
+  EXPECT_EQ(H::lookup(key(2, 7), m), std::optional<std::int64_t>(2));
+  EXPECT_EQ(eqLog(), (std::vector<std::pair<int, int>>{{2, 1}, {2, 2}}));
+  eqLog().clear();
+  EXPECT_FALSE(H::member(key(5, 4), m));  // the leaf's hash, another key
+  EXPECT_EQ(eqLog(), (std::vector<std::pair<int, int>>{{5, 4}}));
+  eqLog().clear();
+  EXPECT_FALSE(H::member(key(6, 8), m));  // another hash: no comparison
+  EXPECT_TRUE(eqLog().empty());
+  EXPECT_EQ(H::atMaybe(m, key(4)), std::optional<std::int64_t>(4));
+  EXPECT_EQ(H::findWithDefault(std::int64_t(-1), key(8), m), -1);
+  EXPECT_EQ(H::lookupDefault(std::int64_t(-1), key(4), m), 4);
+  EXPECT_EQ(H::at(m, key(4)), 4);
+  Map e;
+  EXPECT_FALSE(H::lookup(key(1), e));
+  EXPECT_TRUE(H::null(e));
+  EXPECT_EQ(H::size(e), 0);
+  EXPECT_FALSE(H::null(m));
+  EXPECT_EQ(H::size(build({key(1, 7), key(2, 7), key(3, 7), key(4), key(5)})), 5);
+}
+
+TEST(Trie, ErrorsCarryTheirCallSites) {
+  Map e;
+  try {
+    (void)H::at(e, key(1));
+    FAIL();
+  } catch (const platform::Error& err) {
+    EXPECT_EQ(err.text(), "Data.HashMap.Internal.(!): key not found");
+    ASSERT_TRUE(err.callSite());
+    EXPECT_EQ(err.callSite()->function, "error");
+    EXPECT_EQ(err.callSite()->module, "Data.HashMap.Internal");
+    EXPECT_EQ(err.callSite()->file, "./Data/HashMap/Internal");
+    EXPECT_EQ(err.callSite()->package, H::packageId());
+    EXPECT_EQ(err.callSite()->endColumn, err.callSite()->column + 5);
+  }
+  platform::CallStack caller = platform::CallStack::fromCallSiteList({platform::CallSite{"f", "p", "M", "M", 1, 1}});
+  try {
+    (void)H::at(e, key(1), caller);
+  } catch (const platform::Error& err) {
+    EXPECT_EQ(err.callStack().entries().size(), 2u);
+  }
+  try {
+    (void)H::at(e, key(1), caller.freeze());
+  } catch (const platform::Error& err) {
+    EXPECT_EQ(err.callStack().entries().size(), 1u);
+  }
+  // The package identifier follows docs/packages.md.
+  EXPECT_EQ(H::packageId().rfind("hollin-0.1.0.0-", 0), 0u);
+  EXPECT_EQ(H::packageId().size(), std::string("hollin-0.1.0.0-").size() + 16);
+}
+
+TEST(Trie, KnownStateOperations) {
+  Map m = build({key(1, 7), key(2, 7), key(3, 7), key(4), key(36)});
+  // insertKeyExists replaces at the reported position, keeping the order.
+  Map r = H::insertKeyExists(1, 7, key(2, 7, 5), std::int64_t(20), m);
+  EXPECT_EQ(shape(r), shape(m));
+  EXPECT_EQ(*H::lookupRaw(key(2, 7), r), 20);
+  EXPECT_EQ(H::insertKeyExists(-1, 4, key(4), std::int64_t(40), m).kind(), H::Kind::BitmapIndexed);
+  EXPECT_EQ(*H::lookupRaw(key(4), H::insertKeyExists(-1, 4, key(4), std::int64_t(40), m)), 40);
+  // deleteKeyExists removes at the reported position.
+  Map c2 = build({key(1, 7), key(2, 7)});
+  EXPECT_EQ(shape(H::deleteKeyExists(0, 7, key(1, 7), c2)), "L2");
+  EXPECT_EQ(shape(H::deleteKeyExists(1, 7, key(2, 7), c2)), "L1");
+  EXPECT_EQ(shape(H::deleteKeyExists(-1, 36, key(36), m)), shape(H::delete_(key(36), m)));
+  // A position, kind or hash that does not fit is an error, never a lost binding.
+  struct Bad {
+    const char* name;
+    std::int64_t p;
+    std::uint64_t h;
+  };
+  const Bad bad[] = {{"leaf with a collision position", 0, 4},
+                     {"collision with the leaf position", -1, 7},
+                     {"position past the collision", 3, 7},
+                     {"clear bitmap bit", -1, 5},
+                     {"leaf of another hash", -1, 0x404}};
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.name);
+    EXPECT_THROW(H::insertKeyExists(b.p, b.h, key(99, b.h), std::int64_t(0), m), platform::Error);
+    EXPECT_THROW(H::deleteKeyExists(b.p, b.h, key(99, b.h), m), platform::Error);
+  }
+  EXPECT_THROW(H::deleteKeyExists(-1, 1, key(1), Map()), platform::Error);
+  // insertNewKey makes a collision without comparing keys.
+  eqLog().clear();
+  Map n = H::insertNewKey(4, key(5, 4), std::int64_t(5), m);
+  EXPECT_TRUE(eqLog().empty());
+  EXPECT_EQ(H::size(n), 6);
+  EXPECT_EQ(walk(H::delete_(key(36), n)), (std::vector<int>{4, 5, 1, 2, 3}));
+}
+
+TEST(Trie, BulkBuildingKeepsArrivalAndReplacementRules) {
+  // A later pair replaces; the very same value keeps the first key object.
+  Map a = H::fromList<HK, std::int64_t>({{key(1, 1, 1), 5}, {key(1, 1, 2), 6}});
+  EXPECT_EQ(H::size(a), 1);
+  EXPECT_EQ(a.leaf().key.tag, 2);
+  Map b = H::fromList<HK, std::int64_t>({{key(1, 1, 1), 5}, {key(1, 1, 2), 5}});
+  EXPECT_EQ(b.leaf().key.tag, 1);
+  Map c = H::fromList<HK, std::int64_t>({{key(1, 7), 1}, {key(2, 7), 2}, {key(1, 7, 3), 3}});
+  EXPECT_EQ(shape(c), "C(1,2)");
+  EXPECT_EQ(c.records()[0].key.tag, 3);
+  EXPECT_EQ(c.records()[0].value, 3);
+  using Pairs = std::vector<std::pair<HK, std::int64_t>>;
+  EXPECT_EQ((H::fromList<HK, std::int64_t>(Pairs{})).kind(), H::Kind::Empty);
+
+  using SM = H::HashMap<std::int64_t, std::u32string>;
+  std::vector<std::pair<std::int64_t, std::u32string>> xs = {{1, U"a"}, {2, U"x"}, {1, U"b"}, {1, U"c"}};
+  SM w = H::fromListWith<std::int64_t, std::u32string>([](const std::u32string& n, const std::u32string& o) { return n + o; }, xs);
+  EXPECT_EQ(H::lookup(std::int64_t(1), w), std::optional<std::u32string>(U"cba"));
+  SM wk = H::fromListWithKey<std::int64_t, std::u32string>(
+      [](std::int64_t k, const std::u32string& n, const std::u32string& o) { return std::u32string(1, U'0' + k) + n + o; }, xs);
+  EXPECT_EQ(H::lookup(std::int64_t(1), wk), std::optional<std::u32string>(U"1c1ba"));
+  EXPECT_EQ(H::size(wk), 2);
+}
+
+TEST(Trie, InPlaceInsertionWritesOnlyWhatItSolelyOwns) {
+  Map m = bulk(range(0, 3));
+  const auto* root = m.node();
+  m = H::unsafeInsert(key(33), std::int64_t(33), std::move(m));  // bit of 1 is set
+  EXPECT_EQ(m.node(), root);
+  EXPECT_EQ(shape(m), "Bf(L0,B3(L1,L33),L2,L3)");
+  // A map somebody else holds is copied, not changed.
+  Map held = m;
+  Map n = H::unsafeInsert(key(65), std::int64_t(65), Map(held));
+  EXPECT_NE(n.node(), held.node());
+  EXPECT_EQ(shape(held), "Bf(L0,B3(L1,L33),L2,L3)");
+  EXPECT_EQ(shape(n), "Bf(L0,B7(L1,L33,L65),L2,L3)");
+  // A shared child below a sole root is copied too.
+  Map child = n.children()[1];
+  Map o = H::unsafeInsert(key(97), std::int64_t(97), std::move(n));
+  EXPECT_EQ(shape(child), "B7(L1,L33,L65)");
+  EXPECT_EQ(shape(o), "Bf(L0,Bf(L1,L33,L65,L97),L2,L3)");
+}
+
+TEST(Trie, PersistentCombiningInsertions) {
+  using SM = H::HashMap<std::int64_t, std::u32string>;
+  SM m = H::fromList<std::int64_t, std::u32string>({{1, U"a"}, {2, U"b"}});
+  auto cat = [](const std::u32string& n, const std::u32string& o) { return n + o; };
+  SM absent = H::insertWith(cat, std::int64_t(3), std::u32string(U"c"), m);
+  EXPECT_EQ(H::lookup(std::int64_t(3), absent), std::optional<std::u32string>(U"c"));
+  SM present = H::insertWith(cat, std::int64_t(1), std::u32string(U"z"), m);
+  EXPECT_EQ(H::lookup(std::int64_t(1), present), std::optional<std::u32string>(U"za"));
+  EXPECT_EQ(H::lookup(std::int64_t(1), m), std::optional<std::u32string>(U"a"));
+  Map k = build({key(1, 7), key(2, 7), key(3)});
+  EXPECT_EQ(H::insertModifying(std::int64_t(0), [](std::int64_t y) { return y; }, key(2, 7), k).node(), k.node());
+  EXPECT_EQ(H::insertModifying(std::int64_t(0), [](std::int64_t y) { return y; }, key(3), k).node(), k.node());
+  Map k2 = H::insertModifying(std::int64_t(0), [](std::int64_t y) { return y + 1; }, key(2, 7), k);
+  EXPECT_EQ(*H::lookupRaw(key(2, 7), k2), 3);
+  EXPECT_EQ(*H::lookupRaw(key(9, 7), H::insertModifying(std::int64_t(0), [](std::int64_t y) { return y; }, key(9, 7), k)), 0);
+}
+
+TEST(Trie, ValuesAreStoredAsGiven) {
+  using LM = H::HashMap<std::int64_t, platform::Lazy<int>>;
+  auto boom = platform::Lazy<int>::defer([]() -> int { throw platform::Error("boom"); });
+  LM m = H::fromList<std::int64_t, platform::Lazy<int>>({{1, boom}});
+  EXPECT_TRUE(H::member(std::int64_t(1), m));
+  ASSERT_TRUE(H::lookup(std::int64_t(1), m));
+  EXPECT_FALSE(H::lookup(std::int64_t(1), m)->evaluated());
+  EXPECT_THROW(H::lookup(std::int64_t(1), m)->force(), platform::Error);
+}
+
+TEST(Trie, ManyKeysOfOneHash) {
+  Map m;
+  for (int i = 0; i < 2000; ++i) m = H::insert(key(i, 42), std::int64_t(i), m);
+  ASSERT_EQ(m.kind(), H::Kind::Collision);
+  EXPECT_EQ(H::size(m), 2000);
+  EXPECT_EQ(H::lookupRecordCollisionRaw(42, key(1999, 42), m).position, 1999);
+  Map b = bulk([] {
+    std::vector<HK> ks;
+    for (int i = 0; i < 2000; ++i) ks.push_back(key(i, 42));
+    return ks;
+  }());
+  EXPECT_EQ(b.kind(), H::Kind::Collision);
+  m = H::insert(key(5000, 42 + 32), std::int64_t(0), m);  // another hash: the collision moves down one level
+  EXPECT_EQ(shape(m).substr(0, 15), "B400(B6(C(0,1,2");
+  for (int i = 0; i < 2000; ++i) m = H::delete_(key(i, 42), m);
+  EXPECT_EQ(shape(m), "L5000");
+}
