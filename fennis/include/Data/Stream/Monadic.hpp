@@ -37,6 +37,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <cstring>
+#include <new>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -93,6 +95,73 @@ class Next<L, R, false> : public platform::Either<L, R> {
   using platform::Either<L, R>::Either;
 };
 
+/// An optional value kept as plain fields (a flag and the value) where the
+/// type allows, so that the compiler keeps it in registers; std::optional
+/// otherwise.
+template <class T>
+class PlainOptional {
+ public:
+  PlainOptional() = default;
+  PlainOptional(std::nullopt_t) {}
+  PlainOptional(T v) : has_(true), v_(std::move(v)) {}
+  explicit operator bool() const noexcept { return has_; }
+  bool has_value() const noexcept { return has_; }
+  const T& operator*() const { return v_; }
+  const T* operator->() const { return &v_; }
+
+ private:
+  bool has_ = false;
+  T v_{};
+};
+template <class T>
+using Optional = std::conditional_t<plainValue<T>, PlainOptional<T>, std::optional<T>>;
+
+/// A pair as a plain aggregate (std::pair keeps the compiler from holding
+/// a state in registers).
+template <class X, class Y>
+struct Pair {
+  X first;
+  Y second;
+};
+
+/// The state of a two-way zip: both states and the first stream's element
+/// while the second stream steps (a plain aggregate, for registers).
+template <class SA, class SB, class H>
+struct ZipState {
+  SA first;
+  SB second;
+  H held;
+};
+
+/// A loop variable: a plain variable where the type allows, an optional
+/// (re-emplaced at each step) for types that cannot be assigned.
+template <class T, bool Plain = plainValue<T> && std::is_move_assignable_v<T>>
+class LoopVar {
+ public:
+  explicit LoopVar(T v) : v_(std::move(v)) {}
+  T& operator*() { return v_; }
+  template <class X>
+  void emplace(X&& x) {
+    v_ = std::forward<X>(x);
+  }
+
+ private:
+  T v_;
+};
+template <class T>
+class LoopVar<T, false> {
+ public:
+  explicit LoopVar(T v) : v_(std::move(v)) {}
+  T& operator*() { return *v_; }
+  template <class X>
+  void emplace(X&& x) {
+    v_.emplace(std::forward<X>(x));
+  }
+
+ private:
+  std::optional<T> v_;
+};
+
 /// Wrapping machine arithmetic (no undefined overflow).
 inline std::int64_t inc(std::int64_t i) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(i) + 1u); }
 inline std::int64_t dec(std::int64_t i) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(i) - 1u); }
@@ -117,6 +186,60 @@ class Held {
 
  private:
   std::optional<T> v_;
+};
+
+/// The state of a nested stream: the outer state alone (between inner
+/// streams), or the inner stream's step function and state with the outer
+/// state to go back to. Plain fields where every part is trivially copyable
+/// (the step function kept as its bytes, so the state stays assignable);
+/// an `Either` otherwise.
+template <class S, class IF, class IS,
+          bool Plain = plainValue<S> && plainValue<IS> && std::is_trivially_copyable_v<IF> &&
+                       std::is_trivially_destructible_v<IF>>
+class NestState {
+  using Inner = std::tuple<Held<IF>, IS, S>;
+
+ public:
+  static NestState outer(S s) { return NestState(platform::Either<S, Inner>(platform::Left(std::move(s)))); }
+  static NestState inner(const IF& g, IS u, S s) {
+    return NestState(platform::Either<S, Inner>(platform::Right(Inner(g, std::move(u), std::move(s)))));
+  }
+  bool isOuter() const { return e_.isLeft(); }
+  const S& outerState() const { return isOuter() ? e_.left() : std::get<2>(e_.right()); }
+  const IF& innerStep() const { return std::get<0>(e_.right()).get(); }
+  const IS& innerState() const { return std::get<1>(e_.right()); }
+
+ private:
+  explicit NestState(platform::Either<S, Inner> e) : e_(std::move(e)) {}
+  platform::Either<S, Inner> e_;
+};
+template <class S, class IF, class IS>
+class NestState<S, IF, IS, true> {
+ public:
+  NestState() = default;
+  static NestState outer(S s) {
+    NestState n;
+    n.s_ = std::move(s);
+    return n;
+  }
+  static NestState inner(const IF& g, IS u, S s) {
+    NestState n;
+    n.inner_ = true;
+    std::memcpy(n.g_, static_cast<const void*>(&g), sizeof(IF));
+    n.u_ = std::move(u);
+    n.s_ = std::move(s);
+    return n;
+  }
+  bool isOuter() const { return !inner_; }
+  const S& outerState() const { return s_; }
+  const IF& innerStep() const { return *std::launder(reinterpret_cast<const IF*>(g_)); }
+  const IS& innerState() const { return u_; }
+
+ private:
+  bool inner_ = false;
+  S s_{};
+  IS u_{};
+  alignas(IF) unsigned char g_[sizeof(IF)]{};
 };
 
 /// A persistent list of the elements met so far, newest first; released
@@ -197,8 +320,8 @@ auto runLoop(const Str& str, Acc acc0, OnYield onYield, OnDone onDone) {
   if constexpr (std::is_same_v<M, BoxF>) {
     // The box monad's loop written out, so that the state and the
     // accumulator stay in registers across the steps.
-    std::optional<S> s(str.seed);
-    std::optional<Acc> acc(std::move(acc0));
+    detail::LoopVar<S> s(str.seed);
+    detail::LoopVar<Acc> acc(std::move(acc0));
     for (;;) {
       const Step<S, A> r = str.step(*s).unBox;
       if (r.isSkip()) {
@@ -772,9 +895,9 @@ auto fromList(std::vector<A> xs) {
   using St = Step<std::size_t, A>;
   auto list = std::make_shared<const std::vector<A>>(std::move(xs));
   return makeStream<M, A>(
-      [list, done = detail::ret<M>(St(Done))](std::size_t i) {
+      [list](std::size_t i) {
         if (i < list->size()) return detail::ret<M>(St(Yield((*list)[i], i + 1)));
-        return done;
+        return detail::ret<M>(St(Done));
       },
       std::size_t{0});
 }
@@ -810,15 +933,15 @@ auto fromCursor(Cursor c) {
 /// x, x + 1, ..., y without computing the element after y.
 template <class M, class T>
 auto integralRange(T x, T y) {
-  using O = std::optional<T>;
+  using O = Optional<T>;
   using St = Step<O, T>;
   return makeStream<M, T>(
-      [y, done = ret<M>(St(Done))](const O& o) {
-        if (!o) return done;
+      [y](const O& o) {
+        if (!o) return ret<M>(St(Done));
         T z = *o;
         if (z == y) return ret<M>(St(Yield(z, O())));
         if (z < y) return ret<M>(St(Yield(z, O(static_cast<T>(z + T(1))))));
-        return done;
+        return ret<M>(St(Done));
       },
       O(x));
 }
@@ -988,7 +1111,7 @@ auto scanWith(F f, Z z, const Str& str) {
   using M = MonadOf<Str>;
   using S = StateOf<Str>;
   using A = ElemOf<Str>;
-  using T = std::pair<S, Z>;
+  using T = detail::Pair<S, Z>;
   using St = Step<T, Z>;
   return makeStream<M, Z>(
       [step = str.step, f, done = ret<M>(St(Done))](const T& t) {
@@ -1277,28 +1400,26 @@ auto concatMapM(F f, const Str& str) {
   using IS = StateOf<Inner>;
   using B = ElemOf<Inner>;
   using IF = decltype(std::declval<Inner&>().step);
-  using T = platform::Either<S, std::tuple<detail::Held<IF>, IS, S>>;
+  using T = detail::NestState<S, IF, IS>;
   using St = Step<T, B>;
   return makeStream<M, B>(
       [step = str.step, f, done = detail::ret<M>(St(Done))](const T& t) {
-        if (t.isLeft()) {
-          return detail::bind<M>(step(t.left()), [f, done](const Step<S, A>& r) {
+        if (t.isOuter()) {
+          return detail::bind<M>(step(t.outerState()), [f, done](const Step<S, A>& r) {
             if (r.isDone()) return done;
-            if (r.isSkip()) return detail::ret<M>(St(Skip(T(platform::Left(r.state())))));
+            if (r.isSkip()) return detail::ret<M>(St(Skip(T::outer(r.state()))));
             return detail::bind<M>(f(r.element()), [s2 = r.state()](const Inner& in) {
-              return detail::ret<M>(St(Skip(T(platform::Right(std::tuple<detail::Held<IF>, IS, S>(in.step, in.seed, s2))))));
+              return detail::ret<M>(St(Skip(T::inner(in.step, in.seed, s2))));
             });
           });
         }
-        const auto& [g, u, outer] = t.right();
-        return detail::bind<M>(g.get()(u), [g, outer](const Step<IS, B>& r) {
-          using P = std::tuple<detail::Held<IF>, IS, S>;
-          if (r.isYield()) return detail::ret<M>(St(Yield(r.element(), T(platform::Right(P(g, r.state(), outer))))));
-          if (r.isSkip()) return detail::ret<M>(St(Skip(T(platform::Right(P(g, r.state(), outer))))));
-          return detail::ret<M>(St(Skip(T(platform::Left(outer)))));
+        return detail::bind<M>(t.innerStep()(t.innerState()), [g = t.innerStep(), outer = t.outerState()](const Step<IS, B>& r) {
+          if (r.isYield()) return detail::ret<M>(St(Yield(r.element(), T::inner(g, r.state(), outer))));
+          if (r.isSkip()) return detail::ret<M>(St(Skip(T::inner(g, r.state(), outer))));
+          return detail::ret<M>(St(Skip(T::outer(outer))));
         });
       },
-      T(platform::Left(str.seed)));
+      T::outer(str.seed));
 }
 template <class F, IsStream Str>
 auto concatMap(F f, const Str& str) {
@@ -1350,25 +1471,25 @@ auto zipWithM(F f, const StrA& a, const StrB& b) {
   using A = ElemOf<StrA>;
   using B = ElemOf<StrB>;
   using R = detail::ResultOf<std::invoke_result_t<F&, const A&, const B&>>;
-  using T = std::tuple<SA, SB, std::optional<A>>;
+  using T = detail::ZipState<SA, SB, detail::Optional<A>>;
   using St = Step<T, R>;
   return makeStream<M, R>(
-      [f, sa = a.step, sb = b.step, done = detail::ret<M>(St(Done))](const T& t) {
+      [f, sa = a.step, sb = b.step](const T& t) {
         const auto& [s1, s2, held] = t;
         if (!held) {
-          return detail::bind<M>(sa(s1), [s2, done](const Step<SA, A>& r) {
+          return detail::bind<M>(sa(s1), [s2](const Step<SA, A>& r) {
             if (r.isYield()) return detail::ret<M>(St(Skip(T(r.state(), s2, r.element()))));
             if (r.isSkip()) return detail::ret<M>(St(Skip(T(r.state(), s2, std::nullopt))));
-            return done;
+            return detail::ret<M>(St(Done));
           });
         }
-        return detail::bind<M>(sb(s2), [f, s1, x = *held, done](const Step<SB, B>& r) {
+        return detail::bind<M>(sb(s2), [f, s1, x = *held](const Step<SB, B>& r) {
           if (r.isYield())
             return detail::bind<M>(f(x, r.element()), [s1, s2 = r.state()](const R& z) {
               return detail::ret<M>(St(Yield(z, T(s1, s2, std::nullopt))));
             });
           if (r.isSkip()) return detail::ret<M>(St(Skip(T(s1, r.state(), x))));
-          return done;
+          return detail::ret<M>(St(Done));
         });
       },
       T(a.seed, b.seed, std::nullopt));
