@@ -674,7 +674,7 @@ const Data& DataOf<platform::Rational>::get() {
   static const Data d = algebraicData(ratioShape());
   return d;
 }
-const Data& DataOf<platform::ForeignPtr<std::uint8_t>>::get() {
+const Data& DataOf<platform::ForeignPtr<const std::uint8_t>>::get() {
   static const Data d = primData(foreignPtrShape);
   return d;
 }

@@ -351,7 +351,7 @@ PLATFORM_DATA_PRIM(platform::Integer)
 PLATFORM_DATA_PRIM(platform::Rational)
 PLATFORM_DATA_PRIM(platform::Unit)
 PLATFORM_DATA_PRIM(std::u32string)
-PLATFORM_DATA_PRIM(platform::ForeignPtr<std::uint8_t>)
+PLATFORM_DATA_PRIM(platform::ForeignPtr<const std::uint8_t>)
 #undef PLATFORM_DATA_PRIM
 
 namespace detail {
