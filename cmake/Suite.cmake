@@ -53,7 +53,6 @@ endif()
 
 if(SUITE_TESTS)
   find_package(GTest REQUIRED)
-  include(GoogleTest)
 endif()
 if(SUITE_BENCHMARKS)
   find_package(benchmark QUIET)
@@ -148,7 +147,8 @@ function(_suite_umbrella_headers out)
 endfunction()
 
 # suite_test(<name> SOURCES ... LINKS ... [NO_PCH]): one GoogleTest
-# executable, its cases registered with CTest one by one. Unless NO_PCH is
+# executable, registered with CTest as one test (run one case with
+# `<exe> --gtest_filter=Suite.Case`). Unless NO_PCH is
 # given, the test framework and the umbrella headers of the suite libraries
 # in LINKS are precompiled once for the executable and included first in
 # each of its sources.
@@ -174,8 +174,12 @@ function(suite_test name)
     endforeach()
     target_precompile_headers(${name} PRIVATE ${pch})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  # One process per executable: a sanitized process costs a fixed start-up and
+  # leak check (a third of a second for the larger libraries), which per case
+  # would outweigh the cases themselves. GTEST_BRIEF keeps failures readable.
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;GTEST_BRIEF=1")
 endfunction()
 
 # suite_benchmark(<name> SOURCES ... LINKS ...): built, never run by CTest.

@@ -23,5 +23,8 @@ int main() {
 #ifdef SUITE_TOUR_KELVATH
   tourKelvath();
 #endif
+#ifdef SUITE_TOUR_NUVIAL
+  tourNuvial();
+#endif
   std::puts("tour complete");
 }

@@ -6,5 +6,6 @@ void tourQuillet();
 void tourCrandel();
 void tourOstrel();
 void tourKelvath();
+void tourNuvial();
 void tourFunctor();
 void tourContainers();

@@ -22,6 +22,26 @@
 #ifdef HAVE_KELVATH
 #include <Text/EditDistance.hpp>
 #endif
+#ifdef HAVE_TAVICK
+#include <Data/Tavick/ByteString/Buffer.hpp>
+#include <Data/Tavick/ByteString/FastSet.hpp>
+#include <Data/Tavick/Text/FastSet.hpp>
+#endif
+#ifdef HAVE_WENLOW
+#include <Data/List/Split/Internals.hpp>
+#endif
+#ifdef HAVE_YARRICK
+#include <Text/PrettyPrint/Boxes.hpp>
+#endif
+#ifdef HAVE_NUVIAL
+#include <Data/UUID/Types.hpp>
+#endif
+#ifdef HAVE_PARVISH
+#include <Parvish/ByteString/Builder.hpp>
+#include <Parvish/ByteString/Builder/HTTP.hpp>
+#include <Parvish/ByteString/Builder/Html/Utf8.hpp>
+#include <Parvish/ByteString/Builder/Word.hpp>
+#endif
 
 #include <cstdio>
 
@@ -35,7 +55,7 @@
 #ifdef HAVE_CRANDEL
 #include <Data/Array/Base.hpp>
 #endif
-#if defined(HAVE_OSTREL) && defined(SUITE_CONSUMER_OSTREL)
+#ifdef HAVE_OSTREL
 #include <Text/Regex/ZOVI/Common.hpp>
 #endif
 #ifdef HAVE_PLATFORM_HASH
@@ -47,6 +67,11 @@
 
 #ifdef HAVE_PLATFORM_PARSE
 #include <platform/Parse.hpp>
+#endif
+// Every installed header is included in one unit, so a name of the support layer
+// (platform::Text, platform::Data) cannot capture a library's own namespace.
+#ifdef HAVE_PLATFORM_REFLECT
+#include <platform/Reflect.hpp>
 #endif
 
 int main() {
@@ -60,6 +85,38 @@ int main() {
   check(platform::show(platform::Integer::pow(2, 64)) == "18446744073709551616", "platform_core");
   check(platform::show(std::vector<double>{1e23, -0.1}) == "[9.999999999999999e22,-0.1]",
         "platform_core doubles");
+#ifdef HAVE_TAVICK
+  {
+    namespace BB = Data::Tavick::ByteString::Buffer;
+    const BB::Buffer b1 = BB::pappend(BB::buffer(platform::ByteString::pack("ab")), platform::ByteString::pack("cd"));
+    const BB::Buffer b2 = BB::pappend(b1, platform::ByteString::pack("ef"));
+    const BB::Buffer b3 = BB::pappend(b1, platform::ByteString::pack("XY"));
+    namespace BF = Data::Tavick::ByteString::FastSet;
+    namespace TF = Data::Tavick::Text::FastSet;
+    check(BB::unbuffer(b2).view() == "abcdef" && BB::unbuffer(b3).view() == "abcdXY" && b2._gen() == 2 &&
+              platform::show(BF::set(platform::ByteString::pack("cab"))) == "FastSet Sorted \"abc\"" &&
+              TF::member(U'i', TF::fromList(U"aib")) && !TF::member(U'e', TF::fromList(U"aib")),
+          "tavick");
+  }
+#endif
+#ifdef HAVE_WENLOW
+  {
+    using namespace Data::List::Split::Internals;
+    const auto pieces = splitOn(std::vector<char>{','}, std::vector<char>{'a', ',', 'b', ',', ','});
+    auto stream = splitStream(keepDelimsR(oneOf(std::vector<char>{'.'})), fromList(std::vector<char>{'a', '.', 'b'}));
+    check(pieces == std::vector<std::vector<char>>{{'a'}, {'b'}, {}, {}} &&
+              stream.take(5) == std::vector<std::vector<char>>{{'a', '.'}, {'b'}},
+          "wenlow");
+  }
+#endif
+#ifdef HAVE_YARRICK
+  {
+    namespace B = Text::PrettyPrint::Boxes;
+    const B::Box b = B::hcat(B::bottom, std::vector<B::Box>{B::above(B::char_(U'a'), B::char_(U'b')), B::char_(U'c')});
+    check(B::render(b) == U"a \nbc\n" && B::renderBox(B::para(B::right, 10, U"aaaa bbbbb ccc"))[1] == U"       ccc",
+          "yarrick");
+  }
+#endif
 #ifdef HAVE_KELVATH
   {
     using namespace Text::EditDistance;
@@ -69,6 +126,26 @@ int main() {
     check(restrictedDamerauLevenshteinDistance(costs, U"ab", U"ba") == 2, "kelvath (custom costs)");
   }
 #endif
+#ifdef HAVE_NUVIAL
+  {
+    using namespace Data::UUID::Types;
+    const auto u = fromString(U"00112233-4455-6677-8899-AABBCCDDEEFF");
+    check(u && platform::show(*u) == "00112233-4455-6677-8899-aabbccddeeff" && unpack(*u).time_mid == 0x4455 &&
+              platform::hash(*u) == platform::hashWithSalt(0, *u) && platform::decode<UUID>(platform::encode(*u)) == *u &&
+              !fromString(U"{00112233-4455-6677-8899-aabbccddeeff}"),
+          "nuvial");
+  }
+#endif
+#ifdef HAVE_PARVISH
+  {
+    using namespace Parvish::ByteString::Builder;
+    const platform::Builder inner = append(Word::fromWord16be(0x4142), Html::Utf8::fromHtmlEscapedString(U"<&>"));
+    const platform::ByteString body = toByteString(append(HTTP::chunkedTransferEncoding(inner), HTTP::chunkedTransferTerminator()));
+    check(body.view() == "00F\r\nAB&lt;&amp;&gt;\r\n0\r\n\r\n" &&
+              Internal::Write::getBound(Internal::Write::append(Word::writeWord32le(1), Word::writeWord8(2))) == 5,
+          "parvish");
+  }
+#endif
 #ifdef HAVE_CRANDEL
   {
     using namespace Data::Array::Base;
@@ -76,7 +153,7 @@ int main() {
     check(platform::show(replace(a, {{2, 0}})) == "array (1,3) [(1,7),(2,0),(3,9)]", "crandel");
   }
 #endif
-#if defined(HAVE_OSTREL) && defined(SUITE_CONSUMER_OSTREL)
+#ifdef HAVE_OSTREL
   {
     using namespace Text::Regex::ZOVI::Common;
     const std::string text = platform::show(defaultCompOpt);

@@ -1232,14 +1232,14 @@ void showsIArray(std::string& out, int p, const A& a) {
 }  // namespace Data::Array::Base
 
 template <class I, class E>
-struct platform::Show<Data::Array::Base::UArray<I, E>> {
-  static void showsPrec(std::string& o, int p, const Data::Array::Base::UArray<I, E>& a) {
-    Data::Array::Base::showsIArray(o, p, a);
+struct platform::Show<::Data::Array::Base::UArray<I, E>> {
+  static void showsPrec(std::string& o, int p, const ::Data::Array::Base::UArray<I, E>& a) {
+    ::Data::Array::Base::showsIArray(o, p, a);
   }
 };
 template <class I, class E>
-struct platform::Show<Data::Array::Base::Array<I, E>> {
-  static void showsPrec(std::string& o, int p, const Data::Array::Base::Array<I, E>& a) {
-    Data::Array::Base::showsIArray(o, p, a);
+struct platform::Show<::Data::Array::Base::Array<I, E>> {
+  static void showsPrec(std::string& o, int p, const ::Data::Array::Base::Array<I, E>& a) {
+    ::Data::Array::Base::showsIArray(o, p, a);
   }
 };

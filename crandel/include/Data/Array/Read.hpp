@@ -51,14 +51,14 @@ platform::Parses<A> readIArray(int p, platform::ReadCursor at) {
 }  // namespace Data::Array::Base
 
 template <class I, class E>
-struct platform::Read<Data::Array::Base::UArray<I, E>> {
-  static platform::Parses<Data::Array::Base::UArray<I, E>> readsPrec(int p, platform::ReadCursor at) {
-    return Data::Array::Base::readIArray<Data::Array::Base::UArray<I, E>>(p, at);
+struct platform::Read<::Data::Array::Base::UArray<I, E>> {
+  static platform::Parses<::Data::Array::Base::UArray<I, E>> readsPrec(int p, platform::ReadCursor at) {
+    return ::Data::Array::Base::readIArray<::Data::Array::Base::UArray<I, E>>(p, at);
   }
 };
 template <class I, class E>
-struct platform::Read<Data::Array::Base::Array<I, E>> {
-  static platform::Parses<Data::Array::Base::Array<I, E>> readsPrec(int p, platform::ReadCursor at) {
-    return Data::Array::Base::readIArray<Data::Array::Base::Array<I, E>>(p, at);
+struct platform::Read<::Data::Array::Base::Array<I, E>> {
+  static platform::Parses<::Data::Array::Base::Array<I, E>> readsPrec(int p, platform::ReadCursor at) {
+    return ::Data::Array::Base::readIArray<::Data::Array::Base::Array<I, E>>(p, at);
   }
 };

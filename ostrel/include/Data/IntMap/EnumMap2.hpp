@@ -61,6 +61,6 @@ template <class E, class V> EnumMap<E, V> fromDistinctAscList(const Pairs<E, V>&
 
 /// Folding over an EnumMap's values, in ascending key order (CharMap has none).
 template <class E>
-struct platform::Foldable<platform::KeyedMapF<Data::IntMap::EnumMap2::EnumKeys<E>>>
-    : platform::detail::ContainerFoldable<platform::KeyedMapF<Data::IntMap::EnumMap2::EnumKeys<E>>,
+struct platform::Foldable<platform::KeyedMapF<::Data::IntMap::EnumMap2::EnumKeys<E>>>
+    : platform::detail::ContainerFoldable<platform::KeyedMapF<::Data::IntMap::EnumMap2::EnumKeys<E>>,
                                           platform::detail::KeyedMapOps> {};

@@ -101,14 +101,14 @@ template <class E> std::string showTreeWith(bool hang, bool wide, const EnumSet<
 
 namespace platform {
 template <class E>
-struct Show<Data::IntSet::EnumSet2::EnumSet<E>> {
-  static void showsPrec(std::string& o, int p, const Data::IntSet::EnumSet2::EnumSet<E>& s) {
+struct Show<::Data::IntSet::EnumSet2::EnumSet<E>> {
+  static void showsPrec(std::string& o, int p, const ::Data::IntSet::EnumSet2::EnumSet<E>& s) {
     showRecord(o, p, "EnumSet", field("unEnumSet", s.un));
   }
 };
 template <class E>
-struct Read<Data::IntSet::EnumSet2::EnumSet<E>> {
-  using T = Data::IntSet::EnumSet2::EnumSet<E>;
+struct Read<::Data::IntSet::EnumSet2::EnumSet<E>> {
+  using T = ::Data::IntSet::EnumSet2::EnumSet<E>;
   static Parses<T> readsPrec(int p, ReadCursor at) {
     return parens<T>(p, at, [](int p, ReadCursor c) {
       return readRecord<T, IntSet>(p, c, "EnumSet", {"unEnumSet"}, [](IntSet s) { return T{std::move(s)}; });
@@ -116,8 +116,8 @@ struct Read<Data::IntSet::EnumSet2::EnumSet<E>> {
   }
 };
 template <class E>
-struct Semigroup<Data::IntSet::EnumSet2::EnumSet<E>>
-    : detail::UnionSemigroup<Data::IntSet::EnumSet2::EnumSet<E>, &Data::IntSet::EnumSet2::union_<E>> {};
+struct Semigroup<::Data::IntSet::EnumSet2::EnumSet<E>>
+    : detail::UnionSemigroup<::Data::IntSet::EnumSet2::EnumSet<E>, &::Data::IntSet::EnumSet2::union_<E>> {};
 template <class E>
-struct Monoid<Data::IntSet::EnumSet2::EnumSet<E>> : detail::EmptyMonoid<Data::IntSet::EnumSet2::EnumSet<E>> {};
+struct Monoid<::Data::IntSet::EnumSet2::EnumSet<E>> : detail::EmptyMonoid<::Data::IntSet::EnumSet2::EnumSet<E>> {};
 }  // namespace platform

@@ -207,14 +207,14 @@ template <class K, class V> std::string showTreeWith(bool hang, bool wide, const
 namespace platform {
 // Record form: "<Name> {<field> = fromList [...]}", in parentheses at 11 and above.
 template <class K, class V>
-struct Show<Data::IntMap::detail::KeyedMap<K, V>> {
-  static void showsPrec(std::string& o, int p, const Data::IntMap::detail::KeyedMap<K, V>& m) {
+struct Show<::Data::IntMap::detail::KeyedMap<K, V>> {
+  static void showsPrec(std::string& o, int p, const ::Data::IntMap::detail::KeyedMap<K, V>& m) {
     showRecord(o, p, K::name, field(K::field, m.un));
   }
 };
 template <class K, class V>
-struct Read<Data::IntMap::detail::KeyedMap<K, V>> {
-  using T = Data::IntMap::detail::KeyedMap<K, V>;
+struct Read<::Data::IntMap::detail::KeyedMap<K, V>> {
+  using T = ::Data::IntMap::detail::KeyedMap<K, V>;
   static Parses<T> readsPrec(int p, ReadCursor at) {
     return parens<T>(p, at, [](int p, ReadCursor c) {
       return readRecord<T, IntMap<V>>(p, c, K::name, {K::field}, [](IntMap<V> m) { return T{std::move(m)}; });
@@ -227,38 +227,38 @@ struct Read<Data::IntMap::detail::KeyedMap<K, V>> {
 template <class K>
 struct KeyedMapF {
   template <class A>
-  using ap = Data::IntMap::detail::KeyedMap<K, A>;
+  using ap = ::Data::IntMap::detail::KeyedMap<K, A>;
 };
 template <class K, class A>
-struct TyConOf<Data::IntMap::detail::KeyedMap<K, A>> {
+struct TyConOf<::Data::IntMap::detail::KeyedMap<K, A>> {
   using type = KeyedMapF<K>;
   using arg = A;
 };
 template <class K>
 struct Functor<KeyedMapF<K>> : FunctorDefaults<KeyedMapF<K>> {
   template <class Fn, class A>
-  static auto fmap(Fn&& f, const Data::IntMap::detail::KeyedMap<K, A>& m) {
-    return Data::IntMap::detail::km::map(f, m);
+  static auto fmap(Fn&& f, const ::Data::IntMap::detail::KeyedMap<K, A>& m) {
+    return ::Data::IntMap::detail::km::map(f, m);
   }
 };
 template <class K, class V>
-struct Semigroup<Data::IntMap::detail::KeyedMap<K, V>>
-    : detail::UnionSemigroup<Data::IntMap::detail::KeyedMap<K, V>, &Data::IntMap::detail::km::union_<K, V>> {};
+struct Semigroup<::Data::IntMap::detail::KeyedMap<K, V>>
+    : detail::UnionSemigroup<::Data::IntMap::detail::KeyedMap<K, V>, &::Data::IntMap::detail::km::union_<K, V>> {};
 template <class K, class V>
-struct Monoid<Data::IntMap::detail::KeyedMap<K, V>> : detail::EmptyMonoid<Data::IntMap::detail::KeyedMap<K, V>> {};
+struct Monoid<::Data::IntMap::detail::KeyedMap<K, V>> : detail::EmptyMonoid<::Data::IntMap::detail::KeyedMap<K, V>> {};
 
 namespace detail {
 struct KeyedMapOps {
   template <class Fn, class B, class K, class V>
-  static B foldr(Fn& f, B z, const Data::IntMap::detail::KeyedMap<K, V>& m) {
+  static B foldr(Fn& f, B z, const ::Data::IntMap::detail::KeyedMap<K, V>& m) {
     return intmap::foldr(f, std::move(z), m.un);
   }
   template <class Fn, class B, class K, class V>
-  static B foldl(Fn& f, B z, const Data::IntMap::detail::KeyedMap<K, V>& m) {
+  static B foldl(Fn& f, B z, const ::Data::IntMap::detail::KeyedMap<K, V>& m) {
     return intmap::foldl(f, std::move(z), m.un);
   }
   template <class K, class V>
-  static std::size_t size(const Data::IntMap::detail::KeyedMap<K, V>& m) {
+  static std::size_t size(const ::Data::IntMap::detail::KeyedMap<K, V>& m) {
     return intmap::size(m.un);
   }
 };

@@ -515,17 +515,17 @@ OSTREL_API bool operator==(const QT& a, const QT& b);
 }  // namespace Text::Regex::ZOVI::Common
 
 template <>
-struct Data::Enum<Text::Regex::ZOVI::Common::DoPa> {
-  static std::int64_t fromEnum(Text::Regex::ZOVI::Common::DoPa d) noexcept { return d.dopaIndex; }
-  static Text::Regex::ZOVI::Common::DoPa toEnum(std::int64_t i) noexcept { return {i}; }
+struct Data::Enum<::Text::Regex::ZOVI::Common::DoPa> {
+  static std::int64_t fromEnum(::Text::Regex::ZOVI::Common::DoPa d) noexcept { return d.dopaIndex; }
+  static ::Text::Regex::ZOVI::Common::DoPa toEnum(std::int64_t i) noexcept { return {i}; }
 };
 template <>
-struct Data::Enum<Text::Regex::ZOVI::Common::WhichTest> {
-  static std::int64_t fromEnum(Text::Regex::ZOVI::Common::WhichTest t) noexcept {
-    return Text::Regex::ZOVI::Common::fromEnum(t);
+struct Data::Enum<::Text::Regex::ZOVI::Common::WhichTest> {
+  static std::int64_t fromEnum(::Text::Regex::ZOVI::Common::WhichTest t) noexcept {
+    return ::Text::Regex::ZOVI::Common::fromEnum(t);
   }
-  static Text::Regex::ZOVI::Common::WhichTest toEnum(std::int64_t i) {
-    return Text::Regex::ZOVI::Common::toEnumWhichTest(i);
+  static ::Text::Regex::ZOVI::Common::WhichTest toEnum(std::int64_t i) {
+    return ::Text::Regex::ZOVI::Common::toEnumWhichTest(i);
   }
 };
 
@@ -533,8 +533,8 @@ struct Data::Enum<Text::Regex::ZOVI::Common::WhichTest> {
 
 #define OSTREL_SHOW(T)                                                         \
   template <>                                                                  \
-  struct OSTREL_API platform::Show<Text::Regex::ZOVI::Common::T> {             \
-    static void showsPrec(std::string& o, int p, const Text::Regex::ZOVI::Common::T& v); \
+  struct OSTREL_API platform::Show<::Text::Regex::ZOVI::Common::T> {             \
+    static void showsPrec(std::string& o, int p, const ::Text::Regex::ZOVI::Common::T& v); \
   }
 OSTREL_SHOW(DoPa);
 OSTREL_SHOW(WhichTest);
@@ -555,24 +555,24 @@ OSTREL_SHOW(DFA);   // in parentheses at 11 and above
 #undef OSTREL_SHOW
 
 template <>
-struct OSTREL_API platform::Read<Text::Regex::ZOVI::Common::CompOption> {
-  static Parses<Text::Regex::ZOVI::Common::CompOption> readsPrec(int p, ReadCursor at);
+struct OSTREL_API platform::Read<::Text::Regex::ZOVI::Common::CompOption> {
+  static Parses<::Text::Regex::ZOVI::Common::CompOption> readsPrec(int p, ReadCursor at);
 };
 template <>
-struct OSTREL_API platform::Read<Text::Regex::ZOVI::Common::ExecOption> {
-  static Parses<Text::Regex::ZOVI::Common::ExecOption> readsPrec(int p, ReadCursor at);
+struct OSTREL_API platform::Read<::Text::Regex::ZOVI::Common::ExecOption> {
+  static Parses<::Text::Regex::ZOVI::Common::ExecOption> readsPrec(int p, ReadCursor at);
 };
 
 template <>
-struct platform::RegexOptions<Text::Regex::ZOVI::Common::Regex, Text::Regex::ZOVI::Common::CompOption,
-                              Text::Regex::ZOVI::Common::ExecOption> {
-  using Regex = Text::Regex::ZOVI::Common::Regex;
-  using CompOption = Text::Regex::ZOVI::Common::CompOption;
-  using ExecOption = Text::Regex::ZOVI::Common::ExecOption;
-  static CompOption blankCompOpt() noexcept { return Text::Regex::ZOVI::Common::blankCompOpt; }
-  static ExecOption blankExecOpt() noexcept { return Text::Regex::ZOVI::Common::defaultExecOpt; }
-  static CompOption defaultCompOpt() noexcept { return Text::Regex::ZOVI::Common::defaultCompOpt; }
-  static ExecOption defaultExecOpt() noexcept { return Text::Regex::ZOVI::Common::defaultExecOpt; }
-  static Regex setExecOpts(const ExecOption& e, const Regex& r) { return Text::Regex::ZOVI::Common::setExecOpts(e, r); }
+struct platform::RegexOptions<::Text::Regex::ZOVI::Common::Regex, ::Text::Regex::ZOVI::Common::CompOption,
+                              ::Text::Regex::ZOVI::Common::ExecOption> {
+  using Regex = ::Text::Regex::ZOVI::Common::Regex;
+  using CompOption = ::Text::Regex::ZOVI::Common::CompOption;
+  using ExecOption = ::Text::Regex::ZOVI::Common::ExecOption;
+  static CompOption blankCompOpt() noexcept { return ::Text::Regex::ZOVI::Common::blankCompOpt; }
+  static ExecOption blankExecOpt() noexcept { return ::Text::Regex::ZOVI::Common::defaultExecOpt; }
+  static CompOption defaultCompOpt() noexcept { return ::Text::Regex::ZOVI::Common::defaultCompOpt; }
+  static ExecOption defaultExecOpt() noexcept { return ::Text::Regex::ZOVI::Common::defaultExecOpt; }
+  static Regex setExecOpts(const ExecOption& e, const Regex& r) { return ::Text::Regex::ZOVI::Common::setExecOpts(e, r); }
   static ExecOption getExecOpts(const Regex& r) { return r.regex_execOptions; }
 };

@@ -183,6 +183,6 @@ QUILLET_API std::vector<Doc> punctuate(const Doc& p, std::vector<Doc> ds);
 /// The text form of a document: its rendering (the precedence is ignored);
 /// a list shows as "[" renderings separated by "," "]".
 template <>
-struct QUILLET_API platform::Show<Language::Haskell::Quillet::PprLib::Doc> {
-  static void showsPrec(std::string& out, int p, const Language::Haskell::Quillet::PprLib::Doc& d);
+struct QUILLET_API platform::Show<::Language::Haskell::Quillet::PprLib::Doc> {
+  static void showsPrec(std::string& out, int p, const ::Language::Haskell::Quillet::PprLib::Doc& d);
 };

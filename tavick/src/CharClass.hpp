@@ -1,0 +1,29 @@
+// The range expansion of character classes, shared by both fast sets.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Data::Tavick::detail {
+
+/// "x-y" becomes every character from x to y (none when x > y); any other
+/// character stands for itself. Scans from the left, so "a-c-e" is a, b, c,
+/// '-', e.
+inline std::u32string expandCharClass(std::u32string_view s) {
+  std::u32string out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (s.size() - i >= 3 && s[i + 1] == U'-') {
+      for (char32_t c = s[i]; c <= s[i + 2]; ++c) {
+        out.push_back(c);
+        if (c == s[i + 2]) break;  // the top of the range may be the largest char32_t
+      }
+      i += 3;
+    } else {
+      out.push_back(s[i++]);
+    }
+  }
+  return out;
+}
+
+}  // namespace Data::Tavick::detail

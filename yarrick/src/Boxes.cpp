@@ -1,0 +1,386 @@
+#include <Text/PrettyPrint/Boxes.hpp>
+
+#include <Data/List/Split/Internals.hpp>
+#include <platform/Error.hpp>
+#include <platform/Unicode.hpp>
+#include <platform/Utf8.hpp>
+
+#include <cstdio>
+
+namespace Text::PrettyPrint::Boxes {
+
+namespace {
+
+std::int64_t add(std::int64_t a, std::int64_t b) {
+  std::int64_t r;
+  if (__builtin_add_overflow(a, b, &r)) platform::raise(kSizeOverflow);
+  return r;
+}
+
+std::int64_t floorHalf(std::int64_t k) noexcept { return k >= 0 ? k / 2 : -((1 - k) / 2); }
+
+/// The length of the front part of k elements under an alignment.
+std::int64_t front(Alignment a, std::int64_t k) noexcept {
+  switch (a) {
+    case Alignment::AlignFirst:
+      return 0;
+    case Alignment::AlignCenter1:
+      return k == INT64_MAX ? k / 2 + 1 : floorHalf(k + 1);
+    case Alignment::AlignCenter2:
+      return floorHalf(k);
+    default:
+      return k;
+  }
+}
+
+/// The cut algebra of alignment, for characters in a line and for lines in
+/// a box alike: content of length len aligned to n, position t of the
+/// result (0 <= t < n) comes from content element `sourceIndex` or, when
+/// that is -1, from the filler. Both are cut at their own front part and
+/// the two cut points are laid on each other.
+std::int64_t sourceIndex(Alignment a, std::int64_t len, std::int64_t n, std::int64_t t) noexcept {
+  const std::int64_t fl = front(a, len), fn = front(a, n);
+  if (t < fn) {
+    const std::int64_t k = fl - (fn - t);
+    return k >= 0 ? k : -1;
+  }
+  const std::int64_t q = t - fn;
+  return q < len - fl ? fl + q : -1;
+}
+
+/// Appends s aligned to n characters with spaces.
+void alignChars(std::u32string& out, Alignment a, std::u32string_view s, std::int64_t n) {
+  const auto len = static_cast<std::int64_t>(s.size());
+  for (std::int64_t t = 0; t < n; ++t) {
+    const std::int64_t k = sourceIndex(a, len, n, t);
+    out.push_back(k < 0 ? U' ' : s[static_cast<std::size_t>(k)]);
+  }
+}
+
+void spaces(std::u32string& out, std::int64_t n) {
+  if (n > 0) out.append(static_cast<std::size_t>(n), U' ');
+}
+
+/// Appends line i (0 <= i < r) of content ct rendered at r rows and c columns.
+void appendLine(std::u32string& out, std::int64_t r, std::int64_t c, const Content& ct, std::int64_t i) {
+  const detail::ContentNode& node = ct.node();
+  switch (node.v.index()) {
+    case 0:  // Blank
+      spaces(out, c);
+      return;
+    case 1: {  // Text
+      if (i == 0)
+        alignChars(out, Alignment::AlignFirst, std::get<Text_>(node.v).text, c);
+      else
+        spaces(out, c);
+      return;
+    }
+    case 2: {  // Row: every box at the row's height, side by side, then fitted to c
+      const std::size_t start = out.size();
+      for (const Box& b : std::get<Row>(node.v).boxes) appendLine(out, r, b.cols, b.content, i);
+      const auto got = static_cast<std::int64_t>(out.size() - start);
+      const std::int64_t want = c > 0 ? c : 0;
+      if (got > want)
+        out.resize(start + static_cast<std::size_t>(want));
+      else
+        spaces(out, want - got);
+      return;
+    }
+    case 3: {  // Col: every box at the column's width, one after the other
+      const auto& boxes = std::get<Col>(node.v).boxes;
+      const auto& ends = node.colEnds;
+      const auto k = static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), i) - ends.begin());
+      if (k == boxes.size()) {
+        spaces(out, c);
+        return;
+      }
+      const std::int64_t first = k == 0 ? 0 : ends[k - 1];
+      appendLine(out, boxes[k].rows, c, boxes[k].content, i - first);
+      return;
+    }
+    default: {  // SubBox: the box at its own size, aligned within r by c
+      const SubBox& s = std::get<SubBox>(node.v);
+      const Box& b = s.box;
+      const std::int64_t lines = b.rows > 0 ? b.rows : 0;
+      const std::int64_t j = sourceIndex(s.vertical, lines, r, i);
+      if (j < 0) {
+        spaces(out, c);
+        return;
+      }
+      std::u32string inner;
+      appendLine(inner, b.rows, b.cols, b.content, j);
+      alignChars(out, s.horizontal, inner, c);
+      return;
+    }
+  }
+}
+
+Box glue(bool horizontal, Alignment a, const std::vector<Box>& bs) {
+  std::int64_t sum = 0, most = 0;
+  for (const Box& b : bs) {
+    sum = add(sum, horizontal ? b.cols : b.rows);
+    const std::int64_t other = horizontal ? b.rows : b.cols;
+    if (other > most) most = other;
+  }
+  std::vector<Box> placed;
+  placed.reserve(bs.size());
+  for (const Box& b : bs) placed.push_back(horizontal ? alignVert(a, most, b) : alignHoriz(a, most, b));
+  if (horizontal) return Box(most, sum, Row{std::move(placed)});
+  return Box(sum, most, Col{std::move(placed)});
+}
+
+std::vector<Box> between(const std::vector<Box>& bs, const Box& sep) {
+  std::vector<Box> out;
+  out.reserve(bs.size() * 2);
+  for (std::size_t i = 0; i < bs.size(); ++i) {
+    if (i > 0) out.push_back(sep);
+    out.push_back(bs[i]);
+  }
+  return out;
+}
+
+Box paraBox(Alignment a, std::int64_t rows, const std::vector<std::u32string>& lines) {
+  std::vector<Box> texts;
+  texts.reserve(lines.size());
+  for (const auto& l : lines) texts.push_back(text(l));
+  const Box v = vcat(a, texts);
+  return Box(rows, v.cols, SubBox{Alignment::AlignFirst, Alignment::AlignFirst, v});
+}
+
+}  // namespace
+
+// ---- content -----------------------------------------------------------------------------
+
+namespace detail {
+struct ContentAccess {
+  static std::shared_ptr<const ContentNode>& node(Content& c) noexcept { return c.node_; }
+};
+}  // namespace detail
+
+namespace {
+
+/// Frees a node without recursing into its boxes: their contents are moved
+/// to a per-thread work list first, and only the outermost release on a
+/// thread drains it, so a deeply nested box is released in constant stack.
+void destroyNode(const detail::ContentNode* n) noexcept {
+  thread_local std::vector<std::shared_ptr<const detail::ContentNode>> pending;
+  thread_local bool draining = false;
+  auto* node = const_cast<detail::ContentNode*>(n);  // made non-const by makeNode
+  auto keep = [](Box& b) {
+    auto& p = detail::ContentAccess::node(b.content);
+    if (p) pending.push_back(std::move(p));
+  };
+  if (auto* r = std::get_if<Row>(&node->v))
+    for (Box& b : r->boxes) keep(b);
+  else if (auto* c = std::get_if<Col>(&node->v))
+    for (Box& b : c->boxes) keep(b);
+  else if (auto* s = std::get_if<SubBox>(&node->v))
+    keep(s->box);
+  delete node;
+  if (draining) return;
+  draining = true;
+  while (!pending.empty()) {
+    std::shared_ptr<const detail::ContentNode> p = std::move(pending.back());
+    pending.pop_back();
+    p.reset();
+  }
+  draining = false;
+}
+
+std::shared_ptr<const detail::ContentNode> makeNode(detail::ContentNode n) {
+  return std::shared_ptr<const detail::ContentNode>(new detail::ContentNode(std::move(n)), destroyNode);
+}
+
+std::shared_ptr<const detail::ContentNode> blankNode() {
+  static const auto node = makeNode(detail::ContentNode{Blank{}, {}});
+  return node;
+}
+}  // namespace
+
+Content::Content() : node_(blankNode()) {}
+Content::Content(Blank) : node_(blankNode()) {}
+Content::Content(Text_ t) : node_(makeNode(detail::ContentNode{std::move(t), {}})) {}
+Content::Content(Row r) : node_(makeNode(detail::ContentNode{std::move(r), {}})) {}
+Content::Content(Col c) {
+  std::vector<std::int64_t> ends;
+  ends.reserve(c.boxes.size());
+  std::int64_t at = 0;
+  for (const Box& b : c.boxes) ends.push_back(at = add(at, b.rows > 0 ? b.rows : 0));
+  node_ = makeNode(detail::ContentNode{std::move(c), std::move(ends)});
+}
+Content::Content(SubBox s)
+    : node_(makeNode(detail::ContentNode{std::move(s), {}})) {}
+std::size_t Content::ctor() const noexcept { return node_->v.index(); }
+
+Box::Box(std::u32string_view s) : Box(text(s)) {}
+
+// ---- constructors and gluing ------------------------------------------------------------------
+
+Box nullBox() { return Box(); }
+Box emptyBox(std::int64_t r, std::int64_t c) { return Box(r, c, Blank{}); }
+Box char_(char32_t c) { return Box(1, 1, Text_{std::u32string(1, c)}); }
+Box text(std::u32string_view s) {
+  return Box(1, static_cast<std::int64_t>(s.size()), Text_{std::u32string(s)});
+}
+
+Box hcat(Alignment a, const std::vector<Box>& bs) { return glue(true, a, bs); }
+Box vcat(Alignment a, const std::vector<Box>& bs) { return glue(false, a, bs); }
+Box hsep(std::int64_t sep, Alignment a, const std::vector<Box>& bs) {
+  return hcat(a, between(bs, emptyBox(0, sep)));
+}
+Box vsep(std::int64_t sep, Alignment a, const std::vector<Box>& bs) {
+  return vcat(a, between(bs, emptyBox(sep, 0)));
+}
+Box punctuateH(Alignment a, const Box& p, const std::vector<Box>& bs) { return hcat(a, between(bs, p)); }
+Box punctuateV(Alignment a, const Box& p, const std::vector<Box>& bs) { return vcat(a, between(bs, p)); }
+
+Box beside(const Box& l, const Box& r) { return hcat(top, {l, r}); }
+Box besideSpace(const Box& l, const Box& r) { return hcat(top, {l, emptyBox(0, 1), r}); }
+Box above(const Box& t, const Box& b) { return vcat(left, {t, b}); }
+Box aboveSpace(const Box& t, const Box& b) { return vcat(left, {t, emptyBox(1, 0), b}); }
+
+Box align(Alignment ah, Alignment av, std::int64_t r, std::int64_t c, const Box& b) {
+  return Box(r, c, SubBox{ah, av, b});
+}
+Box alignHoriz(Alignment a, std::int64_t c, const Box& b) { return align(a, Alignment::AlignFirst, b.rows, c, b); }
+Box alignVert(Alignment a, std::int64_t r, const Box& b) { return align(Alignment::AlignFirst, a, r, b.cols, b); }
+Box moveUp(std::int64_t n, const Box& b) { return align(top, top, add(b.rows, n), b.cols, b); }
+Box moveDown(std::int64_t n, const Box& b) { return align(top, bottom, add(b.rows, n), b.cols, b); }
+Box moveLeft(std::int64_t n, const Box& b) { return align(left, top, b.rows, add(b.cols, n), b); }
+Box moveRight(std::int64_t n, const Box& b) { return align(right, top, b.rows, add(b.cols, n), b); }
+
+// ---- paragraphs -------------------------------------------------------------------------------
+
+std::vector<std::u32string> flow(std::int64_t n, std::u32string_view s) {
+  // The words, cut at runs of white space.
+  std::vector<Word> words;
+  for (std::size_t i = 0; i < s.size();) {
+    while (i < s.size() && platform::isSpace(s[i])) ++i;
+    const std::size_t start = i;
+    while (i < s.size() && !platform::isSpace(s[i])) ++i;
+    if (i > start)
+      words.push_back({static_cast<std::int64_t>(i - start), std::u32string(s.substr(start, i - start))});
+  }
+  // Greedy filling, the most recent word and line first as the records keep them.
+  Para p{n, ParaContent{{}, Line{0, {}}}};
+  for (Word& w : words) {
+    Line& cur = p.paraContent.lastLine;
+    if (cur.lLen == 0 && cur.getWords.empty()) {
+      cur = Line{w.wLen, {std::move(w)}};
+    } else if (cur.lLen + 1 + w.wLen <= n) {
+      cur.lLen += w.wLen + 1;
+      cur.getWords.insert(cur.getWords.begin(), std::move(w));
+    } else {
+      p.paraContent.fullLines.insert(p.paraContent.fullLines.begin(), std::move(cur));
+      p.paraContent.lastLine = Line{w.wLen, {std::move(w)}};
+    }
+  }
+  std::vector<std::u32string> out;
+  auto emit = [&](const Line& l) {
+    std::u32string line;
+    for (std::size_t k = l.getWords.size(); k-- > 0;) {
+      line += l.getWords[k].getWord;
+      if (k > 0) line += U' ';
+    }
+    if (static_cast<std::int64_t>(line.size()) > n) line.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    out.push_back(std::move(line));
+  };
+  for (std::size_t k = p.paraContent.fullLines.size(); k-- > 0;) emit(p.paraContent.fullLines[k]);
+  if (p.paraContent.lastLine.lLen != 0) emit(p.paraContent.lastLine);
+  return out;
+}
+
+Box para(Alignment a, std::int64_t n, std::u32string_view s) {
+  const std::vector<std::u32string> lines = flow(n, s);
+  return paraBox(a, static_cast<std::int64_t>(lines.size()), lines);
+}
+
+std::vector<Box> columns(Alignment a, std::int64_t w, std::int64_t h, std::u32string_view s) {
+  const std::vector<std::u32string> lines = flow(w, s);
+  if (lines.empty()) return {};
+  if (h <= 0) platform::raise(kColumnsHeight);
+  std::vector<Box> out;
+  for (const auto& group : Data::List::Split::Internals::chunksOf(h, lines)) out.push_back(paraBox(a, h, group));
+  return out;
+}
+
+std::function<std::optional<Box>()> columnsStream(Alignment a, std::int64_t w, std::int64_t h, std::u32string_view s) {
+  namespace L = Data::List::Split::Internals;
+  auto groups = L::chunksOfStream<std::u32string>(h, L::fromList(flow(w, s)));
+  return [groups, a, h]() mutable -> std::optional<Box> {
+    std::optional<std::vector<std::u32string>> g = groups.nextPiece();
+    if (!g) return std::nullopt;
+    return paraBox(a, h, *g);
+  };
+}
+
+// ---- rendering -------------------------------------------------------------------------------
+
+std::u32string renderLine(const Box& b, std::int64_t i) {
+  std::u32string out;
+  if (i >= 0 && i < b.rows) appendLine(out, b.rows, b.cols, b.content, i);
+  return out;
+}
+
+std::vector<std::u32string> renderBox(const Box& b) {
+  std::vector<std::u32string> out;
+  for (std::int64_t i = 0; i < b.rows; ++i) out.push_back(renderLine(b, i));
+  return out;
+}
+
+std::u32string render(const Box& b) {
+  std::u32string out;
+  for (std::int64_t i = 0; i < b.rows; ++i) {
+    appendLine(out, b.rows, b.cols, b.content, i);
+    out.push_back(U'\n');
+  }
+  return out;
+}
+
+void printBox(const Box& b) {
+  const std::string bytes = platform::toUtf8(render(b));
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+}  // namespace Text::PrettyPrint::Boxes
+
+namespace {
+const char* const kAlignmentNames[] = {"AlignFirst", "AlignCenter1", "AlignCenter2", "AlignLast"};
+}
+
+void platform::Show<::Text::PrettyPrint::Boxes::Alignment>::showsPrec(std::string& o, int,
+                                                                    ::Text::PrettyPrint::Boxes::Alignment a) {
+  o += kAlignmentNames[static_cast<int>(a)];
+}
+
+void platform::Show<::Text::PrettyPrint::Boxes::Box>::showsPrec(std::string& o, int p,
+                                                              const ::Text::PrettyPrint::Boxes::Box& b) {
+  platform::showRecord(o, p, "Box", platform::field("rows", b.rows), platform::field("cols", b.cols),
+                       platform::field("content", b.content));
+}
+
+void platform::Show<::Text::PrettyPrint::Boxes::Content>::showsPrec(std::string& o, int p,
+                                                                  const ::Text::PrettyPrint::Boxes::Content& c) {
+  namespace B = ::Text::PrettyPrint::Boxes;
+  if (const auto* t = c.as<B::Text_>())
+    platform::showCon(o, p, "Text", t->text);
+  else if (const auto* r = c.as<B::Row>())
+    platform::showCon(o, p, "Row", r->boxes);
+  else if (const auto* col = c.as<B::Col>())
+    platform::showCon(o, p, "Col", col->boxes);
+  else if (const auto* s = c.as<B::SubBox>())
+    platform::showCon(o, p, "SubBox", s->horizontal, s->vertical, s->box);
+  else
+    o += "Blank";
+}
+
+platform::Parses<::Text::PrettyPrint::Boxes::Alignment> platform::Read<::Text::PrettyPrint::Boxes::Alignment>::readsPrec(
+    int p, platform::ReadCursor at) {
+  using A = ::Text::PrettyPrint::Boxes::Alignment;
+  return platform::parens<A>(p, at, [](int q, platform::ReadCursor c) {
+    platform::Parses<A> out;
+    for (int k = 0; k < 4; ++k)
+      platform::append(out, platform::readCon<A>(q, c, kAlignmentNames[k], [k] { return static_cast<A>(k); }));
+    return out;
+  });
+}
