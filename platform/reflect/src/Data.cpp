@@ -11,8 +11,16 @@ namespace platform::data {
 
 namespace {
 std::u32string widen(std::string_view s) { return std::u32string(s.begin(), s.end()); }
+// Descriptors of a type are constants: kept in one process-wide list, never
+// freed, so constructors may point back at their type without a cycle.
 template <class N>
 std::shared_ptr<const N> immortal(const N* n) {
+  static std::mutex lock;
+  static auto* kept = new std::vector<std::unique_ptr<const N>>();
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    kept->emplace_back(n);
+  }
   return std::shared_ptr<const N>(n, [](const N*) {});
 }
 }  // namespace

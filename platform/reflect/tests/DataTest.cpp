@@ -167,3 +167,32 @@ TEST(Data, CompoundRecordsAreBuiltOnceAndShared) {
   EXPECT_EQ(toConstr(platform::Rational(3, 4)).name(), U":%");
   EXPECT_EQ(constrIndex(toConstr(std::optional<std::int64_t>(1))), 2);
 }
+
+namespace {
+// A one-parameter box over machine integers, to show the guarded cast.
+constexpr TyConRecord boxTc{"p", "M", "Box", 1};
+TypeRep boxRep() { return mkTrCon(boxTc); }
+DataType boxType() {
+  static const DataType dt = mkDataType("M.Box", {{"Box"}});
+  return dt;
+}
+TypeRep boxIntRep() { return mkTrApp(boxRep(), typeRepOf<std::int64_t>()); }
+std::size_t boxCtor(const std::any&) { return 0; }
+std::vector<std::any> boxFields(const std::any& x) { return {x}; }
+std::any boxBuild(std::size_t, std::vector<std::any>&& f) { return f[0]; }
+}  // namespace
+
+TEST(Data, CastsAreGuardedByTheTypeConstructor) {
+  static const AlgShape shape{&boxType, &boxIntRep, {{AlgShape::DataRef{&dataOf<std::int64_t>(), nullptr}}},
+                              &boxCtor,  &boxFields, &boxBuild, &dataOf<std::int64_t>(), &boxRep};
+  static const Data box = algebraicData(shape);
+  Cast1 f = [](const Data& param) { return std::any(&param); };
+  auto hit = box.dataCast1(box, boxRep(), f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(std::any_cast<const Data*>(*hit), &dataOf<std::int64_t>());
+  EXPECT_FALSE(box.dataCast1(box, typeRepOf<std::optional<bool>>(), f));
+  EXPECT_FALSE(box.dataCast2(box, boxRep(), f));
+  // types without a parameter never cast
+  const Data& p = dataOf<IntPair>();
+  EXPECT_FALSE(p.dataCast1(p, boxRep(), f));
+}

@@ -442,33 +442,43 @@ struct TripleOps {
 template <HasData E>
 struct DataOf<std::vector<E>> {
   static const Data& get() {
-    return detail::compoundData(detail::Compound::List, {&dataOf<E>()}, detail::ListOps<E>::ops);
+    // one record per process; this static only saves the look-up
+    static const Data& d = detail::compoundData(detail::Compound::List, {&dataOf<E>()}, detail::ListOps<E>::ops);
+    return d;
   }
 };
 template <HasData E>
 struct DataOf<std::optional<E>> {
   static const Data& get() {
-    return detail::compoundData(detail::Compound::Maybe, {&dataOf<E>()}, detail::MaybeOps<E>::ops);
+    // one record per process; this static only saves the look-up
+    static const Data& d = detail::compoundData(detail::Compound::Maybe, {&dataOf<E>()}, detail::MaybeOps<E>::ops);
+    return d;
   }
 };
 template <HasData E>
 struct DataOf<platform::NonEmpty<E>> {
   static const Data& get() {
-    return detail::compoundData(detail::Compound::NonEmpty, {&dataOf<E>(), &dataOf<std::vector<E>>()},
+    // one record per process; this static only saves the look-up
+    static const Data& d = detail::compoundData(detail::Compound::NonEmpty, {&dataOf<E>(), &dataOf<std::vector<E>>()},
                                 detail::NonEmptyOps<E>::ops);
+    return d;
   }
 };
 template <HasData A, HasData B>
 struct DataOf<std::pair<A, B>> {
   static const Data& get() {
-    return detail::compoundData(detail::Compound::Pair, {&dataOf<A>(), &dataOf<B>()}, detail::PairOps<A, B>::ops);
+    // one record per process; this static only saves the look-up
+    static const Data& d = detail::compoundData(detail::Compound::Pair, {&dataOf<A>(), &dataOf<B>()}, detail::PairOps<A, B>::ops);
+    return d;
   }
 };
 template <HasData A, HasData B, HasData C>
 struct DataOf<std::tuple<A, B, C>> {
   static const Data& get() {
-    return detail::compoundData(detail::Compound::Triple, {&dataOf<A>(), &dataOf<B>(), &dataOf<C>()},
+    // one record per process; this static only saves the look-up
+    static const Data& d = detail::compoundData(detail::Compound::Triple, {&dataOf<A>(), &dataOf<B>(), &dataOf<C>()},
                                 detail::TripleOps<A, B, C>::ops);
+    return d;
   }
 };
 
