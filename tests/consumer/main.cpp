@@ -18,6 +18,7 @@
 
 #ifdef HAVE_QUILLET
 #include <Language/Haskell/Quillet/Syntax.hpp>
+#include <Language/Haskell/Quillet/Syntax/Data.hpp>
 #endif
 #ifdef HAVE_KELVATH
 #include <Text/EditDistance.hpp>
@@ -88,6 +89,8 @@
 // Every installed header is included in one unit, so a name of the support layer
 // (platform::Text, platform::Data) cannot capture a library's own namespace.
 #ifdef HAVE_PLATFORM_REFLECT
+#include <platform/Data.hpp>
+#include <platform/GenericRep.hpp>
 #include <platform/Reflect.hpp>
 #endif
 
@@ -268,6 +271,11 @@ int main() {
     check(platform::show(n) == "Data.Map.insert" && S::nameBase(n) == U"insert" &&
               S::mkNameS(U"z") < S::mkName(U"A.a"),
           "quillet");
+    check(platform::data::constrIndex(S::toConstr(S::Pat(S::WildP{}))) == 13 &&
+              platform::data::dataOf<S::Loc>().gmapQ(platform::data::dataOf<S::Loc>(),
+                                                     [](const auto&, const auto& v) { return v; },
+                                                     S::Loc{U"f", U"p", U"M", {1, 1}, {1, 2}}).size() == 5,
+          "quillet reflection");
   }
 #endif
 #ifdef HAVE_PLATFORM_BYTES

@@ -23,6 +23,9 @@
 // at all, so a one-field single-constructor record (`OccName`, `ModuleInfo`)
 // is represented by its field.
 //
+// The blocks themselves (choices, pairs, `U1`, wrappers and metadata) are
+// the platform's (platform/GenericRep.hpp), shared with other types' views.
+//
 // Metadata is read from types: `Shape<T>` is the representation type with
 // its wrappers `M1<Level, Meta, X>` (type, constructor and field level) and
 // field leaves `K1<F>`; `Rep<T>` is `Shape<T>` with those wrappers removed,
@@ -39,6 +42,8 @@
 
 #include <Language/Haskell/Quillet/Syntax.hpp>
 
+#include <platform/GenericRep.hpp>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -51,98 +56,23 @@
 
 namespace Language::Haskell::Quillet::Syntax::Generic {
 
-// ---- the generic interface's own enumerations --------------------------------
+// ---- the building blocks, shared with every generic view ---------------------------
 
-/// How a constructor is written: all record constructors here are prefix.
-enum class Fixity : std::uint8_t { Prefix, Infix };
-/// Unpacking of a field as written in its declaration.
-enum class SourceUnpackedness : std::uint8_t { NoSourceUnpackedness, SourceNoUnpack, SourceUnpack };
-/// Strictness of a field as written in its declaration.
-enum class SourceStrictness : std::uint8_t { NoSourceStrictness, SourceLazy, SourceStrict };
-/// Strictness of a field as the implementation holds it.
-enum class DecidedStrictness : std::uint8_t { DecidedLazy, DecidedStrict, DecidedUnpack };
-
-// ---- run-time building blocks --------------------------------------------------
-
-/// The representation of a constructor without fields.
-struct U1 {
-  friend constexpr bool operator==(U1, U1) noexcept { return true; }
-};
-
-/// A pair of representations (`:*:`).
-template <class A, class B>
-struct Prod {
-  A left;
-  B right;
-  friend bool operator==(const Prod&, const Prod&) = default;
-};
-
-/// A binary choice: holds either a left (`L1`) or a right (`R1`)
-/// representation, in an immutable cell shared by copies.
-template <class A, class B>
-class Sum {
- public:
-  static Sum L1(A a) {
-    Sum s;
-    s.l_ = std::make_shared<const A>(std::move(a));
-    return s;
-  }
-  static Sum R1(B b) {
-    Sum s;
-    s.r_ = std::make_shared<const B>(std::move(b));
-    return s;
-  }
-
-  bool isL1() const noexcept { return l_ != nullptr; }
-  bool isR1() const noexcept { return r_ != nullptr; }
-  /// The held representation of that side, or null when the other side is held.
-  const A* l1() const noexcept { return l_.get(); }
-  const B* r1() const noexcept { return r_.get(); }
-
-  friend bool operator==(const Sum& x, const Sum& y) {
-    if (x.l_) return y.l_ && *x.l_ == *y.l_;
-    return x.r_ && y.r_ && *x.r_ == *y.r_;
-  }
-
- private:
-  Sum() = default;
-  std::shared_ptr<const A> l_;
-  std::shared_ptr<const B> r_;
-};
-
-// ---- type-level wrappers ---------------------------------------------------------
-
-/// Metadata levels of `M1`.
-struct DatatypeLevel;
-struct ConstructorLevel;
-struct FieldLevel;
-/// A metadata wrapper: `Meta` carries the metadata of `Level`. Type level only.
-template <class Level, class Meta, class X>
-struct M1;
-/// A field leaf holding a value of type `F`. Type level only.
-template <class F>
-struct K1;
-
-// ---- metadata as values ------------------------------------------------------------
-
-struct DatatypeInfo {
-  std::string_view name;
-  std::string_view module;
-  std::string_view package;
-  bool isNewtype;
-};
-struct ConstructorInfo {
-  std::string_view name;
-  Fixity fixity;
-  bool isRecord;
-  std::size_t fieldCount;
-};
-struct SelectorInfo {
-  std::optional<std::string_view> name;  // the selector, for fields of a record constructor
-  SourceUnpackedness sourceUnpackedness;
-  SourceStrictness sourceStrictness;
-  DecidedStrictness decidedStrictness;
-};
+using platform::generic::ConstructorInfo;
+using platform::generic::ConstructorLevel;
+using platform::generic::DatatypeInfo;
+using platform::generic::DatatypeLevel;
+using platform::generic::DecidedStrictness;
+using platform::generic::FieldLevel;
+using platform::generic::Fixity;
+using platform::generic::K1;
+using platform::generic::M1;
+using platform::generic::Prod;
+using platform::generic::SelectorInfo;
+using platform::generic::SourceStrictness;
+using platform::generic::SourceUnpackedness;
+using platform::generic::Sum;
+using platform::generic::U1;
 
 namespace detail {
 
@@ -297,33 +227,12 @@ struct SumShapeT<T, Lo, 1> {
                   typename ProdShapeT<T, Lo, 0, arity<Payload<T, Lo>>>::type>;
 };
 
-template <class X>
-struct StripT {
-  using type = X;  // U1
-};
-template <class L, class M, class X>
-struct StripT<M1<L, M, X>> : StripT<X> {};
-template <class F>
-struct StripT<K1<F>> {
-  using type = F;
-};
-template <class A, class B>
-struct StripT<Sum<A, B>> {
-  using type = Sum<typename StripT<A>::type, typename StripT<B>::type>;
-};
-template <class A, class B>
-struct StripT<Prod<A, B>> {
-  using type = Prod<typename StripT<A>::type, typename StripT<B>::type>;
-};
-
 }  // namespace detail
 
 /// The representation type of T with its metadata wrappers.
 template <HasView T>
 using Shape = M1<DatatypeLevel, DatatypeMeta<T>, typename detail::SumShapeT<T, 0, detail::ctorCount<T>()>::type>;
-/// A representation type with the type-level wrappers removed.
-template <class X>
-using Strip = typename detail::StripT<X>::type;
+using platform::generic::Strip;
 /// The run-time representation of a value of T.
 template <HasView T>
 using Rep = Strip<Shape<T>>;

@@ -1,0 +1,164 @@
+// The reflective descriptors and instance records of the syntax types,
+// derived from the types' own descriptions: the constructor lists
+// (`CtorsOf`), QUILLET_FIELDS, QUILLET_ENUM and the generic views' type names
+// and record flags. Private to the library; each Data*.cpp source derives
+// its own types with QUILLET_DATA_DESCRIPTORS and QUILLET_DATA_INSTANCE.
+#pragma once
+
+#include <Language/Haskell/Quillet/Syntax.hpp>
+#include <Language/Haskell/Quillet/Syntax/Data.hpp>
+#include <Language/Haskell/Quillet/Syntax/Generic.hpp>
+
+#include <any>
+#include <array>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Language::Haskell::Quillet::Syntax::detail {
+
+namespace G = Generic::detail;
+namespace PD = platform::data;
+
+inline constexpr std::string_view dataModule = "Language.Haskell.Quillet.Syntax";
+
+/// "Language.Haskell.Quillet.Syntax.<T>", made once per type.
+template <class T>
+struct QualifiedName {
+  static constexpr auto text = [] {
+    constexpr std::string_view bare = G::ViewName<T>::name;
+    std::array<char, dataModule.size() + 1 + bare.size()> a{};
+    std::size_t i = 0;
+    for (char c : dataModule) a[i++] = c;
+    a[i++] = '.';
+    for (char c : bare) a[i++] = c;
+    return a;
+  }();
+  static constexpr std::string_view view{text.data(), text.size()};
+};
+
+template <class T>
+inline constexpr bool isTyVarBndr = false;
+template <class F>
+inline constexpr bool isTyVarBndr<TyVarBndr<F>> = true;
+
+template <class T>
+struct Describe {
+  static constexpr std::size_t count = G::ctorCount<T>();
+  /// The binders of every flag share one descriptor: the unit flag's.
+  using Key = std::conditional_t<isTyVarBndr<T>, TyVarBndrUnit, T>;
+
+  template <std::size_t I>
+  static PD::ConstrSpec spec() {
+    using P = G::Payload<T, I>;
+    PD::ConstrSpec s{P::ctorName, {}, PD::Fixity::Prefix};
+    // Only record constructors carry their field labels.
+    if constexpr (G::isRecordCtor<P>)
+      for (std::size_t j = 0; j < G::arity<P>; ++j) s.labels.push_back(nthName(P::fieldNames, j));
+    return s;
+  }
+  static PD::DataType dataType() {
+    if constexpr (!std::is_same_v<Key, T>) return Describe<Key>::dataType();
+    static const PD::DataType dt = [] {
+      return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return PD::mkDataType(QualifiedName<T>::view, {spec<I>()...});
+      }(std::make_index_sequence<count>{});
+    }();
+    return dt;
+  }
+  // The unapplied constructor for `TyVarBndr`, which takes its flag type.
+  static constexpr PD::TyConRecord tyCon{"quillet", dataModule, G::ViewName<T>::name, isTyVarBndr<T> ? 1u : 0u};
+  static PD::TypeRep typeRep() {
+    if constexpr (!std::is_same_v<Key, T>) return Describe<Key>::typeRep();
+    static const PD::TypeRep r = PD::mkTrCon(tyCon);
+    return r;
+  }
+  static std::size_t ctorOf(const T& x) noexcept { return G::ctorIndex(x); }
+  static PD::Constr toConstr(const T& x) noexcept { return dataType().constrs()[ctorOf(x)]; }
+};
+
+// ---- the instance records ----------------------------------------------------------
+
+template <class T>
+struct Derive {
+  using D = Describe<T>;
+  static constexpr std::size_t count = D::count;
+
+  template <std::size_t I>
+  static std::vector<PD::AlgShape::DataRef> fieldRecords() {
+    using P = G::Payload<T, I>;
+    return [&]<std::size_t... J>(std::index_sequence<J...>) {
+      return std::vector<PD::AlgShape::DataRef>{
+          PD::AlgShape::DataRef{nullptr, &PD::DataOf<G::FieldType<P, J>>::get}...};
+    }(std::make_index_sequence<G::arity<P>>{});
+  }
+
+  template <std::size_t I>
+  static std::vector<std::any> fieldsAt(const T& x) {
+    const auto& p = G::payloadOf<T, I>(x);
+    return std::apply([](const auto&... f) { return std::vector<std::any>{std::any(f)...}; }, p.fields());
+  }
+  static std::vector<std::any> fieldsOf(const std::any& a) {
+    const T& x = std::any_cast<const T&>(a);
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+      static constexpr std::vector<std::any> (*table[])(const T&) = {&fieldsAt<I>...};
+      return table[D::ctorOf(x)](x);
+    }(std::make_index_sequence<count>{});
+  }
+
+  template <std::size_t I>
+  static std::any buildAt(std::vector<std::any>&& f) {
+    using P = G::Payload<T, I>;
+    if constexpr (G::IsEnum<T>) {
+      (void)f;
+      return static_cast<T>(I);
+    } else {
+      return [&]<std::size_t... J>(std::index_sequence<J...>) -> std::any {
+        if constexpr (G::IsHandle<T>)
+          return T(P{std::any_cast<const G::FieldType<P, J>&>(f[J])...});
+        else
+          return T{std::any_cast<const G::FieldType<P, J>&>(f[J])...};
+      }(std::make_index_sequence<G::arity<P>>{});
+    }
+  }
+  static std::any build(std::size_t c, std::vector<std::any>&& f) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+      static constexpr std::any (*table[])(std::vector<std::any>&&) = {&buildAt<I>...};
+      return table[c](std::move(f));
+    }(std::make_index_sequence<count>{});
+  }
+  static std::size_t ctorOfAny(const std::any& a) { return D::ctorOf(std::any_cast<const T&>(a)); }
+
+  static const PD::AlgShape& shape() {
+    static const PD::AlgShape s = [] {
+      PD::AlgShape sh{&D::dataType, &D::typeRep, {}, &ctorOfAny, &fieldsOf, &build};
+      [&]<std::size_t... I>(std::index_sequence<I...>) {
+        sh.fields = {fieldRecords<I>()...};
+      }(std::make_index_sequence<count>{});
+      return sh;
+    }();
+    return s;
+  }
+  static const PD::Data& data() {
+    static const PD::Data d = PD::algebraicData(shape());
+    return d;
+  }
+};
+
+}  // namespace Language::Haskell::Quillet::Syntax::detail
+
+/// The descriptor functions of a syntax type.
+#define QUILLET_DATA_DESCRIPTORS(T)                                                                      \
+  namespace Language::Haskell::Quillet::Syntax {                                                         \
+  platform::data::DataType dataTypeOf(const T&) noexcept { return detail::Describe<T>::dataType(); }    \
+  platform::data::DataType dataTypeOf(const T*) noexcept { return detail::Describe<T>::dataType(); }    \
+  platform::data::Constr toConstr(const T& x) noexcept { return detail::Describe<T>::toConstr(x); }      \
+  const platform::data::TyConRecord& tyConRecord(const T*) noexcept { return detail::Describe<T>::tyCon; } \
+  }
+
+/// The descriptor functions and the instance record of a syntax type.
+#define QUILLET_DATA_INSTANCE(T)                                                                 \
+  QUILLET_DATA_DESCRIPTORS(T)                                                                    \
+  const platform::data::Data& platform::data::DataOf<::Language::Haskell::Quillet::Syntax::T>::get() { \
+    return ::Language::Haskell::Quillet::Syntax::detail::Derive<::Language::Haskell::Quillet::Syntax::T>::data(); \
+  }
