@@ -153,6 +153,17 @@ LayoutDoc to_HPJ_Doc(const Doc& d) {
   return run(d, s);
 }
 std::string show(const Doc& d) { return D::render(to_HPJ_Doc(d)); }
+std::string showVcat(std::size_t n, const std::function<Doc(std::size_t)>& item) {
+  PprState s;
+  std::string out;
+  std::size_t i = 0;
+  D::renderVcatTo(out, [&](LayoutDoc& l) {
+    if (i == n) return false;
+    l = run(item(i++), s);
+    return true;
+  });
+  return out;
+}
 PprM<bool> isEmpty(const Doc& d) {
   return fmap([](const LayoutDoc& l) { return l.isEmpty(); }, d.toPprM());
 }
