@@ -26,5 +26,8 @@ int main() {
 #ifdef SUITE_TOUR_NUVIAL
   tourNuvial();
 #endif
+#ifdef SUITE_TOUR_RASTEL
+  tourRastel();
+#endif
   std::puts("tour complete");
 }

@@ -1,6 +1,8 @@
 #include "tour.hpp"
 
 #include <Text/Regex/ZOVI/Common.hpp>
+#include <Text/Regex/ZOVI/RirIZO/Input.hpp>
+#include <Text/Regex/ZOVI/RirIZO/MakeTest.hpp>
 
 #include <cstdio>
 
@@ -24,4 +26,12 @@ void tourOstrel() {
   } catch (const platform::Error& e) {
     std::printf("[ostrel] %s\n", e.text().c_str());
   }
+  // The engines read chunked bytes as one string and ask word-boundary tests.
+  namespace rz = Text::Regex::ZOVI::RirIZO;
+  rz::Input::LazyBytesCursor c(platform::LazyByteString::fromChunks(
+      {platform::ByteString::pack("a"), platform::ByteString::pack(" bc")}));
+  c.step();
+  std::printf("[ostrel] after 'a': end of word %s, word boundary %s\n",
+              rz::MakeTest::test_common(WhichTest::Test_EOW, 1, U'a', c) ? "yes" : "no",
+              rz::MakeTest::test_common(WhichTest::Test_EdgeWord, 1, U'a', c) ? "yes" : "no");
 }

@@ -7,5 +7,6 @@ void tourCrandel();
 void tourOstrel();
 void tourKelvath();
 void tourNuvial();
+void tourRastel();
 void tourFunctor();
 void tourContainers();

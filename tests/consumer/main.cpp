@@ -36,6 +36,9 @@
 #ifdef HAVE_NUVIAL
 #include <Data/UUID/Types.hpp>
 #endif
+#ifdef HAVE_FENNIS
+#include <Data/Stream/Monadic.hpp>
+#endif
 #ifdef HAVE_PARVISH
 #include <Parvish/ByteString/Builder.hpp>
 #include <Parvish/ByteString/Builder/HTTP.hpp>
@@ -72,6 +75,13 @@
 // (platform::Text, platform::Data) cannot capture a library's own namespace.
 #ifdef HAVE_PLATFORM_REFLECT
 #include <platform/Reflect.hpp>
+#endif
+
+#ifdef HAVE_RASTEL
+#include <Data/Format.hpp>
+#include <Data/Time/Calendar/Private.hpp>
+#include <Data/Time/Compat.hpp>
+#include <Data/Time/Orphans.hpp>
 #endif
 
 int main() {
@@ -134,6 +144,21 @@ int main() {
               platform::hash(*u) == platform::hashWithSalt(0, *u) && platform::decode<UUID>(platform::encode(*u)) == *u &&
               !fromString(U"{00112233-4455-6677-8899-aabbccddeeff}"),
           "nuvial");
+  }
+#endif
+#ifdef HAVE_FENNIS
+  {
+    namespace M = Data::Stream::Monadic;
+    auto evens = M::filter([](std::int64_t x) { return x % 2 == 0; }, M::enumFromTo_int<M::BoxF>(1, 10));
+    bool raised = false;
+    try {
+      M::head(M::empty<M::BoxF, int>());
+    } catch (const platform::Error& e) {
+      raised = e.text() == "empty stream" && e.callStack().entries().at(0).line == 274;
+    }
+    check(M::unBox(M::foldl_([](std::int64_t a, std::int64_t x) { return a + x; }, std::int64_t{0}, evens)) == 30 &&
+              raised,
+          "fennis");
   }
 #endif
 #ifdef HAVE_PARVISH
@@ -248,6 +273,20 @@ int main() {
     check(ok.isRight() && ok.right().size() == 2 && bad.isLeft() &&
               platform::show(bad.left()) == "\"in\" (line 1, column 4):\nunexpected \"]\"\nexpecting digit",
           "platform_parse");
+  }
+#endif
+#ifdef HAVE_RASTEL
+  {
+    using namespace Data::Format;
+    auto two = integerFormat<platform::Integer>(SignOption::NoSign, 2);
+    auto hm = andBoth(andLeft(two, literalFormat(U":")), two);
+    auto day = Data::Time::Compat::parseTime<platform::time::Day>(platform::time::defaultTimeLocale(), U"%F",
+                                                                  U" 2024-02-29 ");
+    check(formatShow(hm, std::pair<platform::Integer, platform::Integer>(7, 5)) == U"07:05" &&
+              formatParseM<platform::MaybeF>(hm, U"7:05") == std::nullopt &&
+              Data::Time::Calendar::Private::show4(std::int64_t{-7}) == U"-0007" && day &&
+              platform::hash(platform::time::DayOfWeek::Monday) == static_cast<std::int64_t>(0xaf63bd4c8601b7deULL),
+          "rastel");
   }
 #endif
   if (failures == 0) std::puts("consumer: installed libraries work");
