@@ -169,6 +169,9 @@ Doc ppr_dec(bool top, const S::Dec& dec) {
   return hsep({text(U"?" + x->name), equals(), ppr(x->exp)});
 }
 Doc ppr(const S::Dec& d) { return ppr_dec(true, d); }
+std::string pprint(const std::vector<S::Dec>& ds) {
+  return PprLib::showVcat(ds.size(), [&ds](std::size_t i) { return ppr(ds[i]); });
+}
 
 // ---- pragmas ---------------------------------------------------------------------
 

@@ -6,6 +6,8 @@
 #include <platform/Utf8.hpp>
 
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace Language::Haskell::Quillet::PprLib {
@@ -67,17 +69,44 @@ LayoutDoc combine(Op op, std::int64_t k, std::vector<LayoutDoc> ds) {
   return LayoutDoc();
 }
 
-LayoutDoc nameText(const DocTree& t, PprState& s) {
-  auto found = s.names.find(*t.name);
-  if (found != s.names.end()) return D::text(Syntax::showName_(t.is, found->second));
+// The numbering of a run: the generated names met in it, found by hashing
+// their text and number, on top of those of the state it started from.
+struct NameUHash {
+  std::size_t operator()(const Name& n) const noexcept {
+    std::size_t h = std::hash<std::u32string_view>()(n.occ.text);
+    const platform::Integer& u = n.flavour.as<Syntax::NameU>()->unique;
+    auto small = u.toInt64();
+    std::size_t hu = small ? std::hash<std::int64_t>()(*small) : std::hash<std::string>()(u.toString());
+    return h ^ (hu + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+  }
+};
+struct NameUEq {
+  bool operator()(const Name& a, const Name& b) const noexcept {
+    return a.occ.text == b.occ.text &&
+           a.flavour.as<Syntax::NameU>()->unique == b.flavour.as<Syntax::NameU>()->unique;
+  }
+};
+struct Numbering {
+  const std::map<Name, Name>* before = nullptr;
+  std::unordered_map<Name, Name, NameUHash, NameUEq> met;
+  platform::Integer counter;
+};
+
+LayoutDoc nameText(const DocTree& t, Numbering& s) {
+  auto found = s.met.find(*t.name);
+  if (found != s.met.end()) return D::text(Syntax::showName_(t.is, found->second));
+  if (s.before && !s.before->empty()) {
+    auto old = s.before->find(*t.name);
+    if (old != s.before->end()) return D::text(Syntax::showName_(t.is, old->second));
+  }
   Name n2 = Syntax::mkNameU(Syntax::nameBase(*t.name), s.counter);
-  s.names.emplace(*t.name, n2);
   s.counter += 1;
-  return D::text(Syntax::showName_(t.is, n2));
+  auto added = s.met.emplace(*t.name, std::move(n2)).first;
+  return D::text(Syntax::showName_(t.is, added->second));
 }
 
 // One walk, children in order, with an explicit stack.
-LayoutDoc run(const Doc& root, PprState& s) {
+LayoutDoc run(const Doc& root, Numbering& s) {
   if (root.isFixed()) return root.fixed();
   struct Frame {
     const DocTree* t;
@@ -138,8 +167,11 @@ Doc two(Op op, const Doc& a, const Doc& b) {
 }  // namespace
 
 std::pair<LayoutDoc, PprState> Doc::runPprM(const PprState& s) const {
+  Numbering n{&s.names, {}, s.counter};
+  LayoutDoc l = run(*this, n);
   PprState st = s;
-  LayoutDoc l = run(*this, st);
+  for (auto& [from, to] : n.met) st.names.emplace(from, std::move(to));
+  st.counter = std::move(n.counter);
   return {std::move(l), std::move(st)};
 }
 PprM<LayoutDoc> Doc::toPprM() const {
@@ -149,10 +181,21 @@ PprM<LayoutDoc> Doc::toPprM() const {
 
 LayoutDoc to_HPJ_Doc(const Doc& d) {
   if (d.isFixed()) return d.fixed();
-  PprState s;
+  Numbering s;
   return run(d, s);
 }
 std::string show(const Doc& d) { return D::render(to_HPJ_Doc(d)); }
+std::string showVcat(std::size_t n, const std::function<Doc(std::size_t)>& item) {
+  Numbering s;
+  std::string out;
+  std::size_t i = 0;
+  D::renderVcatTo(out, [&](LayoutDoc& l) {
+    if (i == n) return false;
+    l = run(item(i++), s);
+    return true;
+  });
+  return out;
+}
 PprM<bool> isEmpty(const Doc& d) {
   return fmap([](const LayoutDoc& l) { return l.isEmpty(); }, d.toPprM());
 }

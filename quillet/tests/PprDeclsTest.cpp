@@ -273,6 +273,27 @@ TEST(PprExp, GeneratedNamesFirstAppearInOrder) {
   }
 }
 
+// A declaration list prints one declaration at a time: the text of the whole
+// list's document, numbering running on across declarations, empty ones dropped.
+TEST(PprDec, ListPrintsAsItsWholeDocument) {
+  S::Name g = S::mkNameU(U"g", Integer(77));
+  std::vector<S::Dec> small{S::ValD{S::VarP{g}, body(lit(1)), {}}, S::FunD{n(U"f"), {}},
+                            S::ValD{pv(U"h"), body(S::VarE{g}), {}}};
+  EXPECT_EQ(P::pprint(small), "g_0 = 1\nh = g_0");
+  EXPECT_EQ(P::pprint(std::vector<S::Dec>{}), "");
+  std::mt19937 rng(12);
+  for (int trial = 0; trial < 100; ++trial) {
+    std::vector<S::Name> pool;
+    for (int k = 0; k < 6; ++k) pool.push_back(S::mkNameU(k % 2 ? U"x" : U"y", Integer(static_cast<int>(rng() % 50))));
+    std::vector<S::Dec> ds;
+    for (int i = 0, m = static_cast<int>(rng() % 5); i < m; ++i) {
+      if (rng() % 4 == 0) ds.push_back(S::FunD{n(U"f"), {}});
+      else ds.push_back(S::ValD{S::VarP{pool[rng() % pool.size()]}, body(randomExp(rng, 4, pool)), {}});
+    }
+    ASSERT_EQ(P::pprint(ds), L::show(P::ppr(ds))) << "trial " << trial;
+  }
+}
+
 using suite_test::onSmallStack;
 
 TEST(PprExp, DeepTreesOnASmallStack) {

@@ -467,6 +467,7 @@ class Scan {
       while (s == Step::Go) {
         Cmd next;
         if (!pop(next)) {
+          endCol = std::min(endCol, col_);
           s = Step::Done;
           break;
         }
@@ -482,6 +483,9 @@ class Scan {
       s = Machine<Scan>::takeBroken(*this, b.c);
     }
   }
+
+  // The least column at which a look-ahead reached the end of the document.
+  std::int64_t endCol = std::numeric_limits<std::int64_t>::max();
 
   // Machine interface.
   std::int64_t line = 0;
@@ -568,6 +572,9 @@ class Render {
     }
   }
 
+  // The least column at which the layout, or a look-ahead, reached the end.
+  std::int64_t endCol() const { return std::min(col, scan_.endCol); }
+
   std::int64_t line = 0;
   std::int64_t col = 0;
   void push(const Cmd& c) { stack_.push_back(c); }
@@ -612,16 +619,52 @@ class Render {
   std::int64_t ind_ = 0;
 };
 
+std::int64_t ribbonOf(Style style) {
+  return style.ribbonsPerLine > 0
+             ? static_cast<std::int64_t>(std::llround(static_cast<double>(style.lineLength) / style.ribbonsPerLine))
+             : style.lineLength;
+}
+
 }  // namespace
 
 void renderTo(std::string& out, const Doc& d, Style style) {
   if (d.isEmpty()) return;
-  std::int64_t ribbon =
-      style.ribbonsPerLine > 0
-          ? static_cast<std::int64_t>(std::llround(static_cast<double>(style.lineLength) / style.ribbonsPerLine))
-          : style.lineLength;
-  Render r(out, Limits{style.lineLength, ribbon});
+  Render r(out, Limits{style.lineLength, ribbonOf(style)});
   r.run(d.node());
+}
+
+void renderVcatTo(std::string& out, const std::function<bool(Doc&)>& next, Style style) {
+  // Each item is laid out on its own: a choice looks no further than its
+  // line, and an item that starts on a new line ends the line before it. An
+  // item that could continue the last line of those before (it starts right
+  // of where they, or a look-ahead through them, end) is laid out again with
+  // them as one `vcat`.
+  Limits lim{style.lineLength, ribbonOf(style)};
+  std::vector<Doc> group;  // the items since the last line break between items
+  std::size_t groupStart = out.size();
+  std::int64_t endCol = 0;
+  Doc d;
+  while (next(d)) {
+    if (d.isEmpty()) continue;
+    if (!group.empty() && d.node()->first > endCol) {
+      group.push_back(std::move(d));
+      out.resize(groupStart);
+      Doc all = vcat(group);
+      Render r(out, lim);
+      r.run(all.node());
+      endCol = r.endCol();
+      continue;
+    }
+    if (!group.empty()) {
+      out += '\n';
+      group.clear();
+      groupStart = out.size();
+    }
+    Render r(out, lim);
+    r.run(d.node());
+    endCol = r.endCol();
+    group.push_back(std::move(d));
+  }
 }
 
 std::string render(const Doc& d, Style style) {

@@ -329,4 +329,28 @@ TEST(DocProperty, RendererAgreesWithThePlainReading) {
   }
 }
 
+// Items laid out one at a time give the text of their vcat, also where an
+// item continues the line before it (negative nests, empty pieces).
+TEST(DocProperty, VcatOneItemAtATimeAgreesWithTheWholeVcat) {
+  std::mt19937 rng(20261216);
+  for (int trial = 0; trial < 2000; ++trial) {
+    std::vector<D::Doc> items;
+    for (int i = 0, n = static_cast<int>(rng() % 6); i < n; ++i) items.push_back(toDoc(gen(rng, 3)));
+    for (long w = 1; w <= 20; ++w) {
+      D::Style style{w, 1.5};
+      std::string streamed = "head";
+      std::size_t next = 0;
+      D::renderVcatTo(
+          streamed,
+          [&](D::Doc& d) {
+            if (next == items.size()) return false;
+            d = items[next++];
+            return true;
+          },
+          style);
+      ASSERT_EQ(streamed, "head" + D::render(D::vcat(items), style)) << "trial " << trial << " width " << w;
+    }
+  }
+}
+
 }  // namespace

@@ -47,6 +47,7 @@
 #include <platform/Node.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -154,5 +155,12 @@ PLATFORM_DOC_API Doc doubleQuotes(const Doc& d);
 PLATFORM_DOC_API std::string render(const Doc& d, Style style = standardStyle);
 /// Appends the rendering to `out`.
 PLATFORM_DOC_API void renderTo(std::string& out, const Doc& d, Style style = standardStyle);
+
+/// Appends the rendering of `vcat` of the documents `next` yields (it
+/// returns false after the last): the same text as `renderTo(out, vcat(all))`,
+/// but an item is held only while the line it ends on is being laid out, so a
+/// long list is never in memory whole. Empty items are dropped, as by `vcat`.
+PLATFORM_DOC_API void renderVcatTo(std::string& out, const std::function<bool(Doc&)>& next,
+                                   Style style = standardStyle);
 
 }  // namespace platform::doc

@@ -122,6 +122,8 @@ template <class T>
 std::string pprint(const T& x) {
   return PprLib::show(ppr(x));
 }
+/// A declaration list prints one declaration at a time (the same text).
+QUILLET_API std::string pprint(const std::vector<S::Dec>& ds);
 
 // ---- separators ------------------------------------------------------------------
 

@@ -116,6 +116,10 @@ class QUILLET_API Doc {
 QUILLET_API LayoutDoc to_HPJ_Doc(const Doc& d);
 /// Page mode in the standard style (100 columns, 1.5 ribbons per line).
 QUILLET_API std::string show(const Doc& d);
+/// `show(vcat(items))` of the documents `item(0)` .. `item(n - 1)`, built,
+/// run and laid out one after the other (the numbering runs on from one to
+/// the next), so a long list is never in memory whole.
+QUILLET_API std::string showVcat(std::size_t n, const std::function<Doc(std::size_t)>& item);
 /// Whether the document runs to the empty document.
 QUILLET_API PprM<bool> isEmpty(const Doc& d);
 
