@@ -6,6 +6,7 @@
 #include <Data/Array/Base.hpp>
 
 #include <benchmark/benchmark.h>
+#include <suite_bench/Times.hpp>
 
 #include <cstdio>
 #include <map>
@@ -311,20 +312,8 @@ BENCHMARK(Build_UArrayAccumArray);
 
 // Collects the figures (the medians when the runs are repeated) and prints
 // each run's ratio to its peer.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public suite_bench::TimesReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& r : runs) {
-      const std::string name = r.run_name.str();
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        times_[name] = r.GetAdjustedCPUTime();
-        median_[name] = true;
-      } else if (r.run_type == Run::RT_Iteration && !median_[name]) {
-        times_[name] = r.GetAdjustedCPUTime();
-      }
-    }
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nratio to the peer (1.00 = equal):\n");
@@ -346,13 +335,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
         {"Build_UArrayAccumArray", "Build_CArrayAccum"},
     };
     for (const auto& [name, ref] : base)
-      if (times_.count(name) && times_.count(ref) && times_[ref] > 0)
-        std::printf("  %-28s / %-22s %.2f\n", name.c_str(), ref.c_str(), times_[name] / times_[ref]);
+      if (const auto r = ratio(name, ref)) std::printf("  %-28s / %-22s %.2f\n", name.c_str(), ref.c_str(), *r);
   }
-
- private:
-  std::map<std::string, double> times_;
-  std::map<std::string, bool> median_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <Data/Stream/Monadic.hpp>
 
 #include <benchmark/benchmark.h>
+#include <suite_bench/Times.hpp>
 #include <range/v3/numeric/accumulate.hpp>
 #include <range/v3/view/filter.hpp>
 #include <range/v3/view/iota.hpp>
@@ -223,15 +224,6 @@ void v3Postscan(benchmark::State& st) {
   measure(st, n, [n] { return ranges::accumulate(ranges::views::iota(I{1}, n + 1) | ranges::views::partial_sum, I{0}); });
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0) times[r.run_name.str()] = r.GetAdjustedCPUTime();
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 
@@ -254,16 +246,12 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("stdPostscan", stdPostscan);
   benchmark::RegisterBenchmark("v3Postscan", v3Postscan);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  suite_bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nfennis time / peer time (below 1: fennis is faster)\n%-10s %10s %12s %10s\n", "pipeline", "/ hand",
               "/ std ranges", "/ range-v3");
   for (const char* p : pipelines) {
-    auto t = [&](const char* who) {
-      auto it = reporter.times.find(std::string(who) + p);
-      return it == reporter.times.end() ? 0.0 : it->second;
-    };
-    auto ratio = [&](const char* peer) { return t(peer) > 0 ? t("fennis") / t(peer) : 0.0; };
+    auto ratio = [&](const char* peer) { return reporter.ratio(std::string("fennis") + p, peer + std::string(p)).value_or(0.0); };
     std::printf("%-10s %10.2f %12.2f %10.2f\n", p, ratio("hand"), ratio("std"), ratio("v3"));
   }
   benchmark::Shutdown();

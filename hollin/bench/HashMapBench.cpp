@@ -4,6 +4,7 @@
 #include <Data/HashMap/Internal.hpp>
 
 #include <benchmark/benchmark.h>
+#include <suite_bench/Times.hpp>
 
 #ifdef HOLLIN_BENCH_ABSL
 #include <absl/container/flat_hash_map.h>
@@ -254,16 +255,6 @@ void registerAll(const std::string& kname) {
   }
 }
 
-// Collects the time per iteration of every run, by name.
-class Collect : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> times;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 template <class Map, class Build>
 double bytesPerEntry(Build&& build) {
   std::size_t before = liveBytes;
@@ -283,14 +274,12 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("oneHash2000/hollin", oneHashHollin);
   benchmark::RegisterBenchmark("oneHash2000/unordered", oneHashUnordered);
   benchmark::Initialize(&argc, argv);
-  Collect rep;
+  suite_bench::TimesReporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
 
   std::printf("\nratios (hollin time / peer time):\n");
   auto ratio = [&](const std::string& a, const std::string& b) {
-    auto x = rep.times.find(a), y = rep.times.find(b);
-    if (x != rep.times.end() && y != rep.times.end())
-      std::printf("  %-36s / %-36s %8.4f\n", a.c_str(), b.c_str(), x->second / y->second);
+    if (const auto r = rep.ratio(a, b)) std::printf("  %-36s / %-36s %8.4f\n", a.c_str(), b.c_str(), *r);
   };
   for (const char* k : {"int", "string"})
     for (std::int64_t n : sizes) {

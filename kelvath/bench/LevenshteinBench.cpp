@@ -12,6 +12,7 @@
 #include <Text/EditDistance.hpp>
 
 #include <benchmark/benchmark.h>
+#include <suite_bench/Times.hpp>
 
 #ifdef KELVATH_BENCH_EDLIB
 #include <edlib.h>
@@ -212,25 +213,6 @@ void shortPairs(benchmark::internal::Benchmark* b) {
       if (n <= kPlainLimit) b->Args({n, kind});
 }
 
-/// Keeps each run's time per iteration (the median when repeated) for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      const std::string name = r.run_name.str();
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        times[name] = r.GetAdjustedCPUTime();
-        median[name] = true;
-      } else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !median[name]) {
-        times[name] = r.GetAdjustedCPUTime();
-      }
-    }
-  }
-  std::map<std::string, double> times;
-  std::map<std::string, bool> median;
-};
 
 }  // namespace
 
@@ -245,7 +227,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("kelvathConstant", kelvathConstant)->Apply(shortPairs);
   benchmark::RegisterBenchmark("plainConstant", plainConstant)->Apply(shortPairs);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  suite_bench::TimesReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   std::printf("\nkelvath time / peer time (below 1: kelvath is faster)\n");
@@ -258,18 +240,17 @@ int main(int argc, char** argv) {
       suffix += '/';
       suffix += std::to_string(kind);
       auto ratio = [&](const char* suite, const char* peer, char* out) {
-        auto s = reporter.times.find(suite + suffix), p = reporter.times.find(peer + suffix);
-        if (s == reporter.times.end() || p == reporter.times.end() || p->second <= 0)
-          std::snprintf(out, 16, "-");
+        if (const auto r = reporter.ratio(suite + suffix, peer + suffix))
+          std::snprintf(out, 16, "%.2f", *r);
         else
-          std::snprintf(out, 16, "%.2f", s->second / p->second);
+          std::snprintf(out, 16, "-");
       };
       char e[16], l[16], o[16], c[16];
       ratio("kelvathLev", "edlib", e);
       ratio("kelvathLev", "textbookLev", l);
       ratio("kelvathOsa", "textbookOsa", o);
       ratio("kelvathConstant", "plainConstant", c);
-      if (reporter.times.count("kelvathLev" + suffix) || reporter.times.count("kelvathOsa" + suffix))
+      if (reporter.time("kelvathLev" + suffix) || reporter.time("kelvathOsa" + suffix))
         std::printf("%-8s %8d %14s %16s %16s %18s\n", kKinds[kind], n, e, l, o, c);
     }
   }

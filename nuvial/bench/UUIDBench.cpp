@@ -11,6 +11,7 @@
 #include <platform/Text.hpp>
 
 #include <benchmark/benchmark.h>
+#include <suite_bench/Times.hpp>
 
 #ifdef NUVIAL_BENCH_LIBUUID
 #include <uuid/uuid.h>
@@ -167,25 +168,6 @@ void hashUUID(benchmark::State& state) {
   over(state, [](const Inputs& in, std::size_t i) { benchmark::DoNotOptimize(platform::hash(in.ids[i])); });
 }
 
-/// Keeps each run's time per iteration (the median when repeated) for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      const std::string name = r.run_name.str();
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        times[name] = r.GetAdjustedCPUTime();
-        median[name] = true;
-      } else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !median[name]) {
-        times[name] = r.GetAdjustedCPUTime();
-      }
-    }
-  }
-  std::map<std::string, double> times;
-  std::map<std::string, bool> median;
-};
 
 }  // namespace
 
@@ -208,16 +190,15 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("binary/putList1024", putList1024);
   benchmark::RegisterBenchmark("hash", hashUUID);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  suite_bench::TimesReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   std::printf("\nnuvial time / libuuid time (below 1: nuvial is faster)\n");
   auto ratio = [&](const char* label, const char* suite, const char* peer) {
-    auto s = reporter.times.find(suite), p = reporter.times.find(peer);
-    if (s == reporter.times.end() || p == reporter.times.end() || p->second <= 0)
-      std::printf("%-44s %8s\n", label, "-");
+    if (const auto r = reporter.ratio(suite, peer))
+      std::printf("%-44s %8.3f  (nuvial %.2f times as fast)\n", label, *r, 1 / *r);
     else
-      std::printf("%-44s %8.3f  (nuvial %.2f times as fast)\n", label, s->second / p->second, p->second / s->second);
+      std::printf("%-44s %8s\n", label, "-");
   };
   ratio("print into 36 bytes / uuid_unparse_lower", "print/nuvial", "print/libuuid");
   ratio("parse 36 bytes / uuid_parse", "parse/nuvial", "parse/libuuid");

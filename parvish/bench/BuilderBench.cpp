@@ -14,6 +14,7 @@
 #include <Parvish/ByteString/Builder/Int.hpp>
 #include <Parvish/ByteString/Builder/Word.hpp>
 #include <benchmark/benchmark.h>
+#include <suite_bench/Times.hpp>
 #include <fmt/format.h>
 
 #include <cstdio>
@@ -201,23 +202,6 @@ void handInt64le(benchmark::State& s) { handLoop(s, ints64(), 8, storeLe64); }
 void handUtf8(benchmark::State& s) { handLoop(s, mixedText(), 4, storeUtf8); }
 void handHtml(benchmark::State& s) { handLoop(s, htmlText(), 6, storeHtml); }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      const std::string name = r.run_name.str();
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        times[name] = r.GetAdjustedCPUTime();
-        median[name] = true;
-      } else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !median[name]) {
-        times[name] = r.GetAdjustedCPUTime();
-      }
-    }
-  }
-  std::map<std::string, double> times;
-  std::map<std::string, bool> median;
-};
 
 }  // namespace
 
@@ -232,7 +216,7 @@ int main(int argc, char** argv) {
   };
   for (const auto& [name, fn] : all) benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  suite_bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   std::printf("\nparvish time / peer time (below 1: parvish is faster)\n");
@@ -245,9 +229,7 @@ int main(int argc, char** argv) {
       {"parvishChunked", "fmtChunked"},       {"parvishChunked", "parvishUnframed"},
   };
   for (const auto& [suite, peer] : ratios) {
-    auto s = reporter.times.find(suite), p = reporter.times.find(peer);
-    if (s == reporter.times.end() || p == reporter.times.end() || p->second <= 0) continue;
-    std::printf("  %-20s / %-20s %6.2f\n", suite, peer, s->second / p->second);
+    if (const auto r = reporter.ratio(suite, peer)) std::printf("  %-20s / %-20s %6.2f\n", suite, peer, *r);
   }
   benchmark::Shutdown();
   return 0;

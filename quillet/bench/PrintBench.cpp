@@ -10,6 +10,7 @@
 #include <platform/Show.hpp>
 
 #include <benchmark/benchmark.h>
+#include <suite_bench/Times.hpp>
 
 #include <cstdio>
 #include <map>
@@ -62,33 +63,17 @@ BENCHMARK(PrintInto)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PrintShow)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 /// Keeps the time per node of each size (the median when repeated).
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public suite_bench::TimesReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !medians_.count(r.run_name.str()))
-        perNode_[r.run_name.str()] = r.GetAdjustedCPUTime();
-      if (median) {
-        medians_[r.run_name.str()] = true;
-        perNode_[r.run_name.str()] = r.GetAdjustedCPUTime();
-      }
-    }
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const char* form : {"PrintInto", "PrintShow"}) {
       const std::string f = form;
-      const double small = perNode_[f + "/1000"] / 1e3, large = perNode_[f + "/1000000"] / 1e6;
+      const double small = time(f + "/1000").value_or(0) / 1e3, large = time(f + "/1000000").value_or(0) / 1e6;
       if (small > 0 && large > 0)
         std::printf("%s: cost per node, a million nodes / a thousand nodes: %.2f\n", form, large / small);
     }
   }
-
- private:
-  std::map<std::string, double> perNode_;
-  std::map<std::string, bool> medians_;
 };
 
 }  // namespace

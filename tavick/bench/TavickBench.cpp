@@ -10,6 +10,7 @@
 #include <Data/Tavick/Text/FastSet.hpp>
 
 #include <benchmark/benchmark.h>
+#include <suite_bench/Times.hpp>
 
 #include <bitset>
 #include <cstdio>
@@ -112,25 +113,6 @@ void unorderedChars(benchmark::State& st) {
   }
 }
 
-/// Keeps each run's CPU time per iteration (the median when repeated).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      const std::string name = r.run_name.str();
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        times[name] = r.GetAdjustedCPUTime();
-        median[name] = true;
-      } else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !median[name]) {
-        times[name] = r.GetAdjustedCPUTime();
-      }
-    }
-  }
-  std::map<std::string, double> times;
-  std::map<std::string, bool> median;
-};
 
 }  // namespace
 
@@ -144,13 +126,13 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("unorderedChars", unorderedChars)->Arg(n);
   }
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  suite_bench::TimesReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto ratio = [&](const std::string& suite, const std::string& peer) {
-    auto s = reporter.times.find(suite), p = reporter.times.find(peer);
-    if (s == reporter.times.end() || p == reporter.times.end() || p->second <= 0) return std::string("-");
+    const auto r = reporter.ratio(suite, peer);
+    if (!r) return std::string("-");
     char out[32];
-    std::snprintf(out, sizeof out, "%.2f", s->second / p->second);
+    std::snprintf(out, sizeof out, "%.2f", *r);
     return std::string(out);
   };
   std::printf("\ntavick time / peer time (below 1: tavick is faster)\n");

@@ -3,6 +3,7 @@
 #include <Data/List/Split/Internals.hpp>
 
 #include <benchmark/benchmark.h>
+#include <suite_bench/Times.hpp>
 
 #include <cstdio>
 #include <map>
@@ -73,16 +74,6 @@ void wenlowStream(benchmark::State& st) {
   }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0) times[r.run_name.str()] = r.GetAdjustedCPUTime();
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 
@@ -91,11 +82,10 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("handLoop", handLoop);
   benchmark::RegisterBenchmark("wenlowStream", wenlowStream);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  suite_bench::TimesReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto ratio = [&](const char* a, const char* b) {
-    auto s = reporter.times.find(a), p = reporter.times.find(b);
-    return s == reporter.times.end() || p == reporter.times.end() ? -1.0 : s->second / p->second;
+    return reporter.ratio(a, b).value_or(-1.0);
   };
   std::printf("\nwenlow time / hand loop time (below 1: wenlow is faster)\n");
   std::printf("eager splitOn \",\": %.2f\nstreaming splitOn \",\": %.2f\n", ratio("wenlowSplitOn", "handLoop"),

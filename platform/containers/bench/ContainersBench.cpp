@@ -5,6 +5,7 @@
 #include <platform/IntMap.hpp>
 
 #include <benchmark/benchmark.h>
+#include <suite_bench/Times.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -155,12 +156,8 @@ BENCHMARK(Update_StdMapCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Update_SortedVectorCopy)->Unit(benchmark::kMicrosecond);
 
 // Collects the figures and prints each IntMap run's ratio to its peers.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public suite_bench::TimesReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nIntMap time / peer time (below 1.00: IntMap is faster):\n");
@@ -170,12 +167,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
                                {"Update_IntMap", "Update_StdMapCopy", "Update_SortedVectorCopy"}};
     for (const auto& g : groups)
       for (int peer = 1; peer < 3; ++peer)
-        if (times_.count(g[0]) && times_.count(g[peer]) && times_[g[peer]] > 0)
-          std::printf("  %-16s / %-26s %.3g\n", g[0], g[peer], times_[g[0]] / times_[g[peer]]);
+        if (const auto r = ratio(g[0], g[peer])) std::printf("  %-16s / %-26s %.3g\n", g[0], g[peer], *r);
   }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <platform/Show.hpp>
 
 #include <benchmark/benchmark.h>
+#include <suite_bench/Times.hpp>
 #include <gmp.h>
 
 #include <charconv>
@@ -342,23 +343,12 @@ BENCHMARK(LargeAddAssign_Integer) LARGE_SIZES;
 
 // Collects the figures (the medians when runs repeat) and prints each suite
 // figure as a ratio to its peers.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public suite_bench::TimesReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& r : runs) {
-      const std::string name = r.run_name.str();
-      if (r.run_type == Run::RT_Aggregate) {
-        if (r.aggregate_name == "median") medians_[name] = r.GetAdjustedCPUTime();
-      } else {
-        single_[name] = r.GetAdjustedCPUTime();
-      }
-    }
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const auto& t = medians_.empty() ? single_ : medians_;
-    std::printf("\nratio = suite time / peer time%s:\n", medians_.empty() ? "" : " (medians)");
+    const auto& t = times();
+    std::printf("\nratio = suite time / peer time%s:\n", medians() ? " (medians)" : "");
     for (const auto& [name, time] : t) {
       const auto us = name.find('_');
       if (us == std::string::npos) continue;
@@ -376,9 +366,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
       }
     }
   }
-
- private:
-  std::map<std::string, double> medians_, single_;
 };
 
 }  // namespace
