@@ -51,12 +51,6 @@ if(SUITE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# GCC collects its own garbage less often with a larger first heap: the same
-# objects, about 6% less compile time on the template-heavy sources.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_compile_options(--param=ggc-min-expand=100 --param=ggc-min-heapsize=262144)
-endif()
-
 if(SUITE_TESTS)
   find_package(GTest REQUIRED)
 endif()
