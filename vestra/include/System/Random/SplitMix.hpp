@@ -38,6 +38,7 @@
 // receive the same generator.
 #pragma once
 
+#include <System/Random/SplitMix/detail/Draw.hpp>
 #include <platform/Integer.hpp>
 #include <platform/Read.hpp>
 #include <platform/Show.hpp>
@@ -119,21 +120,13 @@ VESTRA_API std::pair<platform::Integer, SMGen> nextInteger(const platform::Integ
 /// `bitmaskWithRejection32'`: a uniform word in [0, range].
 constexpr std::pair<std::uint32_t, SMGen> bitmaskWithRejection32_(std::uint32_t range, SMGen g) noexcept {
   const std::uint32_t mask = 0xffffffffU >> std::countl_zero(range | 1U);
-  for (;;) {
-    auto [w, next] = nextWord32(g);
-    g = next;
-    if ((w & mask) <= range) return {w & mask, g};
-  }
+  return SplitMix::detail::bitmaskLoop(mask, range, g, [](SMGen x) { return nextWord32(x); });
 }
 /// `bitmaskWithRejection64'`: a uniform word in [0, range]; range 0 takes
 /// exactly one step.
 constexpr std::pair<std::uint64_t, SMGen> bitmaskWithRejection64_(std::uint64_t range, SMGen g) noexcept {
   const std::uint64_t mask = range == 0 ? 0 : ~std::uint64_t{0} >> std::countl_zero(range);
-  for (;;) {
-    auto [w, next] = nextWord64(g);
-    g = next;
-    if ((w & mask) <= range) return {w & mask, g};
-  }
+  return SplitMix::detail::bitmaskLoop(mask, range, g, [](SMGen x) { return nextWord64(x); });
 }
 
 namespace detail {

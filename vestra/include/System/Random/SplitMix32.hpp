@@ -20,6 +20,7 @@
 // Thread-safety: as in System/Random/SplitMix.hpp.
 #pragma once
 
+#include <System/Random/SplitMix/detail/Draw.hpp>
 #include <platform/Integer.hpp>
 #include <platform/Read.hpp>
 #include <platform/Show.hpp>
@@ -96,20 +97,12 @@ VESTRA_API std::pair<platform::Integer, SMGen> nextInteger(const platform::Integ
 /// A uniform word in [0, range], one step per candidate.
 constexpr std::pair<std::uint32_t, SMGen> bitmaskWithRejection32_(std::uint32_t range, SMGen g) noexcept {
   const std::uint32_t mask = 0xffffffffU >> std::countl_zero(range | 1U);
-  for (;;) {
-    auto [w, next] = nextWord32(g);
-    g = next;
-    if ((w & mask) <= range) return {w & mask, g};
-  }
+  return SplitMix::detail::bitmaskLoop(mask, range, g, [](SMGen x) { return nextWord32(x); });
 }
 /// A uniform word in [0, range], two steps per candidate; range 0 has mask 1.
 constexpr std::pair<std::uint64_t, SMGen> bitmaskWithRejection64_(std::uint64_t range, SMGen g) noexcept {
   const std::uint64_t mask = ~std::uint64_t{0} >> std::countl_zero(range | 1U);
-  for (;;) {
-    auto [w, next] = nextWord64(g);
-    g = next;
-    if ((w & mask) <= range) return {w & mask, g};
-  }
+  return SplitMix::detail::bitmaskLoop(mask, range, g, [](SMGen x) { return nextWord64(x); });
 }
 
 namespace detail {
