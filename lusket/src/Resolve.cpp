@@ -3,7 +3,6 @@
 // operation takes time linear in its paths.
 #include <Network/URI.hpp>
 
-#include <algorithm>
 
 namespace Network::URI {
 

@@ -9,6 +9,7 @@
 
 #include <platform/Utf8.hpp>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 

@@ -23,6 +23,7 @@
 #include <platform/GenericRep.hpp>
 
 #include <cstddef>
+#include <iterator>
 
 namespace Network::URI::Generic {
 
