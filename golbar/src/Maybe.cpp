@@ -6,20 +6,10 @@
 #include <platform/Error.hpp>
 #include <platform/Hashable.hpp>
 
-#include <cstdio>
-
 namespace Data::Strict {
 
 const std::string& packageId() {
-  static const std::string id = [] {
-    std::string base = std::string(packageName) + "-" + packageVersion;
-    auto h = static_cast<std::uint64_t>(
-        platform::hashBytes(platform::defaultSalt, reinterpret_cast<const std::uint8_t*>(base.data()),
-                            static_cast<std::int64_t>(base.size())));
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-    return base + "-" + hex;
-  }();
+  static const std::string id = platform::packageIdentifier(packageName, packageVersion);
   return id;
 }
 

@@ -315,6 +315,9 @@ TEST(StrictMaybe, ReflectiveRecord) {
   EXPECT_EQ(ks, 0);
   EXPECT_EQ(built(2), just(8));
   EXPECT_EQ(ks, 1);
+  const D::Constr literal = D::mkIntegralConstr(D::dataTypeOf(I{0}), platform::Integer(std::int64_t{1}));
+  EXPECT_EQ(errorOf([&] { d.gunfold(d, k, z, literal); }).text().rfind("Data.Data.constrIndex is not supported", 0),
+            0u);
 
   D::GenericQ q = [](const D::Data&, const std::any& v) { return std::any(std::any_cast<I>(v) + 1); };
   EXPECT_EQ(std::any_cast<I>(d.gmapQi(d, 0, q, std::any(just(4)))), 5);

@@ -6,12 +6,23 @@
 #include <platform/ShortByteString.hpp>
 #include <platform/Text.hpp>
 
+#include <cstdio>
+
 namespace platform {
 
 std::int64_t hashBytes(std::int64_t salt, const std::uint8_t* p, std::int64_t n) noexcept {
   std::uint64_t h = static_cast<std::uint64_t>(salt);
   for (std::int64_t i = 0; i < n; ++i) h = (h * hashPrime) ^ p[i];
   return static_cast<std::int64_t>(h);
+}
+
+std::string packageIdentifier(std::string_view name, std::string_view version) {
+  std::string base = std::string(name) + "-" + std::string(version);
+  const auto h = static_cast<std::uint64_t>(
+      hashBytes(defaultSalt, reinterpret_cast<const std::uint8_t*>(base.data()), static_cast<std::int64_t>(base.size())));
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return base + "-" + hex;
 }
 
 std::int64_t Hashable<Integer>::hashWithSalt(std::int64_t s, const Integer& x) {

@@ -55,6 +55,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -80,6 +81,11 @@ constexpr std::int64_t mix(std::int64_t s, std::int64_t x) noexcept {
 
 /// The byte hash: each of the `n` bytes at `p` mixed in turn, from `salt`.
 PLATFORM_HASH_API std::int64_t hashBytes(std::int64_t salt, const std::uint8_t* p, std::int64_t n) noexcept;
+
+/// A library's package identifier by the rule of docs/packages.md:
+/// "<name>-<version>-" and the byte hash of "<name>-<version>" at the
+/// default salt as 16 lower-case hexadecimal digits.
+PLATFORM_HASH_API std::string packageIdentifier(std::string_view name, std::string_view version);
 
 /// Specialise for each hashable type: a static `hashWithSalt(salt, x)` and a
 /// static `hash(x)`.
