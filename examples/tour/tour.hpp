@@ -10,3 +10,4 @@ void tourNuvial();
 void tourRastel();
 void tourFunctor();
 void tourContainers();
+void tourGolbar();

@@ -217,6 +217,14 @@ TEST(StrictMaybe, FunctorAndTraversal) {
 struct Opaque {
   int v;
 };
+// An element with its own deep evaluation.
+struct Deep {
+  int* calls;
+};
+platform::Unit rnf(const Deep& d) {
+  ++*d.calls;
+  return platform::unit;
+}
 
 TEST(StrictMaybe, Folds) {
   const struct {
@@ -263,6 +271,9 @@ TEST(StrictMaybe, LiftedEqualityOrderingAndDeepEvaluation) {
   M::liftRnf([&](I) { ++calls; }, MI());
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(M::rnf(just(1)), platform::unit);
+  M::rnf(M::Just(Deep{&calls}));
+  M::rnf(M::Maybe<Deep>());
+  EXPECT_EQ(calls, 2);
 }
 
 TEST(StrictMaybe, ListFunctionsAndLazyViews) {
@@ -299,6 +310,15 @@ TEST(StrictMaybe, ReflectiveRecord) {
   EXPECT_TRUE(D::constrFields(D::indexConstr(dt, 2)).empty());
   EXPECT_EQ(D::showTypeRep(D::typeRepOf<MI>()), "Maybe Int");
   EXPECT_EQ(D::typeRepOf<MI>().args().size(), 1u);
+  const D::TyConRecord* tc = D::typeRepOf<MI>().tyCon();
+  EXPECT_EQ(tc->module, "Data.Strict.Maybe");
+  EXPECT_EQ(tc->package, Data::Strict::packageId());
+  // dataCast1 hands the element's record to f for this type constructor only
+  D::Cast1 name = [](const D::Data& e) { return std::any(D::showTypeRep(e.typeRep(e))); };
+  auto cast = d.dataCast1(d, D::mkTrCon(*tc), name);
+  ASSERT_TRUE(cast.has_value());
+  EXPECT_EQ(std::any_cast<std::string>(*cast), "Int");
+  EXPECT_FALSE(d.dataCast1(d, D::typeRepOf<std::optional<I>>(), name).has_value());
 
   // gunfold: index 1 builds Nothing without k; index 2 calls k once
   int ks = 0;
