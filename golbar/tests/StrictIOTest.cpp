@@ -98,6 +98,11 @@ TEST(StrictIO, RefusedHandlesAndFailedReads) {
   EXPECT_EQ(pending.next(), std::optional<std::u32string>(U"abc"));
   EXPECT_EQ(pending.next(), std::nullopt);
   EXPECT_TRUE(r.isClosed());
+  // closing a semi-closed handle ends its pending contents
+  platform::Handle c = platform::Handle::open(f.path, platform::IOMode::Read);
+  platform::ContentsReader ended = platform::hGetContentsLazy(c);
+  c.close();
+  EXPECT_EQ(ended.next(), std::nullopt);
 
   // a decoding error stops the read, closes the handle and returns nothing
   TempFile bad("ok\xff!");

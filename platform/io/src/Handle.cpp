@@ -154,6 +154,8 @@ void ContentsReader::fail(IOErrorType kind, std::string description, std::option
 
 std::optional<std::u32string> ContentsReader::next() {
   char buf[1 << 16];
+  // A handle closed while its contents were pending ends them there.
+  if (!done_ && h_->isClosed()) done_ = true;
   while (!done_) {
     errno = 0;
     const std::size_t got = std::fread(buf, 1, sizeof buf, h_->stream());

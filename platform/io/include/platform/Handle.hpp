@@ -153,7 +153,8 @@ class PLATFORM_IO_API ContentsReader {
   ~ContentsReader();
 
   /// The next characters (never an empty chunk), or nullopt at the end of
-  /// the input (and from then on), where the handle is closed.
+  /// the input (and from then on), where the handle is closed. A handle
+  /// closed by its owner in the meantime ends the contents there.
   std::optional<std::u32string> next();
 
  private:
