@@ -12,3 +12,4 @@ void tourLusket();
 void tourFunctor();
 void tourContainers();
 void tourVestra();
+void tourGolbar();

@@ -67,6 +67,11 @@
 #ifdef HAVE_FENNIS
 #include <Data/Stream/Monadic.hpp>
 #endif
+#ifdef HAVE_GOLBAR
+#include <Data/Strict/Maybe.hpp>
+#include <Data/Strict/These.hpp>
+#include <System/IO/Strict.hpp>
+#endif
 #ifdef HAVE_PARVISH
 #include <Parvish/ByteString/Builder.hpp>
 #include <Parvish/ByteString/Builder/HTTP.hpp>
@@ -252,6 +257,20 @@ int main() {
     check(M::unBox(M::foldl_([](std::int64_t a, std::int64_t x) { return a + x; }, std::int64_t{0}, evens)) == 30 &&
               raised,
           "fennis");
+  }
+#endif
+#ifdef HAVE_GOLBAR
+  {
+    namespace SM = Data::Strict::Maybe;
+    namespace ST = Data::Strict::These;
+    const SM::Maybe<std::int64_t> j = SM::Just(std::int64_t{1});
+    const auto part = ST::partitionEithersNE(platform::NonEmpty<platform::Either<int, int>>{
+        platform::Left(1), {platform::Right(2), platform::Left(3)}});
+    check(platform::show(SM::Just(j)) == "Just (Just 1)" &&
+              platform::read<SM::Maybe<std::int64_t>>("(Just 1)") == j &&
+              static_cast<std::uint64_t>(platform::hash(SM::Maybe<std::int64_t>())) == 0xaf63bd4c8601b7dfULL &&
+              part.isThese() && part.here()->tail.size() == 1,
+          "golbar");
   }
 #endif
 #ifdef HAVE_PARVISH
