@@ -13,7 +13,7 @@
 namespace Text::Regex::ZOVI::detail {
 
 /// Trees up to this size are walked on the caller's stack.
-inline constexpr std::int64_t kSmallTree = 2048;
+inline constexpr std::int64_t kSmallTree = 256;
 
 /// Runs `body` to its end on a thread with a large stack, or directly when
 /// the caller already runs on one; rethrows any exception `body` throws.
