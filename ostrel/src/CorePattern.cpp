@@ -615,13 +615,17 @@ struct Converter {
 
     std::vector<Tag> resets;
     if (table) {
-      auto flagsOf = [&](GroupIndex i) {
-        for (const GroupInfo& info : DAB::at(*table, i)) resets.push_back(info.flagTag);
+      auto entry = [&](GroupIndex i) -> const std::vector<GroupInfo>& {
+        return table->unsafeAt(DAB::safeIndex(table->bounds(), table->count(), i));
       };
-      flagsOf(g);
-      for (GroupIndex k : kids) flagsOf(k);
+      std::size_t n = entry(g).size();
+      for (GroupIndex k : kids) n += entry(k).size();
+      spend(n);
+      resets.reserve(n);
+      for (const GroupInfo& info : entry(g)) resets.push_back(info.flagTag);
+      for (GroupIndex k : kids)
+        for (const GroupInfo& info : entry(k)) resets.push_back(info.flagTag);
     }
-    spend(resets.size());
     q.nullQ = wrapGroupNullView(resets, flag, q.nullQ);
     spendView(q.nullQ);
     q.tagged = true;
