@@ -37,6 +37,15 @@
 #ifdef HAVE_NUVIAL
 #include <Data/UUID/Types.hpp>
 #endif
+#ifdef HAVE_LUSKET
+#include <Network/URI.hpp>
+#include <Network/URI/Data.hpp>
+#include <Network/URI/Generic.hpp>
+#include <Network/URI/Lift.hpp>
+#endif
+#ifdef HAVE_BELVANE
+#include <Network/URI/Encode.hpp>
+#endif
 #ifdef HAVE_ABRISK
 #include <Development/Abrisk.hpp>
 #include <Language/Haskell/Quillet/Syntax/Interpreter.hpp>
@@ -172,6 +181,28 @@ int main() {
               platform::hash(*u) == platform::hashWithSalt(0, *u) && platform::decode<UUID>(platform::encode(*u)) == *u &&
               !fromString(U"{00112233-4455-6677-8899-aabbccddeeff}"),
           "nuvial");
+  }
+#endif
+#ifdef HAVE_LUSKET
+  {
+    namespace N = Network::URI;
+    namespace S = Language::Haskell::Quillet::Syntax;
+    const N::URI base{U"foo:", N::URIAuth{U"u:pw@", U"h", U""}, U"/b/c/d;p", U"?q", U""};
+    const N::URI r = N::relativeTo(N::URI{U"", std::nullopt, U"../g", U"", U"#s"}, base);
+    const std::u32string e = N::escapeURIString(N::isUnreserved, U"\u00e9 /");
+    check(platform::show(r) == "foo://u:...@h/b/g#s" && e == U"%C3%A9%20%2F" && N::unEscapeString(e) == U"\u00e9 /" &&
+              platform::data::dataTypeName(platform::data::dataTypeOf(r)) == U"Network.URI.URI" &&
+              N::Generic::to<N::URI>(N::Generic::from(r)) == r &&
+              platform::show(S::runQIO(S::lift(N::nullURIAuth()))).find("URIAuth") != std::string::npos,
+          "lusket");
+  }
+#endif
+#ifdef HAVE_BELVANE
+  {
+    namespace E = Network::URI::Encode;
+    check(E::encodeText(platform::Text::pack(U"a \u00e9")).unpack() == U"a%20%C3%A9" &&
+              E::decodeByteString(platform::ByteString::pack("%C3%A9")).view() == "\xC3\xA9",
+          "belvane");
   }
 #endif
 #ifdef HAVE_FENNIS
