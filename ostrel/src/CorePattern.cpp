@@ -289,6 +289,9 @@ struct Converter {
   std::vector<Record> records;
   std::unordered_map<const PatternNode*, Attr> memo[2];
 
+  // The first pass only numbers tags and collects records: it builds no null views.
+  bool dry() const noexcept { return table == nullptr; }
+
   // Entries of reset lists and null-view update lists built so far.
   std::int64_t spent = 0;
   void spend(std::size_t n) {
@@ -447,10 +450,10 @@ struct Converter {
   }
 
   [[gnu::noinline]] Q emptyNode(const HandleTag& m1, const HandleTag& m2) {
-    return leaf(unconditionalNullView(m1, m2), {0, 0}, Wanted::WantsEither, Empty{}, m1, m2);
+    return leaf(dry() ? NullView{} : unconditionalNullView(m1, m2), {0, 0}, Wanted::WantsEither, Empty{}, m1, m2);
   }
   [[gnu::noinline]] Q testNode(std::pair<WhichTest, DoPa> t, const HandleTag& m1, const HandleTag& m2) {
-    return leaf(testNullView(t, m1, m2), {0, 0}, Wanted::WantsQT, Test{t}, m1, m2);
+    return leaf(dry() ? NullView{} : testNullView(t, m1, m2), {0, 0}, Wanted::WantsQT, Test{t}, m1, m2);
   }
 
   [[gnu::noinline]] Q alternation(const std::vector<Pattern::Pattern>& xs, const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
@@ -484,13 +487,15 @@ struct Converter {
     NullView all;
     bool anyBoth = false, anyQNFA = false, anyQT = false;
     for (const Q& x : qs) {
-      all.insert(all.end(), x.nullQ.begin(), x.nullQ.end());
+      if (!dry()) all.insert(all.end(), x.nullQ.begin(), x.nullQ.end());
       anyBoth = anyBoth || x.wants == Wanted::WantsBoth;
       anyQNFA = anyQNFA || x.wants == Wanted::WantsQNFA;
       anyQT = anyQT || x.wants == Wanted::WantsQT;
     }
-    q.nullQ = cleanNullView(wrapTagsNullView(a, b, all));
-    spendView(q.nullQ);
+    if (!dry()) {
+      q.nullQ = cleanNullView(wrapTagsNullView(a, b, all));
+      spendView(q.nullQ);
+    }
     q.takes = t;
     q.preTag = appliedTag(a);
     q.postTag = appliedTag(b);
@@ -531,8 +536,10 @@ struct Converter {
   }
   [[gnu::noinline]] Q sequenceNode(Q&& qf, Q&& qe, bool partsVary) {
     Q q;
-    q.nullQ = sequenceNullViews(qf.nullQ, qe.nullQ);
-    spendView(q.nullQ);
+    if (!dry()) {
+      q.nullQ = sequenceNullViews(qf.nullQ, qe.nullQ);
+      spendView(q.nullQ);
+    }
     q.takes = sequenceTakes(qf.takes, qe.takes);
     q.tagged = partsVary;
     q.childGroups = qf.childGroups || qe.childGroups;
@@ -578,15 +585,17 @@ struct Converter {
       if (records[i].orbit) resets.push_back(records[i].tag);
 
     Q q;
-    if (!firstNull) {
-      q.nullQ = unconditionalNullView(a, b);
-    } else {
-      NullView nv = wrapTagsNullView(a, b, wrapOrbitNullView(orbit, resets, qb.nullQ));
-      NullView skip = unconditionalNullView(a, b);
-      nv.insert(nv.end(), skip.begin(), skip.end());
-      q.nullQ = cleanNullView(nv);
+    if (!dry()) {
+      if (!firstNull) {
+        q.nullQ = unconditionalNullView(a, b);
+      } else {
+        NullView nv = wrapTagsNullView(a, b, wrapOrbitNullView(orbit, resets, qb.nullQ));
+        NullView skip = unconditionalNullView(a, b);
+        nv.insert(nv.end(), skip.begin(), skip.end());
+        q.nullQ = cleanNullView(nv);
+      }
+      spendView(q.nullQ);
     }
-    spendView(q.nullQ);
     spend(resets.size());
     q.takes = mayAccept(qb) ? Takes{0, std::nullopt} : Takes{0, 0};
     q.preTag = appliedTag(a);
@@ -626,8 +635,10 @@ struct Converter {
       for (GroupIndex k : kids)
         for (const GroupInfo& info : entry(k)) resets.push_back(info.flagTag);
     }
-    q.nullQ = wrapGroupNullView(resets, flag, q.nullQ);
-    spendView(q.nullQ);
+    if (!dry()) {
+      q.nullQ = wrapGroupNullView(resets, flag, q.nullQ);
+      spendView(q.nullQ);
+    }
     q.tagged = true;
     q.childGroups = true;
     resets.insert(resets.end(), q.preReset.begin(), q.preReset.end());

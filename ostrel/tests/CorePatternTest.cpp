@@ -286,6 +286,25 @@ TEST(PatternToQ, OrbitsOfNestedStarsOutermostFirst) {
   EXPECT_EQ(platform::show(top.unStar.nullQ[0].second).rfind("[(4,PreUpdate ResetGroupStopTask),(7,PreUpdate ResetGroupStopTask),", 0), 0u);
 }
 
+TEST(PatternToQ, NullViewsOfConvertedNodes) {
+  const PT::Pattern bol = PT::PCarat{DoPa{1}}, eol = PT::PDollar{DoPa{2}};
+  const struct {
+    PT::Pattern p;
+    const char* nullQ;
+  } cases[] = {
+      {PT::POr{{bol, eol}}, "[(SetTestInfo [(Test_BOL,[#1])],[]),(SetTestInfo [(Test_EOL,[#2])],[])]"},
+      {cat({bol, eol}), "[(SetTestInfo [(Test_BOL,[#1]),(Test_EOL,[#2])],[])]"},
+      {cat({bol, ch(U'a', 3)}), "[]"},
+      // The group's branch gets end tag 2 and flag 3; its updates sit inside the group's reset and set.
+      {PT::POr{{grp(1, bol), PT::PEmpty{}}},
+       "[(SetTestInfo [(Test_BOL,[#1])],[(3,PreUpdate ResetGroupStopTask),(2,PreUpdate TagTask),"
+       "(3,PreUpdate SetGroupStopTask)]),(SetTestInfo [],[])]"},
+      // A star whose body may be empty: its empty pass first (the body's own start tag 2), then skipping it.
+      {star(PT::POr{{ch(U'a'), bol}}), "[(SetTestInfo [(Test_BOL,[#1])],[(2,PreUpdate TagTask)]),(SetTestInfo [],[])]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::show(convert(c.p, 1).root.nullQ), c.nullQ) << platform::show(c.p);
+}
+
 TEST(PatternToQ, RepeatedGroupIndexKeepsEveryRecordLaterFirst) {
   const Converted c = convert(cat({grp(1, ch(U'a')), grp(1, ch(U'b', 2))}), 1);
   ASSERT_EQ(c.groups[0].size(), 2u);
