@@ -11,3 +11,4 @@ void tourRastel();
 void tourLusket();
 void tourFunctor();
 void tourContainers();
+void tourVestra();

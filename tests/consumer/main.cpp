@@ -37,6 +37,15 @@
 #ifdef HAVE_NUVIAL
 #include <Data/UUID/Types.hpp>
 #endif
+#ifdef HAVE_VESTRA
+#include <Data/Bits/Compat.hpp>
+#include <System/Random/SplitMix.hpp>
+#include <System/Random/SplitMix/Init.hpp>
+#include <System/Random/SplitMix32.hpp>
+#endif
+#ifdef HAVE_PLATFORM_RANDOM
+#include <platform/Random.hpp>
+#endif
 #ifdef HAVE_LUSKET
 #include <Network/URI.hpp>
 #include <Network/URI/Data.hpp>
@@ -111,6 +120,16 @@
 #include <Data/Time/Calendar/Private.hpp>
 #include <Data/Time/Compat.hpp>
 #include <Data/Time/Orphans.hpp>
+#endif
+
+#if defined(HAVE_NUVIAL) && defined(HAVE_PLATFORM_RANDOM)
+// A stateful generator whose every draw is 0.
+struct ZeroGen {};
+template <>
+struct platform::random::StatefulGen<ZeroGen, platform::IdentityF>
+    : platform::random::StatefulGenDefaults<ZeroGen, platform::IdentityF> {
+  static platform::Identity<std::uint64_t> uniformWord64(const ZeroGen&) { return {0}; }
+};
 #endif
 
 int main() {
@@ -203,6 +222,24 @@ int main() {
     check(E::encodeText(platform::Text::pack(U"a \u00e9")).unpack() == U"a%20%C3%A9" &&
               E::decodeByteString(platform::ByteString::pack("%C3%A9")).view() == "\xC3\xA9",
           "belvane");
+  }
+#endif
+#ifdef HAVE_VESTRA
+  {
+    namespace SM = System::Random::SplitMix;
+    namespace SM32 = System::Random::SplitMix32;
+    const SM::SMGen a = SM::newSMGen(), b = SM::newSMGen();
+    check(platform::show(SM::mkSMGen(0)) == "SMGen 0 16294208416658607535" &&
+              SM::nextWord64(SM::mkSMGen(0)).first == 0x9474f0eb06d79fd8ULL &&
+              SM32::nextWord32(SM32::mkSMGen(0)).first == 0xa937c296u && !(a == b) &&
+              !platform::readMaybe<SM::SMGen>("SMGen 1 2"),
+          "vestra");
+  }
+#endif
+#if defined(HAVE_NUVIAL) && defined(HAVE_PLATFORM_RANDOM)
+  {
+    const auto u = platform::random::uniformM<Data::UUID::Types::UUID, platform::IdentityF>(ZeroGen{});
+    check(platform::show(u.runIdentity) == "00000000-0000-4000-8000-000000000000", "nuvial random");
   }
 #endif
 #ifdef HAVE_FENNIS
