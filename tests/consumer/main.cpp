@@ -98,6 +98,9 @@
 #endif
 #ifdef HAVE_OSTREL
 #include <Text/Regex/ZOVI/Common.hpp>
+#include <Text/Regex/ZOVI/CorePattern.hpp>
+#include <Text/Regex/ZOVI/ReadRegex.hpp>
+#include <Text/Regex/ZOVI/TNFA.hpp>
 #endif
 #ifdef HAVE_PLATFORM_HASH
 #include <platform/Hashable.hpp>
@@ -324,6 +327,10 @@ int main() {
               platform::show(Data::IntMap::CharMap2::fromList<int>({{U'a', 1}})) ==
                   "CharMap {unCharMap = fromList [(97,1)]}",
           "ostrel");
+    const auto core = Text::Regex::ZOVI::CorePattern::patternToQ(
+        defaultCompOpt, Text::Regex::ZOVI::ReadRegex::parseRegex(U"(a)").right());
+    check(std::get<1>(core).count() == 3 && Text::Regex::ZOVI::TNFA::isEmptyQT(Text::Regex::ZOVI::TNFA::emptyQT()),
+          "ostrel core pattern");
   }
 #endif
 #ifdef HAVE_PLATFORM_READER
