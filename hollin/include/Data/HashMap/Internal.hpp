@@ -33,7 +33,9 @@
 #include <Data/HashMap/Internal/Array.hpp>
 #include <Data/HashMap/Internal/detail/Node.hpp>
 #include <hollin/export.hpp>
+#include <platform/Classes.hpp>
 #include <platform/Error.hpp>
+#include <platform/Foldable.hpp>
 #include <platform/Hashable.hpp>
 #include <platform/Lazy.hpp>
 #include <platform/Node.hpp>
@@ -199,6 +201,7 @@ using LookupRes = std::variant<Absent, Present<V>>;
 }  // namespace Data::HashMap::Internal
 
 #include <Data/HashMap/Internal/detail/Trie.hpp>
+#include <Data/HashMap/Internal/detail/Walks.hpp>
 
 namespace Data::HashMap::Internal {
 
@@ -438,5 +441,9 @@ HashMap<K, V> insertWith(F&& f, const K& k, const V& v, const HashMap<K, V>& m) 
 // The common instantiations live in the library.
 extern template struct HOLLIN_API detail::Trie<std::int64_t, std::int64_t>;
 extern template struct HOLLIN_API detail::Trie<std::u32string, std::int64_t>;
+extern template struct HOLLIN_API detail::Walks<std::int64_t, std::int64_t>;
+extern template struct HOLLIN_API detail::Walks<std::u32string, std::int64_t>;
 
 }  // namespace Data::HashMap::Internal
+
+#include <Data/HashMap/Internal/detail/Operations.hpp>
