@@ -424,7 +424,11 @@ TEST(Alteration, IdentitiesAndDeferredLookups) {
   EXPECT_NE(H::alterF(keepOld, key(5, 9), m).runIdentity.node(), m.node());
   EXPECT_FALSE(H::member(key(4, 9), H::alterFEager(nothing, key(4, 9), m).runIdentity));
   EXPECT_FALSE(H::member(key(2), H::alterF(nothing, key(2), m).runIdentity));
-  auto put = [](const std::optional<std::int64_t>& v) { return std::optional<std::optional<std::int64_t>>(v ? *v + 1 : 0); };
+  auto put = [](const std::optional<std::int64_t>& v) {
+    using O = std::optional<std::optional<std::int64_t>>;
+    if (!v.has_value()) return O(std::int64_t(0));
+    return O(v.value() + 1);
+  };
   EXPECT_EQ(*H::lookupRaw(key(6, 9), *H::alterFEager(put, key(6, 9), m)), 0);
   EXPECT_EQ(*H::lookupRaw(key(5, 9), *H::alterFEager(put, key(5, 9), m)), 6);
   EXPECT_EQ(*H::lookupRaw(key(5, 9), *H::alterF(put, key(5, 9), m)), 6);
