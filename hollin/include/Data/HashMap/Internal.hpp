@@ -22,6 +22,25 @@
 // handle types, bits for trivially copyable values, and counts every other
 // value as new; specialise `SameValue<V>` to change that.
 //
+// Whole maps (detail/Operations.hpp): `union_`, `unionWith`, `intersection`,
+// `difference`, `isSubmapOf`, `compose`, `filter`, `mapMaybe`, `mapKeys`,
+// `map`, `mapWithKey`, `traverseWithKey`, the folds and the views
+// `toList` / `keys` / `elems`, all in map order (sub-keys from the lowest
+// bits up, collision records in their order):
+//
+//   H::HashMap<std::int64_t, std::int64_t> a = ..., b = ...;
+//   auto u = H::union_(a, b);                                    // a's entry wins
+//   auto s = H::foldl_([](std::int64_t acc, std::int64_t v) { return acc + v; }, std::int64_t(0), u);
+//   for (const auto& r : H::toList(u)) use(r.key, r.value);      // no allocation per step
+//   auto first = H::foldr([](std::int64_t v, const platform::Lazy<std::int64_t>&) { return v; },
+//                         std::int64_t(0), u);                    // visits one entry
+//   auto m = H::traverse([](std::int64_t v) { return half(v); }, u);  // std::optional<HashMap>
+//
+// Combining and mapping functions run when the operation runs (the suite is
+// strict); the map is a Functor, Foldable, Traversable, Semigroup (union)
+// and Monoid (empty) of the platform's classes, and a Bifoldable over keys
+// and values.
+//
 // Nodes are public data: other libraries build them with `HashMap::Leaf`,
 // `HashMap::BitmapIndexed`, ... and walk them with `kind()`, `bitmap()`,
 // `children()`, `leaf()` and `records()`.
