@@ -43,5 +43,7 @@ template struct detail::Trie<std::int64_t, std::int64_t>;
 template struct detail::Trie<std::u32string, std::int64_t>;
 template struct detail::Walks<std::int64_t, std::int64_t>;
 template struct detail::Walks<std::u32string, std::int64_t>;
+template struct detail::Intersect<std::int64_t, std::int64_t, std::int64_t, std::int64_t, detail::KeepFirst>;
+template struct detail::Intersect<std::u32string, std::int64_t, std::int64_t, std::int64_t, detail::KeepFirst>;
 
 }  // namespace Data::HashMap::Internal

@@ -355,3 +355,20 @@ TEST(SetOps, CollisionsOfThousandsOfKeys) {
   EXPECT_TRUE(H::isSubmapOf(i, a));
   EXPECT_FALSE(H::isSubmapOf(a, b));
 }
+
+TEST(SetOps, TheStoredHashOfABranchIsAnInternalError) {
+  using W = H::detail::Walks<HK, std::int64_t>;
+  try {
+    (void)W::leafHashCode(first('B'));
+    FAIL();
+  } catch (const platform::Error& err) {
+    EXPECT_EQ(err.text(), "leafHashCode");
+    ASSERT_TRUE(err.callSite());
+    EXPECT_EQ(err.callSite()->file, "./Data/HashMap/Internal");
+    EXPECT_EQ(err.callSite()->line, 1609);
+    EXPECT_EQ(err.callSite()->column, 22);
+    EXPECT_EQ(err.callSite()->endLine, 1609);
+    EXPECT_EQ(err.callSite()->endColumn, 27);
+  }
+  EXPECT_EQ(W::leafHashCode(first('C')), 1u);
+}

@@ -760,6 +760,10 @@ MapView<K, V, detail::ValueOf> elems(const HashMap<K, V>& m) {
   return MapView<K, V, detail::ValueOf>(m);
 }
 
+// The intersection walks of the common key and value types live in the library.
+extern template struct HOLLIN_API detail::Intersect<std::int64_t, std::int64_t, std::int64_t, std::int64_t, detail::KeepFirst>;
+extern template struct HOLLIN_API detail::Intersect<std::u32string, std::int64_t, std::int64_t, std::int64_t, detail::KeepFirst>;
+
 // ---- the tags of the class instances ------------------------------------------------------
 
 /// The map with its key type fixed, a one-argument constructor.
