@@ -104,6 +104,11 @@ TEST(Folds, MapOrderAndEmptyMaps) {
   std::vector<std::int64_t> vs(H::elems(m).begin(), H::elems(m).end());
   ASSERT_EQ(vs.size(), order.size());
   for (std::size_t i = 0; i < vs.size(); ++i) EXPECT_EQ(vs[i], order[i]);
+  // An iterator stays valid after its view is gone, while the map lives.
+  auto it = H::keys(m).begin();
+  ++it;
+  EXPECT_EQ(it->id, 1);
+  EXPECT_EQ((++it)->id, 100);
   auto pairs = H::toList(m).vector();
   EXPECT_EQ(pairs[2].key.id, 100);
   EXPECT_EQ(pairs[34].key.id, 7);

@@ -19,7 +19,8 @@ namespace detail {
 inline constexpr int maxDepth = 14;
 
 /// A forward walk over the records of a map in map order: a fixed stack of
-/// (node, position) frames, no allocation per step. The map must outlive it.
+/// (array, position) frames, no allocation per step. It points into the
+/// nodes only, so it stays valid while any holder keeps the root node alive.
 template <class K, class V>
 class RecordWalk {
  public:
@@ -34,11 +35,10 @@ class RecordWalk {
     while (depth_ > 0) {
       Frame& f = stack_[depth_ - 1];
       if (++f.i < f.n) {
-        if (f.node->kind() == Kind::Collision) {
-          cur_ = f.node->records().data() + f.i;
-        } else {
-          descend(f.node->children().data() + f.i);
-        }
+        if (f.recs)
+          cur_ = f.recs + f.i;
+        else
+          descend(f.kids + f.i);
         return;
       }
       --depth_;
@@ -48,7 +48,8 @@ class RecordWalk {
 
  private:
   struct Frame {
-    const M* node;
+    const M* kids;  // a branch's children, or
+    const R* recs;  // a collision's records
     std::uint32_t i, n;
   };
   void descend(const M* t) noexcept {
@@ -61,11 +62,11 @@ class RecordWalk {
           cur_ = &t->leaf();
           return;
         case Kind::Collision:
-          stack_[depth_++] = Frame{t, 0, static_cast<std::uint32_t>(t->records().size())};
+          stack_[depth_++] = Frame{nullptr, t->records().data(), 0, static_cast<std::uint32_t>(t->records().size())};
           cur_ = t->records().data();
           return;
         default:
-          stack_[depth_++] = Frame{t, 0, static_cast<std::uint32_t>(t->children().size())};
+          stack_[depth_++] = Frame{t->children().data(), nullptr, 0, static_cast<std::uint32_t>(t->children().size())};
           t = t->children().data();
       }
     }
