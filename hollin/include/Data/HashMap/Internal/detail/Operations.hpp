@@ -9,6 +9,10 @@
 // depends on laziness the caller's function receives a `platform::Lazy`:
 // the rest of a deferred right fold, the accumulator of a deferred left
 // fold, the lookup of `alterF`.
+//
+// Thread-safety: every operation is pure and may run on any thread; views
+// and their iterators only read the nodes; the `Lazy` cells handed to a
+// caller's function may be forced from any thread.
 #pragma once
 
 namespace Data::HashMap::Internal {
