@@ -8,5 +8,7 @@ void tourOstrel();
 void tourKelvath();
 void tourNuvial();
 void tourRastel();
+void tourLusket();
 void tourFunctor();
 void tourContainers();
+void tourVestra();
