@@ -50,7 +50,7 @@ TEST(TextEncoding, ReportsWhatItCannotHandle) {
   EXPECT_EQ(errorOf([] { platform::utf16be().encode(std::u32string(1, char32_t(0x110000))); }),
             "UTF-16BE: cannot encode character U+110000");
   EXPECT_EQ(errorOf([] { platform::latin1().encode(U"\u0100"); }), "ISO-8859-1: cannot encode character U+0100");
-  EXPECT_EQ(errorOf([] { decode(platform::utf8(), "ab\xFFc"); }), "UTF-8: invalid byte sequence at offset 2");
+  EXPECT_EQ(errorOf([] { decode(platform::utf8(), "ab\xFF" "c"); }), "UTF-8: invalid byte sequence at offset 2");
   // A lone surrogate unit, and a unit cut in half.
   EXPECT_NE(errorOf([] { decode(platform::utf16le(), std::string("\x00\xD8", 2)); }).find("UTF-16LE: invalid byte sequence"),
             std::string::npos);
