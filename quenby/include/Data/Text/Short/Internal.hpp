@@ -135,14 +135,24 @@ class CharPred {
  public:
   template <class F>
     requires(!std::same_as<std::remove_cvref_t<F>, CharPred> && std::is_invocable_r_v<bool, F&, char32_t>)
-  CharPred(F&& f) noexcept  // NOLINT: converts from any predicate
-      : obj_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
-        call_([](void* o, char32_t c) -> bool { return (*static_cast<std::remove_reference_t<F>*>(o))(c); }) {}
-  bool operator()(char32_t c) const { return call_(obj_, c); }
+  CharPred(F&& f) noexcept {  // NOLINT: converts from any predicate
+    using D = std::remove_reference_t<F>;
+    if constexpr (std::is_function_v<D>) {
+      fn_ = reinterpret_cast<void (*)()>(&f);
+      call_ = [](const CharPred& self, char32_t c) -> bool { return reinterpret_cast<D*>(self.fn_)(c); };
+    } else {
+      obj_ = const_cast<void*>(static_cast<const void*>(std::addressof(f)));
+      call_ = [](const CharPred& self, char32_t c) -> bool { return (*static_cast<D*>(self.obj_))(c); };
+    }
+  }
+  bool operator()(char32_t c) const { return call_(*this, c); }
 
  private:
-  void* obj_;
-  bool (*call_)(void*, char32_t);
+  union {
+    void* obj_;
+    void (*fn_)();
+  };
+  bool (*call_)(const CharPred&, char32_t);
 };
 
 // ---- predicates and measures -----------------------------------------------------------
