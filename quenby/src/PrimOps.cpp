@@ -108,13 +108,11 @@ std::int64_t hs_quenby_index_cp_rev(const std::uint8_t* buf, std::size_t n, std:
 std::int32_t hs_quenby_is_valid_utf8(const std::uint8_t* buf, std::size_t n) {
   std::size_t i = 0;
   while (i < n) {
-    if (i + 8 <= n && (loadWord(buf + i) & kHigh) == 0) {
-      i += 8;
-      continue;
-    }
     const std::uint8_t b0 = buf[i];
     if (b0 < 0x80) {
+      // After an ASCII byte, skip whole ASCII words.
       ++i;
+      while (i + 8 <= n && (loadWord(buf + i) & kHigh) == 0) i += 8;
       continue;
     }
     if (b0 < 0xC2) return 1;  // a continuation byte, or the overlong leads C0 and C1
@@ -165,12 +163,8 @@ std::int32_t hs_quenby_is_ascii(const std::uint8_t* buf, std::size_t n) {
   if (n <= 1) return 1;
   if (n < 8) return (loadWord(buf) & (kHigh >> (64 - 8 * n))) == 0 ? 1 : 0;
   const std::size_t words = n / 8;
-  std::uint64_t acc = 0;
-  for (std::size_t w = 0; w < words; ++w) {
-    acc |= loadWord(buf + 8 * w);
-    if ((w & 7) == 7 && (acc & kHigh)) return 0;  // test every 64 bytes
-  }
-  if (acc & kHigh) return 0;
+  for (std::size_t w = 0; w < words; ++w)
+    if (loadWord(buf + 8 * w) & kHigh) return 0;
   const std::size_t tail = n % 8;
   if (tail != 0 && (loadWord(buf + 8 * words) & (kHigh >> (64 - 8 * tail)))) return 0;
   return 1;
