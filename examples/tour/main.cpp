@@ -29,5 +29,8 @@ int main() {
 #ifdef SUITE_TOUR_RASTEL
   tourRastel();
 #endif
+#ifdef SUITE_TOUR_QUENBY
+  tourQuenby();
+#endif
   std::puts("tour complete");
 }

@@ -8,5 +8,6 @@ void tourOstrel();
 void tourKelvath();
 void tourNuvial();
 void tourRastel();
+void tourQuenby();
 void tourFunctor();
 void tourContainers();
