@@ -32,5 +32,8 @@ int main() {
 #ifdef SUITE_TOUR_QUENBY
   tourQuenby();
 #endif
+#ifdef SUITE_TOUR_LUSKET
+  tourLusket();
+#endif
   std::puts("tour complete");
 }

@@ -9,5 +9,6 @@ void tourKelvath();
 void tourNuvial();
 void tourRastel();
 void tourQuenby();
+void tourLusket();
 void tourFunctor();
 void tourContainers();

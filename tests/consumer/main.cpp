@@ -48,6 +48,15 @@
 #ifdef HAVE_PLATFORM_PRINTF
 #include <platform/Printf.hpp>
 #endif
+#ifdef HAVE_LUSKET
+#include <Network/URI.hpp>
+#include <Network/URI/Data.hpp>
+#include <Network/URI/Generic.hpp>
+#include <Network/URI/Lift.hpp>
+#endif
+#ifdef HAVE_BELVANE
+#include <Network/URI/Encode.hpp>
+#endif
 #ifdef HAVE_ABRISK
 #include <Development/Abrisk.hpp>
 #include <Language/Haskell/Quillet/Syntax/Interpreter.hpp>
@@ -203,6 +212,28 @@ int main() {
 #endif
 #ifdef HAVE_PLATFORM_PRINTF
   check(platform::printfString(U"[%-4s]", std::u32string(U"ab")) == U"[ab  ]", "platform_printf");
+#endif
+#ifdef HAVE_LUSKET
+  {
+    namespace N = Network::URI;
+    namespace S = Language::Haskell::Quillet::Syntax;
+    const N::URI base{U"foo:", N::URIAuth{U"u:pw@", U"h", U""}, U"/b/c/d;p", U"?q", U""};
+    const N::URI r = N::relativeTo(N::URI{U"", std::nullopt, U"../g", U"", U"#s"}, base);
+    const std::u32string e = N::escapeURIString(N::isUnreserved, U"\u00e9 /");
+    check(platform::show(r) == "foo://u:...@h/b/g#s" && e == U"%C3%A9%20%2F" && N::unEscapeString(e) == U"\u00e9 /" &&
+              platform::data::dataTypeName(platform::data::dataTypeOf(r)) == U"Network.URI.URI" &&
+              N::Generic::to<N::URI>(N::Generic::from(r)) == r &&
+              platform::show(S::runQIO(S::lift(N::nullURIAuth()))).find("URIAuth") != std::string::npos,
+          "lusket");
+  }
+#endif
+#ifdef HAVE_BELVANE
+  {
+    namespace E = Network::URI::Encode;
+    check(E::encodeText(platform::Text::pack(U"a \u00e9")).unpack() == U"a%20%C3%A9" &&
+              E::decodeByteString(platform::ByteString::pack("%C3%A9")).view() == "\xC3\xA9",
+          "belvane");
+  }
 #endif
 #ifdef HAVE_FENNIS
   {
