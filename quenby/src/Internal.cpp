@@ -235,23 +235,72 @@ ShortText slice(const ShortText& t, std::int64_t o, std::int64_t l) {
   return copyBytes(t.bytes().data() + o, l);
 }
 
-std::pair<ShortText, ShortText> splitAt(std::int64_t n, const ShortText& t) {
-  if (n <= 0) return {ShortText(), t};
-  const View v(t);
-  const auto o = static_cast<std::int64_t>(
-      hs_quenby_index_ofs(v.p, static_cast<std::size_t>(v.n), static_cast<std::size_t>(n)));
-  if (o == 0) return {ShortText(), t};
-  if (o < v.n) return {slice(t, 0, o), slice(t, o, v.n - o)};
-  return {t, ShortText()};
+namespace detail {
+
+ShortText before(const ShortText& t, std::int64_t o) {
+  if (o <= 0) return ShortText();
+  if (o >= t.bytes().length()) return t;
+  return slice(t, 0, o);
 }
 
-std::pair<ShortText, ShortText> splitAtEnd(std::int64_t n, const ShortText& t) {
-  if (n <= 0) return {t, ShortText()};
-  const View v(t);
+ShortText from(const ShortText& t, std::int64_t o) {
+  if (o <= 0) return t;
+  if (o >= t.bytes().length()) return ShortText();
+  return slice(t, o, t.bytes().length() - o);
+}
+
+std::int64_t splitAtOffset(std::int64_t n, const ShortText& t) noexcept {
+  if (n <= 0) return 0;
+  return static_cast<std::int64_t>(hs_quenby_index_ofs(t.bytes().data(), static_cast<std::size_t>(t.bytes().length()),
+                                                       static_cast<std::size_t>(n)));
+}
+
+std::int64_t splitAtEndOffset(std::int64_t n, const ShortText& t) noexcept {
+  const std::int64_t size = t.bytes().length();
+  if (n <= 0) return size;
   const auto o = static_cast<std::int64_t>(
-      hs_quenby_index_ofs_rev(v.p, static_cast<std::size_t>(v.n), static_cast<std::size_t>(n - 1)));
-  if (o >= v.n || o == 0) return {ShortText(), t};
-  return {slice(t, 0, o), slice(t, o, v.n - o)};
+      hs_quenby_index_ofs_rev(t.bytes().data(), static_cast<std::size_t>(size), static_cast<std::size_t>(n - 1)));
+  return o >= size ? 0 : o;  // fewer than n characters: all of them
+}
+
+std::int64_t spanOffset(CharPred p, const ShortText& t) {
+  const View v(t);
+  for (std::int64_t i = 0; i < v.n;) {
+    const std::uint32_t c = v.at(i);
+    if (!p(static_cast<char32_t>(c))) return i;
+    i = v.after(i, c);
+  }
+  return v.n;
+}
+
+std::int64_t spanEndOffset(CharPred p, const ShortText& t) {
+  const View v(t);
+  std::int64_t j = v.n;
+  while (j > 0) {
+    const std::uint32_t c = detail::decodeBefore(v.p, j);
+    if (!p(static_cast<char32_t>(c))) return j;
+    j = View::before(j, c);
+  }
+  return 0;
+}
+
+}  // namespace detail
+
+namespace {
+std::pair<ShortText, ShortText> cutAt(const ShortText& t, std::int64_t o) {
+  return {detail::before(t, o), detail::from(t, o)};
+}
+}  // namespace
+
+std::pair<ShortText, ShortText> splitAt(std::int64_t n, const ShortText& t) {
+  return cutAt(t, detail::splitAtOffset(n, t));
+}
+std::pair<ShortText, ShortText> splitAtEnd(std::int64_t n, const ShortText& t) {
+  return cutAt(t, detail::splitAtEndOffset(n, t));
+}
+std::pair<ShortText, ShortText> span(CharPred p, const ShortText& t) { return cutAt(t, detail::spanOffset(p, t)); }
+std::pair<ShortText, ShortText> spanEnd(CharPred p, const ShortText& t) {
+  return cutAt(t, detail::spanEndOffset(p, t));
 }
 
 namespace {
@@ -286,34 +335,6 @@ std::optional<ShortText> stripSuffix(const ShortText& s, const ShortText& t) {
   if (m == 0) return t;
   if (m == n) return ShortText();
   return slice(t, 0, n - m);
-}
-
-std::pair<ShortText, ShortText> span(CharPred p, const ShortText& t) {
-  const View v(t);
-  for (std::int64_t i = 0; i < v.n;) {
-    const std::uint32_t c = v.at(i);
-    if (!p(static_cast<char32_t>(c))) {
-      if (i == 0) return {ShortText(), t};
-      return {slice(t, 0, i), slice(t, i, v.n - i)};
-    }
-    i = v.after(i, c);
-  }
-  return {t, ShortText()};
-}
-
-std::pair<ShortText, ShortText> spanEnd(CharPred p, const ShortText& t) {
-  const View v(t);
-  if (v.n == 0) return {ShortText(), t};
-  std::int64_t j = v.n;
-  while (j > 0) {
-    const std::uint32_t c = detail::decodeBefore(v.p, j);
-    if (!p(static_cast<char32_t>(c))) {
-      if (j == v.n) return {t, ShortText()};
-      return {slice(t, 0, j), slice(t, j, v.n - j)};
-    }
-    j = View::before(j, c);
-  }
-  return {ShortText(), t};
 }
 
 std::vector<ShortText> split(CharPred p, const ShortText& t) {
@@ -369,25 +390,15 @@ bool all(CharPred p, const ShortText& t) {
 }
 
 ShortText dropAround(CharPred p, const ShortText& t) {
-  const View v(t);
-  std::int64_t i = 0;
-  for (;;) {
-    if (i >= v.n) return ShortText();
-    const std::uint32_t c = v.at(i);
-    if (!p(static_cast<char32_t>(c))) break;
-    i = v.after(i, c);
-  }
-  std::int64_t j = v.n;
-  while (j > 0) {
-    const std::uint32_t c = detail::decodeBefore(v.p, j);
-    if (!p(static_cast<char32_t>(c))) break;
-    j = View::before(j, c);
-  }
+  const std::int64_t n = t.bytes().length();
+  const std::int64_t i = detail::spanOffset(p, t);
+  if (i >= n) return ShortText();
+  const std::int64_t j = detail::spanEndOffset(p, t);
   if (j == 0 || j <= i)
     platform::raise("dropAround: the impossible happened",
                     platform::CallSite{"error", packageId(), "Data.Text.Short.Internal",
                                        "src/Data/Text/Short/Internal", 1238, 30, 1238, 35});
-  if (i == 0 && j == v.n) return t;
+  if (i == 0 && j == n) return t;
   return slice(t, i, j - i);
 }
 

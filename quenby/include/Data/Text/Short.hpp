@@ -85,14 +85,31 @@ QUENBY_API std::pair<ShortText, ShortText> break_(CharPred p, const ShortText& t
 /// `spanEnd` of the negation: (up to and including the last character that
 /// satisfies p, the suffix after it).
 QUENBY_API std::pair<ShortText, ShortText> breakEnd(CharPred p, const ShortText& t);
-inline ShortText take(std::int64_t n, const ShortText& t) { return Internal::splitAt(n, t).first; }
-inline ShortText drop(std::int64_t n, const ShortText& t) { return Internal::splitAt(n, t).second; }
-inline ShortText takeEnd(std::int64_t n, const ShortText& t) { return Internal::splitAtEnd(n, t).second; }
-inline ShortText dropEnd(std::int64_t n, const ShortText& t) { return Internal::splitAtEnd(n, t).first; }
-inline ShortText takeWhile(CharPred p, const ShortText& t) { return Internal::span(p, t).first; }
-inline ShortText dropWhile(CharPred p, const ShortText& t) { return Internal::span(p, t).second; }
-inline ShortText takeWhileEnd(CharPred p, const ShortText& t) { return Internal::spanEnd(p, t).second; }
-inline ShortText dropWhileEnd(CharPred p, const ShortText& t) { return Internal::spanEnd(p, t).first; }
+// Each of these copies only the half it gives.
+inline ShortText take(std::int64_t n, const ShortText& t) {
+  return Internal::detail::before(t, Internal::detail::splitAtOffset(n, t));
+}
+inline ShortText drop(std::int64_t n, const ShortText& t) {
+  return Internal::detail::from(t, Internal::detail::splitAtOffset(n, t));
+}
+inline ShortText takeEnd(std::int64_t n, const ShortText& t) {
+  return Internal::detail::from(t, Internal::detail::splitAtEndOffset(n, t));
+}
+inline ShortText dropEnd(std::int64_t n, const ShortText& t) {
+  return Internal::detail::before(t, Internal::detail::splitAtEndOffset(n, t));
+}
+inline ShortText takeWhile(CharPred p, const ShortText& t) {
+  return Internal::detail::before(t, Internal::detail::spanOffset(p, t));
+}
+inline ShortText dropWhile(CharPred p, const ShortText& t) {
+  return Internal::detail::from(t, Internal::detail::spanOffset(p, t));
+}
+inline ShortText takeWhileEnd(CharPred p, const ShortText& t) {
+  return Internal::detail::from(t, Internal::detail::spanEndOffset(p, t));
+}
+inline ShortText dropWhileEnd(CharPred p, const ShortText& t) {
+  return Internal::detail::before(t, Internal::detail::spanEndOffset(p, t));
+}
 /// The bytes of a, then those of b.
 inline ShortText append(const ShortText& a, const ShortText& b) { return Internal::append(a, b); }
 /// The bytes of all texts in order; an empty list gives the empty text.

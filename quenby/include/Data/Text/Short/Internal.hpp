@@ -262,6 +262,19 @@ QUENBY_API ShortText replicate(std::int64_t n, const ShortText& t);
 QUENBY_API ShortText intercalate(const ShortText& sep, const std::vector<ShortText>& ts);
 QUENBY_API ShortText append(const ShortText& a, const ShortText& b);
 
+namespace detail {
+/// The byte offsets at which `splitAt`, `splitAtEnd`, `span` and `spanEnd`
+/// cut: the operations give (before(t, o), from(t, o)).
+QUENBY_API std::int64_t splitAtOffset(std::int64_t n, const ShortText& t) noexcept;
+QUENBY_API std::int64_t splitAtEndOffset(std::int64_t n, const ShortText& t) noexcept;
+QUENBY_API std::int64_t spanOffset(CharPred p, const ShortText& t);
+QUENBY_API std::int64_t spanEndOffset(CharPred p, const ShortText& t);
+/// Bytes [0, o) and [o, size): a copy, or the text itself or the empty text
+/// when the cut is at an end.
+QUENBY_API ShortText before(const ShortText& t, std::int64_t o);
+QUENBY_API ShortText from(const ShortText& t, std::int64_t o);
+}  // namespace detail
+
 // ---- folds and transformations -------------------------------------------------------------------
 
 namespace detail {
