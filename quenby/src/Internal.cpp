@@ -5,7 +5,7 @@
 #include <Data/Text/Short/Internal.hpp>
 #include <Data/Text/Short/Package.hpp>
 
-#include <platform/Hashable.hpp>
+#include <platform/PackageId.hpp>
 
 #include <cstdio>
 #include <cstring>
@@ -14,15 +14,7 @@
 namespace Data::Text::Short::Internal {
 
 const std::string& packageId() {
-  static const std::string id = [] {
-    std::string base = std::string(packageName) + "-" + packageVersion;
-    auto h = static_cast<std::uint64_t>(
-        platform::hashBytes(platform::defaultSalt, reinterpret_cast<const std::uint8_t*>(base.data()),
-                            static_cast<std::int64_t>(base.size())));
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-    return base + "-" + hex;
-  }();
+  static const std::string id = platform::packageIdentifier(packageName, packageVersion);
   return id;
 }
 
