@@ -110,9 +110,17 @@ std::int32_t hs_quenby_is_valid_utf8(const std::uint8_t* buf, std::size_t n) {
   while (i < n) {
     const std::uint8_t b0 = buf[i];
     if (b0 < 0x80) {
-      // After an ASCII byte, skip whole ASCII words.
-      ++i;
-      while (i + 8 <= n && (loadWord(buf + i) & kHigh) == 0) i += 8;
+      // An ASCII run, a word at a time: the lowest high bit of a word marks
+      // its first byte at or above 0x80.
+      while (i + 8 <= n) {
+        const std::uint64_t high = loadWord(buf + i) & kHigh;
+        if (high != 0) {
+          i += static_cast<std::size_t>(std::countr_zero(high)) / 8;
+          break;
+        }
+        i += 8;
+      }
+      while (i < n && buf[i] < 0x80) ++i;
       continue;
     }
     if (b0 < 0xC2) return 1;  // a continuation byte, or the overlong leads C0 and C1
