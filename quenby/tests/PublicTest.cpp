@@ -1,6 +1,7 @@
 // The public compositions and the partial accessors.
 #include <Data/Text/Short/Package.hpp>
 #include <Data/Text/Short/Partial.hpp>
+#include <Data/Text/Short/Unsafe.hpp>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,9 @@ TEST(Public, JoiningAndIndexing) {
   EXPECT_FALSE(T::atMaybe(t, -1));
   EXPECT_FALSE(T::atMaybe(t, 2));
   EXPECT_EQ(T::pack(std::u32string(1, char32_t(0xDABC))), T::pack(U"\uFFFD"));
+  const ShortText raw = Data::Text::Short::Unsafe::fromByteStringUnsafe(platform::ByteString::pack("\xC0\x80"));
+  EXPECT_FALSE(T::isValidUtf8(raw));
+  EXPECT_EQ(T::toShortByteString(raw).length(), 2);
 }
 
 TEST(Partial, AccessorsAndTheirFailures) {

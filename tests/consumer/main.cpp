@@ -41,6 +41,7 @@
 #include <Data/Text/Short.hpp>
 #include <Data/Text/Short/Lift.hpp>
 #include <Data/Text/Short/Partial.hpp>
+#include <Data/Text/Short/Unsafe.hpp>
 #endif
 #ifdef HAVE_PLATFORM_ENCODING
 #include <platform/TextEncoding.hpp>
