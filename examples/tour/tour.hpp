@@ -12,3 +12,5 @@ void tourQuenby();
 void tourLusket();
 void tourFunctor();
 void tourContainers();
+void tourVestra();
+void tourGolbar();

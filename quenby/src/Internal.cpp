@@ -5,7 +5,7 @@
 #include <Data/Text/Short/Internal.hpp>
 #include <Data/Text/Short/Package.hpp>
 
-#include <platform/PackageId.hpp>
+#include <platform/Package.hpp>
 
 #include <cstdio>
 #include <cstring>
