@@ -6,6 +6,8 @@
 #include <Language/Haskell/Quillet/Syntax/Interpreter.hpp>
 #include <platform/Semigroup.hpp>
 
+#include <suite_test/ErrorText.hpp>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,15 +30,6 @@ ShortByteString raw(std::initializer_list<int> bs) {
   for (int b : bs) v.push_back(static_cast<std::uint8_t>(b));
   return ShortByteString::pack(v);
 }
-std::string errorOf(auto&& f) {
-  try {
-    f();
-  } catch (const platform::Error& e) {
-    return e.text();
-  }
-  return "no error";
-}
-
 TEST(Conversion, FromBytesChecksAndShares) {
   EXPECT_TRUE(Q::null(*Q::fromShortByteString(ShortByteString())));
   EXPECT_FALSE(Q::fromShortByteString(raw({0xC0, 0x80})));
@@ -104,7 +97,7 @@ TEST(Conversion, Literals) {
   EXPECT_EQ(Q::fromLitMUtf8Addr(plain), Q::fromString(U"a\u00E9"));
   EXPECT_EQ(Q::fromLitAsciiAddr("key"), Q::fromString(U"key"));
   EXPECT_TRUE(Q::null(Q::fromLitAsciiAddr("")));
-  EXPECT_EQ(errorOf([] { Q::fromLitAsciiAddr("a\xC3\xA9"); }), "fromLitAsciiAddr#: non-ASCII byte 0xC3 at offset 1");
+  EXPECT_EQ(suite_test::errorText([] { Q::fromLitAsciiAddr("a\xC3\xA9"); }), "fromLitAsciiAddr#: non-ASCII byte 0xC3 at offset 1");
 }
 
 TEST(Conversion, EncodingsPassTheirErrorsOn) {
@@ -112,9 +105,9 @@ TEST(Conversion, EncodingsPassTheirErrorsOn) {
   EXPECT_EQ(b, raw({0x61, 0x00, 0xE9, 0x00}));
   EXPECT_EQ(Q::decodeStringShort_(platform::utf16le(), b), U"a\u00E9");
   EXPECT_EQ(Q::decodeStringShort_(platform::utf32be(), raw({0, 1, 0xF6, 0})), U"\U0001F600");
-  EXPECT_EQ(errorOf([] { Q::encodeStringShort(platform::utf8(), std::u32string(1, char32_t(0xDC00))); }),
+  EXPECT_EQ(suite_test::errorText([] { Q::encodeStringShort(platform::utf8(), std::u32string(1, char32_t(0xDC00))); }),
             "UTF-8: cannot encode character U+DC00");
-  EXPECT_EQ(errorOf([] { Q::decodeStringShort_(platform::utf8(), raw({0x61, 0xFF})); }),
+  EXPECT_EQ(suite_test::errorText([] { Q::decodeStringShort_(platform::utf8(), raw({0x61, 0xFF})); }),
             "UTF-8: invalid byte sequence at offset 1");
 }
 
@@ -157,7 +150,7 @@ TEST(Instances, ShowAndRead) {
   // A surrogate escape reads as U+FFFD: the text stays well-formed.
   const ShortText s = platform::read<ShortText>(U"\"\\55296x\"");
   EXPECT_EQ(bytesOf(s), (std::vector<int>{0xEF, 0xBF, 0xBD, 0x78}));
-  EXPECT_EQ(errorOf([] { platform::read<ShortText>(U"abc"); }), "Prelude.read: no parse");
+  EXPECT_EQ(suite_test::errorText([] { platform::read<ShortText>(U"abc"); }), "Prelude.read: no parse");
 }
 
 TEST(Instances, BinaryHashAndMonoid) {
@@ -186,10 +179,10 @@ TEST(Instances, BinaryHashAndMonoid) {
 TEST(Instances, FormattedPrinting) {
   const ShortText t = Q::fromString(U"\u00E9t\u00E9");
   EXPECT_EQ(platform::printfString(U"[%-5s|%4.2s|%s]", t, t, ShortText()), U"[\u00E9t\u00E9  |  \u00E9t|]");
-  EXPECT_EQ(errorOf([&] { platform::printfString(U"%d", t); }), "printf: bad formatting char 'd'");
-  EXPECT_EQ(errorOf([&] { platform::PrintfArg<ShortText>::parseFormat(t, U""); }),
+  EXPECT_EQ(suite_test::errorText([&] { platform::printfString(U"%d", t); }), "printf: bad formatting char 'd'");
+  EXPECT_EQ(suite_test::errorText([&] { platform::PrintfArg<ShortText>::parseFormat(t, U""); }),
             "printf: formatting string ended prematurely");
-  EXPECT_EQ(errorOf([&] { platform::printfString(U"%5", t); }), "printf: formatting string ended prematurely");
+  EXPECT_EQ(suite_test::errorText([&] { platform::printfString(U"%5", t); }), "printf: formatting string ended prematurely");
 }
 
 // Splices the lifted form back: `fromString` of the quenby package applied

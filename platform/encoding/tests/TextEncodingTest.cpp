@@ -2,6 +2,8 @@
 
 #include <platform/Error.hpp>
 
+#include <suite_test/ErrorText.hpp>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,15 +14,6 @@ using platform::TextEncoding;
 
 std::u32string decode(const TextEncoding& e, const std::string& b) {
   return e.decode(reinterpret_cast<const std::uint8_t*>(b.data()), static_cast<std::int64_t>(b.size()));
-}
-
-std::string errorOf(auto&& f) {
-  try {
-    f();
-  } catch (const platform::Error& e) {
-    return e.text();
-  }
-  return "no error";
 }
 
 TEST(TextEncoding, RoundTripsInEveryEncoding) {
@@ -46,17 +39,17 @@ TEST(TextEncoding, RoundTripsInEveryEncoding) {
 }
 
 TEST(TextEncoding, ReportsWhatItCannotHandle) {
-  EXPECT_EQ(errorOf([] { platform::utf8().encode(U"a\xD800"); }), "UTF-8: cannot encode character U+D800");
-  EXPECT_EQ(errorOf([] { platform::utf16be().encode(std::u32string(1, char32_t(0x110000))); }),
+  EXPECT_EQ(suite_test::errorText([] { platform::utf8().encode(U"a\xD800"); }), "UTF-8: cannot encode character U+D800");
+  EXPECT_EQ(suite_test::errorText([] { platform::utf16be().encode(std::u32string(1, char32_t(0x110000))); }),
             "UTF-16BE: cannot encode character U+110000");
-  EXPECT_EQ(errorOf([] { platform::latin1().encode(U"\u0100"); }), "ISO-8859-1: cannot encode character U+0100");
-  EXPECT_EQ(errorOf([] { decode(platform::utf8(), "ab\xFF" "c"); }), "UTF-8: invalid byte sequence at offset 2");
+  EXPECT_EQ(suite_test::errorText([] { platform::latin1().encode(U"\u0100"); }), "ISO-8859-1: cannot encode character U+0100");
+  EXPECT_EQ(suite_test::errorText([] { decode(platform::utf8(), "ab\xFF" "c"); }), "UTF-8: invalid byte sequence at offset 2");
   // A lone surrogate unit, and a unit cut in half.
-  EXPECT_NE(errorOf([] { decode(platform::utf16le(), std::string("\x00\xD8", 2)); }).find("UTF-16LE: invalid byte sequence"),
+  EXPECT_NE(suite_test::errorText([] { decode(platform::utf16le(), std::string("\x00\xD8", 2)); }).find("UTF-16LE: invalid byte sequence"),
             std::string::npos);
-  EXPECT_NE(errorOf([] { decode(platform::utf16be(), std::string("\x00", 1)); }).find("UTF-16BE: invalid byte sequence"),
+  EXPECT_NE(suite_test::errorText([] { decode(platform::utf16be(), std::string("\x00", 1)); }).find("UTF-16BE: invalid byte sequence"),
             std::string::npos);
-  EXPECT_NE(errorOf([] { decode(platform::utf32le(), std::string("\x00\x00\x11\x00", 4)); }).find("invalid byte"),
+  EXPECT_NE(suite_test::errorText([] { decode(platform::utf32le(), std::string("\x00\x00\x11\x00", 4)); }).find("invalid byte"),
             std::string::npos);
 }
 
@@ -65,7 +58,7 @@ TEST(TextEncoding, FindsEncodingsByName) {
   EXPECT_EQ(platform::mkTextEncoding("UTF32BE"), platform::utf32be());
   EXPECT_EQ(platform::mkTextEncoding("latin1"), platform::latin1());
   EXPECT_EQ(platform::mkTextEncoding("ISO-8859-1").name(), "ISO-8859-1");
-  EXPECT_EQ(errorOf([] { platform::mkTextEncoding("EBCDIC"); }), "mkTextEncoding: unknown encoding: EBCDIC");
+  EXPECT_EQ(suite_test::errorText([] { platform::mkTextEncoding("EBCDIC"); }), "mkTextEncoding: unknown encoding: EBCDIC");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <platform/Error.hpp>
 
+#include <suite_test/ErrorText.hpp>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,15 +11,6 @@
 namespace {
 
 using platform::printfString;
-
-std::string errorOf(auto&& f) {
-  try {
-    f();
-  } catch (const platform::Error& e) {
-    return e.text();
-  }
-  return "no error";
-}
 
 TEST(Printf, WidthPrecisionAndAdjustment) {
   const std::u32string ab = U"ab", xyz = U"xyz";
@@ -36,12 +29,12 @@ TEST(Printf, WidthPrecisionAndAdjustment) {
 
 TEST(Printf, Failures) {
   const std::u32string s = U"s";
-  EXPECT_EQ(errorOf([&] { printfString(U"%", s); }), "printf: formatting string ended prematurely");
-  EXPECT_EQ(errorOf([&] { printfString(U"%-5", s); }), "printf: formatting string ended prematurely");
-  EXPECT_EQ(errorOf([&] { printfString(U"x", s); }), "printf: formatting string ended prematurely");
-  EXPECT_EQ(errorOf([] { printfString(U"%s"); }), "printf: argument list ended prematurely");
-  EXPECT_EQ(errorOf([&] { printfString(U"%d", s); }), "printf: bad formatting char 'd'");
-  EXPECT_EQ(errorOf([] { platform::defaultParseFormat(U""); }), "printf: formatting string ended prematurely");
+  EXPECT_EQ(suite_test::errorText([&] { printfString(U"%", s); }), "printf: formatting string ended prematurely");
+  EXPECT_EQ(suite_test::errorText([&] { printfString(U"%-5", s); }), "printf: formatting string ended prematurely");
+  EXPECT_EQ(suite_test::errorText([&] { printfString(U"x", s); }), "printf: formatting string ended prematurely");
+  EXPECT_EQ(suite_test::errorText([] { printfString(U"%s"); }), "printf: argument list ended prematurely");
+  EXPECT_EQ(suite_test::errorText([&] { printfString(U"%d", s); }), "printf: bad formatting char 'd'");
+  EXPECT_EQ(suite_test::errorText([] { platform::defaultParseFormat(U""); }), "printf: formatting string ended prematurely");
 }
 
 }  // namespace
