@@ -207,6 +207,10 @@ int main() {
     auto m = H::fromList<std::int64_t, std::int64_t>({{1, 10}, {32, 320}});
     m = H::delete_(std::int64_t(1), H::insert(std::int64_t(2), std::int64_t(20), m));
     check(H::size(m) == 2 && H::lookup(std::int64_t(2), m) == std::optional<std::int64_t>(20), "hollin");
+    auto n = H::fromList<std::int64_t, std::int64_t>({{2, 7}, {5, 50}});
+    check(H::size(H::union_(m, n)) == 3 && H::size(H::intersection(m, n)) == 1 &&
+              H::foldl_([](std::int64_t a, std::int64_t v) { return a + v; }, std::int64_t(0), m) == 340,
+          "hollin (whole-map operations)");
   }
 #endif
 #ifdef HAVE_NUVIAL
