@@ -1,0 +1,2 @@
+#include <Data/Scientific.hpp>
+#include <gtest/gtest.h>
