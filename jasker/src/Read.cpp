@@ -13,24 +13,26 @@ namespace {
 bool isDigit(char32_t c) noexcept { return c >= U'0' && c <= U'9'; }
 
 // The integer of a run of ASCII digits (in bulk beyond 18 digits).
-Integer digitsValue(std::u32string_view ds) {
+template <class Ch>
+Integer digitsValue(std::basic_string_view<Ch> ds) {
   if (ds.size() <= 18) {
     std::int64_t v = 0;
-    for (char32_t c : ds) v = v * 10 + static_cast<std::int64_t>(c - U'0');
+    for (Ch c : ds) v = v * 10 + static_cast<std::int64_t>(c - Ch('0'));
     return Integer(v);
   }
   std::string s;
   s.reserve(ds.size());
-  for (char32_t c : ds) s += static_cast<char>(c);
+  for (Ch c : ds) s += static_cast<char>(c);
   return *Integer::parse(s);
 }
 
 // An exponent: the digits' value with its sign added to `base`, or nothing
 // when the value or the sum leaves 64 bits.
-std::optional<std::int64_t> exponentValue(std::int64_t base, bool negative, std::u32string_view ds) {
+template <class Ch>
+std::optional<std::int64_t> exponentValue(std::int64_t base, bool negative, std::basic_string_view<Ch> ds) {
   unsigned __int128 v = 0;
-  for (char32_t c : ds) {
-    v = v * 10 + static_cast<unsigned>(c - U'0');
+  for (Ch c : ds) {
+    v = v * 10 + static_cast<unsigned>(c - Ch('0'));
     if (v > (static_cast<unsigned __int128>(1) << 64)) return std::nullopt;
   }
   const __int128 r = negative ? static_cast<__int128>(base) - static_cast<__int128>(v)
@@ -40,7 +42,8 @@ std::optional<std::int64_t> exponentValue(std::int64_t base, bool negative, std:
   return static_cast<std::int64_t>(r);
 }
 
-std::size_t digitRun(std::u32string_view t, std::size_t i) {
+template <class Ch>
+std::size_t digitRun(std::basic_string_view<Ch> t, std::size_t i) {
   while (i < t.size() && isDigit(t[i])) ++i;
   return i;
 }
@@ -52,19 +55,20 @@ namespace detail {
 /// The parses of a number at `pos` of `t`, as `scientificP` gives them:
 /// none, the number without exponent, or that and the number with its
 /// exponent (shorter first). Each with the position after it.
-platform::ReadPResults<Scientific> scanNumber(std::u32string_view t, std::size_t pos) {
+template <class Ch>
+platform::ReadPResults<Scientific> scanNumber(std::basic_string_view<Ch> t, std::size_t pos) {
   platform::ReadPResults<Scientific> out;
   std::size_t i = pos;
   bool negative = false;
-  if (i < t.size() && (t[i] == U'+' || t[i] == U'-')) {
-    negative = t[i] == U'-';
+  if (i < t.size() && (t[i] == Ch('+') || t[i] == Ch('-'))) {
+    negative = t[i] == Ch('-');
     ++i;
   }
   const std::size_t intEnd = digitRun(t, i);
   if (intEnd == i) return out;
   std::size_t end = intEnd;
   std::size_t fracStart = intEnd, fracEnd = intEnd;
-  if (intEnd + 1 < t.size() && t[intEnd] == U'.' && isDigit(t[intEnd + 1])) {
+  if (intEnd + 1 < t.size() && t[intEnd] == Ch('.') && isDigit(t[intEnd + 1])) {
     fracStart = intEnd + 1;
     fracEnd = digitRun(t, fracStart);
     end = fracEnd;
@@ -75,21 +79,21 @@ platform::ReadPResults<Scientific> scanNumber(std::u32string_view t, std::size_t
   } else if (fracEnd - i <= 19) {
     std::int64_t v = 0;
     for (std::size_t k = i; k < fracEnd; ++k)
-      if (k != intEnd) v = v * 10 + static_cast<std::int64_t>(t[k] - U'0');
+      if (k != intEnd) v = v * 10 + static_cast<std::int64_t>(t[k] - Ch('0'));
     c = Integer(v);
   } else {
-    std::u32string all(t.substr(i, intEnd - i));
+    std::basic_string<Ch> all(t.substr(i, intEnd - i));
     all.append(t.substr(fracStart, fracEnd - fracStart));
-    c = digitsValue(all);
+    c = digitsValue(std::basic_string_view<Ch>(all));
   }
   if (negative) c = -c;
   const auto e0 = -static_cast<std::int64_t>(fracEnd - fracStart);
   out.emplace_back(Scientific{c, e0}, end);
-  if (end < t.size() && (t[end] == U'e' || t[end] == U'E')) {
+  if (end < t.size() && (t[end] == Ch('e') || t[end] == Ch('E'))) {
     std::size_t j = end + 1;
     bool eneg = false;
-    if (j < t.size() && (t[j] == U'+' || t[j] == U'-')) {
-      eneg = t[j] == U'-';
+    if (j < t.size() && (t[j] == Ch('+') || t[j] == Ch('-'))) {
+      eneg = t[j] == Ch('-');
       ++j;
     }
     const std::size_t eEnd = digitRun(t, j);
@@ -114,14 +118,14 @@ platform::ReadP<Scientific> scientificP() {
     using SP = std::pair<Integer, std::int64_t>;
     return platform::bind(sign, [=](bool negative) {
       return platform::bind(digits, [=](const Str& whole) {
-        const Integer n = digitsValue(whole);
+        const Integer n = digitsValue(std::u32string_view(whole));
         const ReadP<SP> fraction = orElse(
             platform::bind(char_(U'.'),
                            [=](char32_t) {
                              return platform::fmap(
                                  [n](const Str& fs) {
                                    const auto k = static_cast<std::int64_t>(fs.size());
-                                   return SP{n * detail::pow10(k) + digitsValue(fs), -k};
+                                   return SP{n * detail::pow10(k) + digitsValue(std::u32string_view(fs)), -k};
                                  },
                                  digits);
                            }),
@@ -133,7 +137,7 @@ platform::ReadP<Scientific> scientificP() {
               platform::bind(satisfy([](char32_t ch) { return ch == U'e' || ch == U'E'; }), [=](char32_t) {
                 return platform::bind(sign, [=](bool eneg) {
                   return platform::bind(digits, [=](const Str& ds) {
-                    if (std::optional<std::int64_t> e = exponentValue(e0, eneg, ds))
+                    if (std::optional<std::int64_t> e = exponentValue(e0, eneg, std::u32string_view(ds)))
                       return platform::pure<platform::ReadPF>(Scientific{c, *e});
                     return pfail<Scientific>();
                   });
@@ -157,7 +161,7 @@ platform::Parses<::Data::Scientific::Scientific> platform::Read<::Data::Scientif
     std::size_t i = 0;
     while (i < rest.size() && platform::isSpace(rest[i])) ++i;
     platform::Parses<Scientific> out;
-    for (auto& [v, n] : ::Data::Scientific::detail::scanNumber(rest, i))
+    for (auto& [v, n] : ::Data::Scientific::detail::scanNumber<char32_t>(rest, i))
       out.emplace_back(std::move(v), platform::ReadCursor(c.state(), c.position() + n));
     return out;
   };
@@ -168,4 +172,36 @@ platform::Parses<::Data::Scientific::Scientific> platform::Read<::Data::Scientif
   while (i < rest.size() && platform::isSpace(rest[i])) ++i;
   if (i == rest.size() || rest[i] != U'(') return body(p, at);
   return platform::parens<Scientific>(p, at, body);
+}
+
+namespace {
+bool asciiSpace(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+}  // namespace
+
+// ASCII text without parentheses is read by the scanner alone, with the
+// generic reading's rules: exactly one parse whose rest is white space.
+template <>
+::Data::Scientific::Scientific platform::read<::Data::Scientific::Scientific>(std::string_view utf8) {
+  using ::Data::Scientific::Scientific;
+  bool plain = true;
+  for (char ch : utf8)
+    if (static_cast<unsigned char>(ch) >= 0x80 || ch == '(') {
+      plain = false;
+      break;
+    }
+  if (!plain) return platform::read<Scientific>(std::u32string_view(detail::fromUtf8Text(utf8)));
+  std::size_t i = 0;
+  while (i < utf8.size() && asciiSpace(utf8[i])) ++i;
+  auto got = ::Data::Scientific::detail::scanNumber<char>(utf8, i);
+  std::optional<Scientific> found;
+  std::size_t complete = 0;
+  for (auto& [v, at] : got) {
+    std::size_t k = at;
+    while (k < utf8.size() && asciiSpace(utf8[k])) ++k;
+    if (k != utf8.size()) continue;
+    if (complete++ == 0) found.emplace(std::move(v));
+  }
+  if (complete == 0) platform::raise(platform::kReadNoParse);
+  if (complete > 1) platform::raise(platform::kReadAmbiguous);
+  return std::move(*found);
 }

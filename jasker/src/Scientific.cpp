@@ -461,6 +461,9 @@ R exactToFloat(const Integer& c, std::int64_t e) {
     const R p = isDouble ? static_cast<R>(kPow10d[e < 0 ? -e : e]) : static_cast<R>(kPow10f[e < 0 ? -e : e]);
     return e < 0 ? m / p : m * p;
   }
+  // A whole number rounds straight from the integer (correctly rounded).
+  if constexpr (isDouble)
+    if (e >= 0) return (e == 0 ? c : c * detail::pow10(e)).toDouble();
   Rational q = e < 0 ? Rational(c, detail::pow10(-e)) : Rational(e == 0 ? c : c * detail::pow10(e));
   if constexpr (isDouble)
     return q.toDouble();

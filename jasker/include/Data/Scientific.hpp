@@ -317,6 +317,11 @@ struct JASKER_API platform::Read<::Data::Scientific::Scientific> {
   static platform::Parses<::Data::Scientific::Scientific> readsPrec(int p, platform::ReadCursor at);
 };
 
+/// `read` of UTF-8 text: plain ASCII numbers go through the scanner alone,
+/// with the same parses and errors as the generic reading.
+template <>
+JASKER_API ::Data::Scientific::Scientific platform::read<::Data::Scientific::Scientific>(std::string_view utf8);
+
 template <>
 struct JASKER_API platform::Hashable<::Data::Scientific::Scientific> {
   static std::int64_t hashWithSalt(std::int64_t salt, const ::Data::Scientific::Scientific& s);
