@@ -55,9 +55,15 @@ namespace detail {
 /// The parses of a number at `pos` of `t`, as `scientificP` gives them:
 /// none, the number without exponent, or that and the number with its
 /// exponent (shorter first). Each with the position after it.
+struct Scan {
+  int count = 0;
+  Scientific value[2];
+  std::size_t end[2] = {0, 0};
+};
+
 template <class Ch>
-platform::ReadPResults<Scientific> scanNumber(std::basic_string_view<Ch> t, std::size_t pos) {
-  platform::ReadPResults<Scientific> out;
+Scan scanNumber(std::basic_string_view<Ch> t, std::size_t pos) {
+  Scan out;
   std::size_t i = pos;
   bool negative = false;
   if (i < t.size() && (t[i] == Ch('+') || t[i] == Ch('-'))) {
@@ -73,7 +79,7 @@ platform::ReadPResults<Scientific> scanNumber(std::basic_string_view<Ch> t, std:
     fracEnd = digitRun(t, fracStart);
     end = fracEnd;
   }
-  Integer c;
+  Integer& c = out.value[0].coefficient;
   if (fracEnd == fracStart) {
     c = digitsValue(t.substr(i, intEnd - i));
   } else if (fracEnd - i <= 19) {
@@ -88,7 +94,9 @@ platform::ReadPResults<Scientific> scanNumber(std::basic_string_view<Ch> t, std:
   }
   if (negative) c = -c;
   const auto e0 = -static_cast<std::int64_t>(fracEnd - fracStart);
-  out.emplace_back(Scientific{c, e0}, end);
+  out.value[0].base10Exponent = e0;
+  out.end[0] = end;
+  out.count = 1;
   if (end < t.size() && (t[end] == Ch('e') || t[end] == Ch('E'))) {
     std::size_t j = end + 1;
     bool eneg = false;
@@ -98,8 +106,11 @@ platform::ReadPResults<Scientific> scanNumber(std::basic_string_view<Ch> t, std:
     }
     const std::size_t eEnd = digitRun(t, j);
     if (eEnd > j)
-      if (std::optional<std::int64_t> e = exponentValue(e0, eneg, t.substr(j, eEnd - j)))
-        out.emplace_back(Scientific{std::move(c), *e}, eEnd);
+      if (std::optional<std::int64_t> e = exponentValue(e0, eneg, t.substr(j, eEnd - j))) {
+        out.value[1] = Scientific{c, *e};
+        out.end[1] = eEnd;
+        out.count = 2;
+      }
   }
   return out;
 }
@@ -161,8 +172,9 @@ platform::Parses<::Data::Scientific::Scientific> platform::Read<::Data::Scientif
     std::size_t i = 0;
     while (i < rest.size() && platform::isSpace(rest[i])) ++i;
     platform::Parses<Scientific> out;
-    for (auto& [v, n] : ::Data::Scientific::detail::scanNumber<char32_t>(rest, i))
-      out.emplace_back(std::move(v), platform::ReadCursor(c.state(), c.position() + n));
+    auto got = ::Data::Scientific::detail::scanNumber<char32_t>(rest, i);
+    for (int k = 0; k < got.count; ++k)
+      out.emplace_back(std::move(got.value[k]), platform::ReadCursor(c.state(), c.position() + got.end[k]));
     return out;
   };
   // Without an opening parenthesis the parenthesis handling reduces to the
@@ -193,15 +205,15 @@ template <>
   std::size_t i = 0;
   while (i < utf8.size() && asciiSpace(utf8[i])) ++i;
   auto got = ::Data::Scientific::detail::scanNumber<char>(utf8, i);
-  std::optional<Scientific> found;
+  int found = -1;
   std::size_t complete = 0;
-  for (auto& [v, at] : got) {
-    std::size_t k = at;
+  for (int r = 0; r < got.count; ++r) {
+    std::size_t k = got.end[r];
     while (k < utf8.size() && asciiSpace(utf8[k])) ++k;
     if (k != utf8.size()) continue;
-    if (complete++ == 0) found.emplace(std::move(v));
+    if (complete++ == 0) found = r;
   }
   if (complete == 0) platform::raise(platform::kReadNoParse);
   if (complete > 1) platform::raise(platform::kReadAmbiguous);
-  return std::move(*found);
+  return std::move(got.value[found]);
 }
