@@ -37,6 +37,12 @@
 #ifdef HAVE_NUVIAL
 #include <Data/UUID/Types.hpp>
 #endif
+#ifdef HAVE_JASKER
+#include <Data/ByteString/Builder/Scientific.hpp>
+#include <Data/Scientific.hpp>
+#include <Data/Scientific/Instances.hpp>
+#include <Data/Text/Lazy/Builder/Scientific.hpp>
+#endif
 #ifdef HAVE_ABRISK
 #include <Development/Abrisk.hpp>
 #include <Language/Haskell/Quillet/Syntax/Interpreter.hpp>
@@ -169,6 +175,18 @@ int main() {
               platform::hash(*u) == platform::hashWithSalt(0, *u) && platform::decode<UUID>(platform::encode(*u)) == *u &&
               !fromString(U"{00112233-4455-6677-8899-aabbccddeeff}"),
           "nuvial");
+  }
+#endif
+#ifdef HAVE_JASKER
+  {
+    using namespace Data::Scientific;
+    const Scientific x = platform::read<Scientific>(std::string_view("-1.50e3"));
+    check(x.coefficient == platform::Integer(-150) && x.base10Exponent == 1 && platform::show(x) == "-1500.0" &&
+              formatScientific(platform::FloatNotation::Fixed, 1, scientific(25, -2)) == "0.2" &&
+              toRealFloat<double>(scientific(1, -1)) == 0.1 && platform::hash(scientific(1, 2)) == 590682968308805176 &&
+              platform::decode<Scientific>(platform::encode(x)) == x &&
+              platform::runStrict(Data::ByteString::Builder::Scientific::scientificBuilder(x)).length() == 7,
+          "jasker");
   }
 #endif
 #ifdef HAVE_FENNIS
