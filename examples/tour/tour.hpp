@@ -8,5 +8,6 @@ void tourOstrel();
 void tourKelvath();
 void tourNuvial();
 void tourRastel();
+void tourJasker();
 void tourFunctor();
 void tourContainers();
