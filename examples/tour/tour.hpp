@@ -8,6 +8,8 @@ void tourOstrel();
 void tourKelvath();
 void tourNuvial();
 void tourRastel();
+void tourLusket();
 void tourJasker();
 void tourFunctor();
 void tourContainers();
+void tourVestra();

@@ -3,6 +3,7 @@
 #include "Internal.hpp"
 
 #include <platform/Hashable.hpp>
+#include <platform/Package.hpp>
 #include <platform/Show.hpp>
 
 #include <algorithm>
@@ -538,14 +539,7 @@ Scientific fromFloatDigits(float v) { return fromDigits(v); }
 // ---- the package ------------------------------------------------------------------------------
 
 const std::string& packageId() {
-  static const std::string id = [] {
-    const std::string base = "jasker-0.1.0.0";
-    auto h = static_cast<std::uint64_t>(platform::hashBytes(
-        platform::defaultSalt, reinterpret_cast<const std::uint8_t*>(base.data()), static_cast<std::int64_t>(base.size())));
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-    return base + "-" + hex;
-  }();
+  static const std::string id = platform::packageIdentifier("jasker", "0.1.0.0");
   return id;
 }
 

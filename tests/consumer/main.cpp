@@ -37,6 +37,23 @@
 #ifdef HAVE_NUVIAL
 #include <Data/UUID/Types.hpp>
 #endif
+#ifdef HAVE_VESTRA
+#include <Data/Bits/Compat.hpp>
+#include <System/Random/SplitMix.hpp>
+#include <System/Random/SplitMix/Init.hpp>
+#include <System/Random/SplitMix32.hpp>
+#endif
+#ifdef HAVE_PLATFORM_RANDOM
+#include <platform/Random.hpp>
+#endif
+#ifdef HAVE_LUSKET
+#include <Network/URI.hpp>
+#include <Network/URI/Data.hpp>
+#include <Network/URI/Generic.hpp>
+#include <Network/URI/Lift.hpp>
+#endif
+#ifdef HAVE_BELVANE
+#include <Network/URI/Encode.hpp>
 #ifdef HAVE_JASKER
 #include <Data/ByteString/Builder/Scientific.hpp>
 #include <Data/Scientific.hpp>
@@ -105,6 +122,16 @@
 #include <Data/Time/Calendar/Private.hpp>
 #include <Data/Time/Compat.hpp>
 #include <Data/Time/Orphans.hpp>
+#endif
+
+#if defined(HAVE_NUVIAL) && defined(HAVE_PLATFORM_RANDOM)
+// A stateful generator whose every draw is 0.
+struct ZeroGen {};
+template <>
+struct platform::random::StatefulGen<ZeroGen, platform::IdentityF>
+    : platform::random::StatefulGenDefaults<ZeroGen, platform::IdentityF> {
+  static platform::Identity<std::uint64_t> uniformWord64(const ZeroGen&) { return {0}; }
+};
 #endif
 
 int main() {
@@ -177,6 +204,44 @@ int main() {
           "nuvial");
   }
 #endif
+#ifdef HAVE_LUSKET
+  {
+    namespace N = Network::URI;
+    namespace S = Language::Haskell::Quillet::Syntax;
+    const N::URI base{U"foo:", N::URIAuth{U"u:pw@", U"h", U""}, U"/b/c/d;p", U"?q", U""};
+    const N::URI r = N::relativeTo(N::URI{U"", std::nullopt, U"../g", U"", U"#s"}, base);
+    const std::u32string e = N::escapeURIString(N::isUnreserved, U"\u00e9 /");
+    check(platform::show(r) == "foo://u:...@h/b/g#s" && e == U"%C3%A9%20%2F" && N::unEscapeString(e) == U"\u00e9 /" &&
+              platform::data::dataTypeName(platform::data::dataTypeOf(r)) == U"Network.URI.URI" &&
+              N::Generic::to<N::URI>(N::Generic::from(r)) == r &&
+              platform::show(S::runQIO(S::lift(N::nullURIAuth()))).find("URIAuth") != std::string::npos,
+          "lusket");
+  }
+#endif
+#ifdef HAVE_BELVANE
+  {
+    namespace E = Network::URI::Encode;
+    check(E::encodeText(platform::Text::pack(U"a \u00e9")).unpack() == U"a%20%C3%A9" &&
+              E::decodeByteString(platform::ByteString::pack("%C3%A9")).view() == "\xC3\xA9",
+          "belvane");
+  }
+#endif
+#ifdef HAVE_VESTRA
+  {
+    namespace SM = System::Random::SplitMix;
+    namespace SM32 = System::Random::SplitMix32;
+    const SM::SMGen a = SM::newSMGen(), b = SM::newSMGen();
+    check(platform::show(SM::mkSMGen(0)) == "SMGen 0 16294208416658607535" &&
+              SM::nextWord64(SM::mkSMGen(0)).first == 0x9474f0eb06d79fd8ULL &&
+              SM32::nextWord32(SM32::mkSMGen(0)).first == 0xa937c296u && !(a == b) &&
+              !platform::readMaybe<SM::SMGen>("SMGen 1 2"),
+          "vestra");
+  }
+#endif
+#if defined(HAVE_NUVIAL) && defined(HAVE_PLATFORM_RANDOM)
+  {
+    const auto u = platform::random::uniformM<Data::UUID::Types::UUID, platform::IdentityF>(ZeroGen{});
+    check(platform::show(u.runIdentity) == "00000000-0000-4000-8000-000000000000", "nuvial random");
 #ifdef HAVE_JASKER
   {
     using namespace Data::Scientific;
