@@ -18,6 +18,13 @@ Scientific sc(Integer c, std::int64_t e) { return scientific(std::move(c), e); }
 std::pair<Integer, std::int64_t> pairOf(const Scientific& s) { return {s.coefficient, s.base10Exponent}; }
 using P = std::pair<Integer, std::int64_t>;
 
+::testing::AssertionResult samePair(const Scientific& s, const Integer& c, std::int64_t e) {
+  if (s.coefficient == c && s.base10Exponent == e) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << s.coefficient.toString() << ", " << s.base10Exponent << ") is not ("
+                                       << c.toString() << ", " << e << ")";
+}
+#define EXPECT_PAIR(s, c, e) EXPECT_TRUE(samePair((s), (c), (e)))
+
 std::string errorText(const std::function<void()>& f) {
   try {
     f();
@@ -35,14 +42,14 @@ const char* kRepeating =
 }  // namespace
 
 TEST(Core, ConstructionKeepsThePairAndNormalFormStripsZeros) {
-  EXPECT_EQ(pairOf(sc(1200, 0)), P(1200, 0));
-  EXPECT_EQ(pairOf(normalize(sc(1200, 0))), P(12, 2));
-  EXPECT_EQ(pairOf(normalize(sc(0, 5))), P(0, 0));
-  EXPECT_EQ(pairOf(normalize(sc(-1200, 3))), P(-12, 5));
+  EXPECT_PAIR(sc(1200, 0), 1200, 0);
+  EXPECT_PAIR(normalize(sc(1200, 0)), 12, 2);
+  EXPECT_PAIR(normalize(sc(0, 5)), 0, 0);
+  EXPECT_PAIR(normalize(sc(-1200, 3)), -12, 5);
   // many zeros in a large coefficient go in bulk
   const Integer big = Integer::pow(10, 5000) * Integer(7);
-  EXPECT_EQ(pairOf(normalize(sc(big, -3))), P(7, 4997));
-  EXPECT_EQ(pairOf(normalize(sc(Integer::pow(10, 40) + Integer(1), 0))), P(Integer::pow(10, 40) + Integer(1), 0));
+  EXPECT_PAIR(normalize(sc(big, -3)), 7, 4997);
+  EXPECT_PAIR(normalize(sc(Integer::pow(10, 40) + Integer(1), 0)), Integer::pow(10, 40) + Integer(1), 0);
   // an exponent pushed past 64 bits by normalising is an error, not a wrap
   EXPECT_EQ(errorText([] { normalize(sc(10, INT64_MAX)); }), "Data.Scientific: exponent out of range");
 
@@ -58,21 +65,20 @@ TEST(Core, EqualityAndOrderOnTheNormalForm) {
   EXPECT_EQ(sc(0, 7), sc(0, -3));
   EXPECT_NE(sc(1, 0), sc(1, 1));
   struct Case {
-    Scientific a, b;
+    std::int64_t c1, e1, c2, e2;
     platform::Ordering want;
   } cases[] = {
-      {sc(15, -1), sc(2, 0), platform::Ordering::LT},   {sc(2, 0), sc(15, -1), platform::Ordering::GT},
-      {sc(-1, 0), sc(-2, 0), platform::Ordering::GT},   {sc(0, 9), sc(-1, 0), platform::Ordering::GT},
-      {sc(0, 9), sc(1, 0), platform::Ordering::LT},     {sc(199, -2), sc(2, 0), platform::Ordering::LT},
-      {sc(21, -1), sc(2, 0), platform::Ordering::GT},   {sc(-15, -1), sc(-2, 0), platform::Ordering::GT},
-      {sc(123, 0), sc(1229, -1), platform::Ordering::GT}, {sc(1, -5), sc(0, 0), platform::Ordering::GT},
+      {15, -1, 2, 0, platform::Ordering::LT},   {2, 0, 15, -1, platform::Ordering::GT},
+      {-1, 0, -2, 0, platform::Ordering::GT},   {0, 9, -1, 0, platform::Ordering::GT},
+      {0, 9, 1, 0, platform::Ordering::LT},     {199, -2, 2, 0, platform::Ordering::LT},
+      {21, -1, 2, 0, platform::Ordering::GT},   {-15, -1, -2, 0, platform::Ordering::GT},
+      {123, 0, 1229, -1, platform::Ordering::GT}, {1, -5, 0, 0, platform::Ordering::GT},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(compareScientific(c.a.coefficient, c.a.base10Exponent, c.b.coefficient, c.b.base10Exponent), c.want)
-        << platform::show(c.a) << " vs " << platform::show(c.b);
+    EXPECT_EQ(compareScientific(c.c1, c.e1, c.c2, c.e2), c.want) << c.c1 << "e" << c.e1 << " vs " << c.c2 << "e" << c.e2;
   // ties: max gives the second argument, min the first, each as stored
-  EXPECT_EQ(pairOf(platform::maxOf(sc(1, 0), sc(10, -1))), P(10, -1));
-  EXPECT_EQ(pairOf(platform::minOf(sc(1, 0), sc(10, -1))), P(1, 0));
+  EXPECT_PAIR(platform::maxOf(sc(1, 0), sc(10, -1)), 10, -1);
+  EXPECT_PAIR(platform::minOf(sc(1, 0), sc(10, -1)), 1, 0);
 }
 
 TEST(Core, HashingUsesTheNormalPair) {
@@ -104,29 +110,29 @@ TEST(Core, PowersOfTen) {
 }
 
 TEST(Core, ArithmeticAlignsAndNeverNormalises) {
-  EXPECT_EQ(pairOf(sc(1, 2) + sc(5, -1)), P(1005, -1));
-  EXPECT_EQ(pairOf(sc(5, -1) + sc(1, 2)), P(1005, -1));
-  EXPECT_EQ(pairOf(sc(1, 3) - sc(1, 3)), P(0, 3));
-  EXPECT_EQ(pairOf(sc(1, 0) - sc(5, -1)), P(5, -1));
-  EXPECT_EQ(pairOf(sc(2, 3) * sc(5, -1)), P(10, 2));
-  EXPECT_EQ(pairOf(signum(sc(-7, 5))), P(-1, 0));
-  EXPECT_EQ(pairOf(signum(sc(0, 9))), P(0, 0));
-  EXPECT_EQ(pairOf(fromInteger(100)), P(100, 0));
-  EXPECT_EQ(pairOf(abs(sc(-3, -2))), P(3, -2));
-  EXPECT_EQ(pairOf(negate(sc(3, -2))), P(-3, -2));
+  EXPECT_PAIR(sc(1, 2) + sc(5, -1), 1005, -1);
+  EXPECT_PAIR(sc(5, -1) + sc(1, 2), 1005, -1);
+  EXPECT_PAIR(sc(1, 3) - sc(1, 3), 0, 3);
+  EXPECT_PAIR(sc(1, 0) - sc(5, -1), 5, -1);
+  EXPECT_PAIR(sc(2, 3) * sc(5, -1), 10, 2);
+  EXPECT_PAIR(signum(sc(-7, 5)), -1, 0);
+  EXPECT_PAIR(signum(sc(0, 9)), 0, 0);
+  EXPECT_PAIR(fromInteger(100), 100, 0);
+  EXPECT_PAIR(abs(sc(-3, -2)), 3, -2);
+  EXPECT_PAIR(negate(sc(3, -2)), -3, -2);
   EXPECT_EQ(toRational(sc(25, -2)), Rational(1, 4));
   EXPECT_EQ(toRational(sc(3, 2)), Rational(300));
 
   // division and reciprocals are exact or fail before dividing
   EXPECT_EQ(sc(1, 0) / sc(8, 0), sc(125, -3));
-  EXPECT_EQ(pairOf(sc(10, 0) / sc(1, 0)), P(10, 0));
-  EXPECT_EQ(pairOf(sc(1, 0) / sc(2, 0)), P(5, -1));
+  EXPECT_PAIR(sc(10, 0) / sc(1, 0), 10, 0);
+  EXPECT_PAIR(sc(1, 0) / sc(2, 0), 5, -1);
   EXPECT_EQ(errorText([] { sc(1, 0) / sc(3, 0); }), kRepeating);
   EXPECT_EQ(errorText([] { sc(1, 0) / sc(0, 0); }), "Ratio has zero denominator");
   EXPECT_EQ(errorText([] { recip(sc(0, 5)); }), "Ratio has zero denominator");
   EXPECT_EQ(recip(sc(4, 0)), sc(25, -2));
-  EXPECT_EQ(pairOf(recip(sc(-8, 2))), P(-125, -5));
-  EXPECT_EQ(pairOf(sc(0, 5) / sc(3, 0)), P(0, 0));
+  EXPECT_PAIR(recip(sc(-8, 2)), -125, -5);
+  EXPECT_PAIR(sc(0, 5) / sc(3, 0), 0, 0);
   try {
     sc(1, 0) / sc(7, 0);
   } catch (const platform::Error& e) {
@@ -143,10 +149,10 @@ TEST(Core, HugeExponentsStayFastAndBounded) {
   EXPECT_EQ(compareScientific(1, 1000000000, 2, -1000000000), platform::Ordering::GT);
   EXPECT_LT(tiny, huge);
   EXPECT_NE(platform::hash(huge), platform::hash(tiny));
-  EXPECT_EQ(pairOf(huge * tiny), P(2, 0));
+  EXPECT_PAIR(huge * tiny, 2, 0);
   // quotients across distant exponents keep a small coefficient
-  EXPECT_EQ(pairOf(sc(1, 0) / sc(2, 1000000000)), P(5, -1000000001));
-  EXPECT_EQ(pairOf(recip(sc(4, 1000000000))), P(25, -1000000002));
+  EXPECT_PAIR(sc(1, 0) / sc(2, 1000000000), 5, -1000000001);
+  EXPECT_PAIR(recip(sc(4, 1000000000)), 25, -1000000002);
   EXPECT_THROW(recip(sc(4, -1000000000)), platform::Error);  // 25 × 10^999999998 as an integer
   EXPECT_EQ(truncate<Integer>(tiny), Integer(0));
   EXPECT_EQ(floor<std::int64_t>(sc(-2, -1000000000)), -1);
@@ -172,14 +178,14 @@ TEST(Core, RoundingIntoIntegralTypes) {
   EXPECT_EQ(round<std::int64_t>(m), -2);
   auto [i, f] = properFraction<std::int64_t>(m);
   EXPECT_EQ(i, -1);
-  EXPECT_EQ(pairOf(f), P(-5, -1));
+  EXPECT_PAIR(f, -5, -1);
   struct R {
     std::int64_t c, e, want;
   } rounds[] = {{25, -1, 2}, {35, -1, 4}, {-25, -1, -2}, {26, -1, 3}, {24, -1, 2}, {-35, -1, -4}, {5, -1, 0}};
   for (const R& r : rounds) EXPECT_EQ(round<std::int64_t>(sc(r.c, r.e)), r.want) << r.c << "e" << r.e;
   auto [j, g] = properFraction<Integer>(sc(12, 1));
   EXPECT_EQ(j, Integer(120));
-  EXPECT_EQ(pairOf(g), P(0, 0));
+  EXPECT_PAIR(g, 0, 0);
   // small numbers answer from their sign
   EXPECT_EQ(floor<std::int64_t>(sc(-1, -400)), -1);
   EXPECT_EQ(ceiling<std::int64_t>(sc(1, -400)), 1);
@@ -188,7 +194,7 @@ TEST(Core, RoundingIntoIntegralTypes) {
   EXPECT_EQ(round<std::int64_t>(sc(1, -400)), 0);
   auto [z, rest] = properFraction<Integer>(sc(1, -400));
   EXPECT_EQ(z, Integer(0));
-  EXPECT_EQ(pairOf(rest), P(1, -400));
+  EXPECT_PAIR(rest, 1, -400);
   EXPECT_EQ(truncate<std::int64_t>(sc(Integer::pow(10, 400), -400)), 1);
   EXPECT_LT(truncate<std::int64_t>(sc(1, 19)), 0);  // wraps like the target type
   EXPECT_EQ(truncate<std::uint8_t>(sc(300, 0)), std::uint8_t(44));
@@ -212,38 +218,33 @@ TEST(Core, RationalsAndRepetends) {
   check(unlimited(1, 7), P(142857, -6), 0);
   check(unlimited(1, 12), P(83, -3), 2);
   check(unlimited(5, 2), P(25, -1), std::nullopt);
-  EXPECT_EQ(pairOf(fromRational(Rational(1, 4))), P(25, -2));
+  EXPECT_PAIR(fromRational(Rational(1, 4)), 25, -2);
   EXPECT_EQ(errorText([] { fromRational(Rational(1, 3)); }), kRepeating);
   EXPECT_EQ(errorText([] { unsafeFromRational(Rational(1, 3)); }), kRepeating);
-  EXPECT_EQ(pairOf(unsafeFromRational(Rational(-3, 8))), P(-375, -3));
+  EXPECT_PAIR(unsafeFromRational(Rational(-3, 8)), -375, -3);
 
   // the limited form: Left is (digits so far, exact rest)
   struct L {
     std::int64_t limit, n, d;
     bool left;
-    P s;
-    Rational rest;
-    std::optional<std::int64_t> idx;
+    std::int64_t c, e;         // the digits
+    std::int64_t restN, restD;  // Left: the exact rest; Right: the index (restD 0: none)
   } limited[] = {
-      {0, 2, 1, true, P(0, 0), Rational(2), std::nullopt},   {5, 0, 1, false, P(0, 0), Rational(0), std::nullopt},
-      {1, 1, 3, true, P(0, -1), Rational(1, 3), std::nullopt}, {2, 1, 3, false, P(3, -1), Rational(0), 0},
-      {1, 1, 2, true, P(0, -1), Rational(1, 2), std::nullopt}, {2, 1, 2, false, P(5, -1), Rational(0), std::nullopt},
-      {4, -1, 8, false, P(-125, -3), Rational(0), std::nullopt},
-      {3, -1, 8, true, P(-120, -3), Rational(-1, 200), std::nullopt},
-      {2, 1, 6, true, P(10, -2), Rational(40, 600), std::nullopt}, {3, 1, 6, false, P(16, -2), Rational(0), 1},
-      {1, 5, 1, false, P(5, 0), Rational(0), std::nullopt},
-      {INT64_MAX, 1, 7, false, P(142857, -6), Rational(0), 0},
+      {0, 2, 1, true, 0, 0, 2, 1},       {5, 0, 1, false, 0, 0, 0, 0},     {1, 1, 3, true, 0, -1, 1, 3},
+      {2, 1, 3, false, 3, -1, 0, 1},     {1, 1, 2, true, 0, -1, 1, 2},     {2, 1, 2, false, 5, -1, 0, 0},
+      {4, -1, 8, false, -125, -3, 0, 0}, {3, -1, 8, true, -120, -3, -1, 200}, {2, 1, 6, true, 10, -2, 40, 600},
+      {3, 1, 6, false, 16, -2, 1, 1},    {1, 5, 1, false, 5, 0, 0, 0},     {INT64_MAX, 1, 7, false, 142857, -6, 0, 1},
   };
   for (const L& c : limited) {
     auto r = fromRationalRepetendLimited(c.limit, Rational(c.n, c.d));
     ASSERT_EQ(r.isLeft(), c.left) << c.limit << " " << c.n << "/" << c.d;
     if (c.left) {
-      EXPECT_EQ(pairOf(r.left().first), c.s);
-      EXPECT_EQ(r.left().second, c.rest);
+      EXPECT_PAIR(r.left().first, c.c, c.e);
+      EXPECT_EQ(r.left().second, Rational(c.restN, c.restD));
       EXPECT_EQ(toRational(r.left().first) + r.left().second, Rational(c.n, c.d));
     } else {
-      EXPECT_EQ(pairOf(r.right().first), c.s);
-      EXPECT_EQ(r.right().second, c.idx);
+      EXPECT_PAIR(r.right().first, c.c, c.e);
+      EXPECT_EQ(r.right().second, c.restD == 0 ? std::nullopt : std::optional<std::int64_t>(c.restN));
     }
   }
   EXPECT_TRUE(fromRationalRepetend(std::nullopt, Rational(1, 3)).isRight());

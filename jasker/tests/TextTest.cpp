@@ -24,6 +24,13 @@ Scientific sc(Integer c, std::int64_t e) { return scientific(std::move(c), e); }
 using P = std::pair<Integer, std::int64_t>;
 P pairOf(const Scientific& s) { return {s.coefficient, s.base10Exponent}; }
 
+::testing::AssertionResult samePair(const Scientific& s, const Integer& c, std::int64_t e) {
+  if (s.coefficient == c && s.base10Exponent == e) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << s.coefficient.toString() << ", " << s.base10Exponent << ") is not ("
+                                       << c.toString() << ", " << e << ")";
+}
+#define EXPECT_PAIR(s, c, e) EXPECT_TRUE(samePair((s), (c), (e)))
+
 std::string hex(const platform::LazyByteString& b) {
   std::string out;
   char buf[4];
@@ -196,7 +203,7 @@ TEST(Text, ReadingGivesEveryParseInOrder) {
     auto got = platform::readsPrec<Scientific>(0, std::u32string_view(in));
     ASSERT_EQ(got.size(), k.want.size()) << k.in;
     for (std::size_t i = 0; i < got.size(); ++i) {
-      EXPECT_EQ(pairOf(got[i].first), P(k.want[i].c, k.want[i].e)) << k.in;
+      EXPECT_PAIR(got[i].first, k.want[i].c, k.want[i].e) << k.in;
       EXPECT_EQ(platform::toUtf8(std::u32string(got[i].second)), k.want[i].rest) << k.in;
     }
     // the all-results parser gives the same parses where no white space
@@ -205,17 +212,16 @@ TEST(Text, ReadingGivesEveryParseInOrder) {
       auto p = platform::readp::run(scientificP(), in);
       ASSERT_EQ(p.size(), k.want.size()) << k.in;
       for (std::size_t i = 0; i < p.size(); ++i) {
-        EXPECT_EQ(pairOf(p[i].first), P(k.want[i].c, k.want[i].e)) << k.in;
+        EXPECT_PAIR(p[i].first, k.want[i].c, k.want[i].e) << k.in;
         EXPECT_EQ(p[i].second.size(), std::strlen(k.want[i].rest)) << k.in;
       }
     }
   }
-  EXPECT_EQ(pairOf(platform::read<Scientific>(std::string_view("1e5"))), P(1, 5));
-  EXPECT_EQ(pairOf(platform::read<std::optional<Scientific>>(std::string_view("Just -1.5")).value_or(sc(0, 0))),
-            P(-15, -1));
+  EXPECT_PAIR(platform::read<Scientific>(std::string_view("1e5")), 1, 5);
+  EXPECT_PAIR(platform::read<std::optional<Scientific>>(std::string_view("Just -1.5")).value_or(sc(0, 0)), -15, -1);
   auto list = platform::read<std::vector<Scientific>>(std::string_view(" [1.5, (2e3) ,-7]"));
   ASSERT_EQ(list.size(), 3u);
-  EXPECT_EQ(pairOf(list[1]), P(2, 3));
+  EXPECT_PAIR(list[1], 2, 3);
   EXPECT_THROW(platform::read<Scientific>(std::string_view("1.5x")), platform::Error);
   // a long coefficient is read in bulk, exactly
   const std::string longText = std::string(20000, '7') + "." + std::string(5000, '3');
@@ -257,9 +263,8 @@ TEST(Text, BinaryFormByteForByte) {
   }
   EXPECT_EQ(hex(platform::encode(std::vector<Scientific>{sc(1, 0), sc(-1, 0)})),
             "00 00 00 00 00 00 00 02 00 00 00 00 01 00 00 00 00 00 00 FF FF FF FF 00 00 00 00 00");
-  EXPECT_EQ(pairOf(platform::decode<Scientific>(bytesOf({0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 8,
-                                                         0, 0, 0, 0, 0, 0, 0, 0x80}))),
-            P(1, INT64_MIN));
+  EXPECT_PAIR(platform::decode<Scientific>(bytesOf({0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 8,
+                                                         0, 0, 0, 0, 0, 0, 0, 0x80})), 1, INT64_MIN);
   // input that ends early, and a count that the input does not hold
   for (const std::vector<std::uint8_t>& bad :
        {std::vector<std::uint8_t>{}, {0, 0, 0}, {0, 0, 0, 0, 1, 1, 1, 0, 0}, {0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 4, 1},
@@ -289,7 +294,7 @@ TEST(Text, ReflectionDeepEvaluationAndLifting) {
         return v;
       },
       sc(150, -2));
-  EXPECT_EQ(pairOf(doubled), P(150, -4));
+  EXPECT_PAIR(doubled, 150, -4);
   EXPECT_THROW(d.gmapQi(d, 2, [](const D::Data&, const std::any& v) { return v; }, std::any(x)), platform::Error);
   EXPECT_EQ(D::typeRepOf<Scientific>().tyCon()->module, "Data.Scientific");
   EXPECT_EQ(D::typeRepOf<Scientific>().tyCon()->package, packageId());
