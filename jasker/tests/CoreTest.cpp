@@ -104,6 +104,14 @@ TEST(Core, PowersOfTen) {
   EXPECT_THROW(Utils::magnitude<Integer>(-1), platform::Error);
   EXPECT_THROW(Utils::magnitude<std::int32_t>(-5), platform::Error);
   EXPECT_THROW(Utils::magnitude<Integer>(Utils::maxDigits + 1), platform::Error);
+  // the exact floor of log10 next to every power, small and large
+  for (std::int64_t k : {1, 18, 19, 20, 38, 100, 323, 400, 1000}) {
+    const Integer p = Integer::pow(10, static_cast<std::uint64_t>(k));
+    EXPECT_EQ(detail::integerLog10(p), k);
+    EXPECT_EQ(detail::integerLog10(p - Integer(1)), k - 1);
+    EXPECT_EQ(detail::integerLog10(p + Integer(1)), k);
+  }
+  EXPECT_EQ(detail::integerLog10(Integer(std::uint64_t{18446744073709551615ULL})), 19);
   EXPECT_EQ(Utils::i2d(7), U'7');
   EXPECT_TRUE(Utils::even(-4));
   EXPECT_FALSE(Utils::even(3));
