@@ -7,7 +7,9 @@
 #include <platform/Show.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 
 namespace Data::Scientific {
@@ -450,6 +452,73 @@ constexpr double kPow10d[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e
                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr float kPow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
+// w × 10^q as a double from a 128-bit approximation of 5^q: the product's
+// top bits give the mantissa, and the approximation is at most one unit
+// below the true product, so the rounding is certain unless the bits below
+// the mantissa lie within one unit of a half. Then, and for subnormal or
+// out-of-range results, nullopt sends the caller to the exact conversion.
+struct Pow5 {
+  std::uint64_t hi, lo;  // 5^q × 2^(127 - f), in [2^127, 2^128), truncated
+  int f;                 // floor(log2 5^q)
+};
+constexpr int kPow5Min = -342, kPow5Max = 308;
+
+const std::array<Pow5, kPow5Max - kPow5Min + 1>& pow5Table() {
+  static const std::array<Pow5, kPow5Max - kPow5Min + 1> table = [] {
+    std::array<Pow5, kPow5Max - kPow5Min + 1> t{};
+    for (int q = kPow5Min; q <= kPow5Max; ++q) {
+      const Integer x = Integer::pow(Integer(5), static_cast<std::uint64_t>(q < 0 ? -q : q));
+      const auto b = static_cast<std::int64_t>(x.bitLength());
+      Integer m;
+      int f;
+      if (q >= 0) {
+        m = b <= 128 ? Integer::shiftLeft(x, 128 - b) : Integer::shiftRight(x, b - 128);
+        f = static_cast<int>(b - 1);
+      } else {
+        m = Integer::quot(Integer::shiftLeft(Integer(1), 127 + b), x);
+        f = static_cast<int>(-b);
+      }
+      const std::vector<std::uint8_t> bytes = m.magnitudeBytes();  // 16, least significant first
+      Pow5 e{0, 0, f};
+      for (std::size_t i = 0; i < 8 && i < bytes.size(); ++i) e.lo |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+      for (std::size_t i = 8; i < 16 && i < bytes.size(); ++i) e.hi |= static_cast<std::uint64_t>(bytes[i]) << (8 * (i - 8));
+      t[static_cast<std::size_t>(q - kPow5Min)] = e;
+    }
+    return t;
+  }();
+  return table;
+}
+
+std::optional<double> fastDouble(std::uint64_t w, std::int64_t q) {
+  if (w == 0 || q < kPow5Min || q > kPow5Max) return std::nullopt;
+  const Pow5& t = pow5Table()[static_cast<std::size_t>(q - kPow5Min)];
+  const int lz = __builtin_clzll(w);
+  const std::uint64_t W = w << lz;
+  // the top 128 bits of W × (hi, lo)
+  const unsigned __int128 a = static_cast<unsigned __int128>(W) * t.hi;
+  const unsigned __int128 b = static_cast<unsigned __int128>(W) * t.lo;
+  const unsigned __int128 mid = (a & ~std::uint64_t{0}) + (b >> 64);
+  const std::uint64_t high = static_cast<std::uint64_t>(a >> 64) + static_cast<std::uint64_t>(mid >> 64);
+  const int upper = static_cast<int>(high >> 63);
+  const int shift = upper + 9;  // keeps 54 bits: 53 and the rounding bit
+  const std::uint64_t below = high & ((std::uint64_t{1} << (shift + 1)) - 1);
+  const std::uint64_t half = std::uint64_t{1} << shift;
+  if (below == half || below == half - 1) return std::nullopt;
+  std::uint64_t m = high >> (shift + 1);
+  std::int64_t e2 = shift + 2 + t.f - lz + q;
+  if (below > half) ++m;
+  if (m == (std::uint64_t{1} << 53)) {
+    m >>= 1;
+    ++e2;
+  }
+  const std::int64_t biased = e2 + 52 + 1023;
+  if (biased <= 0 || biased >= 2047) return std::nullopt;
+  const std::uint64_t bits = (static_cast<std::uint64_t>(biased) << 52) | (m & ((std::uint64_t{1} << 52) - 1));
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
 // The exact rational c × 10^e, rounded once. Both operands of the fast
 // paths are exact in the type, so the one operation rounds correctly.
 template <class R>
@@ -462,6 +531,9 @@ R exactToFloat(const Integer& c, std::int64_t e) {
     const R p = isDouble ? static_cast<R>(kPow10d[e < 0 ? -e : e]) : static_cast<R>(kPow10f[e < 0 ? -e : e]);
     return e < 0 ? m / p : m * p;
   }
+  if constexpr (isDouble)
+    if (std::optional<std::uint64_t> mag = Integer::abs(c).toUInt64())
+      if (std::optional<double> d = fastDouble(*mag, e)) return c.signum() < 0 ? -*d : *d;
   // A whole number rounds straight from the integer (correctly rounded).
   if constexpr (isDouble)
     if (e >= 0) return (e == 0 ? c : c * detail::pow10(e)).toDouble();
