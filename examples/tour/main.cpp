@@ -38,5 +38,8 @@ int main() {
 #ifdef SUITE_TOUR_VESTRA
   tourVestra();
 #endif
+#ifdef SUITE_TOUR_GOLBAR
+  tourGolbar();
+#endif
   std::puts("tour complete");
 }

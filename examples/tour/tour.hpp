@@ -13,3 +13,4 @@ void tourJasker();
 void tourFunctor();
 void tourContainers();
 void tourVestra();
+void tourGolbar();

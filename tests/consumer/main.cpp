@@ -72,6 +72,11 @@
 #ifdef HAVE_FENNIS
 #include <Data/Stream/Monadic.hpp>
 #endif
+#ifdef HAVE_GOLBAR
+#include <Data/Strict/Maybe.hpp>
+#include <Data/Strict/These.hpp>
+#include <System/IO/Strict.hpp>
+#endif
 #ifdef HAVE_PARVISH
 #include <Parvish/ByteString/Builder.hpp>
 #include <Parvish/ByteString/Builder/HTTP.hpp>
@@ -98,6 +103,9 @@
 #endif
 #ifdef HAVE_OSTREL
 #include <Text/Regex/ZOVI/Common.hpp>
+#include <Text/Regex/ZOVI/CorePattern.hpp>
+#include <Text/Regex/ZOVI/ReadRegex.hpp>
+#include <Text/Regex/ZOVI/TNFA.hpp>
 #endif
 #ifdef HAVE_PLATFORM_HASH
 #include <platform/Hashable.hpp>
@@ -192,6 +200,10 @@ int main() {
     auto m = H::fromList<std::int64_t, std::int64_t>({{1, 10}, {32, 320}});
     m = H::delete_(std::int64_t(1), H::insert(std::int64_t(2), std::int64_t(20), m));
     check(H::size(m) == 2 && H::lookup(std::int64_t(2), m) == std::optional<std::int64_t>(20), "hollin");
+    auto n = H::fromList<std::int64_t, std::int64_t>({{2, 7}, {5, 50}});
+    check(H::size(H::union_(m, n)) == 3 && H::size(H::intersection(m, n)) == 1 &&
+              H::foldl_([](std::int64_t a, std::int64_t v) { return a + v; }, std::int64_t(0), m) == 340,
+          "hollin (whole-map operations)");
   }
 #endif
 #ifdef HAVE_NUVIAL
@@ -269,6 +281,20 @@ int main() {
           "fennis");
   }
 #endif
+#ifdef HAVE_GOLBAR
+  {
+    namespace SM = Data::Strict::Maybe;
+    namespace ST = Data::Strict::These;
+    const SM::Maybe<std::int64_t> j = SM::Just(std::int64_t{1});
+    const auto part = ST::partitionEithersNE(platform::NonEmpty<platform::Either<int, int>>{
+        platform::Left(1), {platform::Right(2), platform::Left(3)}});
+    check(platform::show(SM::Just(j)) == "Just (Just 1)" &&
+              platform::read<SM::Maybe<std::int64_t>>("(Just 1)") == j &&
+              static_cast<std::uint64_t>(platform::hash(SM::Maybe<std::int64_t>())) == 0xaf63bd4c8601b7dfULL &&
+              part.isThese() && part.here()->tail.size() == 1,
+          "golbar");
+  }
+#endif
 #ifdef HAVE_PARVISH
   {
     using namespace Parvish::ByteString::Builder;
@@ -320,6 +346,10 @@ int main() {
               platform::show(Data::IntMap::CharMap2::fromList<int>({{U'a', 1}})) ==
                   "CharMap {unCharMap = fromList [(97,1)]}",
           "ostrel");
+    const auto core = Text::Regex::ZOVI::CorePattern::patternToQ(
+        defaultCompOpt, Text::Regex::ZOVI::ReadRegex::parseRegex(U"(a)").right());
+    check(std::get<1>(core).count() == 3 && Text::Regex::ZOVI::TNFA::isEmptyQT(Text::Regex::ZOVI::TNFA::emptyQT()),
+          "ostrel core pattern");
   }
 #endif
 #ifdef HAVE_PLATFORM_READER
