@@ -32,6 +32,9 @@ int main() {
 #ifdef SUITE_TOUR_RASTEL
   tourRastel();
 #endif
+#ifdef SUITE_TOUR_QUENBY
+  tourQuenby();
+#endif
 #ifdef SUITE_TOUR_LUSKET
   tourLusket();
 #endif

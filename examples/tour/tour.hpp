@@ -8,6 +8,7 @@ void tourOstrel();
 void tourKelvath();
 void tourNuvial();
 void tourRastel();
+void tourQuenby();
 void tourLusket();
 void tourJasker();
 void tourFunctor();
