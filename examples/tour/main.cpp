@@ -26,6 +26,9 @@ int main() {
 #ifdef SUITE_TOUR_NUVIAL
   tourNuvial();
 #endif
+#ifdef SUITE_TOUR_JASKER
+  tourJasker();
+#endif
 #ifdef SUITE_TOUR_RASTEL
   tourRastel();
 #endif

@@ -10,6 +10,7 @@ void tourNuvial();
 void tourRastel();
 void tourQuenby();
 void tourLusket();
+void tourJasker();
 void tourFunctor();
 void tourContainers();
 void tourVestra();

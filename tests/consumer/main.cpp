@@ -67,6 +67,12 @@
 #ifdef HAVE_BELVANE
 #include <Network/URI/Encode.hpp>
 #endif
+#ifdef HAVE_JASKER
+#include <Data/ByteString/Builder/Scientific.hpp>
+#include <Data/Scientific.hpp>
+#include <Data/Scientific/Instances.hpp>
+#include <Data/Text/Lazy/Builder/Scientific.hpp>
+#endif
 #ifdef HAVE_ABRISK
 #include <Development/Abrisk.hpp>
 #include <Language/Haskell/Quillet/Syntax/Interpreter.hpp>
@@ -283,6 +289,18 @@ int main() {
   {
     const auto u = platform::random::uniformM<Data::UUID::Types::UUID, platform::IdentityF>(ZeroGen{});
     check(platform::show(u.runIdentity) == "00000000-0000-4000-8000-000000000000", "nuvial random");
+  }
+#endif
+#ifdef HAVE_JASKER
+  {
+    using namespace Data::Scientific;
+    const Scientific x = platform::read<Scientific>(std::string_view("-1.50e3"));
+    check(x.coefficient == platform::Integer(-150) && x.base10Exponent == 1 && platform::show(x) == "-1500.0" &&
+              formatScientific(platform::FloatNotation::Fixed, 1, scientific(25, -2)) == "0.2" &&
+              toRealFloat<double>(scientific(1, -1)) == 0.1 && platform::hash(scientific(1, 2)) == 590682968308805176 &&
+              platform::decode<Scientific>(platform::encode(x)) == x &&
+              platform::runStrict(Data::ByteString::Builder::Scientific::scientificBuilder(x)).length() == 7,
+          "jasker");
   }
 #endif
 #ifdef HAVE_FENNIS
