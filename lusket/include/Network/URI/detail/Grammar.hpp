@@ -392,18 +392,8 @@ class Recogniser {
   /// Optional "%25" and one or more zone characters; undone on any failure.
   constexpr std::size_t ipv6ZoneId(std::size_t p) const noexcept {
     if (!isChar(p, '%') || !isChar(p + 1, '2') || !isChar(p + 2, '5')) return p;
-    std::size_t q = p + 3;
-    for (;;) {
-      if (is(q, gUnreserved)) {
-        ++q;
-      } else if (isChar(q, '%')) {
-        if (!escapeAt(q)) return p;
-        q += 3;
-      } else {
-        break;
-      }
-    }
-    return q == p + 3 ? p : q;
+    const Out zone = units(p + 3, gUnreserved);
+    return zone.fail || zone.pos == p + 3 ? p : zone.pos;
   }
 
   /// "v", one hexadecimal digit, ".", one or more unreserved or
