@@ -32,5 +32,11 @@ int main() {
 #ifdef SUITE_TOUR_LUSKET
   tourLusket();
 #endif
+#ifdef SUITE_TOUR_VESTRA
+  tourVestra();
+#endif
+#ifdef SUITE_TOUR_GOLBAR
+  tourGolbar();
+#endif
   std::puts("tour complete");
 }

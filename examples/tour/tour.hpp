@@ -11,3 +11,5 @@ void tourRastel();
 void tourLusket();
 void tourFunctor();
 void tourContainers();
+void tourVestra();
+void tourGolbar();

@@ -37,6 +37,15 @@
 #ifdef HAVE_NUVIAL
 #include <Data/UUID/Types.hpp>
 #endif
+#ifdef HAVE_VESTRA
+#include <Data/Bits/Compat.hpp>
+#include <System/Random/SplitMix.hpp>
+#include <System/Random/SplitMix/Init.hpp>
+#include <System/Random/SplitMix32.hpp>
+#endif
+#ifdef HAVE_PLATFORM_RANDOM
+#include <platform/Random.hpp>
+#endif
 #ifdef HAVE_LUSKET
 #include <Network/URI.hpp>
 #include <Network/URI/Data.hpp>
@@ -57,6 +66,11 @@
 #endif
 #ifdef HAVE_FENNIS
 #include <Data/Stream/Monadic.hpp>
+#endif
+#ifdef HAVE_GOLBAR
+#include <Data/Strict/Maybe.hpp>
+#include <Data/Strict/These.hpp>
+#include <System/IO/Strict.hpp>
 #endif
 #ifdef HAVE_PARVISH
 #include <Parvish/ByteString/Builder.hpp>
@@ -84,6 +98,9 @@
 #endif
 #ifdef HAVE_OSTREL
 #include <Text/Regex/ZOVI/Common.hpp>
+#include <Text/Regex/ZOVI/CorePattern.hpp>
+#include <Text/Regex/ZOVI/ReadRegex.hpp>
+#include <Text/Regex/ZOVI/TNFA.hpp>
 #endif
 #ifdef HAVE_PLATFORM_HASH
 #include <platform/Hashable.hpp>
@@ -108,6 +125,16 @@
 #include <Data/Time/Calendar/Private.hpp>
 #include <Data/Time/Compat.hpp>
 #include <Data/Time/Orphans.hpp>
+#endif
+
+#if defined(HAVE_NUVIAL) && defined(HAVE_PLATFORM_RANDOM)
+// A stateful generator whose every draw is 0.
+struct ZeroGen {};
+template <>
+struct platform::random::StatefulGen<ZeroGen, platform::IdentityF>
+    : platform::random::StatefulGenDefaults<ZeroGen, platform::IdentityF> {
+  static platform::Identity<std::uint64_t> uniformWord64(const ZeroGen&) { return {0}; }
+};
 #endif
 
 int main() {
@@ -168,6 +195,10 @@ int main() {
     auto m = H::fromList<std::int64_t, std::int64_t>({{1, 10}, {32, 320}});
     m = H::delete_(std::int64_t(1), H::insert(std::int64_t(2), std::int64_t(20), m));
     check(H::size(m) == 2 && H::lookup(std::int64_t(2), m) == std::optional<std::int64_t>(20), "hollin");
+    auto n = H::fromList<std::int64_t, std::int64_t>({{2, 7}, {5, 50}});
+    check(H::size(H::union_(m, n)) == 3 && H::size(H::intersection(m, n)) == 1 &&
+              H::foldl_([](std::int64_t a, std::int64_t v) { return a + v; }, std::int64_t(0), m) == 340,
+          "hollin (whole-map operations)");
   }
 #endif
 #ifdef HAVE_NUVIAL
@@ -206,6 +237,24 @@ int main() {
           "belvane");
   }
 #endif
+#ifdef HAVE_VESTRA
+  {
+    namespace SM = System::Random::SplitMix;
+    namespace SM32 = System::Random::SplitMix32;
+    const SM::SMGen a = SM::newSMGen(), b = SM::newSMGen();
+    check(platform::show(SM::mkSMGen(0)) == "SMGen 0 16294208416658607535" &&
+              SM::nextWord64(SM::mkSMGen(0)).first == 0x9474f0eb06d79fd8ULL &&
+              SM32::nextWord32(SM32::mkSMGen(0)).first == 0xa937c296u && !(a == b) &&
+              !platform::readMaybe<SM::SMGen>("SMGen 1 2"),
+          "vestra");
+  }
+#endif
+#if defined(HAVE_NUVIAL) && defined(HAVE_PLATFORM_RANDOM)
+  {
+    const auto u = platform::random::uniformM<Data::UUID::Types::UUID, platform::IdentityF>(ZeroGen{});
+    check(platform::show(u.runIdentity) == "00000000-0000-4000-8000-000000000000", "nuvial random");
+  }
+#endif
 #ifdef HAVE_FENNIS
   {
     namespace M = Data::Stream::Monadic;
@@ -219,6 +268,20 @@ int main() {
     check(M::unBox(M::foldl_([](std::int64_t a, std::int64_t x) { return a + x; }, std::int64_t{0}, evens)) == 30 &&
               raised,
           "fennis");
+  }
+#endif
+#ifdef HAVE_GOLBAR
+  {
+    namespace SM = Data::Strict::Maybe;
+    namespace ST = Data::Strict::These;
+    const SM::Maybe<std::int64_t> j = SM::Just(std::int64_t{1});
+    const auto part = ST::partitionEithersNE(platform::NonEmpty<platform::Either<int, int>>{
+        platform::Left(1), {platform::Right(2), platform::Left(3)}});
+    check(platform::show(SM::Just(j)) == "Just (Just 1)" &&
+              platform::read<SM::Maybe<std::int64_t>>("(Just 1)") == j &&
+              static_cast<std::uint64_t>(platform::hash(SM::Maybe<std::int64_t>())) == 0xaf63bd4c8601b7dfULL &&
+              part.isThese() && part.here()->tail.size() == 1,
+          "golbar");
   }
 #endif
 #ifdef HAVE_PARVISH
@@ -272,6 +335,10 @@ int main() {
               platform::show(Data::IntMap::CharMap2::fromList<int>({{U'a', 1}})) ==
                   "CharMap {unCharMap = fromList [(97,1)]}",
           "ostrel");
+    const auto core = Text::Regex::ZOVI::CorePattern::patternToQ(
+        defaultCompOpt, Text::Regex::ZOVI::ReadRegex::parseRegex(U"(a)").right());
+    check(std::get<1>(core).count() == 3 && Text::Regex::ZOVI::TNFA::isEmptyQT(Text::Regex::ZOVI::TNFA::emptyQT()),
+          "ostrel core pattern");
   }
 #endif
 #ifdef HAVE_PLATFORM_READER
