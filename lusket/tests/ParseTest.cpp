@@ -61,7 +61,7 @@ std::string fields(const N::URI& u) {
 
 struct Accepted {
   Entry entry;
-  std::string text, fields;
+  std::string_view text, fields;
 };
 
 void expectAccepted(const Accepted& c) {
@@ -107,7 +107,7 @@ TEST(Grammar, RejectedReferences) {
   using enum Entry;
   const struct {
     Entry entry;
-    std::string text;
+    std::string_view text;
   } cases[] = {
       {Uri, "1foo:x"},    {Uri, "+a:b"},         {Uri, "abc"},          {Uri, ""},
       {Reference, "1foo:x"}, {Relative, "a:b"},  {Uri, "foo:a#b#c"},    {Uri, "foo:a b"},
@@ -122,7 +122,7 @@ TEST(Grammar, RejectedReferences) {
 
 TEST(Grammar, Authorities) {
   const struct {
-    std::string text, fields;  // "" fields: rejected
+    std::string_view text, fields;  // "" fields: rejected
   } cases[] = {
       {"x://", "x:|,,|||"},
       {"x://user@host", "x:|user@,host,|||"},
@@ -202,7 +202,7 @@ TEST(Grammar, Paths) {
   for (const auto& c : accepted) expectAccepted(c);
   const struct {
     Entry entry;
-    std::string text;
+    std::string_view text;
   } rejected[] = {
       {Uri, "x:/a%zz"},   {Uri, "x:a%2"},  {Uri, "x://h/a%g0"}, {Uri, "x:a b"},
       {Uri, "x:/a[1]"},   {Uri, "x:/\xc3\xa9"}, {Relative, "a:b"}, {Relative, "%41:b/c"},
@@ -213,7 +213,7 @@ TEST(Grammar, Paths) {
 
 TEST(Grammar, IPv4Addresses) {
   const struct {
-    std::string text;
+    std::string_view text;
     bool ok;
   } cases[] = {
       {"192.168.0.1", true}, {"0.0.0.0", true},     {"255.255.255.255", true}, {"01.002.0.00", true},
@@ -232,7 +232,7 @@ TEST(Grammar, IPv4Addresses) {
 
 TEST(Grammar, IPv6Addresses) {
   const struct {
-    std::string text;
+    std::string_view text;
     bool ok;
   } cases[] = {
       {"::", true},
@@ -277,7 +277,7 @@ TEST(Grammar, IPv6Addresses) {
 
 TEST(Grammar, IPLiterals) {
   const struct {
-    std::string host;
+    std::string_view host;
     bool ok;
   } cases[] = {
       {"[::1]", true},
@@ -304,7 +304,7 @@ TEST(Grammar, IPLiterals) {
       {"[::1]]", false},
   };
   for (const auto& c : cases) {
-    const auto u = parse(Entry::Uri, "x://" + c.host + "/p");
+    const auto u = parse(Entry::Uri, "x://" + std::string(c.host) + "/p");
     EXPECT_EQ(u.has_value(), c.ok) << c.host;
     if (u && c.ok) {
       EXPECT_EQ(utf8(u->uriAuthority->uriRegName), c.host);
