@@ -77,7 +77,13 @@ void eliminateInPlace(std::u32string& s) {
       r = n;
       drop();
     } else {
-      do s[w++] = s[r]; while (s[r++] != U'/' && r < n);
+      // a kept segment, up to and including its "/"; moved only once
+      // something before it was dropped
+      std::size_t e = s.find(U'/', r);
+      e = e == std::u32string::npos ? n : e + 1;
+      if (w != r) std::char_traits<char32_t>::move(s.data() + w, s.data() + r, e - r);
+      w += e - r;
+      r = e;
     }
   }
   s.resize(w);
