@@ -1,0 +1,609 @@
+// Reflective records of names, types, binders and the term and declaration
+// group: unfolding by constructor index, the field records handed over,
+// the shared compound records, binder records at any flag and first use
+// from several threads.
+#include <Language/Haskell/Quillet/Syntax.hpp>
+#include <Language/Haskell/Quillet/Syntax/Data.hpp>
+#include <Language/Haskell/Quillet/Syntax/DataBinder.hpp>
+
+#include <platform/DataMonad.hpp>
+#include <platform/Utf8.hpp>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace S = Language::Haskell::Quillet::Syntax;
+using namespace platform::data;
+
+namespace {
+
+// z(C) for the constructor function, k(R,inner) for each step, R the type
+// the field's record represents.
+std::string rep(const Data& d) { return showTypeRep(d.typeRep(d)); }
+const FoldZ recordZ = [](const Partial& p) { return std::any("z(" + platform::toUtf8(p.constr().name()) + ")"); };
+const FoldK recordK = [](const Data& f, const std::any& acc, const std::any&) {
+  return std::any("k(" + rep(f) + "," + std::any_cast<std::string>(acc) + ")");
+};
+const UnfoldK recordUnK = [](const Data& f, const std::any& acc) {
+  return std::any("k(" + rep(f) + "," + std::any_cast<std::string>(acc) + ")");
+};
+const GenericQ recordOf = [](const Data& f, const std::any&) { return std::any(&f); };
+
+std::string unfoldWith(const Data& d, const Constr& c) {
+  return std::any_cast<std::string>(d.gunfold(d, recordUnK, recordZ, c));
+}
+template <class T>
+std::string unfold(std::int64_t index) {
+  return unfoldWith(dataOf<T>(), mkConstrTag(S::dataTypeOf(static_cast<const T*>(nullptr)), U"?", index, {},
+                                             Fixity::Prefix));
+}
+template <class T>
+std::string fold(const T& x) {
+  const Data& d = dataOf<T>();
+  return std::any_cast<std::string>(d.gfoldl(d, recordK, recordZ, std::any(x)));
+}
+template <class T>
+const Data* fieldRecord(const T& x, std::int64_t i) {
+  const Data& d = dataOf<T>();
+  return std::any_cast<const Data*>(d.gmapQi(d, i, recordOf, std::any(x)));
+}
+
+bool isIndexError(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const platform::Error& e) {
+    const platform::Error& shared = gmapQiIndexError();
+    return std::string(e.what()) == shared.what() && e.callSite() && e.callSite()->function == "fromJust" &&
+           e.callSite()->package == "base" && e.callSite()->module == "Data.Data" && e.callSite()->line == 370 &&
+           e.callSite()->column == 51 && e.callSite()->endColumn == 59;
+  }
+  return false;
+}
+
+const S::Name n = S::mkName(U"n");
+const S::Name m = S::mkName(U"m");
+const S::Type t = S::ConT{n};
+const S::Exp e = S::VarE{n};
+const S::Pat p = S::VarP{n};
+const S::Body body = S::NormalB{e};
+const S::Clause clause{{p}, body, {}};
+const S::Dec dec = S::SigD{n, t};
+const S::Con con = S::NormalC{n, {}};
+const S::Bang bang{S::SourceUnpackedness::NoSourceUnpackedness, S::SourceStrictness::SourceStrict};
+const S::TyVarBndrUnit plain = S::PlainTV{n, platform::Unit{}};
+const S::TyVarBndrSpec kindedSpec = S::KindedTV{n, S::Specificity::InferredSpec, S::Type(S::StarT{})};
+const S::DerivClause deriv{S::DerivStrategy(S::StockStrategy{}), {t}};
+
+}  // namespace
+
+namespace {
+
+// Each of eight threads asks for records and walks fields, half of them in
+// the opposite order, all at once; every ask must give every thread the
+// same records.
+bool sameRecordsFromEightThreads() {
+  const S::Exp inner = S::InfixE{std::nullopt, e, S::Exp(S::LetE{{dec}, e})};
+  const S::Dec data = S::DataD{{t}, n, {plain}, std::nullopt, {con}, {deriv}};
+  const S::Con forall = S::ForallC{{kindedSpec}, {t}, con};
+  const S::Type forallT = S::ForallT{{kindedSpec}, {t}, t};
+  const std::vector<std::function<std::vector<const Data*>()>> asks = {
+      [] { return std::vector<const Data*>{&dataOf<S::Exp>(), &dataOf<S::Dec>()}; },
+      [&] { return dataOf<S::Exp>().gmapQ(dataOf<S::Exp>(), recordOf, inner).size() == 3
+                       ? std::vector<const Data*>{fieldRecord(inner, 0), fieldRecord(inner, 2)}
+                       : std::vector<const Data*>{}; },
+      [&] { return std::vector<const Data*>{fieldRecord(data, 2), fieldRecord(data, 4), fieldRecord(data, 5)}; },
+      [&] { return std::vector<const Data*>{fieldRecord(forall, 0), fieldRecord(forall, 2)}; },
+      [&] { return std::vector<const Data*>{fieldRecord(forallT, 0), fieldRecord(kindedSpec, 2)}; },
+      [] { return std::vector<const Data*>{&dataOf<S::TyVarBndrSpec>(), &dataOf<S::TyVarBndrUnit>(),
+                                           &dataOf<std::optional<S::DerivStrategy>>()}; },
+      [&] { return std::vector<const Data*>{fieldRecord(deriv, 0), &dataOf<S::Con>(), &dataOf<S::Type>()}; },
+      [] { return std::vector<const Data*>{&dataOf<std::vector<std::vector<S::Stmt>>>(), &dataOf<S::Info>()}; },
+  };
+  constexpr int threads = 8;
+  // seen[thread][ask]: what each ask gave each thread
+  std::vector<std::vector<std::vector<const Data*>>> seen(threads,
+                                                          std::vector<std::vector<const Data*>>(asks.size()));
+  std::atomic<int> waiting{threads};
+  std::vector<std::thread> pool;
+  for (int i = 0; i < threads; ++i)
+    pool.emplace_back([&, i] {
+      waiting.fetch_sub(1);
+      while (waiting.load() > 0) std::this_thread::yield();
+      for (std::size_t j = 0; j < asks.size(); ++j) {
+        const std::size_t at = i % 2 ? asks.size() - 1 - j : j;
+        seen[i][at] = asks[at]();
+      }
+    });
+  for (auto& th : pool) th.join();
+  bool ok = true;
+  for (int i = 0; i < threads; ++i)
+    for (std::size_t j = 0; j < asks.size(); ++j) ok = ok && !seen[i][j].empty() && seen[i][j] == seen[0][j];
+  ok = ok && fieldRecord(forall, 2) == &dataOf<S::Con>() && fieldRecord(inner, 1) == &dataOf<S::Exp>() &&
+       fieldRecord(data, 5) == &dataOf<std::vector<S::DerivClause>>();
+  return ok;
+}
+
+}  // namespace
+
+// Runs in a fresh process, so that the records are first used there.
+TEST(SyntaxDataRecursiveDeathTest, FirstUseFromEightThreadsBuildsEachRecordOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(sameRecordsFromEightThreads() ? 0 : 1), testing::ExitedWithCode(0), "");
+}
+
+TEST(SyntaxDataRecursive, UnfoldPicksTheConstructorOfEachIndex) {
+  struct Case {
+    std::string got, want;
+  };
+  const std::string projection = "k(NonEmpty (List Char),z(ProjectionE))";
+  const std::string implicitBind = "k(Exp,k(List Char,z(ImplicitParamBindD)))";
+  const std::string implicitT = "k(Type,k(List Char,z(ImplicitParamT)))";
+  const std::string nameG = "k(ModName,k(PkgName,k(NameSpace,z(NameG))))";
+  const std::string recGadt = "k(Type,k(List (Tuple3 Name Bang Type),k(List Name,z(RecGadtC))))";
+  const Case cases[] = {
+      {unfold<S::Exp>(31), "k(List Char,k(Exp,z(GetFieldE)))"},
+      {unfold<S::Exp>(32), projection},
+      {unfold<S::Exp>(33), projection},
+      {unfold<S::Exp>(0), projection},
+      {unfold<S::Exp>(-1), projection},
+      {unfold<S::Exp>(6), "k(Maybe Exp,k(Exp,k(Maybe Exp,z(InfixE))))"},
+      {unfold<S::Exp>(14), "k(Int,k(Int,k(Exp,z(UnboxedSumE))))"},
+      {unfold<S::Exp>(19), "k(List Stmt,k(Maybe ModName,z(DoE)))"},
+      {unfold<S::Dec>(24), "k(Type,k(Name,z(PatSynSigD)))"},
+      {unfold<S::Dec>(25), implicitBind},
+      {unfold<S::Dec>(26), implicitBind},
+      {unfold<S::Dec>(0), implicitBind},
+      {unfold<S::Dec>(-1), implicitBind},
+      {unfold<S::Dec>(3),
+       "k(List DerivClause,k(List Con,k(Maybe Type,k(List (TyVarBndr Unit),k(Name,k(List Type,z(DataD)))))))"},
+      {unfold<S::Dec>(16),
+       "k(List DerivClause,k(Con,k(Maybe Type,k(Type,k(Maybe (List (TyVarBndr Unit)),k(List Type,"
+       "z(NewtypeInstD)))))))"},
+      {unfold<S::Type>(28), implicitT},
+      {unfold<S::Type>(0), implicitT},
+      {unfold<S::Type>(-1), implicitT},
+      {unfold<S::Type>(1000), implicitT},
+      {unfold<S::Type>(1), "k(Type,k(List Type,k(List (TyVarBndr Specificity),z(ForallT))))"},
+      {unfold<S::Type>(2), "k(Type,k(List (TyVarBndr Unit),z(ForallVisT)))"},
+      {unfold<S::Type>(16), "k(Int,z(UnboxedSumT))"},
+      {unfold<S::Type>(17), "z(ArrowT)"},
+      {unfold<S::Type>(27), "z(WildCardT)"},
+      {unfold<S::Type>(26), "k(TyLit,z(LitT))"},
+      {unfold<S::NameFlavour>(1), "z(NameS)"},
+      {unfold<S::NameFlavour>(2), "k(ModName,z(NameQ))"},
+      {unfold<S::NameFlavour>(3), "k(Integer,z(NameU))"},
+      {unfold<S::NameFlavour>(4), "k(Integer,z(NameL))"},
+      {unfold<S::NameFlavour>(5), nameG},
+      {unfold<S::NameFlavour>(0), nameG},
+      {unfold<S::NameFlavour>(6), nameG},
+      {unfold<S::NameFlavour>(-1), nameG},
+      {unfold<S::Pragma>(7), "k(List Char,k(Int,z(LineP)))"},
+      {unfold<S::Pragma>(8), "k(Maybe Name,k(List Name,z(CompleteP)))"},
+      {unfold<S::Pragma>(9), "k(Maybe Name,k(List Name,z(CompleteP)))"},
+      {unfold<S::Pragma>(5),
+       "k(Phases,k(Exp,k(Exp,k(List RuleBndr,k(Maybe (List (TyVarBndr Unit)),k(List Char,z(RuleP)))))))"},
+      {unfold<S::Info>(8), "k(Maybe Dec,k(Type,k(Name,z(VarI))))"},
+      {unfold<S::Info>(9), "k(Type,k(Name,z(TyVarI)))"},
+      {unfold<S::Info>(10), "k(Type,k(Name,z(TyVarI)))"},
+      {unfold<S::Info>(5), "k(Bool,k(Int,k(Name,z(PrimTyConI))))"},
+      {unfold<S::PatSynDir>(1), "z(Unidir)"},
+      {unfold<S::PatSynDir>(2), "z(ImplBidir)"},
+      {unfold<S::PatSynDir>(3), "k(List Clause,z(ExplBidir))"},
+      {unfold<S::PatSynDir>(4), "k(List Clause,z(ExplBidir))"},
+      {unfold<S::PatSynDir>(0), "k(List Clause,z(ExplBidir))"},
+      {unfold<S::Con>(4), "k(Con,k(List Type,k(List (TyVarBndr Specificity),z(ForallC))))"},
+      {unfold<S::Con>(3), "k(Tuple2 Bang Type,k(Name,k(Tuple2 Bang Type,z(InfixC))))"},
+      {unfold<S::Con>(6), recGadt},
+      {unfold<S::Con>(0), recGadt},
+      {unfold<S::Con>(7), recGadt},
+      {unfold<S::Con>(-1), recGadt},
+      {unfold<S::TyVarBndrSpec>(1), "k(Specificity,k(Name,z(PlainTV)))"},
+      {unfold<S::TyVarBndrSpec>(2), "k(Type,k(Specificity,k(Name,z(KindedTV))))"},
+      {unfold<S::TyVarBndrSpec>(0), "k(Type,k(Specificity,k(Name,z(KindedTV))))"},
+      {unfold<S::TyVarBndrUnit>(5), "k(Type,k(Unit,k(Name,z(KindedTV))))"},
+      {unfold<S::TyVarBndrUnit>(1), "k(Unit,k(Name,z(PlainTV)))"},
+      {unfold<S::AnnLookup>(1), "k(Module,z(AnnLookupModule))"},
+      {unfold<S::AnnLookup>(0), "k(Name,z(AnnLookupName))"},
+      {unfold<S::AnnLookup>(3), "k(Name,z(AnnLookupName))"},
+      {unfold<S::FamilyResultSig>(1), "z(NoSig)"},
+      {unfold<S::FamilyResultSig>(-1), "k(TyVarBndr Unit,z(TyVarSig))"},
+      {unfold<S::DocLoc>(3), "k(Int,k(Name,z(ArgDoc)))"},
+      {unfold<S::DocLoc>(7), "k(Type,z(InstDoc))"},
+      {unfold<S::DerivStrategy>(3), "z(NewtypeStrategy)"},
+      {unfold<S::DerivStrategy>(99), "k(Type,z(ViaStrategy))"},
+      {unfold<S::Foreign>(1), "k(Type,k(Name,k(List Char,k(Safety,k(Callconv,z(ImportF))))))"},
+      {unfold<S::Foreign>(0), "k(Type,k(Name,k(List Char,k(Callconv,z(ExportF)))))"},
+      {unfold<S::AnnTarget>(7), "k(Name,z(ValueAnnotation))"},
+      {unfold<S::PatSynArgs>(2), "k(Name,k(Name,z(InfixPatSyn)))"},
+      {unfold<S::PatSynArgs>(4), "k(List Name,z(RecordPatSyn))"},
+      {unfold<S::Stmt>(4), "k(List (List Stmt),z(ParS))"},
+      {unfold<S::Stmt>(6), "k(List Stmt,z(RecS))"},
+      {unfold<S::Pat>(13), "z(WildP)"},
+      {unfold<S::Pat>(18), "k(Pat,k(Exp,z(ViewP)))"},
+      {unfold<S::Body>(0), "k(Exp,z(NormalB))"},
+      {unfold<S::Guard>(1), "k(Exp,z(NormalG))"},
+      {unfold<S::Guard>(2), "k(List Stmt,z(PatG))"},
+      {unfold<S::Body>(1), "k(List (Tuple2 Guard Exp),z(GuardedB))"},
+      {unfold<S::Range>(5), "k(Exp,k(Exp,k(Exp,z(FromThenToR))))"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+
+  // A type with one constructor never looks at the descriptor: another
+  // type's, or one that is not algebraic.
+  const Constr varE = S::toConstr(e);
+  const Constr integral = toConstr(std::int64_t(3));
+  const Case single[] = {
+      {unfoldWith(dataOf<S::Clause>(), varE), "k(List Dec,k(Body,k(List Pat,z(Clause))))"},
+      {unfoldWith(dataOf<S::Match>(), integral), "k(List Dec,k(Body,k(Pat,z(Match))))"},
+      {unfoldWith(dataOf<S::Name>(), integral), "k(NameFlavour,k(OccName,z(Name)))"},
+      {unfoldWith(dataOf<S::TySynEqn>(), varE), "k(Type,k(Type,k(Maybe (List (TyVarBndr Unit)),z(TySynEqn))))"},
+      {unfoldWith(dataOf<S::DerivClause>(), integral), "k(List Type,k(Maybe DerivStrategy,z(DerivClause)))"},
+      {unfoldWith(dataOf<S::TypeFamilyHead>(), varE),
+       "k(Maybe InjectivityAnn,k(FamilyResultSig,k(List (TyVarBndr Unit),k(Name,z(TypeFamilyHead)))))"},
+      {unfoldWith(dataOf<S::FunDep>(), integral), "k(List Name,k(List Name,z(FunDep)))"},
+      {unfoldWith(dataOf<S::InjectivityAnn>(), integral), "k(List Name,k(Name,z(InjectivityAnn)))"},
+  };
+  for (const Case& c : single) EXPECT_EQ(c.got, c.want);
+  // ... while one with several cannot choose by a descriptor that is not
+  for (const Data* d : {&dataOf<S::Exp>(), &dataOf<S::Dec>(), &dataOf<S::Type>(), &dataOf<S::NameFlavour>(),
+                        &dataOf<S::TyVarBndrSpec>(), &dataOf<S::Info>(), &dataOf<S::PatSynDir>()})
+    EXPECT_THROW(unfoldWith(*d, integral), platform::Error) << rep(*d);
+
+  // gfoldl hands over each field with its record, whatever the field holds
+  EXPECT_EQ(fold(S::Type(S::InfixT{t, n, t})), "k(Type,k(Name,k(Type,z(InfixT))))");
+  EXPECT_EQ(fold(S::Exp(S::InfixE{std::nullopt, e, std::nullopt})), "k(Maybe Exp,k(Exp,k(Maybe Exp,z(InfixE))))");
+  EXPECT_EQ(fold(S::Dec(S::NewtypeD{{}, n, {}, std::nullopt, con, {}})),
+            "k(List DerivClause,k(Con,k(Maybe Type,k(List (TyVarBndr Unit),k(Name,k(List Type,z(NewtypeD)))))))");
+  EXPECT_EQ(fold(S::Type(S::StarT{})), "z(StarT)");
+  EXPECT_EQ(fold(S::Pat(S::WildP{})), "z(WildP)");
+}
+
+namespace {
+
+// One value of a type with its checks: the records gmapQ reports are those
+// gmapQi and gfoldl report, the value is rebuilt from its fields by gunfold
+// at its own constructor and by gmapT, and every index beyond the fields
+// raises the shared index error.
+struct Row {
+  std::string name;
+  std::function<void()> check;
+};
+
+template <class T>
+Row row(std::string name, T x, std::size_t fields) {
+  return Row{name, [name, x, fields] {
+    const Data& d = dataOf<T>();
+    const std::any a(x);
+    std::vector<const Data*> recs;
+    for (const std::any& r : d.gmapQ(d, recordOf, a)) recs.push_back(std::any_cast<const Data*>(r));
+    ASSERT_EQ(recs.size(), fields) << name;
+    std::vector<const Data*> folded;
+    d.gfoldl(
+        d, [&](const Data& f, const std::any&, const std::any&) { folded.push_back(&f); return std::any(); },
+        [](const Partial&) { return std::any(); }, a);
+    EXPECT_EQ(folded, recs) << name;
+    for (std::size_t i = 0; i < fields; ++i)
+      EXPECT_EQ(std::any_cast<const Data*>(d.gmapQi(d, std::int64_t(i), recordOf, a)), recs[i]) << name;
+    EXPECT_TRUE(isIndexError([&] { d.gmapQi(d, std::int64_t(fields), recordOf, a); })) << name;
+    EXPECT_TRUE(isIndexError([&] { d.gmapQi(d, -1, recordOf, a); })) << name;
+
+    // rebuilt from its own fields through the constructor function
+    std::vector<std::any> values = d.gmapQ(d, [](const Data&, const std::any& v) { return v; }, a);
+    std::size_t next = 0;
+    std::any built = d.gunfold(
+        d,
+        [&](const Data&, const std::any& acc) {
+          return std::any(std::any_cast<const Partial&>(acc).apply(values[next++]));
+        },
+        [](const Partial& c) { return std::any(c); }, d.toConstr(d, a));
+    EXPECT_TRUE(std::any_cast<T>(std::any_cast<const Partial&>(built).value()) == x) << name;
+    EXPECT_TRUE(std::any_cast<T>(d.gmapT(d, [](const Data&, const std::any& v) { return v; }, a)) == x) << name;
+
+    EXPECT_EQ(d.toConstr(d, a).node(), S::toConstr(x).node()) << name;
+    EXPECT_EQ(d.dataTypeOf(d, {}).node(), S::dataTypeOf(x).node()) << name;
+    EXPECT_FALSE(d.dataCast2(d, S::tyVarBndrTypeRep(), [](const Data&) { return std::any(); })) << name;
+  }};
+}
+
+}  // namespace
+
+TEST(SyntaxDataRecursive, EveryTypeHandsOverItsFieldsAndRaisesTheSharedIndexError) {
+  const S::Exp e2 = S::LitE{S::IntegerL{2}};
+  const Row rows[] = {
+      row("Name", n, 2),
+      row("NameS", S::NameFlavour(S::NameS{}), 0),
+      row("NameU", S::NameFlavour(S::NameU{7}), 1),
+      row("NameG", S::NameFlavour(S::NameG{S::NameSpace::DataName, {U"p"}, {U"M"}}), 3),
+      row("AnnLookupName", S::AnnLookup(S::AnnLookupName{n}), 1),
+      row("AnnLookupModule", S::AnnLookup(S::AnnLookupModule{S::Module{{U"p"}, {U"M"}}}), 1),
+      row("ForallT", S::Type(S::ForallT{{kindedSpec}, {t}, t}), 3),
+      row("UInfixT", S::Type(S::UInfixT{t, n, t}), 3),
+      row("ImplicitParamT", S::Type(S::ImplicitParamT{U"x", t}), 2),
+      row("StarT", S::Type(S::StarT{}), 0),
+      row("PromotedTupleT", S::Type(S::PromotedTupleT{2}), 1),
+      row("PlainTV", plain, 2),
+      row("KindedTV", kindedSpec, 3),
+      row("TyVarSig", S::FamilyResultSig(S::TyVarSig{plain}), 1),
+      row("NoSig", S::FamilyResultSig(S::NoSig{}), 0),
+      row("TySynEqn", S::TySynEqn{std::vector<S::TyVarBndrUnit>{plain}, t, t}, 3),
+      row("ArgDoc", S::DocLoc(S::ArgDoc{n, 2}), 2),
+      row("ModuleDoc", S::DocLoc(S::ModuleDoc{}), 0),
+      row("VarE", e, 1),
+      row("InfixE", S::Exp(S::InfixE{e, e2, std::nullopt}), 3),
+      row("UnboxedSumE", S::Exp(S::UnboxedSumE{e, 2, 3}), 3),
+      row("CondE", S::Exp(S::CondE{e, e2, e}), 3),
+      row("MultiIfE", S::Exp(S::MultiIfE{{{S::Guard(S::NormalG{e}), e2}}}), 1),
+      row("DoE", S::Exp(S::DoE{S::ModName{U"M"}, {S::Stmt(S::NoBindS{e})}}), 2),
+      row("RecConE", S::Exp(S::RecConE{n, {{m, e}}}), 2),
+      row("TupE", S::Exp(S::TupE{{e, std::nullopt}}), 1),
+      row("ProjectionE", S::Exp(S::ProjectionE{{U"a", {U"b"}}}), 1),
+      row("LamCasesE", S::Exp(S::LamCasesE{{clause}}), 1),
+      row("Match", S::Match{p, body, {dec}}, 3),
+      row("Clause", clause, 3),
+      row("GuardedB", S::Body(S::GuardedB{{{S::Guard(S::PatG{{}}), e}}}), 1),
+      row("PatG", S::Guard(S::PatG{{S::Stmt(S::BindS{p, e})}}), 1),
+      row("ParS", S::Stmt(S::ParS{{{S::Stmt(S::NoBindS{e})}}}), 1),
+      row("FromThenToR", S::Range(S::FromThenToR{e, e2, e}), 3),
+      row("WildP", S::Pat(S::WildP{}), 0),
+      row("ConP", S::Pat(S::ConP{n, {t}, {p}}), 3),
+      row("RecP", S::Pat(S::RecP{n, {{m, p}}}), 2),
+      row("ViewP", S::Pat(S::ViewP{e, p}), 2),
+      row("DataD", S::Dec(S::DataD{{t}, n, {plain}, t, {con}, {deriv}}), 6),
+      row("DataInstD", S::Dec(S::DataInstD{{}, std::nullopt, t, std::nullopt, {con}, {}}), 6),
+      row("InstanceD", S::Dec(S::InstanceD{S::Overlap::Overlaps, {t}, t, {dec}}), 4),
+      row("InfixD", S::Dec(S::InfixD{S::Fixity{9, S::FixityDirection::InfixR}, n}), 2),
+      row("RoleAnnotD", S::Dec(S::RoleAnnotD{n, {S::Role::NominalR}}), 2),
+      row("StandaloneDerivD", S::Dec(S::StandaloneDerivD{std::nullopt, {}, t}), 3),
+      row("ClosedTypeFamilyD",
+          S::Dec(S::ClosedTypeFamilyD{S::TypeFamilyHead{n, {plain}, S::NoSig{}, std::nullopt},
+                                      {S::TySynEqn{std::nullopt, t, t}}}),
+          2),
+      row("ImplicitParamBindD", S::Dec(S::ImplicitParamBindD{U"x", e}), 2),
+      row("NormalC", con, 2),
+      row("RecC", S::Con(S::RecC{n, {{m, bang, t}}}), 2),
+      row("InfixC", S::Con(S::InfixC{{bang, t}, n, {bang, t}}), 3),
+      row("ForallC", S::Con(S::ForallC{{kindedSpec}, {}, con}), 3),
+      row("GadtC", S::Con(S::GadtC{{n}, {{bang, t}}, t}), 3),
+      row("ImportF", S::Foreign(S::ImportF{S::Callconv::CCall, S::Safety::Safe, U"sin", n, t}), 5),
+      row("ExportF", S::Foreign(S::ExportF{S::Callconv::CApi, U"f", n, t}), 4),
+      row("TypedRuleVar", S::RuleBndr(S::TypedRuleVar{n, t}), 2),
+      row("DerivClause", deriv, 2),
+      row("ViaStrategy", S::DerivStrategy(S::ViaStrategy{t}), 1),
+      row("AnyclassStrategy", S::DerivStrategy(S::AnyclassStrategy{}), 0),
+      row("TypeFamilyHead", S::TypeFamilyHead{n, {}, S::KindSig{t}, S::InjectivityAnn{m, {n}}}, 4),
+      row("InjectivityAnn", S::InjectivityAnn{m, {n}}, 2),
+      row("InfixPatSyn", S::PatSynArgs(S::InfixPatSyn{n, m}), 2),
+      row("RecordPatSyn", S::PatSynArgs(S::RecordPatSyn{{n}}), 1),
+      row("FunDep", S::FunDep{{n}, {m}}, 2),
+      row("ImplBidir", S::PatSynDir(S::ImplBidir{}), 0),
+      row("ExplBidir", S::PatSynDir(S::ExplBidir{{clause}}), 1),
+      row("RuleP", S::Pragma(S::RuleP{U"r", std::nullopt, {S::RuleBndr(S::RuleVar{n})}, e, e2, S::AllPhases{}}), 6),
+      row("SpecialiseP", S::Pragma(S::SpecialiseP{n, t, S::Inline::Inlinable, S::FromPhase{1}}), 4),
+      row("CompleteP", S::Pragma(S::CompleteP{{n}, m}), 2),
+      row("TypeAnnotation", S::AnnTarget(S::TypeAnnotation{n}), 1),
+      row("ModuleAnnotation", S::AnnTarget(S::ModuleAnnotation{}), 0),
+      row("PrimTyConI", S::Info(S::PrimTyConI{n, 2, true}), 3),
+      row("VarI", S::Info(S::VarI{n, t, dec}), 3),
+      row("ClassI", S::Info(S::ClassI{dec, {dec}}), 2),
+  };
+  for (const Row& r : rows) r.check();
+}
+
+TEST(SyntaxDataRecursive, FieldRecordsAreTheSharedRecordsOfTheirStaticTypes) {
+  // one object per compound type, whichever instance hands it over
+  const S::Dec standalone = S::StandaloneDerivD{S::DerivStrategy(S::NewtypeStrategy{}), {t}, t};
+  const Data* optStrategy = &dataOf<std::optional<S::DerivStrategy>>();
+  EXPECT_EQ(fieldRecord(deriv, 0), optStrategy);
+  EXPECT_EQ(fieldRecord(standalone, 0), optStrategy);
+  const Data* types = &dataOf<std::vector<S::Type>>();
+  EXPECT_EQ(fieldRecord(deriv, 1), types);
+  EXPECT_EQ(fieldRecord(standalone, 1), types);
+  EXPECT_EQ(fieldRecord(S::Type(S::ForallT{{}, {}, t}), 1), types);
+  EXPECT_EQ(fieldRecord(S::Pat(S::ConP{n, {}, {}}), 1), types);
+  const Data* names = &dataOf<std::vector<S::Name>>();
+  EXPECT_EQ(fieldRecord(S::FunDep{{n}, {}}, 1), names);
+  EXPECT_EQ(fieldRecord(S::Pragma(S::CompleteP{{n}, std::nullopt}), 0), names);
+  EXPECT_EQ(fieldRecord(S::Con(S::GadtC{{n}, {}, t}), 0), names);
+  const Data* plainBinders = &dataOf<std::optional<std::vector<S::TyVarBndrUnit>>>();
+  EXPECT_EQ(fieldRecord(S::TySynEqn{std::nullopt, t, t}, 0), plainBinders);
+  EXPECT_EQ(fieldRecord(S::Pragma(S::RuleP{U"r", std::nullopt, {}, e, e, S::AllPhases{}}), 1), plainBinders);
+  const Data* stmtLists = &dataOf<std::vector<std::vector<S::Stmt>>>();
+  EXPECT_EQ(fieldRecord(S::Stmt(S::ParS{{}}), 0), stmtLists);
+  EXPECT_EQ(fieldRecord(S::Exp(S::ProjectionE{{U"a", {}}}), 0), (&dataOf<platform::NonEmpty<std::u32string>>()));
+  EXPECT_EQ(fieldRecord(S::Exp(S::DoE{std::nullopt, {}}), 0), &dataOf<std::optional<S::ModName>>());
+  EXPECT_EQ(fieldRecord(dec, 0), &dataOf<S::Name>());
+  EXPECT_EQ(fieldRecord(S::Info(S::VarI{n, t, std::nullopt}), 2), &dataOf<std::optional<S::Dec>>());
+
+  // the elements of a compound record are the syntax types' own records
+  const Data* bangType = fieldRecord(S::Con(S::InfixC{{bang, t}, n, {bang, t}}), 0);
+  EXPECT_EQ(bangType, (&dataOf<std::pair<S::Bang, S::Type>>()));
+  const Data& bangTypes = *fieldRecord(con, 1);
+  const std::vector<std::pair<S::Bang, S::Type>> one{{bang, t}};
+  EXPECT_EQ(std::any_cast<const Data*>(bangTypes.gmapQi(bangTypes, 0, recordOf, one)), bangType);
+  EXPECT_EQ(std::any_cast<const Data*>(bangType->gmapQi(*bangType, 1, recordOf, one[0])), &dataOf<S::Type>());
+  // records that refer to themselves: `Con` through `ForallC`, `Exp` and
+  // `Dec` through each other, `Type` through its binders
+  EXPECT_EQ(fieldRecord(S::Con(S::ForallC{{}, {}, con}), 2), &dataOf<S::Con>());
+  const Data& decs = *fieldRecord(S::Exp(S::LetE{{dec}, e}), 0);
+  EXPECT_EQ(std::any_cast<const Data*>(decs.gmapQi(decs, 0, recordOf, std::vector<S::Dec>{dec})), &dataOf<S::Dec>());
+  EXPECT_EQ(fieldRecord(S::Dec(S::ImplicitParamBindD{U"x", e}), 1), &dataOf<S::Exp>());
+  const Data& specs = *fieldRecord(S::Type(S::ForallT{{kindedSpec}, {}, t}), 0);
+  const Data* spec = std::any_cast<const Data*>(specs.gmapQi(specs, 0, recordOf, std::vector<S::TyVarBndrSpec>{kindedSpec}));
+  EXPECT_EQ(spec, &dataOf<S::TyVarBndrSpec>());
+  EXPECT_EQ(fieldRecord(kindedSpec, 2), &dataOf<S::Type>());
+}
+
+TEST(SyntaxDataRecursive, QueriesFoldInFieldOrder) {
+  const Data& d = dataOf<S::Exp>();
+  const S::Exp sig = S::SigE{e, t};
+  GenericQ oneTwo = [](const Data& f, const std::any&) {
+    return std::any(std::int64_t(&f == &dataOf<S::Exp>() ? 1 : 2));
+  };
+  Combine minus = [](const std::any& a, const std::any& b) {
+    return std::any(std::any_cast<std::int64_t>(a) - std::any_cast<std::int64_t>(b));
+  };
+  EXPECT_EQ(std::any_cast<std::int64_t>(d.gmapQl(d, minus, std::int64_t(100), oneTwo, sig)), 97);
+  EXPECT_EQ(std::any_cast<std::int64_t>(d.gmapQr(d, minus, std::int64_t(100), oneTwo, sig)), 99);
+  // one field, a list of expressions: not the `Exp` record
+  EXPECT_EQ(std::any_cast<std::int64_t>(d.gmapQl(d, minus, std::int64_t(100), oneTwo, S::Exp(S::ListE{}))), 98);
+  EXPECT_EQ(std::any_cast<std::int64_t>(d.gmapQr(d, minus, std::int64_t(100), oneTwo, S::Exp(S::ListE{}))), -98);
+
+  // gmapQl puts each answer after the seed: consing in front reverses
+  const Data& info = dataOf<S::Info>();
+  GenericQ which = [](const Data& f, const std::any&) { return std::any(rep(f)); };
+  Combine cons = [](const std::any& acc, const std::any& x) {
+    auto v = std::any_cast<std::vector<std::string>>(acc);
+    v.insert(v.begin(), std::any_cast<std::string>(x));
+    return std::any(v);
+  };
+  EXPECT_EQ(std::any_cast<std::vector<std::string>>(
+                info.gmapQl(info, cons, std::vector<std::string>{}, which, S::Info(S::PrimTyConI{n, 2, false}))),
+            (std::vector<std::string>{"Bool", "Int", "Name"}));
+}
+
+TEST(SyntaxDataRecursive, MonadicMapsOverSyntaxFields) {
+  // In the list monad with two answers per field, on a two-field value.
+  const S::Exp x1 = S::VarE{S::mkName(U"x1")}, x2 = S::VarE{S::mkName(U"x2")};
+  const S::Exp pe = S::VarE{S::mkName(U"p")}, qe = S::VarE{S::mkName(U"q")};
+  auto twoEach = [&](const Data&, const std::any&) { return std::vector<std::any>{pe, qe}; };
+  const S::Exp app = S::AppE{x1, x2};
+  auto appE = [](const S::Exp& a, const S::Exp& b) { return S::Exp(S::AppE{a, b}); };
+  EXPECT_EQ(gmapMo<platform::ListF>(twoEach, app),
+            (std::vector<S::Exp>{appE(pe, x2), appE(qe, x2), appE(x1, pe), appE(x1, qe)}));
+  EXPECT_EQ(gmapMp<platform::ListF>(twoEach, app),
+            (std::vector<S::Exp>{appE(pe, pe), appE(pe, qe), appE(pe, x2), appE(qe, pe), appE(qe, qe),
+                                 appE(qe, x2), appE(x1, pe), appE(x1, qe)}));
+  EXPECT_EQ(gmapM<platform::ListF>(twoEach, app),
+            (std::vector<S::Exp>{appE(pe, pe), appE(pe, qe), appE(qe, pe), appE(qe, qe)}));
+
+  // In the optional monad: f takes names and types, refuses the rest.
+  int calls = 0;
+  auto namesAndTypes = [&](const Data& f, const std::any&) -> std::optional<std::any> {
+    ++calls;
+    if (&f == &dataOf<S::Name>()) return std::any(m);
+    if (&f == &dataOf<S::Type>()) return std::any(S::Type(S::ListT{}));
+    return std::nullopt;
+  };
+  const S::Foreign imp = S::ImportF{S::Callconv::CCall, S::Safety::Safe, U"sin", n, t};
+  EXPECT_EQ(gmapMo<platform::MaybeF>(namesAndTypes, imp),
+            S::Foreign(S::ImportF{S::Callconv::CCall, S::Safety::Safe, U"sin", m, t}));
+  EXPECT_EQ(calls, 4);  // never offered the type after the name
+  EXPECT_EQ(gmapMp<platform::MaybeF>(namesAndTypes, imp),
+            S::Foreign(S::ImportF{S::Callconv::CCall, S::Safety::Safe, U"sin", m, S::Type(S::ListT{})}));
+  EXPECT_EQ(gmapMp<platform::MaybeF>(namesAndTypes, S::RuleBndr(S::TypedRuleVar{n, t})),
+            S::RuleBndr(S::TypedRuleVar{m, S::Type(S::ListT{})}));
+  // constructors without fields give mzero and never call f
+  calls = 0;
+  EXPECT_EQ(gmapMp<platform::MaybeF>(namesAndTypes, S::Type(S::ListT{})), std::nullopt);
+  EXPECT_EQ(gmapMo<platform::MaybeF>(namesAndTypes, S::NameFlavour(S::NameS{})), std::nullopt);
+  EXPECT_EQ(gmapMo<platform::ListF>(twoEach, S::PatSynDir(S::Unidir{})), std::vector<S::PatSynDir>{});
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(gmapM<platform::MaybeF>(namesAndTypes, S::Pat(S::WildP{})), S::Pat(S::WildP{}));
+  // a field-less value maps to the very same shared value
+  const S::Type star = S::StarT{};
+  EXPECT_EQ(gmapT([](const Data&, const std::any&) -> std::any { throw std::logic_error("called"); }, star).node(),
+            star.node());
+  const Data& dt = dataOf<S::Type>();
+  EXPECT_NE(dt.gmapMp, dt.gmapMo);
+}
+
+namespace {
+
+// The ready-made record and one built from the same flag record agree on
+// every slot.
+template <class F>
+void expectBinderRecordsAgree(const Data& ready, const Data& built, const std::vector<S::TyVarBndr<F>>& values) {
+  EXPECT_EQ(ready.typeRep(ready), built.typeRep(built));
+  EXPECT_EQ(ready.typeRep(ready), mkTrApp(S::tyVarBndrTypeRep(), dataOf<F>().typeRep(dataOf<F>())));
+  EXPECT_EQ(ready.dataTypeOf(ready, {}).node(), built.dataTypeOf(built, {}).node());
+  for (std::int64_t i : {1, 2, 0, 5}) {
+    const Constr c = mkConstrTag(built.dataTypeOf(built, {}), U"?", i, {}, Fixity::Prefix);
+    EXPECT_EQ(unfoldWith(ready, c), unfoldWith(built, c));
+  }
+  auto records = [](const Data& d, const std::any& x) {
+    std::vector<const Data*> out;
+    for (const std::any& r : d.gmapQ(d, recordOf, x)) out.push_back(std::any_cast<const Data*>(r));
+    return out;
+  };
+  const GenericT rename = [](const Data& f, const std::any& v) {
+    return &f == &dataOf<S::Name>() ? std::any(m) : v;
+  };
+  const GenericM someName = [](const Data& f, const std::any&) {
+    return std::any(&f == &dataOf<S::Name>() ? std::optional<std::any>(std::any(m)) : std::optional<std::any>());
+  };
+  const MonadPlusDict maybe = monadPlusDict<platform::MaybeF>();
+  auto justValue = [](const std::any& r) {
+    const auto& o = std::any_cast<const std::optional<std::any>&>(r);
+    return o ? std::optional<S::TyVarBndr<F>>(std::any_cast<S::TyVarBndr<F>>(*o)) : std::nullopt;
+  };
+  for (const S::TyVarBndr<F>& v : values) {
+    const std::any x(v);
+    EXPECT_EQ(ready.toConstr(ready, x).node(), built.toConstr(built, x).node());
+    EXPECT_EQ(std::any_cast<std::string>(ready.gfoldl(ready, recordK, recordZ, x)),
+              std::any_cast<std::string>(built.gfoldl(built, recordK, recordZ, x)));
+    EXPECT_EQ(records(ready, x), records(built, x));
+    EXPECT_EQ(records(ready, x)[1], &dataOf<F>());
+    for (std::int64_t i = 0; i < std::int64_t(records(ready, x).size()); ++i)
+      EXPECT_EQ(std::any_cast<const Data*>(ready.gmapQi(ready, i, recordOf, x)),
+                std::any_cast<const Data*>(built.gmapQi(built, i, recordOf, x)));
+    EXPECT_TRUE(isIndexError([&] { built.gmapQi(built, 3, recordOf, x); }));
+    EXPECT_EQ(std::any_cast<S::TyVarBndr<F>>(ready.gmapT(ready, rename, x)),
+              std::any_cast<S::TyVarBndr<F>>(built.gmapT(built, rename, x)));
+    Combine count = [](const std::any& a, const std::any& b) {
+      return std::any(std::any_cast<std::string>(a) + "," + rep(*std::any_cast<const Data*>(b)));
+    };
+    Combine countR = [](const std::any& b, const std::any& a) {
+      return std::any(rep(*std::any_cast<const Data*>(b)) + "," + std::any_cast<std::string>(a));
+    };
+    EXPECT_EQ(std::any_cast<std::string>(ready.gmapQl(ready, count, std::string("r"), recordOf, x)),
+              std::any_cast<std::string>(built.gmapQl(built, count, std::string("r"), recordOf, x)));
+    EXPECT_EQ(std::any_cast<std::string>(ready.gmapQr(ready, countR, std::string("r"), recordOf, x)),
+              std::any_cast<std::string>(built.gmapQr(built, countR, std::string("r"), recordOf, x)));
+    EXPECT_EQ(justValue(ready.gmapM(ready, maybe.monad, someName, x)),
+              justValue(built.gmapM(built, maybe.monad, someName, x)));
+    EXPECT_EQ(justValue(ready.gmapMp(ready, maybe, someName, x)), justValue(built.gmapMp(built, maybe, someName, x)));
+    EXPECT_EQ(justValue(ready.gmapMo(ready, maybe, someName, x)), justValue(built.gmapMo(built, maybe, someName, x)));
+    ASSERT_TRUE(justValue(built.gmapMo(built, maybe, someName, x)));
+  }
+  // the cast: at `TyVarBndr` the flag's record, at any other constructor none
+  const Cast1 param = [](const Data& d) { return std::any(&d); };
+  for (const Data* d : {&ready, &built}) {
+    auto cast = d->dataCast1(*d, S::tyVarBndrTypeRep(), param);
+    ASSERT_TRUE(cast);
+    EXPECT_EQ(std::any_cast<const Data*>(*cast), &dataOf<F>());
+    const TypeRep list = mkTrCon(*typeRepOf<std::vector<std::int64_t>>().tyCon());
+    EXPECT_FALSE(d->dataCast1(*d, list, param));
+    EXPECT_FALSE(d->dataCast1(*d, mkTrCon(*typeRepOf<std::optional<std::int64_t>>().tyCon()), param));
+    EXPECT_FALSE(d->dataCast2(*d, S::tyVarBndrTypeRep(), param));
+  }
+}
+
+}  // namespace
+
+TEST(SyntaxDataRecursive, ReadyMadeBinderRecordsAgreeWithBuiltOnes) {
+  const auto spec = S::tyVarBndrData<S::Specificity>(dataOf<S::Specificity>());
+  EXPECT_NE(spec.get(), &dataOf<S::TyVarBndrSpec>());
+  expectBinderRecordsAgree<S::Specificity>(
+      dataOf<S::TyVarBndrSpec>(), *spec,
+      {S::PlainTV{n, S::Specificity::SpecifiedSpec}, S::KindedTV{n, S::Specificity::InferredSpec, t}});
+  const auto unit = S::tyVarBndrData<platform::Unit>(dataOf<platform::Unit>());
+  expectBinderRecordsAgree<platform::Unit>(dataOf<S::TyVarBndrUnit>(), *unit,
+                                           {plain, S::KindedTV{n, platform::Unit{}, t}});
+
+  // the binder record at another flag type, and the one descriptor of all
+  const Data& flagged = dataOf<S::TyVarBndr<bool>>();
+  EXPECT_EQ(&flagged, &dataOf<S::TyVarBndr<bool>>());
+  EXPECT_EQ(showTypeRep(flagged.typeRep(flagged)), "TyVarBndr Bool");
+  EXPECT_EQ(flagged.dataTypeOf(flagged, {}).node(), S::dataTypeOf(plain).node());
+  EXPECT_EQ(fold(S::TyVarBndr<bool>(S::KindedTV{n, true, t})), "k(Type,k(Bool,k(Name,z(KindedTV))))");
+  EXPECT_EQ(std::any_cast<const Data*>(*flagged.dataCast1(flagged, S::tyVarBndrTypeRep(),
+                                                         [](const Data& d) { return std::any(&d); })),
+            &dataOf<bool>());
+  // types without a parameter never cast
+  const Data& ty = dataOf<S::Type>();
+  EXPECT_FALSE(ty.dataCast1(ty, S::tyVarBndrTypeRep(), [](const Data& d) { return std::any(&d); }));
+  EXPECT_NE(typeRepOf<S::TyVarBndrUnit>(), typeRepOf<S::TyVarBndrSpec>());
+}
