@@ -269,43 +269,55 @@ namespace {
 // raises the shared index error.
 struct Row {
   std::string name;
-  std::function<void()> check;
+  const Data* d;
+  std::any x;
+  std::size_t fields;
+  bool (*same)(const std::any&, const std::any&);
 };
 
 template <class T>
-Row row(std::string name, T x, std::size_t fields) {
-  return Row{name, [name, x, fields] {
-    const Data& d = dataOf<T>();
-    const std::any a(x);
-    std::vector<const Data*> recs;
-    for (const std::any& r : d.gmapQ(d, recordOf, a)) recs.push_back(std::any_cast<const Data*>(r));
-    ASSERT_EQ(recs.size(), fields) << name;
-    std::vector<const Data*> folded;
-    d.gfoldl(
-        d, [&](const Data& f, const std::any&, const std::any&) { folded.push_back(&f); return std::any(); },
-        [](const Partial&) { return std::any(); }, a);
-    EXPECT_EQ(folded, recs) << name;
-    for (std::size_t i = 0; i < fields; ++i)
-      EXPECT_EQ(std::any_cast<const Data*>(d.gmapQi(d, std::int64_t(i), recordOf, a)), recs[i]) << name;
-    EXPECT_TRUE(isIndexError([&] { d.gmapQi(d, std::int64_t(fields), recordOf, a); })) << name;
-    EXPECT_TRUE(isIndexError([&] { d.gmapQi(d, -1, recordOf, a); })) << name;
+bool sameValue(const std::any& a, const std::any& b) {
+  return std::any_cast<const T&>(a) == std::any_cast<const T&>(b);
+}
+template <class T>
+Row row(std::string name, const T& x, std::size_t fields) {
+  return Row{std::move(name), &dataOf<T>(), std::any(x), fields, &sameValue<T>};
+}
 
-    // rebuilt from its own fields through the constructor function
-    std::vector<std::any> values = d.gmapQ(d, [](const Data&, const std::any& v) { return v; }, a);
-    std::size_t next = 0;
-    std::any built = d.gunfold(
-        d,
-        [&](const Data&, const std::any& acc) {
-          return std::any(std::any_cast<const Partial&>(acc).apply(values[next++]));
-        },
-        [](const Partial& c) { return std::any(c); }, d.toConstr(d, a));
-    EXPECT_TRUE(std::any_cast<T>(std::any_cast<const Partial&>(built).value()) == x) << name;
-    EXPECT_TRUE(std::any_cast<T>(d.gmapT(d, [](const Data&, const std::any& v) { return v; }, a)) == x) << name;
+void check(const Row& r) {
+  const Data& d = *r.d;
+  const std::any& a = r.x;
+  std::vector<const Data*> recs;
+  for (const std::any& q : d.gmapQ(d, recordOf, a)) recs.push_back(std::any_cast<const Data*>(q));
+  ASSERT_EQ(recs.size(), r.fields) << r.name;
+  std::vector<const Data*> folded;
+  d.gfoldl(
+      d, [&](const Data& f, const std::any&, const std::any&) { folded.push_back(&f); return std::any(); },
+      [](const Partial&) { return std::any(); }, a);
+  EXPECT_EQ(folded, recs) << r.name;
+  for (std::size_t i = 0; i < r.fields; ++i)
+    EXPECT_EQ(std::any_cast<const Data*>(d.gmapQi(d, std::int64_t(i), recordOf, a)), recs[i]) << r.name;
+  EXPECT_TRUE(isIndexError([&] { d.gmapQi(d, std::int64_t(r.fields), recordOf, a); })) << r.name;
+  EXPECT_TRUE(isIndexError([&] { d.gmapQi(d, -1, recordOf, a); })) << r.name;
 
-    EXPECT_EQ(d.toConstr(d, a).node(), S::toConstr(x).node()) << name;
-    EXPECT_EQ(d.dataTypeOf(d, {}).node(), S::dataTypeOf(x).node()) << name;
-    EXPECT_FALSE(d.dataCast2(d, S::tyVarBndrTypeRep(), [](const Data&) { return std::any(); })) << name;
-  }};
+  // rebuilt from its own fields through the constructor function
+  const Constr c = d.toConstr(d, a);
+  std::vector<std::any> values = d.gmapQ(d, [](const Data&, const std::any& v) { return v; }, a);
+  std::size_t next = 0;
+  std::any built = d.gunfold(
+      d,
+      [&](const Data&, const std::any& acc) {
+        return std::any(std::any_cast<const Partial&>(acc).apply(values[next++]));
+      },
+      [](const Partial& p) { return std::any(p); }, c);
+  EXPECT_TRUE(r.same(std::any_cast<const Partial&>(built).value(), a)) << r.name;
+  EXPECT_TRUE(r.same(d.gmapT(d, [](const Data&, const std::any& v) { return v; }, a), a)) << r.name;
+
+  const DataType dt = d.dataTypeOf(d, {});
+  EXPECT_EQ(c.dataType().node(), dt.node()) << r.name;
+  EXPECT_EQ(dt.constrs()[std::size_t(constrIndex(c) - 1)].node(), c.node()) << r.name;
+  EXPECT_EQ(platform::toUtf8(c.name()), r.name);
+  EXPECT_FALSE(d.dataCast2(d, S::tyVarBndrTypeRep(), [](const Data&) { return std::any(); })) << r.name;
 }
 
 }  // namespace
@@ -389,7 +401,7 @@ TEST(SyntaxDataRecursive, EveryTypeHandsOverItsFieldsAndRaisesTheSharedIndexErro
       row("VarI", S::Info(S::VarI{n, t, dec}), 3),
       row("ClassI", S::Info(S::ClassI{dec, {dec}}), 2),
   };
-  for (const Row& r : rows) r.check();
+  for (const Row& r : rows) check(r);
 }
 
 TEST(SyntaxDataRecursive, FieldRecordsAreTheSharedRecordsOfTheirStaticTypes) {
@@ -514,10 +526,11 @@ namespace {
 
 // The ready-made record and one built from the same flag record agree on
 // every slot.
-template <class F>
-void expectBinderRecordsAgree(const Data& ready, const Data& built, const std::vector<S::TyVarBndr<F>>& values) {
+// `values` are binders of the flag whose record is `flag`; `same` compares two.
+void expectBinderRecordsAgree(const Data& ready, const Data& built, const Data& flag, const std::vector<std::any>& values,
+                              bool (*same)(const std::any&, const std::any&)) {
   EXPECT_EQ(ready.typeRep(ready), built.typeRep(built));
-  EXPECT_EQ(ready.typeRep(ready), mkTrApp(S::tyVarBndrTypeRep(), dataOf<F>().typeRep(dataOf<F>())));
+  EXPECT_EQ(ready.typeRep(ready), mkTrApp(S::tyVarBndrTypeRep(), flag.typeRep(flag)));
   EXPECT_EQ(ready.dataTypeOf(ready, {}).node(), built.dataTypeOf(built, {}).node());
   for (std::int64_t i : {1, 2, 0, 5}) {
     const Constr c = mkConstrTag(built.dataTypeOf(built, {}), U"?", i, {}, Fixity::Prefix);
@@ -535,23 +548,24 @@ void expectBinderRecordsAgree(const Data& ready, const Data& built, const std::v
     return std::any(&f == &dataOf<S::Name>() ? std::optional<std::any>(std::any(m)) : std::optional<std::any>());
   };
   const MonadPlusDict maybe = monadPlusDict<platform::MaybeF>();
-  auto justValue = [](const std::any& r) {
-    const auto& o = std::any_cast<const std::optional<std::any>&>(r);
-    return o ? std::optional<S::TyVarBndr<F>>(std::any_cast<S::TyVarBndr<F>>(*o)) : std::nullopt;
+  // two results in the optional monad: both absent, or both present and the same
+  auto agree = [same](const std::any& r1, const std::any& r2) {
+    const auto& a = std::any_cast<const std::optional<std::any>&>(r1);
+    const auto& b = std::any_cast<const std::optional<std::any>&>(r2);
+    return a.has_value() == b.has_value() && (!a || same(*a, *b));
   };
-  for (const S::TyVarBndr<F>& v : values) {
-    const std::any x(v);
+  for (const std::any& x : values) {
     EXPECT_EQ(ready.toConstr(ready, x).node(), built.toConstr(built, x).node());
     EXPECT_EQ(std::any_cast<std::string>(ready.gfoldl(ready, recordK, recordZ, x)),
               std::any_cast<std::string>(built.gfoldl(built, recordK, recordZ, x)));
     EXPECT_EQ(records(ready, x), records(built, x));
-    EXPECT_EQ(records(ready, x)[1], &dataOf<F>());
+    EXPECT_EQ(records(ready, x)[1], &flag);
     for (std::int64_t i = 0; i < std::int64_t(records(ready, x).size()); ++i)
       EXPECT_EQ(std::any_cast<const Data*>(ready.gmapQi(ready, i, recordOf, x)),
                 std::any_cast<const Data*>(built.gmapQi(built, i, recordOf, x)));
     EXPECT_TRUE(isIndexError([&] { built.gmapQi(built, 3, recordOf, x); }));
-    EXPECT_EQ(std::any_cast<S::TyVarBndr<F>>(ready.gmapT(ready, rename, x)),
-              std::any_cast<S::TyVarBndr<F>>(built.gmapT(built, rename, x)));
+    EXPECT_TRUE(same(ready.gmapT(ready, rename, x), built.gmapT(built, rename, x)));
+    EXPECT_FALSE(same(built.gmapT(built, rename, x), x));
     Combine count = [](const std::any& a, const std::any& b) {
       return std::any(std::any_cast<std::string>(a) + "," + rep(*std::any_cast<const Data*>(b)));
     };
@@ -562,18 +576,17 @@ void expectBinderRecordsAgree(const Data& ready, const Data& built, const std::v
               std::any_cast<std::string>(built.gmapQl(built, count, std::string("r"), recordOf, x)));
     EXPECT_EQ(std::any_cast<std::string>(ready.gmapQr(ready, countR, std::string("r"), recordOf, x)),
               std::any_cast<std::string>(built.gmapQr(built, countR, std::string("r"), recordOf, x)));
-    EXPECT_EQ(justValue(ready.gmapM(ready, maybe.monad, someName, x)),
-              justValue(built.gmapM(built, maybe.monad, someName, x)));
-    EXPECT_EQ(justValue(ready.gmapMp(ready, maybe, someName, x)), justValue(built.gmapMp(built, maybe, someName, x)));
-    EXPECT_EQ(justValue(ready.gmapMo(ready, maybe, someName, x)), justValue(built.gmapMo(built, maybe, someName, x)));
-    ASSERT_TRUE(justValue(built.gmapMo(built, maybe, someName, x)));
+    EXPECT_TRUE(agree(ready.gmapM(ready, maybe.monad, someName, x), built.gmapM(built, maybe.monad, someName, x)));
+    EXPECT_TRUE(agree(ready.gmapMp(ready, maybe, someName, x), built.gmapMp(built, maybe, someName, x)));
+    EXPECT_TRUE(agree(ready.gmapMo(ready, maybe, someName, x), built.gmapMo(built, maybe, someName, x)));
+    EXPECT_TRUE(std::any_cast<const std::optional<std::any>&>(built.gmapMo(built, maybe, someName, x)));
   }
   // the cast: at `TyVarBndr` the flag's record, at any other constructor none
   const Cast1 param = [](const Data& d) { return std::any(&d); };
   for (const Data* d : {&ready, &built}) {
     auto cast = d->dataCast1(*d, S::tyVarBndrTypeRep(), param);
     ASSERT_TRUE(cast);
-    EXPECT_EQ(std::any_cast<const Data*>(*cast), &dataOf<F>());
+    EXPECT_EQ(std::any_cast<const Data*>(*cast), &flag);
     const TypeRep list = mkTrCon(*typeRepOf<std::vector<std::int64_t>>().tyCon());
     EXPECT_FALSE(d->dataCast1(*d, list, param));
     EXPECT_FALSE(d->dataCast1(*d, mkTrCon(*typeRepOf<std::optional<std::int64_t>>().tyCon()), param));
@@ -586,12 +599,12 @@ void expectBinderRecordsAgree(const Data& ready, const Data& built, const std::v
 TEST(SyntaxDataRecursive, ReadyMadeBinderRecordsAgreeWithBuiltOnes) {
   const auto spec = S::tyVarBndrData<S::Specificity>(dataOf<S::Specificity>());
   EXPECT_NE(spec.get(), &dataOf<S::TyVarBndrSpec>());
-  expectBinderRecordsAgree<S::Specificity>(
-      dataOf<S::TyVarBndrSpec>(), *spec,
-      {S::PlainTV{n, S::Specificity::SpecifiedSpec}, S::KindedTV{n, S::Specificity::InferredSpec, t}});
+  expectBinderRecordsAgree(dataOf<S::TyVarBndrSpec>(), *spec, dataOf<S::Specificity>(),
+                           {S::TyVarBndrSpec(S::PlainTV{n, S::Specificity::SpecifiedSpec}), kindedSpec},
+                           &sameValue<S::TyVarBndrSpec>);
   const auto unit = S::tyVarBndrData<platform::Unit>(dataOf<platform::Unit>());
-  expectBinderRecordsAgree<platform::Unit>(dataOf<S::TyVarBndrUnit>(), *unit,
-                                           {plain, S::KindedTV{n, platform::Unit{}, t}});
+  expectBinderRecordsAgree(dataOf<S::TyVarBndrUnit>(), *unit, dataOf<platform::Unit>(),
+                           {plain, S::TyVarBndrUnit(S::KindedTV{n, platform::Unit{}, t})}, &sameValue<S::TyVarBndrUnit>);
 
   // the binder record at another flag type, and the one descriptor of all
   const Data& flagged = dataOf<S::TyVarBndr<bool>>();
