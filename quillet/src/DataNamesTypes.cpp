@@ -65,8 +65,8 @@ namespace {
 template <class F>
 const PD::Data& readyMade() {
   // a constant: never freed, like the records it refers to
-  static const PD::Data& d = **new std::shared_ptr<const PD::Data>(tyVarBndrData<F>(PD::dataOf<F>()));
-  return d;
+  static const auto* kept = new std::shared_ptr<const PD::Data>(tyVarBndrData<F>(PD::dataOf<F>()));
+  return **kept;
 }
 }  // namespace
 

@@ -72,8 +72,8 @@ template <platform::data::HasData F>
 struct platform::data::DataOf<::Language::Haskell::Quillet::Syntax::TyVarBndr<F>> {
   static const Data& get() {
     // a constant: never freed, like the records it refers to
-    static const Data& d =
-        **new std::shared_ptr<const Data>(::Language::Haskell::Quillet::Syntax::tyVarBndrData<F>(dataOf<F>()));
-    return d;
+    static const auto* kept =
+        new std::shared_ptr<const Data>(::Language::Haskell::Quillet::Syntax::tyVarBndrData<F>(dataOf<F>()));
+    return **kept;
   }
 };
