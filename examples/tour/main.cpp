@@ -29,5 +29,14 @@ int main() {
 #ifdef SUITE_TOUR_RASTEL
   tourRastel();
 #endif
+#ifdef SUITE_TOUR_LUSKET
+  tourLusket();
+#endif
+#ifdef SUITE_TOUR_VESTRA
+  tourVestra();
+#endif
+#ifdef SUITE_TOUR_GOLBAR
+  tourGolbar();
+#endif
   std::puts("tour complete");
 }

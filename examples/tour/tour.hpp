@@ -8,5 +8,8 @@ void tourOstrel();
 void tourKelvath();
 void tourNuvial();
 void tourRastel();
+void tourLusket();
 void tourFunctor();
 void tourContainers();
+void tourVestra();
+void tourGolbar();

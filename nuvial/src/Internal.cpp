@@ -1,5 +1,6 @@
 // The byte, serialised, in-memory and text forms of identifiers.
 #include <Data/UUID/Types/Internal.hpp>
+#include <Data/UUID/Types/Internal/Random.hpp>
 
 #include <platform/Builder.hpp>
 #include <platform/Text.hpp>
@@ -279,3 +280,11 @@ Parses<UnpackedUUID> Read<UnpackedUUID>::readsPrec(int p, ReadCursor at) {
 }
 
 }  // namespace platform
+
+namespace Data::UUID::Types::Internal::detail {
+
+UUID fromRandomWords(std::uint64_t w1, std::uint64_t w2) noexcept {
+  return Builder::feed(Builder::feed(buildFromBytes(4), w1), w2);
+}
+
+}  // namespace Data::UUID::Types::Internal::detail

@@ -38,6 +38,24 @@
 #ifdef HAVE_NUVIAL
 #include <Data/UUID/Types.hpp>
 #endif
+#ifdef HAVE_VESTRA
+#include <Data/Bits/Compat.hpp>
+#include <System/Random/SplitMix.hpp>
+#include <System/Random/SplitMix/Init.hpp>
+#include <System/Random/SplitMix32.hpp>
+#endif
+#ifdef HAVE_PLATFORM_RANDOM
+#include <platform/Random.hpp>
+#endif
+#ifdef HAVE_LUSKET
+#include <Network/URI.hpp>
+#include <Network/URI/Data.hpp>
+#include <Network/URI/Generic.hpp>
+#include <Network/URI/Lift.hpp>
+#endif
+#ifdef HAVE_BELVANE
+#include <Network/URI/Encode.hpp>
+#endif
 #ifdef HAVE_ABRISK
 #include <Development/Abrisk.hpp>
 #include <Language/Haskell/Quillet/Syntax/Interpreter.hpp>
@@ -49,6 +67,11 @@
 #endif
 #ifdef HAVE_FENNIS
 #include <Data/Stream/Monadic.hpp>
+#endif
+#ifdef HAVE_GOLBAR
+#include <Data/Strict/Maybe.hpp>
+#include <Data/Strict/These.hpp>
+#include <System/IO/Strict.hpp>
 #endif
 #ifdef HAVE_PARVISH
 #include <Parvish/ByteString/Builder.hpp>
@@ -76,6 +99,9 @@
 #endif
 #ifdef HAVE_OSTREL
 #include <Text/Regex/ZOVI/Common.hpp>
+#include <Text/Regex/ZOVI/CorePattern.hpp>
+#include <Text/Regex/ZOVI/ReadRegex.hpp>
+#include <Text/Regex/ZOVI/TNFA.hpp>
 #endif
 #ifdef HAVE_PLATFORM_HASH
 #include <platform/Hashable.hpp>
@@ -100,6 +126,16 @@
 #include <Data/Time/Calendar/Private.hpp>
 #include <Data/Time/Compat.hpp>
 #include <Data/Time/Orphans.hpp>
+#endif
+
+#if defined(HAVE_NUVIAL) && defined(HAVE_PLATFORM_RANDOM)
+// A stateful generator whose every draw is 0.
+struct ZeroGen {};
+template <>
+struct platform::random::StatefulGen<ZeroGen, platform::IdentityF>
+    : platform::random::StatefulGenDefaults<ZeroGen, platform::IdentityF> {
+  static platform::Identity<std::uint64_t> uniformWord64(const ZeroGen&) { return {0}; }
+};
 #endif
 
 int main() {
@@ -160,6 +196,10 @@ int main() {
     auto m = H::fromList<std::int64_t, std::int64_t>({{1, 10}, {32, 320}});
     m = H::delete_(std::int64_t(1), H::insert(std::int64_t(2), std::int64_t(20), m));
     check(H::size(m) == 2 && H::lookup(std::int64_t(2), m) == std::optional<std::int64_t>(20), "hollin");
+    auto n = H::fromList<std::int64_t, std::int64_t>({{2, 7}, {5, 50}});
+    check(H::size(H::union_(m, n)) == 3 && H::size(H::intersection(m, n)) == 1 &&
+              H::foldl_([](std::int64_t a, std::int64_t v) { return a + v; }, std::int64_t(0), m) == 340,
+          "hollin (whole-map operations)");
   }
 #endif
 #ifdef HAVE_NUVIAL
@@ -170,6 +210,46 @@ int main() {
               platform::hash(*u) == platform::hashWithSalt(0, *u) && platform::decode<UUID>(platform::encode(*u)) == *u &&
               !fromString(U"{00112233-4455-6677-8899-aabbccddeeff}"),
           "nuvial");
+  }
+#endif
+#ifdef HAVE_LUSKET
+  {
+    namespace N = Network::URI;
+    namespace S = Language::Haskell::Quillet::Syntax;
+    const N::URI base{U"foo:", N::URIAuth{U"u:pw@", U"h", U""}, U"/b/c/d;p", U"?q", U""};
+    const N::URI r = N::relativeTo(N::URI{U"", std::nullopt, U"../g", U"", U"#s"}, base);
+    const std::u32string e = N::escapeURIString(N::isUnreserved, U"\u00e9 /");
+    check(platform::show(r) == "foo://u:...@h/b/g#s" && e == U"%C3%A9%20%2F" && N::unEscapeString(e) == U"\u00e9 /" &&
+              platform::data::dataTypeName(platform::data::dataTypeOf(r)) == U"Network.URI.URI" &&
+              N::Generic::to<N::URI>(N::Generic::from(r)) == r &&
+              platform::show(S::runQIO(S::lift(N::nullURIAuth()))).find("URIAuth") != std::string::npos,
+          "lusket");
+  }
+#endif
+#ifdef HAVE_BELVANE
+  {
+    namespace E = Network::URI::Encode;
+    check(E::encodeText(platform::Text::pack(U"a \u00e9")).unpack() == U"a%20%C3%A9" &&
+              E::decodeByteString(platform::ByteString::pack("%C3%A9")).view() == "\xC3\xA9",
+          "belvane");
+  }
+#endif
+#ifdef HAVE_VESTRA
+  {
+    namespace SM = System::Random::SplitMix;
+    namespace SM32 = System::Random::SplitMix32;
+    const SM::SMGen a = SM::newSMGen(), b = SM::newSMGen();
+    check(platform::show(SM::mkSMGen(0)) == "SMGen 0 16294208416658607535" &&
+              SM::nextWord64(SM::mkSMGen(0)).first == 0x9474f0eb06d79fd8ULL &&
+              SM32::nextWord32(SM32::mkSMGen(0)).first == 0xa937c296u && !(a == b) &&
+              !platform::readMaybe<SM::SMGen>("SMGen 1 2"),
+          "vestra");
+  }
+#endif
+#if defined(HAVE_NUVIAL) && defined(HAVE_PLATFORM_RANDOM)
+  {
+    const auto u = platform::random::uniformM<Data::UUID::Types::UUID, platform::IdentityF>(ZeroGen{});
+    check(platform::show(u.runIdentity) == "00000000-0000-4000-8000-000000000000", "nuvial random");
   }
 #endif
 #ifdef HAVE_FENNIS
@@ -185,6 +265,20 @@ int main() {
     check(M::unBox(M::foldl_([](std::int64_t a, std::int64_t x) { return a + x; }, std::int64_t{0}, evens)) == 30 &&
               raised,
           "fennis");
+  }
+#endif
+#ifdef HAVE_GOLBAR
+  {
+    namespace SM = Data::Strict::Maybe;
+    namespace ST = Data::Strict::These;
+    const SM::Maybe<std::int64_t> j = SM::Just(std::int64_t{1});
+    const auto part = ST::partitionEithersNE(platform::NonEmpty<platform::Either<int, int>>{
+        platform::Left(1), {platform::Right(2), platform::Left(3)}});
+    check(platform::show(SM::Just(j)) == "Just (Just 1)" &&
+              platform::read<SM::Maybe<std::int64_t>>("(Just 1)") == j &&
+              static_cast<std::uint64_t>(platform::hash(SM::Maybe<std::int64_t>())) == 0xaf63bd4c8601b7dfULL &&
+              part.isThese() && part.here()->tail.size() == 1,
+          "golbar");
   }
 #endif
 #ifdef HAVE_PARVISH
@@ -238,6 +332,10 @@ int main() {
               platform::show(Data::IntMap::CharMap2::fromList<int>({{U'a', 1}})) ==
                   "CharMap {unCharMap = fromList [(97,1)]}",
           "ostrel");
+    const auto core = Text::Regex::ZOVI::CorePattern::patternToQ(
+        defaultCompOpt, Text::Regex::ZOVI::ReadRegex::parseRegex(U"(a)").right());
+    check(std::get<1>(core).count() == 3 && Text::Regex::ZOVI::TNFA::isEmptyQT(Text::Regex::ZOVI::TNFA::emptyQT()),
+          "ostrel core pattern");
   }
 #endif
 #ifdef HAVE_PLATFORM_READER

@@ -1,0 +1,23 @@
+#include "tour.hpp"
+
+#include <Network/URI.hpp>
+
+#include <platform/Utf8.hpp>
+
+#include <cstdio>
+
+void tourLusket() {
+  namespace N = Network::URI;
+  // A record with a password: printed hidden unless the caller asks.
+  const N::URI base{U"http:", N::URIAuth{U"joe:secret@", U"example.org", U":8080"}, U"/docs/a/b", U"?v=1", U""};
+  std::printf("[lusket] shown: %s\n", platform::show(base).c_str());
+  std::printf("[lusket] stored authority: %s\n", platform::toUtf8(N::authority(base)).c_str());
+  // References resolved against the base, and back again.
+  const N::URI up = N::relativeTo(N::URI{U"", std::nullopt, U"../c/./d", U"", U"#top"}, base);
+  std::printf("[lusket] ../c/./d#top resolves to %s\n", platform::show(up).c_str());
+  std::printf("[lusket] and relative to the base it is %s\n", platform::show(N::relativeFrom(up, base)).c_str());
+  // Escaping as UTF-8 bytes; unescaping turns malformed bytes into U+FFFD.
+  const std::u32string e = N::escapeURIString(N::isUnreserved, U"caf\u00e9 & cr\u00e8me");
+  std::printf("[lusket] escaped: %s, back: %s, malformed %%C3%%41: %s\n", platform::toUtf8(e).c_str(),
+              platform::toUtf8(N::unEscapeString(e)).c_str(), platform::toUtf8(N::unEscapeString(U"%C3%41")).c_str());
+}

@@ -1,0 +1,123 @@
+// Dot segments, resolution against a base, relative references and path
+// splitting.
+#include "Uri.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace lusket_test;
+
+TEST(Paths, RemoveDotSegments) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"/a/b/c/./../../g", "/a/g"}, {"/a/b/..", "/a/"},   {"/..", "/"},      {"a/../../b", "b"},
+      {"a/..", ""},                 {"a/../b", "b"},      {"", ""},          {"a//b", "a//b"},
+      {"/a/.../.b/..c", "/a/.../.b/..c"},                 {".", ""},         {"./a/./", "a/"},
+      {"/./", "/"},                 {"../../x/", "x/"},   {"/a/b/../../..", "/"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(utf8(N::removeDotSegments(platform::fromUtf8(c.in))), c.out) << c.in;
+  // the walk from already kept segments (most recent first)
+  EXPECT_EQ(utf8(N::elimDots(U"../c", {U"b/", U"a/"})), "a/c");
+  EXPECT_EQ(utf8(N::elimDots(U"", {U"b/", U"a/"})), "a/b/");
+}
+
+TEST(Paths, DeepPathsInLinearTime) {
+  std::u32string deep;
+  for (int i = 0; i < 100000; ++i) deep += U"a/";
+  for (int i = 0; i < 100000; ++i) deep += U"../";
+  deep += U"g";
+  EXPECT_EQ(N::removeDotSegments(U"/" + deep), U"/g");
+  std::u32string segs;
+  for (int i = 0; i < 100000; ++i) segs += U"x/";
+  const N::URI target{U"s:", std::nullopt, U"/" + segs + U"t", U"", U""};
+  const N::URI base{U"s:", std::nullopt, U"/" + segs + U"b/c", U"", U""};
+  EXPECT_EQ(N::relativeFrom(target, base).uriPath, U"../t");
+  EXPECT_EQ(N::relativeTo(N::relativeFrom(target, base), base), target);
+}
+
+TEST(Resolve, AgainstTheBase) {
+  const N::URI base = uri("foo://h/b/c/d;p?q");
+  const struct {
+    std::string ref, out;
+  } cases[] = {
+      {"g", "foo://h/b/c/g"},          {"./g", "foo://h/b/c/g"},        {"g/", "foo://h/b/c/g/"},
+      {"/g", "foo://h/g"},             {"//g", "foo://g"},              {"?y", "foo://h/b/c/d;p?y"},
+      {"g?y", "foo://h/b/c/g?y"},      {"#s", "foo://h/b/c/d;p?q#s"},   {"", "foo://h/b/c/d;p?q"},
+      {".", "foo://h/b/c/"},           {"..", "foo://h/b/"},            {"../../../g", "foo://h/g"},
+      {"g;x=1/../y", "foo://h/b/c/y"}, {"bar:g", "bar:g"},              {"g#s", "foo://h/b/c/g#s"},
+      {"../g", "foo://h/b/g"},         {"//g/./x/../y", "foo://g/y"},   {"?", "foo://h/b/c/d;p?"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text(N::relativeTo(uri(c.ref), base)), c.out) << c.ref;
+
+  // the base path is cleaned when the reference has none
+  EXPECT_EQ(text(N::relativeTo(uri("?y"), uri("foo://h/a/./b"))), "foo://h/a/b?y");
+  // a base with an authority and an empty path
+  EXPECT_EQ(text(N::relativeTo(uri("g"), uri("foo://h"))), "foo://h/g");
+  // without an authority the merge keeps the base's directory
+  EXPECT_EQ(text(N::relativeTo(uri("g"), uri("foo:a/b"))), "foo:a/g");
+  EXPECT_EQ(text(N::relativeTo(uri("g"), uri("foo:"))), "foo:g");
+}
+
+TEST(Resolve, NonStrictComparesSchemesAsText) {
+  const N::URI base = uri("foo://h/b/c/d;p?q");
+  EXPECT_EQ(text(N::nonStrictRelativeTo(uri("foo:g"), base)), "foo://h/b/c/g");
+  EXPECT_EQ(text(N::relativeTo(uri("foo:g"), base)), "foo:g");
+  EXPECT_EQ(text(N::nonStrictRelativeTo(uri("FOO:g"), base)), "FOO:g");
+  EXPECT_EQ(text(N::relativeTo(uri("FOO:g"), base)), "FOO:g");
+}
+
+TEST(Resolve, RelativeFrom) {
+  const struct {
+    std::string target, base, out;
+  } cases[] = {
+      {"foo://h/a/b/c", "foo://h/a/d", "b/c"},
+      {"foo://h/a/b/c", "foo://h/a/x/y", "../b/c"},
+      {"foo://h/a/b", "foo://h/a/b", ""},
+      {"foo://h/a/b?x", "foo://h/a/b?y", "?x"},
+      {"foo://h/a/b#f", "foo://h/a/b", "#f"},
+      {"foo://h/a/b", "bar://h/a/b", "foo://h/a/b"},
+      {"foo://g/a", "foo://h/a", "//g/a"},
+      {"foo://h/a/b:c", "foo://h/a/d", "./b:c"},
+      {"foo://h/a/", "foo://h/a/d", "./"},
+      {"foo://h", "foo://h/a", "/"},
+      {"foo://h/", "foo://h/a", "/"},
+      {"foo://h/x/y", "foo://h/a/b", "/x/y"},
+      {"foo://h/a/b/c", "foo://h/a/b/c/d", "../c"},
+      {"foo://h/a/b?x#f", "foo://h/a/c?x#g", "b?x#f"},
+      {"foo://u@h/a", "foo://h/a", "//u@h/a"},
+      {"foo:a/b", "foo:a/c", "b"},
+      {"foo:a/b", "foo:x/c", "a/b"},
+  };
+  for (const auto& c : cases) {
+    const N::URI target = uri(c.target), base = uri(c.base);
+    const N::URI r = N::relativeFrom(target, base);
+    EXPECT_EQ(text(r), c.out) << c.target << " from " << c.base;
+  }
+}
+
+TEST(Paths, Segments) {
+  const struct {
+    std::string path;
+    std::vector<std::u32string> go, segments;
+  } cases[] = {
+      {"/a/b/", {U"", U"a", U"b"}, {U"a", U"b"}},
+      {"a/b", {U"a", U"b"}, {U"a", U"b"}},
+      {"/", {U""}, {}},
+      {"", {}, {}},
+      {"//a", {U"", U"", U"a"}, {U"", U"a"}},
+      {"a//", {U"a", U""}, {U"a", U""}},
+  };
+  for (const auto& c : cases) {
+    const std::u32string p = platform::fromUtf8(c.path);
+    EXPECT_EQ(N::pathSegments_go(p), c.go) << c.path;
+    EXPECT_EQ(N::pathSegments(N::URI{U"", std::nullopt, p, U"", U""}), c.segments) << c.path;
+  }
+  EXPECT_EQ(N::splitLast(U"/a/b/c"), std::make_pair(std::u32string(U"/a/b/"), std::u32string(U"c")));
+  EXPECT_EQ(N::splitLast(U"abc"), std::make_pair(std::u32string(), std::u32string(U"abc")));
+  EXPECT_EQ(N::splitLast(U"a/"), std::make_pair(std::u32string(U"a/"), std::u32string()));
+}
+
+}  // namespace
