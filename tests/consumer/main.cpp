@@ -264,6 +264,10 @@ int main() {
               N::Generic::to<N::URI>(N::Generic::from(r)) == r &&
               platform::show(S::runQIO(S::lift(N::nullURIAuth()))).find("URIAuth") != std::string::npos,
           "lusket");
+    const auto parsed = N::parseURIReference("foo://u:pw@[::1]:80/a/../b?q#f");
+    check(parsed && parsed->uriAuthority->uriRegName == U"[::1]" && !N::isURI(U"foo:%zz") &&
+              N::normalizePathSegments(U"foo:a/../b") == U"foo:b",
+          "lusket parser");
   }
 #endif
 #ifdef HAVE_BELVANE
