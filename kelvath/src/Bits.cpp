@@ -517,6 +517,50 @@ std::int64_t longDistance(std::u32string_view pattern, std::u32string_view text)
   return d;
 }
 
+// Common ends, compared four characters at a time (two 64-bit words).
+
+/// Where two characters first differ in the words x and y (x != y), counted
+/// from the lowest address.
+inline std::size_t firstDifference(Word x, Word y) noexcept {
+  const Word d = x ^ y;
+  if constexpr (std::endian::native == std::endian::little) return static_cast<std::size_t>(std::countr_zero(d)) / 32;
+  else return static_cast<std::size_t>(std::countl_zero(d)) / 32;
+}
+/// How many characters at the end of the words x and y (x != y) are equal.
+inline std::size_t lastDifference(Word x, Word y) noexcept {
+  const Word d = x ^ y;
+  if constexpr (std::endian::native == std::endian::little) return static_cast<std::size_t>(std::countl_zero(d)) / 32;
+  else return static_cast<std::size_t>(std::countr_zero(d)) / 32;
+}
+static_assert(sizeof(char32_t) == 4);
+inline Word load2(const char32_t* at) noexcept {
+  Word w;
+  std::memcpy(&w, at, sizeof w);
+  return w;
+}
+
+/// The length of the common prefix of a[0, n) and b[0, n).
+std::size_t commonPrefix(const char32_t* a, const char32_t* b, std::size_t n) noexcept {
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const Word a0 = load2(a + i), b0 = load2(b + i), a1 = load2(a + i + 2), b1 = load2(b + i + 2);
+    if (((a0 ^ b0) | (a1 ^ b1)) != 0) return a0 != b0 ? i + firstDifference(a0, b0) : i + 2 + firstDifference(a1, b1);
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+/// The length of the common suffix of the n characters ending at a and at b.
+std::size_t commonSuffix(const char32_t* a, const char32_t* b, std::size_t n) noexcept {
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const Word a1 = load2(a - i - 2), b1 = load2(b - i - 2), a0 = load2(a - i - 4), b0 = load2(b - i - 4);
+    if (((a0 ^ b0) | (a1 ^ b1)) != 0) return a1 != b1 ? i + lastDifference(a1, b1) : i + 2 + lastDifference(a0, b0);
+  }
+  while (i < n && a[-1 - static_cast<std::ptrdiff_t>(i)] == b[-1 - static_cast<std::ptrdiff_t>(i)]) ++i;
+  return i;
+}
+
 template <bool Transpositions>
 std::int64_t withLengths(const char* function, std::int64_t len1, std::int64_t len2,
                          std::u32string_view str1, std::u32string_view str2) {
@@ -534,10 +578,8 @@ std::int64_t withLengths(const char* function, std::int64_t len1, std::int64_t l
   // A common prefix or suffix never changes either distance.
   std::u32string_view p = pattern, t = text;
   const std::size_t most = std::min(p.size(), t.size());
-  std::size_t front = 0;
-  while (front < most && p[front] == t[front]) ++front;
-  std::size_t back = 0;
-  while (back < most - front && p[p.size() - 1 - back] == t[t.size() - 1 - back]) ++back;
+  const std::size_t front = commonPrefix(p.data(), t.data(), most);
+  const std::size_t back = commonSuffix(p.data() + p.size(), t.data() + t.size(), most - front);
   p = p.substr(front, p.size() - front - back);
   t = t.substr(front, t.size() - front - back);
   if (p.empty()) return static_cast<std::int64_t>(t.size());
