@@ -48,15 +48,21 @@ class WordPattern {
     }
   }
   ~WordPattern() {
-    for (char32_t c : pattern_)
-      if (c < 256) t_.latin[c] = 0;
+    // Past a few dozen characters one fill of the direct table is cheaper
+    // than clearing entry by entry.
+    if (pattern_.size() >= 32)
+      std::memset(t_.latin, 0, sizeof t_.latin);
+    else
+      for (char32_t c : pattern_)
+        if (c < 256) t_.latin[c] = 0;
     for (unsigned k = 0; k < usedCount_; ++k) t_.wide[used_[k]] = Slot{};
   }
   WordPattern(const WordPattern&) = delete;
   WordPattern& operator=(const WordPattern&) = delete;
 
   Word operator[](char32_t c) const {
-    if (c < 256) return t_.latin[c];
+    if (c < 256) [[likely]]
+      return t_.latin[c];
     if (usedCount_ == 0) return 0;
     return slot(c)->bits;
   }
