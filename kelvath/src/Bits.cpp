@@ -128,10 +128,21 @@ std::int64_t wordDistance(std::u32string_view pattern, std::u32string_view text)
 
 /// The working storage of the long-pattern forms, kept per thread so that a
 /// call allocates nothing once the thread has seen a pattern of its size.
-/// Between uses `latin` and `scratch` are all zero.
+/// Between uses `latin`, `rows` and `scratch` are all zero; `latinUsed`
+/// lists the code points below 256 a pattern has set there.
 struct BlockScratch {
   std::uint32_t latin[256] = {};
   const std::uint64_t* rows[256] = {};  // dense vector of a code point below 256, when it has one
+  std::uint8_t latinUsed[256] = {};
+  unsigned latinCount = 0;
+  /// Clears the entries of `latin` and `rows` that a pattern has set.
+  void clearLatin() noexcept {
+    for (unsigned k = 0; k < latinCount; ++k) {
+      latin[latinUsed[k]] = 0;
+      rows[latinUsed[k]] = nullptr;
+    }
+    latinCount = 0;
+  }
   std::vector<std::pair<char32_t, std::uint32_t>> wide;
   std::vector<std::size_t> lastWord, touched;
   std::vector<Word> dense, zero, scratch;
@@ -173,26 +184,28 @@ struct BlockScratch {
 class BlockPattern {
  public:
   BlockPattern(std::u32string_view pattern, BlockScratch& s)
-      : pattern_(pattern), s_(s), words_((pattern.size() + 63) / 64), entries_(s.entries), sparse_(s.sparse) {
+      : s_(s), words_((pattern.size() + 63) / 64), entries_(s.entries), sparse_(s.sparse) {
+    s_.clearLatin();  // left over by a construction that failed
     s_.wide.clear();
     s_.zero.assign(words_, 0);
     s_.scratch.assign(words_, 0);
     if (words_ <= 8) {
-      // Every character touches at least W / 8 words: all vectors are dense,
-      // laid out in one pass.
+      // Every character touches at least W / 8 words: all vectors are dense.
+      // Pass 1 numbers the characters, pass 2 sets the bits of character
+      // number id in the words from (id - 1) * W.
       std::uint32_t count = 0;
-      s_.dense.clear();
-      entries_.assign(1, Entry{});
+      for (char32_t c : pattern)
+        if (find(c) == 0) insert(c, ++count);
+      entries_.resize(count + 1);
+      entries_[0] = Entry{};
+      for (std::uint32_t id = 1; id <= count; ++id) entries_[id] = Entry{(id - 1) * words_, 0, 0};
+      s_.dense.assign(count * words_, 0);
+      Word* const dense = s_.dense.data();
+      const std::uint32_t* const latin = s_.latin;
       for (std::size_t i = 0; i < pattern.size(); ++i) {
-        std::uint32_t id = find(pattern[i]);
-        if (id == 0) {
-          id = ++count;
-          insert(pattern[i], id);
-          entries_.push_back(Entry{});
-          entries_[id].dense = (id - 1) * words_;
-          s_.dense.resize(s_.dense.size() + words_, 0);
-        }
-        s_.dense[entries_[id].dense + i / 64] |= Word{1} << (i % 64);
+        const char32_t c = pattern[i];
+        const std::uint32_t id = c < 256 ? latin[c] : find(c);
+        dense[(id - 1) * words_ + i / 64] |= Word{1} << (i % 64);
       }
       sparse_.clear();
       setRows();
@@ -244,13 +257,7 @@ class BlockPattern {
     }
     setRows();
   }
-  ~BlockPattern() {
-    for (char32_t c : pattern_)
-      if (c < 256) {
-        s_.latin[c] = 0;
-        s_.rows[c] = nullptr;
-      }
-  }
+  ~BlockPattern() { s_.clearLatin(); }
   BlockPattern(const BlockPattern&) = delete;
   BlockPattern& operator=(const BlockPattern&) = delete;
 
@@ -278,11 +285,11 @@ class BlockPattern {
 
   /// Direct rows for the dense vectors of code points below 256.
   void setRows() {
-    for (char32_t c : pattern_)
-      if (c < 256) {
-        const Entry& e = entries_[s_.latin[c]];
-        if (e.dense != kSparse) s_.rows[c] = s_.dense.data() + e.dense;
-      }
+    for (unsigned k = 0; k < s_.latinCount; ++k) {
+      const std::uint8_t c = s_.latinUsed[k];
+      const Entry& e = entries_[s_.latin[c]];
+      if (e.dense != kSparse) s_.rows[c] = s_.dense.data() + e.dense;
+    }
   }
 
   std::uint32_t find(char32_t c) const {
@@ -297,6 +304,7 @@ class BlockPattern {
   void insert(char32_t c, std::uint32_t id) {
     if (c < 256) {
       s_.latin[c] = id;
+      s_.latinUsed[s_.latinCount++] = static_cast<std::uint8_t>(c);
       return;
     }
     auto& wide = s_.wide;
@@ -320,7 +328,6 @@ class BlockPattern {
            (s_.wide.size() - 1);
   }
 
-  std::u32string_view pattern_;
   BlockScratch& s_;
   std::size_t words_;
   std::size_t wideCount_ = 0;
