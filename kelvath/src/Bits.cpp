@@ -506,21 +506,30 @@ std::int64_t longDistance(std::u32string_view pattern, std::u32string_view text)
       const auto m = static_cast<std::int64_t>(pattern.size());
       // A run with threshold k that fails at column j has met about k edits in
       // j columns; the next threshold expects the same rate over the whole
-      // text. On a large table a rate seen over less than a sixteenth of the
-      // text is trusted only so far (at most eight times the threshold), as
-      // a wrong guess there would cost most of a whole computation.
+      // text, with a margin that shrinks as the look grows (half again below a
+      // sixteenth of the text, a quarter below half of it, an eighth beyond:
+      // a band that fails late costs more than the margin). A rate seen over
+      // less than a sixteenth of the text is trusted only so far: on a large
+      // table the next threshold is at most eight times the last, as a wrong
+      // guess there would cost most of a whole computation. A rate seen over
+      // half of the text or more needs no doubling of the threshold.
       const bool large = static_cast<double>(w) * static_cast<double>(n) > double(1 << 22);
-      // A band pays while it is clearly narrower than the pattern: under half
-      // of it (three quarters on a large table, whose threshold comes from a
-      // longer look at the text), and on a pattern of more than three words.
-      auto narrow = [&](std::int64_t k) { return w > 3 && (large ? 8 * k < 3 * m : 4 * k < m); };
+      // A band pays while it is clearly narrower than the pattern, as it keeps
+      // narrowing while the run goes on: a width 2k under four fifths of it
+      // (three quarters on a large table), and on a pattern of more than
+      // three words. Unrelated strings, whose distance is about half the
+      // pattern, go to the whole computation once the first run has failed.
+      auto narrow = [&](std::int64_t k) { return w > 3 && (large ? 8 * k < 3 * m : 5 * k < 2 * m); };
       std::int64_t k = std::max<std::int64_t>(16, n - m);
       while (narrow(k)) {
         std::int64_t failedAt = n;
         if (auto r = bandedDistance<Transpositions>(peq, s, pattern.size(), text, k, failedAt)) return *r;
         const double expected = static_cast<double>(k) * static_cast<double>(n) / static_cast<double>(failedAt);
-        std::int64_t next = std::max(2 * k, static_cast<std::int64_t>(std::min(expected * 1.125, static_cast<double>(n))));
-        if (large && failedAt * 16 < n) next = std::min(next, 8 * k);
+        const bool shortLook = failedAt * 16 < n, longLook = failedAt * 2 >= n;
+        const std::int64_t least = longLook ? k + k / 4 + 1 : 2 * k;
+        std::int64_t next =
+            std::max(least, static_cast<std::int64_t>(std::min(expected * (shortLook ? 1.5 : longLook ? 1.125 : 1.25), static_cast<double>(n))));
+        if (large && shortLook) next = std::min(next, 8 * k);
         k = next;
       }
       return blockDistance<Transpositions>(peq, s, pattern.size(), text);
