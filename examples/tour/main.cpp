@@ -26,14 +26,23 @@ int main() {
 #ifdef SUITE_TOUR_NUVIAL
   tourNuvial();
 #endif
+#ifdef SUITE_TOUR_JASKER
+  tourJasker();
+#endif
 #ifdef SUITE_TOUR_RASTEL
   tourRastel();
+#endif
+#ifdef SUITE_TOUR_QUENBY
+  tourQuenby();
 #endif
 #ifdef SUITE_TOUR_LUSKET
   tourLusket();
 #endif
 #ifdef SUITE_TOUR_VESTRA
   tourVestra();
+#endif
+#ifdef SUITE_TOUR_GOLBAR
+  tourGolbar();
 #endif
   std::puts("tour complete");
 }

@@ -1,5 +1,6 @@
 #include <Text/Regex/ZOVI/RirIZO/MakeTest.hpp>
 
+#include <Text/Regex/ZOVI/Package.hpp>
 #include <platform/Error.hpp>
 
 namespace Text::Regex::ZOVI::RirIZO::MakeTest {
@@ -8,9 +9,9 @@ namespace {
 // The records of the two branches of test_common that no matcher reaches,
 // made once.
 const platform::CallSite& lineTestSite(WhichTest t) {
-  static const platform::CallSite bol{"undefined", "ostrel-0.1.0", "Text.Regex.ZOVI.RirIZO.MakeTest",
+  static const platform::CallSite bol{"undefined", ::Text::Regex::ZOVI::packageId(), "Text.Regex.ZOVI.RirIZO.MakeTest",
                                       "lib/Text/Regex/ZOVI/RirIZO/MakeTest", 41, 30, 41, 39};
-  static const platform::CallSite eol{"undefined", "ostrel-0.1.0", "Text.Regex.ZOVI.RirIZO.MakeTest",
+  static const platform::CallSite eol{"undefined", ::Text::Regex::ZOVI::packageId(), "Text.Regex.ZOVI.RirIZO.MakeTest",
                                       "lib/Text/Regex/ZOVI/RirIZO/MakeTest", 42, 30, 42, 39};
   return t == WhichTest::Test_BOL ? bol : eol;
 }

@@ -1,5 +1,6 @@
 #include <Text/Regex/ZOVI/RirIZO/Scratch.hpp>
 
+#include <Text/Regex/ZOVI/Package.hpp>
 #include <platform/Error.hpp>
 
 #include <cstring>
@@ -21,7 +22,7 @@ void noCandidateError(EngineModule m) {
 }
 
 void undefinedScratchEntry() {
-  static const platform::CallSite site{"undefined", "ostrel-0.1.0", "Text.Regex.ZOVI.RirIZO.Engine",
+  static const platform::CallSite site{"undefined", ::Text::Regex::ZOVI::packageId(), "Text.Regex.ZOVI.RirIZO.Engine",
                                        "lib/Text/Regex/ZOVI/RirIZO/Engine", 126, 27, 126, 36};
   platform::raise("Prelude.undefined", site);
 }

@@ -6,6 +6,8 @@
 #include <platform/ShortByteString.hpp>
 #include <platform/Text.hpp>
 
+#include <cstdio>
+
 namespace platform {
 
 std::int64_t hashBytes(std::int64_t salt, const std::uint8_t* p, std::int64_t n) noexcept {

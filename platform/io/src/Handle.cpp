@@ -1,4 +1,7 @@
 #include <platform/Handle.hpp>
+#include <platform/Utf8.hpp>
+
+#include "Utf8Decode.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -35,8 +38,13 @@ std::string render(const std::optional<std::string>& h, IOErrorType k, const std
   const int e = errno;
   throw IOError(h.name(), IOErrorType::OtherError, loc, std::strerror(e), e);
 }
-[[noreturn]] void closedHandle(const Handle& h, const char* loc) {
-  throw IOError(h.name(), IOErrorType::IllegalOperation, loc, "handle is closed");
+[[noreturn]] void illegal(const Handle& h, const char* loc, const char* what) {
+  throw IOError(h.name(), IOErrorType::IllegalOperation, loc, what);
+}
+// Closed and semi-closed handles refuse every transfer.
+void checkUsable(const Handle& h, const char* loc) {
+  if (h.state() == HandleState::Closed) illegal(h, loc, "handle is closed");
+  if (h.state() == HandleState::SemiClosed) illegal(h, loc, "handle is semi-closed");
 }
 }  // namespace
 
@@ -59,18 +67,26 @@ Handle Handle::open(const std::string& path, IOMode mode) {
     throw IOError(std::nullopt, e == ENOENT ? IOErrorType::NoSuchThing : IOErrorType::OtherError, "openFile",
                   std::strerror(e), e, path);
   }
-  return Handle(f, path, true);
+  return Handle(f, path, true, mode);
 }
 
-Handle Handle::borrow(std::FILE* f, std::string name) { return Handle(f, std::move(name), false); }
+Handle Handle::borrow(std::FILE* f, std::string name) { return Handle(f, std::move(name), false, IOMode::ReadWrite); }
+Handle Handle::borrow(std::FILE* f, std::string name, IOMode mode) { return Handle(f, std::move(name), false, mode); }
 
-Handle::Handle(Handle&& o) noexcept : f_(std::exchange(o.f_, nullptr)), name_(std::move(o.name_)), owned_(o.owned_) {}
+Handle::Handle(Handle&& o) noexcept
+    : f_(std::exchange(o.f_, nullptr)),
+      name_(std::move(o.name_)),
+      owned_(o.owned_),
+      mode_(o.mode_),
+      semiClosed_(std::exchange(o.semiClosed_, false)) {}
 Handle& Handle::operator=(Handle&& o) noexcept {
   if (this != &o) {
     if (f_ && owned_) std::fclose(f_);
     f_ = std::exchange(o.f_, nullptr);
     name_ = std::move(o.name_);
     owned_ = o.owned_;
+    mode_ = o.mode_;
+    semiClosed_ = std::exchange(o.semiClosed_, false);
   }
   return *this;
 }
@@ -81,11 +97,30 @@ Handle::~Handle() {
 void Handle::close() {
   if (f_ && owned_) std::fclose(f_);
   f_ = nullptr;
+  semiClosed_ = false;
+}
+
+Handle& stdinHandle() {
+  static Handle h = Handle::borrow(stdin, "<stdin>", IOMode::Read);
+  return h;
+}
+Handle& stdoutHandle() {
+  static Handle h = Handle::borrow(stdout, "<stdout>", IOMode::Write);
+  return h;
+}
+
+void checkReadableHandle(const Handle& h, const char* operation) {
+  checkUsable(h, operation);
+  if (h.mode() != IOMode::Read && h.mode() != IOMode::ReadWrite) illegal(h, operation, "handle is not open for reading");
+}
+void checkWritableHandle(const Handle& h, const char* operation) {
+  checkUsable(h, operation);
+  if (h.mode() == IOMode::Read) illegal(h, operation, "handle is not open for writing");
 }
 
 std::int64_t hGetBuf(Handle& h, void* buf, std::int64_t n) {
   if (n <= 0) return 0;
-  if (h.isClosed()) closedHandle(h, "hGetBuf");
+  checkUsable(h, "hGetBuf");
   const std::size_t r = std::fread(buf, 1, static_cast<std::size_t>(n), h.stream());
   if (r < static_cast<std::size_t>(n) && std::ferror(h.stream())) fromErrno(h, "hGetBuf");
   return static_cast<std::int64_t>(r);
@@ -93,9 +128,68 @@ std::int64_t hGetBuf(Handle& h, void* buf, std::int64_t n) {
 
 void hPutBuf(Handle& h, const void* buf, std::int64_t n) {
   if (n <= 0) return;
-  if (h.isClosed()) closedHandle(h, "hPutBuf");
+  checkUsable(h, "hPutBuf");
   if (std::fwrite(buf, 1, static_cast<std::size_t>(n), h.stream()) != static_cast<std::size_t>(n))
     fromErrno(h, "hPutBuf");
+}
+
+// ---- text mode ---------------------------------------------------------------------------
+
+ContentsReader hGetContentsLazy(Handle& h) {
+  checkReadableHandle(h, "hGetContents");
+  h.semiClosed_ = true;
+  return ContentsReader(h);
+}
+
+ContentsReader::ContentsReader(ContentsReader&& o) noexcept
+    : h_(o.h_), pending_(std::move(o.pending_)), offset_(o.offset_), done_(std::exchange(o.done_, true)) {}
+ContentsReader::~ContentsReader() = default;
+
+void ContentsReader::fail(IOErrorType kind, std::string description, std::optional<int> errnum) {
+  done_ = true;
+  std::string name = h_->name();
+  h_->close();
+  throw IOError(std::move(name), kind, "hGetContents", std::move(description), errnum);
+}
+
+std::optional<std::u32string> ContentsReader::next() {
+  char buf[1 << 16];
+  // A handle closed while its contents were pending ends them there.
+  if (!done_ && h_->isClosed()) done_ = true;
+  while (!done_) {
+    errno = 0;
+    const std::size_t got = std::fread(buf, 1, sizeof buf, h_->stream());
+    if (got < sizeof buf && std::ferror(h_->stream())) {
+      const int e = errno;
+      fail(IOErrorType::OtherError, e ? std::strerror(e) : "read error", e ? std::optional<int>(e) : std::nullopt);
+    }
+    const bool final = got == 0;
+    pending_.append(buf, got);
+    std::u32string out;
+    const detail::Utf8Prefix r = detail::decodeUtf8Prefix(pending_, final, out);
+    if (!r.ok)
+      fail(IOErrorType::InvalidArgument, "invalid byte sequence at offset " + std::to_string(offset_ + r.used),
+           std::nullopt);
+    offset_ += r.used;
+    pending_.erase(0, r.used);
+    if (final) {
+      done_ = true;
+      h_->close();
+    }
+    if (!out.empty()) return out;
+  }
+  return std::nullopt;
+}
+
+void hPutStr(Handle& h, std::u32string_view s) {
+  checkWritableHandle(h, "hPutStr");
+  const std::string bytes = toUtf8(s);
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), h.stream()) != bytes.size()) fromErrno(h, "hPutStr");
+}
+
+void hFlush(Handle& h) {
+  checkWritableHandle(h, "hFlush");
+  if (std::fflush(h.stream()) != 0) fromErrno(h, "hFlush");
 }
 
 }  // namespace platform

@@ -52,6 +52,14 @@ struct Prod {
   friend bool operator==(const Prod&, const Prod&) = default;
 };
 
+/// The type parameter's own occurrence in a one-parameter view (`Par1`),
+/// for views over a type constructor (the served language's `Generic1`).
+template <class A>
+struct Par1 {
+  A unPar1;
+  friend bool operator==(const Par1&, const Par1&) = default;
+};
+
 /// A binary choice: holds either a left (`L1`) or a right (`R1`)
 /// representation, in an immutable cell shared by copies.
 template <class A, class B>

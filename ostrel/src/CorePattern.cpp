@@ -1,0 +1,811 @@
+#include <Text/Regex/ZOVI/CorePattern.hpp>
+#include <Text/Regex/ZOVI/Package.hpp>
+
+#include "LargeStack.hpp"
+
+#include <Data/Array/Base.hpp>
+#include <platform/Error.hpp>
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+
+namespace Text::Regex::ZOVI::CorePattern {
+
+namespace EM = Data::IntMap::EnumMap2;
+namespace ES = Data::IntSet::EnumSet2;
+namespace DAB = Data::Array::Base;
+using Pattern::PatternNode;
+
+// ---- the shape -------------------------------------------------------------------
+
+PNode::~PNode() = default;
+
+namespace {
+platform::Ref<const PNode> makeP(PNode::Variant v) { return platform::makeRef<const PNode>(std::move(v)); }
+const platform::Ref<const PNode>& emptyP() {
+  static const platform::Ref<const PNode> e = makeP(Empty{});
+  return e;
+}
+}  // namespace
+
+P::P() : n_(emptyP()) {}
+P::P(Empty) : n_(emptyP()) {}
+P::P(Or x) : n_(makeP(std::move(x))) {}
+P::P(Seq x) : n_(makeP(std::move(x))) {}
+P::P(Star x) : n_(makeP(std::move(x))) {}
+P::P(Test x) : n_(makeP(std::move(x))) {}
+P::P(OneChar x) : n_(makeP(std::move(x))) {}
+P::P(NonEmpty x) : n_(makeP(std::move(x))) {}
+
+namespace {
+
+/// The nodes directly inside a shape, in field order.
+std::vector<const Q*> children(const P& p) {
+  std::vector<const Q*> out;
+  if (const auto* o = p.as<Or>())
+    for (const Q& q : o->branches) out.push_back(&q);
+  else if (const auto* s = p.as<Seq>())
+    out = {&s->front, &s->end};
+  else if (const auto* st = p.as<Star>())
+    out = {&st->unStar};
+  else if (const auto* n = p.as<NonEmpty>())
+    out = {&n->body};
+  return out;
+}
+
+/// The fields of the shape itself, its nodes aside.
+bool sameShapeFields(const P& a, const P& b) {
+  if (a.ctor() != b.ctor()) return false;
+  if (const auto* o = a.as<Or>()) return o->branches.size() == b.as<Or>()->branches.size();
+  if (const auto* s = a.as<Star>()) {
+    const Star& t = *b.as<Star>();
+    return s->getOrbit == t.getOrbit && s->resetOrbits == t.resetOrbits && s->firstNull == t.firstNull;
+  }
+  if (const auto* t = a.as<Test>()) return t->test == b.as<Test>()->test;
+  if (const auto* c = a.as<OneChar>()) return c->pattern == b.as<OneChar>()->pattern;
+  return true;
+}
+
+bool sameNodeFields(const Q& a, const Q& b) {
+  return a.nullQ == b.nullQ && a.takes == b.takes && a.preReset == b.preReset && a.postSet == b.postSet &&
+         a.preTag == b.preTag && a.postTag == b.postTag && a.tagged == b.tagged && a.childGroups == b.childGroups &&
+         a.wants == b.wants;
+}
+
+// Pairs of shapes still to compare, walked with a work list.
+bool equalShapes(const P& a, const P& b) {
+  std::vector<std::pair<const P*, const P*>> todo{{&a, &b}};
+  while (!todo.empty()) {
+    auto [x, y] = todo.back();
+    todo.pop_back();
+    if (x->node() == y->node()) continue;
+    if (!sameShapeFields(*x, *y)) return false;
+    const auto xs = children(*x);
+    const auto ys = children(*y);
+    for (std::size_t i = xs.size(); i-- > 0;) {
+      if (!sameNodeFields(*xs[i], *ys[i])) return false;
+      todo.emplace_back(&xs[i]->unQ, &ys[i]->unQ);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool operator==(const P& a, const P& b) { return equalShapes(a, b); }
+bool operator==(const Q& a, const Q& b) { return sameNodeFields(a, b) && equalShapes(a.unQ, b.unQ); }
+
+// ---- small records ------------------------------------------------------------------
+
+SetTestInfo combineTests(const SetTestInfo& a, const SetTestInfo& b) {
+  if (EM::null(b.getTests)) return a;
+  if (EM::null(a.getTests)) return b;
+  return SetTestInfo{EM::union_(a.getTests, b.getTests)};
+}
+SetTestInfo singleTest(WhichTest w, DoPa d) { return SetTestInfo{EM::singleton(w, ES::singleton(d))}; }
+
+// ---- character-count ranges -----------------------------------------------------------
+
+namespace {
+constexpr std::int64_t kMaxCount = std::numeric_limits<std::int64_t>::max();
+std::int64_t addLeast(std::int64_t a, std::int64_t b) noexcept {
+  std::int64_t r;
+  return __builtin_add_overflow(a, b, &r) ? kMaxCount : r;
+}
+}  // namespace
+
+Takes sequenceTakes(const Takes& a, const Takes& b) noexcept {
+  std::optional<std::int64_t> most;
+  std::int64_t r;
+  if (a.second && b.second && !__builtin_add_overflow(*a.second, *b.second, &r)) most = r;
+  return {addLeast(a.first, b.first), most};
+}
+
+Takes alternativeTakes(const std::vector<Takes>& ts) noexcept {
+  if (ts.empty()) return {0, 0};
+  Takes out = ts.front();
+  for (std::size_t i = 1; i < ts.size(); ++i) {
+    out.first = std::min(out.first, ts[i].first);
+    if (!out.second || !ts[i].second)
+      out.second.reset();
+    else
+      out.second = std::max(*out.second, *ts[i].second);
+  }
+  return out;
+}
+
+// ---- boundary tags ----------------------------------------------------------------------
+
+UpdateList boundaryUpdates(const HandleTag& h) {
+  if (h.kind != HandleTag::Kind::Apply) return {};
+  return {{h.tag, Common::PreUpdate(TagTask::TagTask)}};
+}
+
+Tag fromHandleTag(const HandleTag& h) {
+  if (isNoTag(h))
+    platform::raise("fromHandleTag", platform::CallSite{"error", packageId(), "Text.Regex.ZOVI.CorePattern",
+                                                        "lib/Text/Regex/ZOVI/CorePattern", 232, 0});
+  return h.tag;
+}
+
+// ---- null views -------------------------------------------------------------------------
+
+namespace {
+UpdateList cat3(const UpdateList& a, const UpdateList& b, const UpdateList& c) {
+  UpdateList out;
+  out.reserve(a.size() + b.size() + c.size());
+  out.insert(out.end(), a.begin(), a.end());
+  out.insert(out.end(), b.begin(), b.end());
+  out.insert(out.end(), c.begin(), c.end());
+  return out;
+}
+UpdateList tasks(const std::vector<Tag>& tags, TagTask t) {
+  UpdateList out;
+  out.reserve(tags.size());
+  for (Tag x : tags) out.emplace_back(x, Common::PreUpdate(t));
+  return out;
+}
+/// The test kinds of a set, as a bit set over the eight kinds.
+unsigned kinds(const SetTestInfo& s) {
+  unsigned k = 0;
+  for (auto [w, ds] : s.getTests.un) k |= 1u << w;
+  return k;
+}
+}  // namespace
+
+NullView unconditionalNullView(const HandleTag& a, const HandleTag& b) {
+  return {{SetTestInfo{}, cat3(boundaryUpdates(a), boundaryUpdates(b), {})}};
+}
+NullView testNullView(std::pair<WhichTest, DoPa> t, const HandleTag& a, const HandleTag& b) {
+  return {{singleTest(t.first, t.second), cat3(boundaryUpdates(a), boundaryUpdates(b), {})}};
+}
+NullView wrapTagsNullView(const HandleTag& a, const HandleTag& b, const NullView& nv) {
+  if (a.kind != HandleTag::Kind::Apply && b.kind != HandleTag::Kind::Apply) return nv;
+  const UpdateList before = boundaryUpdates(a), after = boundaryUpdates(b);
+  NullView out;
+  out.reserve(nv.size());
+  for (const auto& [s, u] : nv) out.emplace_back(s, cat3(before, u, after));
+  return out;
+}
+NullView wrapGroupNullView(const std::vector<Tag>& resets, Tag flag, const NullView& nv) {
+  const UpdateList before = tasks(resets, TagTask::ResetGroupStopTask);
+  const UpdateList after{{flag, Common::PreUpdate(TagTask::SetGroupStopTask)}};
+  NullView out;
+  out.reserve(nv.size());
+  for (const auto& [s, u] : nv) out.emplace_back(s, cat3(before, u, after));
+  return out;
+}
+NullView wrapOrbitNullView(std::optional<Tag> orbit, const std::vector<Tag>& resets, const NullView& nv) {
+  if (!orbit && resets.empty()) return nv;
+  UpdateList before = tasks(resets, TagTask::ResetOrbitTask);
+  UpdateList after;
+  if (orbit) {
+    before.emplace_back(*orbit, Common::PreUpdate(TagTask::EnterOrbitTask));
+    after.emplace_back(*orbit, Common::PreUpdate(TagTask::LeaveOrbitTask));
+  }
+  NullView out;
+  out.reserve(nv.size());
+  for (const auto& [s, u] : nv) out.emplace_back(s, cat3(before, u, after));
+  return out;
+}
+NullView sequenceNullViews(const NullView& a, const NullView& b) {
+  if (a.empty() || b.empty()) return {};
+  NullView out;
+  out.reserve(a.size() * b.size());
+  for (const auto& [s1, u1] : a)
+    for (const auto& [s2, u2] : b) out.emplace_back(combineTests(s1, s2), cat3(u1, u2, {}));
+  return cleanNullView(out);
+}
+NullView cleanNullView(const NullView& nv) {
+  // Each kept pair removes the later pairs whose kinds contain its kinds, so
+  // a pair survives when no kept earlier pair's kinds are a subset of its own.
+  NullView out;
+  std::vector<unsigned> kept;
+  for (const auto& pair : nv) {
+    const unsigned k = kinds(pair.first);
+    bool dropped = false;
+    for (unsigned e : kept)
+      if ((e & k) == e) {
+        dropped = true;
+        break;
+      }
+    if (dropped) continue;
+    out.push_back(pair);
+    if (k == 0) break;  // unconditional: nothing after it is kept
+    kept.push_back(k);
+  }
+  return out;
+}
+
+// ---- the conversion ---------------------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void cannotHandle(const Pattern::Pattern& p) {
+  platform::raise("patternToQ cannot handle " + platform::show(p),
+                  platform::CallSite{"error", packageId(), "Text.Regex.ZOVI.CorePattern",
+                                     "lib/Text/Regex/ZOVI/CorePattern", 416, 0});
+}
+
+/// The escape assertions of newSyntax.
+std::optional<WhichTest> escapeTest(char32_t c) {
+  switch (c) {
+    case U'`': return WhichTest::Test_BOB;
+    case U'\'': return WhichTest::Test_EOB;
+    case U'<': return WhichTest::Test_BOW;
+    case U'>': return WhichTest::Test_EOW;
+    case U'b': return WhichTest::Test_EdgeWord;
+    case U'B': return WhichTest::Test_NotEdgeWord;
+    default: return std::nullopt;
+  }
+}
+
+/// What a subtree's conversion decides its parent's tags by; it depends on
+/// the shape and on whether the subtree lies in a capturing context only.
+struct Attr {
+  Takes takes{0, 0};
+  bool childGroups = false;
+  bool tagged = false;
+};
+Attr combineAttr(const Attr& f, const Attr& e) {
+  return {sequenceTakes(f.takes, e.takes), f.childGroups || e.childGroups, takesVary(f.takes) && takesVary(e.takes)};
+}
+
+/// An entry of the records list: an orbit tag, or a group's record.
+struct Record {
+  bool orbit;
+  Tag tag;  // of an orbit record
+  GroupInfo info;
+};
+
+struct Converter {
+  explicit Converter(const Common::CompOption& o, const GroupTable* t = nullptr) : opts(o), table(t) {}
+  const Common::CompOption& opts;
+  // The group table of a first pass: present in the second pass only, which
+  // resolves the group resets against it.
+  const GroupTable* table;
+  std::vector<OP> policies{OP::Minimize, OP::Maximize};
+  std::vector<Record> records;
+  std::unordered_map<const PatternNode*, Attr> memo[2];
+
+  // The first pass only numbers tags and collects records: it builds no null views.
+  bool dry() const noexcept { return table == nullptr; }
+
+  // Entries of reset lists and null-view update lists built so far.
+  std::int64_t spent = 0;
+  void spend(std::size_t n) {
+    spent += static_cast<std::int64_t>(n);
+    if (spent > kMaxUpdateEntries)
+      platform::raise("patternToQ: the pattern needs more than " + std::to_string(kMaxUpdateEntries) +
+                      " group resets and empty-match updates (too many copies of capturing groups)");
+  }
+  void spendView(const NullView& nv) {
+    std::size_t n = 0;
+    for (const auto& pair : nv) n += pair.second.size() + 1;
+    spend(n);
+  }
+
+  Tag newTag(OP op) {
+    const Tag t = static_cast<Tag>(policies.size());
+    policies.push_back(op);
+    return t;
+  }
+  /// a or b of a node: the given handle, or a new Maximize tag when `need`.
+  HandleTag decide(const HandleTag& m, bool need) {
+    if (!isNoTag(m)) return m;
+    if (!need) return NoTag();
+    const Tag t = newTag(OP::Maximize);
+    return Apply(t);
+  }
+
+  bool isTestEscape(const Pattern::Pattern& p) const {
+    const auto* e = p.as<Pattern::PEscape>();
+    return e && opts.newSyntax && escapeTest(e->getPatternChar);
+  }
+
+  Attr attr(const Pattern::Pattern& p, bool ctx) {
+    auto& m = memo[ctx];
+    if (auto it = m.find(p.node()); it != m.end()) return it->second;
+    Attr a = computeAttr(p, ctx);
+    m.emplace(p.node(), a);
+    return a;
+  }
+  Attr computeAttr(const Pattern::Pattern& p, bool ctx) {
+    switch (p.ctor()) {
+      case 1: {
+        const auto& g = *p.as<Pattern::PGroup>();
+        if (!g.group || !ctx) return attr(g.body, ctx);
+        return {attr(g.body, true).takes, true, true};
+      }
+      case 2: {
+        const auto& xs = p.as<Pattern::POr>()->alternatives;
+        if (xs.empty()) return {};
+        if (xs.size() == 1) return attr(xs[0], ctx);
+        std::vector<Takes> ts;
+        bool g = false;
+        for (const auto& x : xs) {
+          const Attr a = attr(x, ctx);
+          ts.push_back(a.takes);
+          g = g || a.childGroups;
+        }
+        const Takes t = alternativeTakes(ts);
+        return {t, g, takesVary(t) || g};
+      }
+      case 3: {
+        const auto& xs = p.as<Pattern::PConcat>()->items;
+        if (xs.empty()) return {};
+        const auto as = seqAttrs(xs, ctx);
+        return opts.rightAssoc ? as.front() : as.back();
+      }
+      case 6: {
+        const Attr b = attr(p.as<Pattern::PStar>()->body, ctx);
+        const bool orbit = takesVary(b.takes) && b.childGroups;
+        return {mayAccept(b.takes) ? Takes{0, std::nullopt} : Takes{0, 0}, b.childGroups, orbit || mayAccept(b.takes)};
+      }
+      case 15: return attr(p.as<Pattern::PNonCapture>()->body, false);
+      case 4:
+      case 5:
+      case 7:
+      case 16: cannotHandle(p);
+      case 0:
+      case 8:
+      case 9: return {};
+      case 13:
+        if (isTestEscape(p)) return {};
+        return {{1, 1}, false, false};
+      default: return {{1, 1}, false, false};
+    }
+  }
+  /// The attributes of the partial folds of a sequence: with rightAssoc
+  /// entry i stands for items i.. (folded from the right), otherwise for
+  /// items ..i (folded from the left).
+  std::vector<Attr> seqAttrs(const std::vector<Pattern::Pattern>& xs, bool ctx) {
+    std::vector<Attr> out(xs.size());
+    const std::size_t n = xs.size();
+    if (opts.rightAssoc) {
+      out[n - 1] = attr(xs[n - 1], ctx);
+      for (std::size_t i = n - 1; i-- > 0;) out[i] = combineAttr(attr(xs[i], ctx), out[i + 1]);
+    } else {
+      out[0] = attr(xs[0], ctx);
+      for (std::size_t i = 1; i < n; ++i) out[i] = combineAttr(out[i - 1], attr(xs[i], ctx));
+    }
+    return out;
+  }
+
+  // The parent group: absent, or a group index (0 for the whole match).
+  using Ctx = std::optional<GroupIndex>;
+
+  [[gnu::noinline]] static Q leaf(NullView nv, Takes t, Wanted w, P shape, const HandleTag& m1, const HandleTag& m2) {
+    Q q;
+    q.nullQ = std::move(nv);
+    q.takes = t;
+    q.preTag = appliedTag(m1);
+    q.postTag = appliedTag(m2);
+    q.wants = w;
+    q.unQ = std::move(shape);
+    return q;
+  }
+
+  Q convert(const Pattern::Pattern& p, const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
+    switch (p.ctor()) {
+      case 0: return emptyNode(m1, m2);
+      case 1: {
+        const auto& g = *p.as<Pattern::PGroup>();
+        if (!g.group || !ctx) return convert(g.body, m1, m2, ctx);
+        return group(*g.group, g.body, m1, m2, *ctx);
+      }
+      case 2: {
+        const auto& xs = p.as<Pattern::POr>()->alternatives;
+        if (xs.empty()) return emptyNode(m1, m2);
+        if (xs.size() == 1) return convert(xs[0], m1, m2, ctx);
+        return alternation(xs, m1, m2, ctx);
+      }
+      case 3: {
+        const auto& xs = p.as<Pattern::PConcat>()->items;
+        if (xs.empty()) return emptyNode(m1, m2);
+        const std::vector<Attr> folds = seqAttrs(xs, ctx.has_value());
+        if (opts.rightAssoc) return foldRight(xs, folds, 0, m1, m2, ctx);
+        return foldLeft(xs, folds, xs.size() - 1, m1, m2, ctx);
+      }
+      case 6: {
+        const auto& s = *p.as<Pattern::PStar>();
+        return star(s.firstPass, s.body, m1, m2, ctx);
+      }
+      case 15: return convert(p.as<Pattern::PNonCapture>()->body, m1, m2, std::nullopt);
+      case 8: return testNode({WhichTest::Test_BOL, p.as<Pattern::PCarat>()->getDoPa}, m1, m2);
+      case 9: return testNode({WhichTest::Test_EOL, p.as<Pattern::PDollar>()->getDoPa}, m1, m2);
+      case 13:
+        if (isTestEscape(p)) {
+          const auto& e = *p.as<Pattern::PEscape>();
+          return testNode({*escapeTest(e.getPatternChar), e.getDoPa}, m1, m2);
+        }
+        return leaf({}, {1, 1}, Wanted::WantsQNFA, OneChar{p}, m1, m2);
+      case 10:
+      case 11:
+      case 12:
+      case 14: return leaf({}, {1, 1}, Wanted::WantsQNFA, OneChar{p}, m1, m2);
+      default: cannotHandle(p);
+    }
+  }
+
+  [[gnu::noinline]] Q emptyNode(const HandleTag& m1, const HandleTag& m2) {
+    return leaf(dry() ? NullView{} : unconditionalNullView(m1, m2), {0, 0}, Wanted::WantsEither, Empty{}, m1, m2);
+  }
+  [[gnu::noinline]] Q testNode(std::pair<WhichTest, DoPa> t, const HandleTag& m1, const HandleTag& m2) {
+    return leaf(dry() ? NullView{} : testNullView(t, m1, m2), {0, 0}, Wanted::WantsQT, Test{t}, m1, m2);
+  }
+
+  [[gnu::noinline]] Q alternation(const std::vector<Pattern::Pattern>& xs, const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
+    std::vector<Takes> ts;
+    bool g = false;
+    for (const auto& x : xs) {
+      const Attr a = attr(x, ctx.has_value());
+      ts.push_back(a.takes);
+      g = g || a.childGroups;
+    }
+    const Takes t = alternativeTakes(ts);
+    const bool required = takesVary(t) || g;
+    const HandleTag a = decide(m1, required);
+    const HandleTag b = decide(m2, required);
+    std::vector<HandleTag> ends;
+    ends.reserve(xs.size());
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+      if (g) {
+        const Tag e = newTag(OP::Maximize);
+        ends.push_back(Apply(e));
+      } else {
+        ends.push_back(asAdvice(b));
+      }
+    }
+    ends.push_back(asAdvice(b));
+    std::vector<Q> qs;
+    qs.reserve(xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) qs.push_back(convert(xs[i], asAdvice(a), ends[i], ctx));
+
+    Q q;
+    NullView all;
+    bool anyBoth = false, anyQNFA = false, anyQT = false;
+    for (const Q& x : qs) {
+      if (!dry()) all.insert(all.end(), x.nullQ.begin(), x.nullQ.end());
+      anyBoth = anyBoth || x.wants == Wanted::WantsBoth;
+      anyQNFA = anyQNFA || x.wants == Wanted::WantsQNFA;
+      anyQT = anyQT || x.wants == Wanted::WantsQT;
+    }
+    if (!dry()) {
+      q.nullQ = cleanNullView(wrapTagsNullView(a, b, all));
+      spendView(q.nullQ);
+    }
+    q.takes = t;
+    q.preTag = appliedTag(a);
+    q.postTag = appliedTag(b);
+    q.tagged = required;
+    q.childGroups = g;
+    q.wants = (anyBoth || (anyQNFA && anyQT)) ? Wanted::WantsBoth
+              : anyQNFA                       ? Wanted::WantsQNFA
+              : anyQT                         ? Wanted::WantsQT
+                                              : Wanted::WantsEither;
+    q.unQ = Or{std::move(qs)};
+    return q;
+  }
+
+  /// combineSequence of two parts that convert when given their handles.
+  template <class Front, class End>
+  [[gnu::noinline]] Q sequence(const Attr& fa, const Attr& ea, Front&& front, End&& end, const HandleTag& m1, const HandleTag& m2) {
+    const bool partsVary = takesVary(fa.takes) && takesVary(ea.takes);
+    const HandleTag a = decide(m1, partsVary);
+    const HandleTag b = decide(m2, partsVary);
+    HandleTag mid;
+    if (!isNoTag(a) && cannotAccept(fa.takes)) {
+      mid = asAdvice(a);
+    } else if (!isNoTag(b) && cannotAccept(ea.takes)) {
+      mid = asAdvice(b);
+    } else if (fa.tagged || ea.tagged) {
+      const Tag t = newTag(OP::Maximize);
+      mid = Apply(t);
+    }
+    std::optional<Q> qf, qe;
+    if (opts.rightAssoc) {
+      qf.emplace(front(a, mid));
+      qe.emplace(end(asAdvice(mid), b));
+    } else {
+      qe.emplace(end(asAdvice(mid), b));
+      qf.emplace(front(a, mid));
+    }
+    return sequenceNode(std::move(*qf), std::move(*qe), partsVary);
+  }
+  [[gnu::noinline]] Q sequenceNode(Q&& qf, Q&& qe, bool partsVary) {
+    Q q;
+    if (!dry()) {
+      q.nullQ = sequenceNullViews(qf.nullQ, qe.nullQ);
+      spendView(q.nullQ);
+    }
+    q.takes = sequenceTakes(qf.takes, qe.takes);
+    q.tagged = partsVary;
+    q.childGroups = qf.childGroups || qe.childGroups;
+    q.wants = qe.wants != Wanted::WantsEither ? qe.wants : qf.wants;
+    q.unQ = Seq{std::move(qf), std::move(qe)};
+    return q;
+  }
+  // p_i ⊕ (p_i+1 ⊕ (... ⊕ p_n)).
+  Q foldRight(const std::vector<Pattern::Pattern>& xs, const std::vector<Attr>& folds, std::size_t i,
+              const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
+    if (i + 1 == xs.size()) return convert(xs[i], m1, m2, ctx);
+    return sequence(
+        attr(xs[i], ctx.has_value()), folds[i + 1],
+        [&](const HandleTag& h1, const HandleTag& h2) { return convert(xs[i], h1, h2, ctx); },
+        [&](const HandleTag& h1, const HandleTag& h2) { return foldRight(xs, folds, i + 1, h1, h2, ctx); }, m1, m2);
+  }
+  // ((p_1 ⊕ p_2) ⊕ ...) ⊕ p_j.
+  Q foldLeft(const std::vector<Pattern::Pattern>& xs, const std::vector<Attr>& folds, std::size_t j,
+             const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
+    if (j == 0) return convert(xs[0], m1, m2, ctx);
+    return sequence(
+        folds[j - 1], attr(xs[j], ctx.has_value()),
+        [&](const HandleTag& h1, const HandleTag& h2) { return foldLeft(xs, folds, j - 1, h1, h2, ctx); },
+        [&](const HandleTag& h1, const HandleTag& h2) { return convert(xs[j], h1, h2, ctx); }, m1, m2);
+  }
+
+  [[gnu::noinline]] Q star(bool firstNull, const Pattern::Pattern& body, const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
+    const Attr ba = attr(body, ctx.has_value());
+    const bool orbitRequired = takesVary(ba.takes) && ba.childGroups;
+    const bool boundaryRequired = orbitRequired || mayAccept(ba.takes);
+    const HandleTag a = decide(m1, boundaryRequired);
+    const HandleTag b = decide(m2, boundaryRequired);
+    std::optional<Tag> orbit;
+    if (orbitRequired) {
+      const Tag o = newTag(OP::Orbit);
+      orbit = o;
+      records.push_back({true, o, {}});
+    }
+    const std::size_t from = records.size();
+    Q qb = convert(body, NoTag(), asAdvice(b), ctx);
+    std::vector<Tag> resets;
+    for (std::size_t i = from; i < records.size(); ++i)
+      if (records[i].orbit) resets.push_back(records[i].tag);
+
+    Q q;
+    if (!dry()) {
+      if (!firstNull) {
+        q.nullQ = unconditionalNullView(a, b);
+      } else {
+        NullView nv = wrapTagsNullView(a, b, wrapOrbitNullView(orbit, resets, qb.nullQ));
+        NullView skip = unconditionalNullView(a, b);
+        nv.insert(nv.end(), skip.begin(), skip.end());
+        q.nullQ = cleanNullView(nv);
+      }
+      spendView(q.nullQ);
+    }
+    spend(resets.size());
+    q.takes = mayAccept(qb) ? Takes{0, std::nullopt} : Takes{0, 0};
+    q.preTag = appliedTag(a);
+    q.postTag = appliedTag(b);
+    q.tagged = boundaryRequired;
+    q.childGroups = qb.childGroups;
+    q.wants = Wanted::WantsQT;
+    q.unQ = Star{orbit, std::move(resets), firstNull, std::move(qb)};
+    return q;
+  }
+
+  [[gnu::noinline]] Q group(GroupIndex g, const Pattern::Pattern& body, const HandleTag& m1, const HandleTag& m2, GroupIndex parent) {
+    const HandleTag a = decide(m1, true);
+    const HandleTag b = decide(m2, true);
+    const Tag flag = newTag(OP::Ignore);
+    const std::size_t from = records.size();
+    Q q = convert(body, a, b, g);
+    const Tag start = fromHandleTag(a);
+    const Tag stop = fromHandleTag(b);
+    std::vector<GroupIndex> kids;
+    for (std::size_t i = from; i < records.size(); ++i)
+      if (!records[i].orbit && records[i].info.parentIndex == g) kids.push_back(records[i].info.thisIndex);
+    records.push_back({false, 0, GroupInfo{g, parent, start, stop, flag}});
+    std::sort(kids.begin(), kids.end());
+    kids.erase(std::unique(kids.begin(), kids.end()), kids.end());
+
+    std::vector<Tag> resets;
+    if (table) {
+      auto entry = [&](GroupIndex i) -> const std::vector<GroupInfo>& {
+        return table->unsafeAt(DAB::safeIndex(table->bounds(), table->count(), i));
+      };
+      std::size_t n = entry(g).size();
+      for (GroupIndex k : kids) n += entry(k).size();
+      spend(n);
+      resets.reserve(n);
+      for (const GroupInfo& info : entry(g)) resets.push_back(info.flagTag);
+      for (GroupIndex k : kids)
+        for (const GroupInfo& info : entry(k)) resets.push_back(info.flagTag);
+    }
+    if (!dry()) {
+      q.nullQ = wrapGroupNullView(resets, flag, q.nullQ);
+      spendView(q.nullQ);
+    }
+    q.tagged = true;
+    q.childGroups = true;
+    resets.insert(resets.end(), q.preReset.begin(), q.preReset.end());
+    q.preReset = std::move(resets);
+    q.postSet.push_back(flag);
+    return q;
+  }
+};
+
+GroupTable groupTable(const std::vector<Record>& records, GroupIndex last) {
+  const std::pair<GroupIndex, GroupIndex> bounds{1, last};
+  const std::int64_t n = DAB::safeRangeSize(bounds);
+  std::vector<std::vector<GroupInfo>> lists(static_cast<std::size_t>(n));
+  for (const Record& r : records) {
+    if (r.orbit) continue;
+    auto& l = lists[static_cast<std::size_t>(DAB::safeIndex(bounds, n, r.info.thisIndex))];
+    l.insert(l.begin(), r.info);
+  }
+  return DAB::listArray<GroupTable>(bounds, lists);
+}
+
+}  // namespace
+
+std::tuple<Q, TagTable, GroupTable> patternToQ(const Common::CompOption& options, const ParsedPattern& parsed) {
+  const Pattern::Pattern& source = parsed.first;
+  const GroupIndex last = parsed.second.first;
+  std::optional<std::tuple<Q, TagTable, GroupTable>> result;
+  // Two walks: the first numbers the tags and collects the group records,
+  // the second, with the finished group table, builds the nodes and their
+  // group resets. Tag numbering is the same in both.
+  detail::forTreeOfSize(Pattern::rewrittenSize(source), [&] {
+    const Pattern::Pattern p = Pattern::starTrans(source);
+    GroupTable table = [&] {
+      Converter first{options};
+      first.convert(p, Advice(0), Advice(1), GroupIndex{0});
+      return groupTable(first.records, last);
+    }();
+    Converter second{options, &table};
+    Q root = second.convert(p, Advice(0), Advice(1), GroupIndex{0});
+    const std::pair<Tag, Tag> tagBounds{0, static_cast<Tag>(second.policies.size()) - 1};
+    result.emplace(std::move(root), DAB::listArray<TagTable>(tagBounds, second.policies), std::move(table));
+  });
+  return std::move(*result);
+}
+
+}  // namespace Text::Regex::ZOVI::CorePattern
+
+// ---- text forms -------------------------------------------------------------------------
+
+namespace {
+namespace CP = Text::Regex::ZOVI::CorePattern;
+
+/// Writes a node's text with a work list. Every line after the first of a
+/// shape's text is indented by ten blanks per enclosing shape, so a newline
+/// written at depth d is followed by 10 * d blanks.
+class NodePrinter {
+ public:
+  explicit NodePrinter(std::string& out) : out_(out) {}
+
+  void node(const CP::Q& q, int depth) {
+    todo_.push_back({nullptr, &q, std::string(), depth});
+    run();
+  }
+  void shape(const CP::P& p, int depth) {
+    todo_.push_back({&p, nullptr, std::string(), depth});
+    run();
+  }
+
+ private:
+  struct Item {
+    const CP::P* p;
+    const CP::Q* q;
+    std::string text;
+    int depth;
+  };
+  std::string& out_;
+  std::vector<Item> todo_;
+
+  void write(const std::string& s, int depth) {
+    for (char c : s) {
+      out_ += c;
+      if (c == '\n') out_.append(static_cast<std::size_t>(10 * depth), ' ');
+    }
+  }
+  // Pushes in reverse so that items come off the list in order.
+  void push(std::vector<Item> items) {
+    for (auto it = items.rbegin(); it != items.rend(); ++it) todo_.push_back(std::move(*it));
+  }
+  static Item lit(std::string s, int d) { return {nullptr, nullptr, std::move(s), d}; }
+  static Item sub(const CP::Q& q, int d) { return {nullptr, &q, std::string(), d}; }
+
+  void run() {
+    while (!todo_.empty()) {
+      Item it = std::move(todo_.back());
+      todo_.pop_back();
+      if (it.q)
+        expandNode(*it.q, it.depth);
+      else if (it.p)
+        expandShape(*it.p, it.depth);
+      else
+        write(it.text, it.depth);
+    }
+  }
+
+  void expandNode(const CP::Q& q, int d) {
+    std::string head = "Q { nullQ = " + platform::show(q.nullQ) + "\n  , takes = " + platform::show(q.takes) +
+                       "\n  , preReset = " + platform::show(q.preReset) + "\n  , postSet = " +
+                       platform::show(q.postSet) + "\n  , preTag = " + platform::show(q.preTag) +
+                       "\n  , postTag = " + platform::show(q.postTag) + "\n  , tagged = " + platform::show(q.tagged) +
+                       "\n  , wants = " + platform::show(q.wants) + "\n  , unQ = ";
+    push({lit(std::move(head), d), {&q.unQ, nullptr, std::string(), d + 1}, lit("\n }", d)});
+  }
+
+  void expandShape(const CP::P& p, int d) {
+    if (p.as<CP::Empty>()) return write("Empty", d);
+    if (const auto* o = p.as<CP::Or>()) {
+      std::vector<Item> items{lit("Or [", d)};
+      for (std::size_t i = 0; i < o->branches.size(); ++i) {
+        if (i) items.push_back(lit(",", d));
+        items.push_back(sub(o->branches[i], d));
+      }
+      items.push_back(lit("]", d));
+      return push(std::move(items));
+    }
+    if (const auto* s = p.as<CP::Seq>()) return push({lit("Seq ", d), sub(s->front, d), lit(" ", d), sub(s->end, d)});
+    if (const auto* s = p.as<CP::Star>()) {
+      std::string head = "Star {getOrbit = " + platform::show(s->getOrbit) + ", resetOrbits = " +
+                         platform::show(s->resetOrbits) + ", firstNull = " + (s->firstNull ? "True" : "False") +
+                         ", unStar = ";
+      return push({lit(std::move(head), d), sub(s->unStar, d), lit("}", d)});
+    }
+    if (const auto* t = p.as<CP::Test>()) return write("Test " + platform::show(t->test), d);
+    if (const auto* c = p.as<CP::OneChar>()) {
+      std::string s = "OneChar ";
+      platform::showsPrec(s, 11, c->pattern);
+      return write(s, d);
+    }
+    push({lit("NonEmpty ", d), sub(p.as<CP::NonEmpty>()->body, d)});
+  }
+};
+}  // namespace
+
+void platform::Show<CP::Q>::showsPrec(std::string& o, int, const CP::Q& q) { NodePrinter(o).node(q, 0); }
+void platform::Show<CP::P>::showsPrec(std::string& o, int p, const CP::P& v) {
+  const bool paren = p >= 11 && !v.as<CP::Empty>();
+  if (paren) o += '(';
+  NodePrinter(o).shape(v, 0);
+  if (paren) o += ')';
+}
+void platform::Show<CP::HandleTag>::showsPrec(std::string& o, int p, const CP::HandleTag& h) {
+  switch (h.kind) {
+    case CP::HandleTag::Kind::NoTag: o += "NoTag"; break;
+    case CP::HandleTag::Kind::Advice: showCon(o, p, "Advice", h.tag); break;
+    case CP::HandleTag::Kind::Apply: showCon(o, p, "Apply", h.tag); break;
+  }
+}
+void platform::Show<CP::Wanted>::showsPrec(std::string& o, int, const CP::Wanted& w) {
+  static constexpr const char* names[] = {"WantsQNFA", "WantsQT", "WantsBoth", "WantsEither"};
+  o += names[static_cast<int>(w)];
+}
+void platform::Show<CP::SetTestInfo>::showsPrec(std::string& o, int, const CP::SetTestInfo& s) {
+  std::vector<std::pair<CP::WhichTest, std::vector<CP::DoPa>>> entries;
+  for (auto [w, ds] : s.getTests.un) {
+    std::vector<CP::DoPa> ps;
+    for (std::int64_t d : platform::intset::toAscList(ds.un)) ps.push_back(CP::DoPa{d});
+    entries.emplace_back(static_cast<CP::WhichTest>(w), std::move(ps));
+  }
+  o += "SetTestInfo ";
+  platform::showsPrec(o, 0, entries);
+}

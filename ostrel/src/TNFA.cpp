@@ -1,0 +1,405 @@
+#include <Text/Regex/ZOVI/TNFA.hpp>
+
+#include <platform/Error.hpp>
+#include <platform/Unicode.hpp>
+
+#include <limits>
+#include <string>
+
+namespace Text::Regex::ZOVI::TNFA {
+
+namespace im = platform::intmap;
+namespace EM = Data::IntMap::EnumMap2;
+namespace ES = Data::IntSet::EnumSet2;
+using Common::asSimple;
+using Common::asTesting;
+using Common::QTSimple;
+using Common::QTTesting;
+using Common::StateEntry;
+
+namespace {
+constexpr std::string_view kModule = "Text.Regex.ZOVI.TNFA";
+
+UpdateList append(const UpdateList& a, const UpdateList& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  UpdateList out;
+  out.reserve(a.size() + b.size());
+  out.insert(out.end(), a.begin(), a.end());
+  out.insert(out.end(), b.begin(), b.end());
+  return out;
+}
+std::vector<StateEntry> appendEntries(const std::vector<StateEntry>& a, const std::vector<StateEntry>& b) {
+  std::vector<StateEntry> out;
+  out.reserve(a.size() + b.size());
+  out.insert(out.end(), a.begin(), a.end());
+  out.insert(out.end(), b.begin(), b.end());
+  return out;
+}
+int testOrder(WhichTest a, WhichTest b) noexcept { return static_cast<int>(a) - static_cast<int>(b); }
+}  // namespace
+
+// ---- transition trees ------------------------------------------------------------------
+
+const QT& emptyQT() {
+  static const QT e = Common::Simple({}, {}, {});
+  return e;
+}
+bool isEmptyQT(const QT& t) noexcept {
+  const QTSimple* s = asSimple(t);
+  return s && s->qt_win.empty() && im::null(s->qt_trans.un) && im::null(s->qt_other);
+}
+
+DestMap joinDest(const DestMap& a, const DestMap& b) {
+  if (im::null(a)) return b;
+  if (im::null(b)) return a;
+  return im::unionWith(appendEntries, a, b);
+}
+
+UpdateList concatWins(const UpdateList& w1, const UpdateList& w2) { return append(w1, w2); }
+UpdateList firstWinUnlessEmpty(const UpdateList& w1, const UpdateList& w2) { return w1.empty() ? w2 : w1; }
+UpdateList secondWin(const UpdateList&, const UpdateList& w2) { return w2; }
+
+CharMap<DestMap> mergeCharTables(const CharMap<DestMap>& t1, const DestMap& o1, const CharMap<DestMap>& t2,
+                                 const DestMap& o2) {
+  im::Pairs<DestMap> out;
+  auto i = t1.un.begin(), j = t2.un.begin();
+  const auto e1 = t1.un.end(), e2 = t2.un.end();
+  while (i != e1 || j != e2) {
+    if (j == e2) {  // t2's keys are used up: the second tree's default first
+      out.emplace_back((*i).first, joinDest(o2, (*i).second));
+      ++i;
+    } else if (i == e1) {
+      out.emplace_back((*j).first, joinDest(o1, (*j).second));
+      ++j;
+    } else if ((*i).first < (*j).first) {
+      out.emplace_back((*i).first, joinDest((*i).second, o2));
+      ++i;
+    } else if ((*j).first < (*i).first) {
+      out.emplace_back((*j).first, joinDest(o1, (*j).second));
+      ++j;
+    } else {
+      out.emplace_back((*i).first, joinDest((*i).second, (*j).second));
+      ++i;
+      ++j;
+    }
+  }
+  return CharMap<DestMap>{im::fromDistinctAscList(out)};
+}
+
+QT pruneTesting(const QT& n) {
+  const QTTesting* t = asTesting(n);
+  if (t && t->qt_a == t->qt_b) return t->qt_a;
+  return n;
+}
+
+QT combineQT(WinPolicy policy, const QT& q1, const QT& q2) {
+  const QTSimple* s1 = asSimple(q1);
+  const QTSimple* s2 = asSimple(q2);
+  if (s1 && s2)
+    return Common::Simple(policy(s1->qt_win, s2->qt_win),
+                          mergeCharTables(s1->qt_trans, s1->qt_other, s2->qt_trans, s2->qt_other),
+                          joinDest(s1->qt_other, s2->qt_other));
+  const QTTesting* t1 = asTesting(q1);
+  const QTTesting* t2 = asTesting(q2);
+  // The first tree's test comes first when it is smaller (or the second is a leaf).
+  if (t1 && (!t2 || testOrder(t1->qt_test, t2->qt_test) < 0)) {
+    QT a = combineQT(policy, t1->qt_a, q2);
+    QT b = combineQT(policy, t1->qt_b, q2);
+    return pruneTesting(Common::Testing(t1->qt_test, t1->qt_dopas, std::move(a), std::move(b)));
+  }
+  if (t1 && testOrder(t1->qt_test, t2->qt_test) == 0) {
+    QT a = combineQT(policy, t1->qt_a, t2->qt_a);
+    QT b = combineQT(policy, t1->qt_b, t2->qt_b);
+    return pruneTesting(Common::Testing(t1->qt_test, ES::union_(t1->qt_dopas, t2->qt_dopas), std::move(a), std::move(b)));
+  }
+  QT a = combineQT(policy, q1, t2->qt_a);
+  QT b = combineQT(policy, q1, t2->qt_b);
+  return pruneTesting(Common::Testing(t2->qt_test, t2->qt_dopas, std::move(a), std::move(b)));
+}
+
+QT combineUnion(const QT& q1, const QT& q2) {
+  if (isEmptyQT(q1)) return q2;
+  if (isEmptyQT(q2)) return q1;
+  return combineQT(concatWins, q1, q2);
+}
+QT combineFirst(const QT& q1, const QT& q2) {
+  if (isEmptyQT(q1)) return q2;
+  return combineQT(firstWinUnlessEmpty, q1, q2);
+}
+
+QT prependUpdates(const UpdateList& u, const QT& t) {
+  if (u.empty()) return t;
+  if (const QTTesting* n = asTesting(t))
+    return Common::Testing(n->qt_test, n->qt_dopas, prependUpdates(u, n->qt_a), prependUpdates(u, n->qt_b));
+  const QTSimple& s = *asSimple(t);
+  auto before = [&u](const DestMap& d) {
+    return im::map(
+        [&u](const std::vector<StateEntry>& es) {
+          std::vector<StateEntry> out;
+          out.reserve(es.size());
+          for (const auto& [dopa, list] : es) out.emplace_back(dopa, append(u, list));
+          return out;
+        },
+        d);
+  };
+  return Common::Simple(s.qt_win.empty() ? s.qt_win : append(u, s.qt_win),
+                        CharMap<DestMap>{im::map(before, s.qt_trans.un)}, before(s.qt_other));
+}
+
+TestSet collectTests(const QT& t, const TestSet& s) {
+  const QTTesting* n = asTesting(t);
+  if (!n) return s;
+  return collectTests(n->qt_b, collectTests(n->qt_a, ES::insert(n->qt_test, s)));
+}
+
+QT guardByTest(std::pair<WhichTest, DoPa> test, const QT& t) {
+  const auto [wt, dopa] = test;
+  const QTTesting* n = asTesting(t);
+  if (!n) {
+    if (isEmptyQT(t)) return t;
+    return Common::Testing(wt, ES::singleton(dopa), t, emptyQT());
+  }
+  const int c = testOrder(wt, n->qt_test);
+  if (c < 0) return Common::Testing(wt, ES::singleton(dopa), t, emptyQT());
+  if (c == 0) return Common::Testing(n->qt_test, ES::insert(dopa, n->qt_dopas), n->qt_a, emptyQT());
+  return Common::Testing(n->qt_test, n->qt_dopas, guardByTest(test, n->qt_a), guardByTest(test, n->qt_b));
+}
+
+namespace {
+
+using Conds = std::vector<std::pair<WhichTest, EnumSet<DoPa>>>;
+
+struct Split {
+  QT a, b;
+  EnumSet<DoPa> dopas;
+};
+Split splitAt(WhichTest x, const QT& t) {
+  if (const QTTesting* n = asTesting(t); n && n->qt_test == x) return {n->qt_a, n->qt_b, n->qt_dopas};
+  return {t, t, {}};
+}
+
+[[noreturn]] void useTextCannotHappen() {
+  Common::common_error(kModule,
+                       "This case in dominate.useText cannot happen: second argument would have to have been null "
+                       "and that is checked before this case");
+}
+
+QT useText(const std::vector<WhichTest>& tests, std::size_t ti, const Conds& conds, std::size_t ci, const QT& w,
+           const QT& l) {
+  if (ci == conds.size()) return w;
+  if (ti == tests.size()) useTextCannotHappen();
+  const WhichTest x = tests[ti];
+  const auto& [c, ds] = conds[ci];
+  const Split ws = splitAt(x, w);
+  const Split ls = splitAt(x, l);
+  const EnumSet<DoPa> both = ES::union_(ws.dopas, ls.dopas);
+  if (x == c)
+    return Common::Testing(x, ES::union_(ds, both), useText(tests, ti + 1, conds, ci + 1, ws.a, ls.a), ls.b);
+  return Common::Testing(x, both, useText(tests, ti + 1, conds, ci, ws.a, ls.a),
+                         useText(tests, ti + 1, conds, ci, ws.b, ls.b));
+}
+
+}  // namespace
+
+QT dominate(const QT& win, const QT& lose, const SetTestInfo& sti, const UpdateList& u) {
+  const QT win_ = prependUpdates(u, win);
+  TestSet all{im::keysSet(sti.getTests.un)};
+  all = collectTests(lose, all);
+  all = collectTests(win, all);
+  std::vector<WhichTest> tests;
+  for (std::int64_t k : platform::intset::toAscList(all.un)) tests.push_back(static_cast<WhichTest>(k));
+  Conds conds;
+  for (auto [k, ds] : sti.getTests.un) conds.emplace_back(static_cast<WhichTest>(k), ds);
+  return useText(tests, 0, conds, 0, win_, lose);
+}
+
+namespace {
+QT nullGuard(const NullView& view, const QT& t, const QT& start) {
+  if (view.empty()) return t;
+  const NullView v = CorePattern::cleanNullView(view);
+  QT acc = start;
+  for (auto it = v.rbegin(); it != v.rend(); ++it) acc = dominate(t, acc, it->first, it->second);
+  return acc;
+}
+}  // namespace
+
+QT nullGuardKeep(const NullView& view, const QT& t) { return nullGuard(view, t, t); }
+QT nullGuardEmpty(const NullView& view, const QT& t) { return nullGuard(view, t, emptyQT()); }
+
+// ---- continuations ------------------------------------------------------------------------
+
+const QT& targetTree(const Cont& k) noexcept {
+  if (const QNFA* s = targetState(k)) return s->q_qt;
+  return std::get<QT>(k.contTarget);
+}
+
+namespace {
+TaskList before(TaskList front, const TaskList& rest) {
+  front.insert(front.end(), rest.begin(), rest.end());
+  return front;
+}
+TaskList tasksOf(const std::vector<Tag>& tags, TagTask t) {
+  TaskList out;
+  out.reserve(tags.size());
+  for (Tag x : tags) out.emplace_back(x, t);
+  return out;
+}
+Cont withTasks(TaskList ts, const Cont& k) { return Cont{std::move(ts), k.contTarget}; }
+}  // namespace
+
+Cont pushTag(Tag tag, const Cont& k) { return withTasks(before({{tag, TagTask::TagTask}}, k.contTasks), k); }
+Cont pushGroupSets(const std::vector<Tag>& tags, const Cont& k) {
+  if (tags.empty()) return k;
+  return withTasks(before(tasksOf(tags, TagTask::SetGroupStopTask), k.contTasks), k);
+}
+Cont pushGroupResets(const std::vector<Tag>& tags, const Cont& k) {
+  if (tags.empty()) return k;
+  return withTasks(before(tasksOf(tags, TagTask::ResetGroupStopTask), k.contTasks), k);
+}
+Cont pushUpdatesAsTasks(const UpdateList& u, const Cont& k) {
+  if (u.empty()) return k;
+  TaskList ts;
+  ts.reserve(u.size() + k.contTasks.size());
+  for (const auto& x : u) ts.push_back(taskOf(x));
+  return withTasks(before(std::move(ts), k.contTasks), k);
+}
+
+QT contToQT(const Cont& k) {
+  UpdateList u;
+  u.reserve(k.contTasks.size());
+  for (const auto& t : k.contTasks) u.push_back(asPreUpdate(t));
+  return prependUpdates(u, targetTree(k));
+}
+
+Cont guardCont(std::pair<WhichTest, DoPa> test, const Cont& k) {
+  const QT& t = targetTree(k);
+  if (isEmptyQT(t)) return Cont{k.contTasks, t};
+  return Cont{k.contTasks, guardByTest(test, t)};
+}
+
+namespace {
+template <class PushCont>
+NullCont pushAll(const NullCont& n, const TaskList& front, PushCont&& push) {
+  NullCont out{push(n.ncCont), std::nullopt, std::nullopt};
+  if (n.ncAlt) out.ncAlt = push(*n.ncAlt);
+  if (n.ncReady) out.ncReady = std::pair{before(front, n.ncReady->first), n.ncReady->second};
+  return out;
+}
+}  // namespace
+
+NullCont pushTagAll(std::optional<Tag> tag, const NullCont& n) {
+  if (!tag) return n;
+  return pushAll(n, {{*tag, TagTask::TagTask}}, [&](const Cont& k) { return pushTag(*tag, k); });
+}
+NullCont pushGroupSetsAll(const std::vector<Tag>& tags, const NullCont& n) {
+  if (tags.empty()) return n;
+  return pushAll(n, tasksOf(tags, TagTask::SetGroupStopTask), [&](const Cont& k) { return pushGroupSets(tags, k); });
+}
+NullCont pushGroupResetsAll(const std::vector<Tag>& tags, const NullCont& n) {
+  if (tags.empty()) return n;
+  return pushAll(n, tasksOf(tags, TagTask::ResetGroupStopTask), [&](const Cont& k) { return pushGroupResets(tags, k); });
+}
+
+Cont nullContToCont(const NullCont& n) {
+  if (n.ncReady) return Cont{n.ncReady->first, n.ncReady->second};
+  if (n.ncAlt) return Cont{{}, combineUnion(contToQT(n.ncCont), contToQT(*n.ncAlt))};
+  return n.ncCont;
+}
+
+// ---- state allocation ------------------------------------------------------------------------
+
+std::pair<QNFA, BuildState> allocState(const QT& table, const BuildState& state) {
+  const Index i = state.nextIndex;
+  if (i == std::numeric_limits<Index>::max()) platform::raise("Prelude.Enum.succ{Int}: tried to take `succ' of maxBound");
+  QNFA q{i, table};
+  BuildState next{i + 1, im::insert(i, q, state.builtStates)};
+  return {std::move(q), std::move(next)};
+}
+
+// ---- one-character transitions ------------------------------------------------------------------
+
+CharEnv::CharEnv(const Common::CompOption& options, CorePattern::Q whole)
+    : options_(options), whole_(std::move(whole)) {
+  if (options_.multiline) dotTable_ = CharMap<DestMap>{im::singleton(std::int64_t{'\n'}, DestMap{})};
+}
+
+CharMap<DestMap> charTargets(const CharEnv& env, const DestMap& dest, const std::vector<char32_t>& chars) {
+  if (env.options().caseSensitive) {
+    im::Pairs<DestMap> ps;
+    ps.reserve(chars.size());
+    for (char32_t c : chars) ps.emplace_back(static_cast<std::int64_t>(c), dest);
+    return CharMap<DestMap>{im::fromDistinctAscList(ps)};
+  }
+  platform::IntMap<DestMap> m;
+  for (char32_t c : chars) {
+    if (platform::isAlpha(c)) {
+      m = im::insert(static_cast<std::int64_t>(platform::toUpper(c)), dest, m);
+      m = im::insert(static_cast<std::int64_t>(platform::toLower(c)), dest, m);
+    } else {
+      m = im::insert(static_cast<std::int64_t>(c), dest, m);
+    }
+  }
+  return CharMap<DestMap>{std::move(m)};
+}
+
+namespace {
+std::vector<char32_t> members(const platform::Set<char32_t>& s) {
+  std::vector<char32_t> out;
+  for (char32_t c : s) out.push_back(c);
+  return out;
+}
+}  // namespace
+
+QT acceptTrans(const CharEnv& env, const UpdateList& updates, const Pattern::Pattern& pattern, Index i) {
+  const auto single = [&](char32_t c) { return std::vector<char32_t>{c}; };
+  switch (pattern.ctor()) {
+    case 10: case 11: case 12: case 13: case 14: break;
+    default: {
+      const std::pair<CorePattern::Q, Pattern::Pattern> shown{env.whole(), pattern};
+      Common::common_error(kModule, "Cannot acceptTrans pattern " + platform::show(shown));
+    }
+  }
+  const DestMap target = im::singleton(i, std::vector<StateEntry>{{Pattern::getDoPa(pattern), updates}});
+  switch (pattern.ctor()) {
+    case 14:
+    case 13: return Common::Simple({}, charTargets(env, target, single(Pattern::getPatternChar(pattern))), {});
+    case 10: return Common::Simple({}, env.dotTable(), target);
+    case 11:
+      return Common::Simple({}, charTargets(env, target, members(Pattern::decodePatternSet(Pattern::getPatternSet(pattern)))),
+                            {});
+    default: {
+      platform::Set<char32_t> s = Pattern::decodePatternSet(Pattern::getPatternSet(pattern));
+      if (env.options().multiline) s = platform::ordset::insert(U'\n', s);
+      return Common::Simple({}, charTargets(env, DestMap{}, members(s)), target);
+    }
+  }
+}
+
+std::pair<Cont, BuildState> oneCharTrans(const CharEnv& env, const std::vector<Tag>& resets, std::optional<Tag> pre,
+                                         std::optional<Tag> post, const std::vector<Tag>& sets,
+                                         const Pattern::Pattern& pattern, const Cont& k, const BuildState& state) {
+  Cont closing = pushGroupSets(sets, k);
+  if (post) closing = pushTag(*post, closing);
+
+  Index target;
+  BuildState next = state;
+  if (const QNFA* s = targetState(closing)) {
+    target = s->q_id;
+  } else {
+    auto [q, after] = allocState(std::get<QT>(closing.contTarget), state);
+    target = q.q_id;
+    next = std::move(after);
+  }
+
+  UpdateList updates;
+  updates.reserve(resets.size() + 1 + closing.contTasks.size());
+  for (Tag r : resets) updates.emplace_back(r, Common::PreUpdate(TagTask::ResetGroupStopTask));
+  if (pre) updates.emplace_back(*pre, Common::PreUpdate(TagTask::TagTask));
+  for (const auto& t : closing.contTasks) updates.push_back(asPostUpdate(t));
+
+  QT tree = acceptTrans(env, updates, pattern, target);
+  return {Cont{{}, std::move(tree)}, std::move(next)};
+}
+
+}  // namespace Text::Regex::ZOVI::TNFA
