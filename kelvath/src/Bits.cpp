@@ -48,15 +48,21 @@ class WordPattern {
     }
   }
   ~WordPattern() {
-    for (char32_t c : pattern_)
-      if (c < 256) t_.latin[c] = 0;
+    // Past a few dozen characters one fill of the direct table is cheaper
+    // than clearing entry by entry.
+    if (pattern_.size() >= 32)
+      std::memset(t_.latin, 0, sizeof t_.latin);
+    else
+      for (char32_t c : pattern_)
+        if (c < 256) t_.latin[c] = 0;
     for (unsigned k = 0; k < usedCount_; ++k) t_.wide[used_[k]] = Slot{};
   }
   WordPattern(const WordPattern&) = delete;
   WordPattern& operator=(const WordPattern&) = delete;
 
   Word operator[](char32_t c) const {
-    if (c < 256) return t_.latin[c];
+    if (c < 256) [[likely]]
+      return t_.latin[c];
     if (usedCount_ == 0) return 0;
     return slot(c)->bits;
   }
@@ -122,10 +128,21 @@ std::int64_t wordDistance(std::u32string_view pattern, std::u32string_view text)
 
 /// The working storage of the long-pattern forms, kept per thread so that a
 /// call allocates nothing once the thread has seen a pattern of its size.
-/// Between uses `latin` and `scratch` are all zero.
+/// Between uses `latin`, `rows` and `scratch` are all zero; `latinUsed`
+/// lists the code points below 256 a pattern has set there.
 struct BlockScratch {
   std::uint32_t latin[256] = {};
   const std::uint64_t* rows[256] = {};  // dense vector of a code point below 256, when it has one
+  std::uint8_t latinUsed[256] = {};
+  unsigned latinCount = 0;
+  /// Clears the entries of `latin` and `rows` that a pattern has set.
+  void clearLatin() noexcept {
+    for (unsigned k = 0; k < latinCount; ++k) {
+      latin[latinUsed[k]] = 0;
+      rows[latinUsed[k]] = nullptr;
+    }
+    latinCount = 0;
+  }
   std::vector<std::pair<char32_t, std::uint32_t>> wide;
   std::vector<std::size_t> lastWord, touched;
   std::vector<Word> dense, zero, scratch;
@@ -167,26 +184,28 @@ struct BlockScratch {
 class BlockPattern {
  public:
   BlockPattern(std::u32string_view pattern, BlockScratch& s)
-      : pattern_(pattern), s_(s), words_((pattern.size() + 63) / 64), entries_(s.entries), sparse_(s.sparse) {
+      : s_(s), words_((pattern.size() + 63) / 64), entries_(s.entries), sparse_(s.sparse) {
+    s_.clearLatin();  // left over by a construction that failed
     s_.wide.clear();
     s_.zero.assign(words_, 0);
     s_.scratch.assign(words_, 0);
     if (words_ <= 8) {
-      // Every character touches at least W / 8 words: all vectors are dense,
-      // laid out in one pass.
+      // Every character touches at least W / 8 words: all vectors are dense.
+      // Pass 1 numbers the characters, pass 2 sets the bits of character
+      // number id in the words from (id - 1) * W.
       std::uint32_t count = 0;
-      s_.dense.clear();
-      entries_.assign(1, Entry{});
+      for (char32_t c : pattern)
+        if (find(c) == 0) insert(c, ++count);
+      entries_.resize(count + 1);
+      entries_[0] = Entry{};
+      for (std::uint32_t id = 1; id <= count; ++id) entries_[id] = Entry{(id - 1) * words_, 0, 0};
+      s_.dense.assign(count * words_, 0);
+      Word* const dense = s_.dense.data();
+      const std::uint32_t* const latin = s_.latin;
       for (std::size_t i = 0; i < pattern.size(); ++i) {
-        std::uint32_t id = find(pattern[i]);
-        if (id == 0) {
-          id = ++count;
-          insert(pattern[i], id);
-          entries_.push_back(Entry{});
-          entries_[id].dense = (id - 1) * words_;
-          s_.dense.resize(s_.dense.size() + words_, 0);
-        }
-        s_.dense[entries_[id].dense + i / 64] |= Word{1} << (i % 64);
+        const char32_t c = pattern[i];
+        const std::uint32_t id = c < 256 ? latin[c] : find(c);
+        dense[(id - 1) * words_ + i / 64] |= Word{1} << (i % 64);
       }
       sparse_.clear();
       setRows();
@@ -238,13 +257,7 @@ class BlockPattern {
     }
     setRows();
   }
-  ~BlockPattern() {
-    for (char32_t c : pattern_)
-      if (c < 256) {
-        s_.latin[c] = 0;
-        s_.rows[c] = nullptr;
-      }
-  }
+  ~BlockPattern() { s_.clearLatin(); }
   BlockPattern(const BlockPattern&) = delete;
   BlockPattern& operator=(const BlockPattern&) = delete;
 
@@ -272,11 +285,11 @@ class BlockPattern {
 
   /// Direct rows for the dense vectors of code points below 256.
   void setRows() {
-    for (char32_t c : pattern_)
-      if (c < 256) {
-        const Entry& e = entries_[s_.latin[c]];
-        if (e.dense != kSparse) s_.rows[c] = s_.dense.data() + e.dense;
-      }
+    for (unsigned k = 0; k < s_.latinCount; ++k) {
+      const std::uint8_t c = s_.latinUsed[k];
+      const Entry& e = entries_[s_.latin[c]];
+      if (e.dense != kSparse) s_.rows[c] = s_.dense.data() + e.dense;
+    }
   }
 
   std::uint32_t find(char32_t c) const {
@@ -291,6 +304,7 @@ class BlockPattern {
   void insert(char32_t c, std::uint32_t id) {
     if (c < 256) {
       s_.latin[c] = id;
+      s_.latinUsed[s_.latinCount++] = static_cast<std::uint8_t>(c);
       return;
     }
     auto& wide = s_.wide;
@@ -314,7 +328,6 @@ class BlockPattern {
            (s_.wide.size() - 1);
   }
 
-  std::u32string_view pattern_;
   BlockScratch& s_;
   std::size_t words_;
   std::size_t wideCount_ = 0;
@@ -493,21 +506,30 @@ std::int64_t longDistance(std::u32string_view pattern, std::u32string_view text)
       const auto m = static_cast<std::int64_t>(pattern.size());
       // A run with threshold k that fails at column j has met about k edits in
       // j columns; the next threshold expects the same rate over the whole
-      // text. On a large table a rate seen over less than a sixteenth of the
-      // text is trusted only so far (at most eight times the threshold), as
-      // a wrong guess there would cost most of a whole computation.
+      // text, with a margin that shrinks as the look grows (half again below a
+      // sixteenth of the text, a quarter below half of it, an eighth beyond:
+      // a band that fails late costs more than the margin). A rate seen over
+      // less than a sixteenth of the text is trusted only so far: on a large
+      // table the next threshold is at most eight times the last, as a wrong
+      // guess there would cost most of a whole computation. A rate seen over
+      // half of the text or more needs no doubling of the threshold.
       const bool large = static_cast<double>(w) * static_cast<double>(n) > double(1 << 22);
-      // A band pays while it is clearly narrower than the pattern: under half
-      // of it (three quarters on a large table, whose threshold comes from a
-      // longer look at the text), and on a pattern of more than three words.
-      auto narrow = [&](std::int64_t k) { return w > 3 && (large ? 8 * k < 3 * m : 4 * k < m); };
+      // A band pays while it is clearly narrower than the pattern, as it keeps
+      // narrowing while the run goes on: a width 2k under four fifths of it
+      // (three quarters on a large table), and on a pattern of more than
+      // three words. Unrelated strings, whose distance is about half the
+      // pattern, go to the whole computation once the first run has failed.
+      auto narrow = [&](std::int64_t k) { return w > 3 && (large ? 8 * k < 3 * m : 5 * k < 2 * m); };
       std::int64_t k = std::max<std::int64_t>(16, n - m);
       while (narrow(k)) {
         std::int64_t failedAt = n;
         if (auto r = bandedDistance<Transpositions>(peq, s, pattern.size(), text, k, failedAt)) return *r;
         const double expected = static_cast<double>(k) * static_cast<double>(n) / static_cast<double>(failedAt);
-        std::int64_t next = std::max(2 * k, static_cast<std::int64_t>(std::min(expected * 1.125, static_cast<double>(n))));
-        if (large && failedAt * 16 < n) next = std::min(next, 8 * k);
+        const bool shortLook = failedAt * 16 < n, longLook = failedAt * 2 >= n;
+        const std::int64_t least = longLook ? k + k / 4 + 1 : 2 * k;
+        std::int64_t next =
+            std::max(least, static_cast<std::int64_t>(std::min(expected * (shortLook ? 1.5 : longLook ? 1.125 : 1.25), static_cast<double>(n))));
+        if (large && shortLook) next = std::min(next, 8 * k);
         k = next;
       }
       return blockDistance<Transpositions>(peq, s, pattern.size(), text);
@@ -515,6 +537,50 @@ std::int64_t longDistance(std::u32string_view pattern, std::u32string_view text)
   }
   s.trim();
   return d;
+}
+
+// Common ends, compared four characters at a time (two 64-bit words).
+
+/// Where two characters first differ in the words x and y (x != y), counted
+/// from the lowest address.
+inline std::size_t firstDifference(Word x, Word y) noexcept {
+  const Word d = x ^ y;
+  if constexpr (std::endian::native == std::endian::little) return static_cast<std::size_t>(std::countr_zero(d)) / 32;
+  else return static_cast<std::size_t>(std::countl_zero(d)) / 32;
+}
+/// How many characters at the end of the words x and y (x != y) are equal.
+inline std::size_t lastDifference(Word x, Word y) noexcept {
+  const Word d = x ^ y;
+  if constexpr (std::endian::native == std::endian::little) return static_cast<std::size_t>(std::countl_zero(d)) / 32;
+  else return static_cast<std::size_t>(std::countr_zero(d)) / 32;
+}
+static_assert(sizeof(char32_t) == 4);
+inline Word load2(const char32_t* at) noexcept {
+  Word w;
+  std::memcpy(&w, at, sizeof w);
+  return w;
+}
+
+/// The length of the common prefix of a[0, n) and b[0, n).
+std::size_t commonPrefix(const char32_t* a, const char32_t* b, std::size_t n) noexcept {
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const Word a0 = load2(a + i), b0 = load2(b + i), a1 = load2(a + i + 2), b1 = load2(b + i + 2);
+    if (((a0 ^ b0) | (a1 ^ b1)) != 0) return a0 != b0 ? i + firstDifference(a0, b0) : i + 2 + firstDifference(a1, b1);
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+/// The length of the common suffix of the n characters ending at a and at b.
+std::size_t commonSuffix(const char32_t* a, const char32_t* b, std::size_t n) noexcept {
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const Word a1 = load2(a - i - 2), b1 = load2(b - i - 2), a0 = load2(a - i - 4), b0 = load2(b - i - 4);
+    if (((a0 ^ b0) | (a1 ^ b1)) != 0) return a1 != b1 ? i + lastDifference(a1, b1) : i + 2 + lastDifference(a0, b0);
+  }
+  while (i < n && a[-1 - static_cast<std::ptrdiff_t>(i)] == b[-1 - static_cast<std::ptrdiff_t>(i)]) ++i;
+  return i;
 }
 
 template <bool Transpositions>
@@ -534,10 +600,8 @@ std::int64_t withLengths(const char* function, std::int64_t len1, std::int64_t l
   // A common prefix or suffix never changes either distance.
   std::u32string_view p = pattern, t = text;
   const std::size_t most = std::min(p.size(), t.size());
-  std::size_t front = 0;
-  while (front < most && p[front] == t[front]) ++front;
-  std::size_t back = 0;
-  while (back < most - front && p[p.size() - 1 - back] == t[t.size() - 1 - back]) ++back;
+  const std::size_t front = commonPrefix(p.data(), t.data(), most);
+  const std::size_t back = commonSuffix(p.data() + p.size(), t.data() + t.size(), most - front);
   p = p.substr(front, p.size() - front - back);
   t = t.substr(front, t.size() - front - back);
   if (p.empty()) return static_cast<std::int64_t>(t.size());

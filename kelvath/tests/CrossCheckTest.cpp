@@ -165,3 +165,32 @@ TEST(CrossCheck, BunchedEditsAgreeWithThePlainProgram) {
     }
   }
 }
+
+// The common ends are skipped several characters at a time: one edit at
+// every place of strings around those steps, with characters that differ
+// only in their low or only in their high bits, must give the plain results.
+TEST(CrossCheck, OneEditAtEveryPlaceAgreesWithThePlainProgram) {
+  const char32_t base[] = {U'a', U'b', U'c', U'd', U'\u4e2d', U'\U0001F600', U'e', U'f', U'g'};
+  const std::pair<char32_t, char32_t> swaps[] = {{U'a', U'b'}, {U'a', U'a' + 0x10000}, {U'\u4e2d', U'\u4e2e'}};
+  for (std::size_t n : {1, 2, 3, 4, 5, 7, 8, 9, 12, 63, 64, 65, 70, 130}) {
+    std::u32string s;
+    for (std::size_t i = 0; i < n; ++i) s += base[i % std::size(base)];
+    for (std::size_t at = 0; at < n; ++at) {
+      std::vector<std::u32string> others;
+      for (auto [from, to] : swaps) {
+        std::u32string t = s;
+        t[at] = t[at] == from ? to : from;
+        others.push_back(t);
+      }
+      others.push_back(s.substr(0, at) + s.substr(at + 1));       // a deletion
+      others.push_back(s.substr(0, at) + U'z' + s.substr(at));    // an insertion
+      if (at + 1 < n) others.push_back(s.substr(0, at) + s[at + 1] + s[at] + s.substr(at + 2));  // a swap
+      for (const std::u32string& t : others) {
+        SCOPED_TRACE(testing::Message() << n << " at " << at);
+        ASSERT_EQ(Bits::levenshteinDistance(s, t), kelvath_test::plainUnit(s, t, false));
+        ASSERT_EQ(Bits::levenshteinDistance(t, s), kelvath_test::plainUnit(t, s, false));
+        ASSERT_EQ(Bits::restrictedDamerauLevenshteinDistance(s, t), kelvath_test::plainUnit(s, t, true));
+      }
+    }
+  }
+}

@@ -18,6 +18,7 @@
 #include <platform/Values.hpp>
 
 #include <algorithm>
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -263,33 +264,53 @@ inline std::strong_ordering toStrong(int r) {
 // ---- printing --------------------------------------------------------------
 
 /// Printing as data as a work list: a task either appends fixed text or
-/// prints a value at a precedence.
+/// prints a value at a precedence. A task is two words: the step and what
+/// it works on; the precedence of a value is part of its step, and text is a
+/// string view with static storage (the literals below, the field names).
 struct Printer {
-  using Fn = void (*)(Printer&, const void*, int);
-  /// A value to print (`fn` set: `at` points to it, `n` is the precedence)
-  /// or text to append (`fn` null: `n` characters at `at`).
+  using Fn = void (*)(Printer&, const void*);
   struct Task {
     Fn fn;
     const void* at;
-    std::size_t n;
   };
   std::string& out;
   std::vector<Task>& stack;
 
-  void text(std::string_view s) { stack.emplace_back(nullptr, s.data(), s.size()); }
-  template <class X>
-  void value(const X& v, int p);
+  /// Appends the text at `at` (a `const std::string_view*`).
+  static void appendText(Printer& pr, const void* at) {
+    const std::string_view s = *static_cast<const std::string_view*>(at);
+    pr.out.append(s.data(), s.size());
+  }
+  /// Queues text that outlives the print (a view with static storage).
+  void text(const std::string_view& s) { stack.push_back({&appendText, &s}); }
+  void text(std::string_view&&) = delete;
+  template <int P, class X>
+  void value(const X& v);
   void run() {
     while (!stack.empty()) {
       const Task t = stack.back();
       stack.pop_back();
-      if (t.fn)
-        t.fn(*this, t.at, static_cast<int>(t.n));
+      if (t.fn == &appendText)
+        appendText(*this, t.at);
       else
-        out.append(static_cast<const char*>(t.at), t.n);
+        t.fn(*this, t.at);
     }
   }
 };
+
+/// The fixed texts the steps queue.
+namespace txt {
+inline constexpr std::string_view closeParen = ")", closeBracket = "]", closeBrace = "}", comma = ",",
+                                  commaSpace = ", ", space = " ", equals = " = ", nonEmptyCons = " :| ";
+}  // namespace txt
+
+/// The field names of a record-notation product, one static view each.
+template <class P>
+inline constexpr auto fieldNameViews = [] {
+  std::array<std::string_view, arity<P>> a{};
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = nthName(P::fieldNames, i);
+  return a;
+}();
 
 QUILLET_API void appendUtf8Name(std::string& out, const Name& n);
 
@@ -305,10 +326,10 @@ void showStep(Printer& pr, const void* pv, int p) {
     showRecordStep(pr, v, p);
   } else if constexpr (IsObjectVector<X>::value) {
     out += '[';
-    pr.text("]");
+    pr.text(txt::closeBracket);
     for (std::size_t i = v.size(); i-- > 0;) {
-      pr.value(v[i], 0);
-      if (i) pr.text(",");
+      pr.value<0>(v[i]);
+      if (i) pr.text(txt::comma);
     }
   } else if constexpr (IsOptional<X>::value) {
     if (!v) {
@@ -316,36 +337,41 @@ void showStep(Printer& pr, const void* pv, int p) {
     } else {
       if (p >= 11) {
         out += '(';
-        pr.text(")");
+        pr.text(txt::closeParen);
       }
       out += "Just ";
-      pr.value(*v, 11);
+      pr.value<11>(*v);
     }
   } else if constexpr (IsTuple<X>::value) {
     out += '(';
-    pr.text(")");
+    pr.text(txt::closeParen);
     bool last = true;
     forEachReversed(v, [&](const auto& x) {
-      if (!last) pr.text(",");
+      if (!last) pr.text(txt::comma);
       last = false;
-      pr.value(x, 0);
+      pr.value<0>(x);
     });
   } else if constexpr (IsNonEmpty<X>::value) {
     if (p > 5) {
       out += '(';
-      pr.text(")");
+      pr.text(txt::closeParen);
     }
-    pr.value(v.tail, 6);
-    pr.text(" :| ");
-    pr.value(v.head, 6);
+    pr.value<6>(v.tail);
+    pr.text(txt::nonEmptyCons);
+    pr.value<6>(v.head);
   } else {
     platform::showsPrec(out, p, v);  // numbers, characters, strings, enumerations, bytes lists
   }
 }
 
-template <class X>
-void Printer::value(const X& v, int p) {
-  stack.emplace_back(&showStep<X>, &v, static_cast<std::size_t>(p));  // built in place
+template <class X, int P>
+void showStepAt(Printer& pr, const void* pv) {
+  showStep<X>(pr, pv, P);
+}
+
+template <int P, class X>
+void Printer::value(const X& v) {
+  stack.push_back({&showStepAt<X, P>, &v});
 }
 
 /// Constructor or record notation for one payload or product.
@@ -359,24 +385,24 @@ void showProduct(Printer& pr, const P& v, int p) {
     const bool paren = p >= 11;
     if (paren) {
       out += '(';
-      pr.text(")");
+      pr.text(txt::closeParen);
     }
     out += P::ctorName;
     if constexpr (requires { requires P::recordNotation; }) {
       out += " {";
-      pr.text("}");
+      pr.text(txt::closeBrace);
       std::size_t i = n;
       forEachReversed(v.fields(), [&](const auto& x) {
         --i;
-        pr.value(x, 0);
-        pr.text(" = ");
-        pr.text(nthName(P::fieldNames, i));
-        if (i) pr.text(", ");
+        pr.value<0>(x);
+        pr.text(txt::equals);
+        pr.text(fieldNameViews<P>[i]);
+        if (i) pr.text(txt::commaSpace);
       });
     } else {
       forEachReversed(v.fields(), [&](const auto& x) {
-        pr.value(x, 11);
-        pr.text(" ");
+        pr.value<11>(x);
+        pr.text(txt::space);
       });
     }
   }
@@ -424,7 +450,7 @@ void showTop(std::string& out, int p, const X& v) {
   st.clear();
   Printer pr{out, st};
   try {
-    pr.value(v, p);
+    showStep<X>(pr, &v, p);
     pr.run();
   } catch (...) {
     st.clear();
