@@ -59,7 +59,9 @@
 #include <platform/Lazy.hpp>
 #include <platform/Node.hpp>
 
+#include <algorithm>
 #include <bit>
+#include <compare>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -466,3 +468,5 @@ extern template struct HOLLIN_API detail::Walks<std::u32string, std::int64_t>;
 }  // namespace Data::HashMap::Internal
 
 #include <Data/HashMap/Internal/detail/Operations.hpp>
+#include <Data/HashMap/Internal/detail/Compare.hpp>
+#include <Data/HashMap/Internal/detail/Text.hpp>
