@@ -19,6 +19,7 @@
 #ifdef HAVE_QUILLET
 #include <Language/Haskell/Quillet/Syntax.hpp>
 #include <Language/Haskell/Quillet/Syntax/Data.hpp>
+#include <Language/Haskell/Quillet/Syntax/DataBinder.hpp>
 #endif
 #ifdef HAVE_KELVATH
 #include <Text/EditDistance.hpp>
@@ -269,6 +270,10 @@ int main() {
               N::Generic::to<N::URI>(N::Generic::from(r)) == r &&
               platform::show(S::runQIO(S::lift(N::nullURIAuth()))).find("URIAuth") != std::string::npos,
           "lusket");
+    const auto parsed = N::parseURIReference("foo://u:pw@[::1]:80/a/../b?q#f");
+    check(parsed && parsed->uriAuthority->uriRegName == U"[::1]" && !N::isURI(U"foo:%zz") &&
+              N::normalizePathSegments(U"foo:a/../b") == U"foo:b",
+          "lusket parser");
   }
 #endif
 #ifdef HAVE_BELVANE
@@ -432,6 +437,12 @@ int main() {
                                                      [](const auto&, const auto& v) { return v; },
                                                      S::Loc{U"f", U"p", U"M", {1, 1}, {1, 2}}).size() == 5,
           "quillet reflection");
+    const platform::data::Data& e = platform::data::dataOf<S::Exp>();
+    const platform::data::Data& b = platform::data::dataOf<S::TyVarBndr<bool>>();
+    check(e.gmapQ(e, [](const auto& d, const auto&) { return std::any(&d); }, S::Exp(S::AppE{S::VarE{n}, S::VarE{n}}))
+                  .size() == 2 &&
+              platform::data::showTypeRep(b.typeRep(b)) == "TyVarBndr Bool",
+          "quillet recursive reflection");
   }
 #endif
 #ifdef HAVE_PLATFORM_BYTES
