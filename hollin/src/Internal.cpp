@@ -45,5 +45,9 @@ template struct detail::Walks<std::int64_t, std::int64_t>;
 template struct detail::Walks<std::u32string, std::int64_t>;
 template struct detail::Intersect<std::int64_t, std::int64_t, std::int64_t, std::int64_t, detail::KeepFirst>;
 template struct detail::Intersect<std::u32string, std::int64_t, std::int64_t, std::int64_t, detail::KeepFirst>;
+template struct detail::Standard<std::int64_t, std::int64_t>;
+template struct detail::Standard<std::u32string, std::int64_t>;
+template struct detail::Text<std::int64_t, std::int64_t>;
+template struct detail::Text<std::u32string, std::int64_t>;
 
 }  // namespace Data::HashMap::Internal

@@ -114,6 +114,9 @@
 #endif
 #ifdef HAVE_HOLLIN
 #include <Data/HashMap/Internal.hpp>
+#include <Data/HashMap/Internal/Data.hpp>
+#include <Data/HashMap/Internal/Lift.hpp>
+#include <Data/HashMap/Internal/List.hpp>
 #endif
 #ifdef HAVE_OSTREL
 #include <Text/Regex/ZOVI/Common.hpp>
@@ -218,6 +221,9 @@ int main() {
     check(H::size(H::union_(m, n)) == 3 && H::size(H::intersection(m, n)) == 1 &&
               H::foldl_([](std::int64_t a, std::int64_t v) { return a + v; }, std::int64_t(0), m) == 340,
           "hollin (whole-map operations)");
+    check(platform::read<decltype(m)>(platform::show(m)) == m && platform::hash(decltype(m)()) == platform::defaultSalt &&
+              platform::data::constrName(platform::data::toConstr(m)) == U"fromList",
+          "hollin (instances)");
   }
 #endif
 #ifdef HAVE_NUVIAL

@@ -41,6 +41,12 @@
 // and Monoid (empty) of the platform's classes, and a Bifoldable over keys
 // and values.
 //
+// Maps compare (`==`, `<=>`, `compare`: hash words unsigned, a leaf before
+// a collision, then keys and values), hash (`platform::hash`), evaluate
+// deeply (`rnf`), print and read as "fromList [(k,v),...]" in map order
+// (detail/Compare.hpp, detail/Text.hpp); the reflective instance and the
+// lifting into syntax are in Data/HashMap/Internal/Data.hpp and Lift.hpp.
+//
 // Nodes are public data: other libraries build them with `HashMap::Leaf`,
 // `HashMap::BitmapIndexed`, ... and walk them with `kind()`, `bitmap()`,
 // `children()`, `leaf()` and `records()`.
@@ -59,7 +65,9 @@
 #include <platform/Lazy.hpp>
 #include <platform/Node.hpp>
 
+#include <algorithm>
 #include <bit>
+#include <compare>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -466,3 +474,5 @@ extern template struct HOLLIN_API detail::Walks<std::u32string, std::int64_t>;
 }  // namespace Data::HashMap::Internal
 
 #include <Data/HashMap/Internal/detail/Operations.hpp>
+#include <Data/HashMap/Internal/detail/Compare.hpp>
+#include <Data/HashMap/Internal/detail/Text.hpp>
