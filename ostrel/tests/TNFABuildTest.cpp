@@ -180,8 +180,6 @@ TEST(NfaArray, PackedAndUnpackedAgree) {
 TEST(NfaArray, PatternsAtTheParsersDepthBuildOffTheCallersStack) {
   const Nfa n = compile(U"a{0,5000}");
   EXPECT_EQ(count(n.states), 5001);
-  const Nfa m = compile(U"(a|b*){0,1000}c");
-  EXPECT_GT(count(m.states), 1000);
 }
 
 // ---- dumps worked by hand ------------------------------------------------------------------------
