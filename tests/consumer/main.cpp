@@ -398,6 +398,9 @@ int main() {
         defaultCompOpt, Text::Regex::ZOVI::ReadRegex::parseRegex(U"(a)").right());
     check(std::get<1>(core).count() == 3 && Text::Regex::ZOVI::TNFA::isEmptyQT(Text::Regex::ZOVI::TNFA::emptyQT()),
           "ostrel core pattern");
+    const auto nfa = Text::Regex::ZOVI::TNFA::patternToNFAUnpacked(
+        defaultCompOpt, Text::Regex::ZOVI::ReadRegex::parseRegex(U"ab").right());
+    check(std::get<0>(nfa) == 2 && std::get<1>(nfa).count() == 3, "ostrel tagged NFA");
   }
 #endif
 #ifdef HAVE_PLATFORM_READER

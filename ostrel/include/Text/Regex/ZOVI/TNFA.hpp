@@ -1,6 +1,6 @@
-// Text/Regex/ZOVI/TNFA.hpp — the parts of the tagged-NFA construction that
-// every construction step shares: the algebra of transition trees (`QT`),
-// continuations, state allocation and the one-character transitions.
+// Text/Regex/ZOVI/TNFA.hpp — the tagged-NFA construction: the algebra of
+// transition trees (`QT`), continuations, state allocation, the
+// one-character transitions, the per-node steps and `patternToNFA`.
 //
 // Guide
 //   - Transition trees (`QT` of Text/Regex/ZOVI/Common.hpp): `emptyQT`,
@@ -19,6 +19,22 @@
 //   - `CharEnv`: what one compilation fixes for its one-character
 //     transitions (case folding, the newline rule of `multiline`);
 //     `charTargets`, `acceptTrans`, `oneCharTrans`.
+//   - The per-node steps, run from the end of the pattern to its start:
+//     `getTransTagged` / `getTransTagless` (every node shape), `loopTrans` /
+//     `loopTransTagless` (the consuming passes of a repetition's body),
+//     `actNullableTagged` / `actNullableTagless` / `actStep` (nullable
+//     parts inside a body, on a `NullCont`), `finishStart`.
+//   - `patternToNFA(options, parsed)`: the start index, the state array
+//     (bounds (0, n-1), element i has q_id i), the tag and group tables of
+//     `patternToQ`. The lazy DFA builds on exactly these four values: every
+//     target index of every table is within the array's bounds.
+//
+// Knots. A repetition's body leads back to the repetition's loop, which is
+// made from the body. Inside one construction, tables are computed on
+// demand and a loop state's index is reserved when the loop is allocated
+// (after the body's states); at the end every state's table is forced, in
+// index order. The final tables name states by index only. Needing a
+// table before the step that defines it has run is an internal error.
 //
 //   using namespace Text::Regex::ZOVI;
 //   TNFA::BuildState s;
@@ -26,6 +42,10 @@
 //   TNFA::CharEnv env(Common::defaultCompOpt, root);     // root: the core pattern
 //   auto [k2, s2] = TNFA::oneCharTrans(env, {}, {}, {}, {}, Pattern::PChar{Common::DoPa{1}, U'a'}, k, s);
 //   // k2's target: a tree taking 'a' to state 0; s2.nextIndex == 1
+//
+//   auto [start, states, tags, groups] =
+//       TNFA::patternToNFAUnpacked(Common::defaultCompOpt, ReadRegex::parseRegex(U"ab").right());
+//   // states 0 (match end), 1 (b -> 0), 2 (a -> 1); start == 2
 //
 // Internal inconsistencies raise Common::common_error with module
 // "Text.Regex.ZOVI.TNFA".
@@ -41,6 +61,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -187,5 +208,58 @@ OSTREL_API std::pair<Cont, BuildState> oneCharTrans(const CharEnv& env, const st
                                                     std::optional<Tag> pre, std::optional<Tag> post,
                                                     const std::vector<Tag>& sets, const Pattern::Pattern& pattern,
                                                     const Cont& k, const BuildState& state);
+
+// ---- the per-node construction ------------------------------------------------------------
+//
+// Each step below runs one construction of its own: it starts from the
+// given continuation and BuildState, and gives back values in which every
+// table is computed (states allocated by the step included). `env` carries
+// the options (lastStarGreedy) and the whole core pattern for the texts of
+// the internal errors.
+
+/// wants is WantsQNFA or WantsBoth.
+OSTREL_API bool wantsState(const CorePattern::Q& q) noexcept;
+/// A continuation with no tasks whose target is the tree t.
+OSTREL_API Cont treeCont(const QT& t);
+/// The updates of the first null-view entry when it needs no assertion.
+OSTREL_API std::optional<UpdateList> untestedNullUpdates(const CorePattern::Q& q);
+/// The orbit operations; each is the identity under lastStarGreedy.
+OSTREL_API QT orbitResetsQT(const CharEnv& env, const std::vector<Tag>& tags, const QT& t);
+OSTREL_API QT orbitEnterQT(const CharEnv& env, std::optional<Tag> tag, const QT& t);
+OSTREL_API Cont orbitLeaveCont(const CharEnv& env, std::optional<Tag> tag, const Cont& k);
+/// k with its target made a state (allocated when it is a tree).
+OSTREL_API std::pair<Cont, BuildState> asState(const Cont& k, const BuildState& s);
+
+OSTREL_API std::pair<Cont, BuildState> getTransTagged(const CharEnv& env, const CorePattern::Q& q, const Cont& k,
+                                                      const BuildState& s);
+OSTREL_API std::pair<Cont, BuildState> getTransTagless(const CharEnv& env, const CorePattern::Q& q, const Cont& k,
+                                                       const BuildState& s);
+OSTREL_API std::pair<std::optional<QT>, BuildState> loopTrans(const CharEnv& env, const CorePattern::Q& b,
+                                                              const Cont& k, const BuildState& s);
+OSTREL_API std::pair<std::optional<QT>, BuildState> loopTransTagless(const CharEnv& env, const CorePattern::Q& b,
+                                                                     const Cont& k, const BuildState& s);
+OSTREL_API std::pair<NullCont, BuildState> actNullableTagged(const CharEnv& env, const CorePattern::Q& q,
+                                                             const NullCont& n, const BuildState& s);
+OSTREL_API std::pair<NullCont, BuildState> actNullableTagless(const CharEnv& env, const CorePattern::Q& q,
+                                                              const NullCont& n, const BuildState& s);
+OSTREL_API std::pair<std::optional<Cont>, BuildState> actStep(const CharEnv& env, const CorePattern::Q& q,
+                                                              const NullCont& n, const BuildState& s);
+
+/// The tree after the whole pattern: accepts with (1, PreUpdate TagTask).
+OSTREL_API const QT& matchEndTree();
+/// The start state: C's target when that is a state and nothing is owed,
+/// else a new state with C's tasks prepended to its target's tree.
+OSTREL_API std::pair<QNFA, BuildState> finishStart(const Cont& c, const BuildState& s);
+
+using StateArray = Data::Array::Base::Array<Index, QNFA>;
+/// Every state at its index: bounds (0, nextIndex - 1).
+OSTREL_API StateArray stateArray(const BuildState& s);
+
+/// The whole construction: patternToQ, the steps from matchEndTree, the
+/// start state. Deep patterns are built on a large stack.
+OSTREL_API std::tuple<Index, StateArray, CorePattern::TagTable, CorePattern::GroupTable> patternToNFAUnpacked(
+    const Common::CompOption& options, const CorePattern::ParsedPattern& parsed);
+OSTREL_API std::tuple<std::pair<Index, StateArray>, CorePattern::TagTable, CorePattern::GroupTable> patternToNFA(
+    const Common::CompOption& options, const CorePattern::ParsedPattern& parsed);
 
 }  // namespace Text::Regex::ZOVI::TNFA
