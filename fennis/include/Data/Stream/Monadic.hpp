@@ -293,75 +293,103 @@ class Chain {
   std::shared_ptr<const Node> node_;
 };
 
+/// Runs a pure stream's steps from state `seed`, giving each element and
+/// nothing else to `sink` (which answers whether to go on); true when the
+/// stream reached `Done`, false when the sink stopped it. A step function
+/// may drive its own steps (a member `driveBox(seed, sink)`): nested and
+/// zipped streams do, so that their parts stay separate loop variables
+/// instead of one state value rebuilt at every step. Either way the steps
+/// and the calls of the user's functions run in the order of the step
+/// functions; a pure `Skip` is unobservable, so only the elements reach
+/// the sink.
+template <class A, class F, class S, class Sink>
+bool driveBox(const F& step, const S& seed, Sink& sink) {
+  if constexpr (requires { step.driveBox(seed, sink); }) {
+    return step.driveBox(seed, sink);
+  } else {
+    LoopVar<S> s(seed);
+    for (;;) {
+      const Step<S, A> r = step(*s).unBox;
+      if (r.isDone()) return true;
+      s.emplace(r.state());
+      if (r.isYield() && !sink(r.element())) return false;
+    }
+  }
+}
+
 /// The consumer loop: runs the step function from the seed; `Skip` goes on
-/// with the accumulator unchanged; `onYield(acc, x, s')` and `onDone(acc)`
-/// give the loop's next action (an `Either` of (state, accumulator) to go
-/// on with, or the result R).
+/// with the accumulator unchanged; `onYield(acc, x)` and `onDone(acc)` give
+/// the loop's next action (an `Either` of the accumulator to go on with, or
+/// the result R). The state goes on from the step's own.
 template <class R, class Str, class Acc, class OnYield, class OnDone>
 auto runLoop(const Str& str, Acc acc0, OnYield onYield, OnDone onDone) {
   using M = MonadOf<Str>;
   using S = StateOf<Str>;
   using A = ElemOf<Str>;
-  using LS = std::pair<S, Acc>;
-  using E = detail::Next<LS, R>;
-  using F = decltype(str.step);
-  struct LoopStep {
-    F step;
-    OnYield onYield;
-    OnDone onDone;
-    Act<M, E> operator()(const LS& ls) const {
-      return detail::bind<M>(step(ls.first), [this, acc = ls.second](const Step<S, A>& r) -> Act<M, E> {
-        if (r.isYield()) return onYield(acc, r.element(), r.state());
-        if (r.isSkip()) return ret<M>(E(platform::Left(LS(r.state(), acc))));
-        return onDone(acc);
-      });
-    }
-  };
+  using N = detail::Next<Acc, R>;
   if constexpr (std::is_same_v<M, BoxF>) {
     // The box monad's loop written out, so that the state and the
     // accumulator stay in registers across the steps.
-    detail::LoopVar<S> s(str.seed);
     detail::LoopVar<Acc> acc(std::move(acc0));
-    for (;;) {
-      const Step<S, A> r = str.step(*s).unBox;
-      if (r.isSkip()) {
-        s.emplace(r.state());
-        continue;
+    std::optional<R> result;
+    auto sink = [&](const A& x) {
+      N n = onYield(*acc, x).unBox;
+      if (n.isRight()) {
+        result.emplace(std::move(n.right()));
+        return false;
       }
-      E e = r.isYield() ? onYield(*acc, r.element(), r.state()).unBox : onDone(*acc).unBox;
-      if (e.isRight()) return Box<R>{std::move(e.right())};
-      s.emplace(std::move(e.left().first));
-      acc.emplace(std::move(e.left().second));
-    }
+      acc.emplace(std::move(n.left()));
+      return true;
+    };
+    if (!driveBox<A>(str.step, str.seed, sink)) return Box<R>{std::move(*result)};
+    N n = onDone(*acc).unBox;
+    return Box<R>{std::move(n.right())};
   } else {
+    using LS = std::pair<S, Acc>;
+    using E = detail::Next<LS, R>;
+    using F = decltype(str.step);
+    struct LoopStep {
+      F step;
+      OnYield onYield;
+      OnDone onDone;
+      static Act<M, E> resume(const S& s, const N& n) {
+        if (n.isRight()) return ret<M>(E(platform::Right(n.right())));
+        return ret<M>(E(platform::Left(LS(s, n.left()))));
+      }
+      Act<M, E> operator()(const LS& ls) const {
+        return detail::bind<M>(step(ls.first), [this, acc = ls.second](const Step<S, A>& r) -> Act<M, E> {
+          if (r.isYield())
+            return detail::bind<M>(onYield(acc, r.element()), [s = r.state()](const N& n) { return resume(s, n); });
+          if (r.isSkip()) return ret<M>(E(platform::Left(LS(r.state(), acc))));
+          return detail::bind<M>(onDone(acc), [](const N& n) { return ret<M>(E(platform::Right(n.right()))); });
+        });
+      }
+    };
     return platform::Monad<M>::loop(LoopStep{str.step, std::move(onYield), std::move(onDone)},
                                     LS(str.seed, std::move(acc0)));
   }
 }
 
-/// Goes on from state s with accumulator a.
-template <class M, class R, class S, class Acc>
-auto goOn(S s, Acc a) {
-  using E = detail::Next<std::pair<S, Acc>, R>;
-  return ret<M>(E(platform::Left(std::pair<S, Acc>(std::move(s), std::move(a)))));
+/// Goes on with accumulator a.
+template <class M, class R, class Acc>
+auto goOn(Acc a) {
+  return ret<M>(detail::Next<Acc, R>(platform::Left(std::move(a))));
 }
 /// Finishes with r.
-template <class M, class S, class Acc, class R>
+template <class M, class Acc, class R>
 auto finish(R r) {
-  using E = detail::Next<std::pair<S, Acc>, R>;
-  return ret<M>(E(platform::Right(std::move(r))));
+  return ret<M>(detail::Next<Acc, R>(platform::Right(std::move(r))));
 }
 
 /// Collects every element, newest first, after running the whole stream.
 template <class Str>
 auto collect(const Str& str) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using C = Chain<A>;
   return runLoop<C>(
-      str, C(), [](const C& c, const A& x, const S& s) { return goOn<M, C>(s, c.push(x)); },
-      [](const C& c) { return finish<M, S, C>(c); });
+      str, C(), [](const C& c, const A& x) { return goOn<M, C>(c.push(x)); },
+      [](const C& c) { return finish<M, C>(c); });
 }
 
 /// Applies f from the newest element of `c` back to the oldest, starting from z.
@@ -406,12 +434,11 @@ auto singleton(A x) {
 template <IsStream Str>
 auto head(const Str& str, const platform::CallStack& caller = {}) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using U = platform::Unit;
   return detail::runLoop<A>(
-      str, U{}, [](U, const A& x, const S&) { return detail::finish<M, S, U>(x); },
-      [caller](U) -> detail::Act<M, detail::Next<std::pair<S, U>, A>> {
+      str, U{}, [](U, const A& x) { return detail::finish<M, U>(x); },
+      [caller](U) -> detail::Act<M, detail::Next<U, A>> {
         detail::raiseEmpty(detail::Site::head, caller);
       });
 }
@@ -420,14 +447,13 @@ auto head(const Str& str, const platform::CallStack& caller = {}) {
 template <IsStream Str>
 auto last(const Str& str, const platform::CallStack& caller = {}) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using O = std::optional<A>;
   return detail::runLoop<A>(
-      str, O(), [](const O&, const A& x, const S& s) { return detail::goOn<M, A>(s, O(x)); },
-      [caller](const O& o) -> detail::Act<M, detail::Next<std::pair<S, O>, A>> {
+      str, O(), [](const O&, const A& x) { return detail::goOn<M, A>(O(x)); },
+      [caller](const O& o) -> detail::Act<M, detail::Next<O, A>> {
         if (!o) detail::raiseEmpty(detail::Site::last, caller);
-        return detail::finish<M, S, O>(*o);
+        return detail::finish<M, O>(*o);
       });
 }
 
@@ -436,16 +462,15 @@ auto last(const Str& str, const platform::CallStack& caller = {}) {
 template <IsStream Str>
 auto index(const Str& str, std::int64_t i, const platform::CallStack& caller = {}) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   if (i < 0) detail::raiseNegativeIndex(i, caller);
   return detail::runLoop<A>(
       str, i,
-      [](std::int64_t k, const A& x, const S& s) -> detail::Act<M, detail::Next<std::pair<S, std::int64_t>, A>> {
-        if (k == 0) return detail::finish<M, S, std::int64_t>(x);
-        return detail::goOn<M, A>(s, k - 1);
+      [](std::int64_t k, const A& x) -> detail::Act<M, detail::Next<std::int64_t, A>> {
+        if (k == 0) return detail::finish<M, std::int64_t>(x);
+        return detail::goOn<M, A>(k - 1);
       },
-      [caller](std::int64_t) -> detail::Act<M, detail::Next<std::pair<S, std::int64_t>, A>> {
+      [caller](std::int64_t) -> detail::Act<M, detail::Next<std::int64_t, A>> {
         detail::raiseEmpty(detail::Site::indexPastEnd, caller);
       });
 }
@@ -454,28 +479,26 @@ auto index(const Str& str, std::int64_t i, const platform::CallStack& caller = {
 template <IsStream Str>
 auto indexMaybe(const Str& str, std::int64_t i) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using R = std::optional<A>;
   return detail::runLoop<R>(
       str, i,
-      [](std::int64_t k, const A& x, const S& s) -> detail::Act<M, detail::Next<std::pair<S, std::int64_t>, R>> {
-        if (k == 0) return detail::finish<M, S, std::int64_t>(R(x));
-        return detail::goOn<M, R>(s, detail::dec(k));
+      [](std::int64_t k, const A& x) -> detail::Act<M, detail::Next<std::int64_t, R>> {
+        if (k == 0) return detail::finish<M, std::int64_t>(R(x));
+        return detail::goOn<M, R>(detail::dec(k));
       },
-      [](std::int64_t) { return detail::finish<M, S, std::int64_t>(R()); });
+      [](std::int64_t) { return detail::finish<M, std::int64_t>(R()); });
 }
 
 /// Whether the stream has no element (stops at the first).
 template <IsStream Str>
 auto null(const Str& str) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using U = platform::Unit;
   return detail::runLoop<bool>(
-      str, U{}, [](U, const A&, const S&) { return detail::finish<M, S, U>(false); },
-      [](U) { return detail::finish<M, S, U>(true); });
+      str, U{}, [](U, const A&) { return detail::finish<M, U>(false); },
+      [](U) { return detail::finish<M, U>(true); });
 }
 
 /// All elements but the last; "empty stream" (raised at the input's end) for an empty input.
@@ -560,17 +583,16 @@ auto drop(std::int64_t n, const Str& str) {
 template <class F, class Z, IsStream Str>
 auto foldlM(F f, Z z, const Str& str) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
-  using E = detail::Next<std::pair<S, Z>, Z>;
+  using E = detail::Next<Z, Z>;
   return detail::runLoop<Z>(
       str, std::move(z),
-      [f](const Z& a, const A& x, const S& s) {
-        return detail::bind<M>(f(a, x), [s](const Z& a2) {
-          return detail::ret<M>(E(platform::Left(std::pair<S, Z>(s, a2))));
+      [f](const Z& a, const A& x) {
+        return detail::bind<M>(f(a, x), [](const Z& a2) {
+          return detail::ret<M>(E(platform::Left(a2)));
         });
       },
-      [](const Z& a) { return detail::finish<M, S, Z>(a); });
+      [](const Z& a) { return detail::finish<M, Z>(a); });
 }
 template <class F, class Z, IsStream Str>
 auto foldM(F f, Z z, const Str& str) {
@@ -590,11 +612,10 @@ auto foldM_(F f, Z z, const Str& str) {
 template <class F, class Z, IsStream Str>
 auto foldl(F f, Z z, const Str& str) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   return detail::runLoop<Z>(
-      str, std::move(z), [f](const Z& a, const A& x, const S& s) { return detail::goOn<M, Z>(s, Z(f(a, x))); },
-      [](const Z& a) { return detail::finish<M, S, Z>(a); });
+      str, std::move(z), [f](const Z& a, const A& x) { return detail::goOn<M, Z>(Z(f(a, x))); },
+      [](const Z& a) { return detail::finish<M, Z>(a); });
 }
 template <class F, class Z, IsStream Str>
 auto foldl_(F f, Z z, const Str& str) {
@@ -606,19 +627,18 @@ namespace detail {
 template <class F, class Str, class Raise>
 auto foldl1With(F f, const Str& str, Raise raise) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using O = std::optional<A>;
-  using E = detail::Next<std::pair<S, O>, A>;
+  using E = detail::Next<O, A>;
   return runLoop<A>(
       str, O(),
-      [f](const O& a, const A& x, const S& s) -> Act<M, E> {
-        if (!a) return goOn<M, A>(s, O(x));
-        return detail::bind<M>(f(*a, x), [s](const A& a2) { return ret<M>(E(platform::Left(std::pair<S, O>(s, O(a2))))); });
+      [f](const O& a, const A& x) -> Act<M, E> {
+        if (!a) return goOn<M, A>(O(x));
+        return detail::bind<M>(f(*a, x), [](const A& a2) { return ret<M>(E(platform::Left(O(a2)))); });
       },
       [raise](const O& a) -> Act<M, E> {
         if (!a) raise();
-        return finish<M, S, O>(*a);
+        return finish<M, O>(*a);
       });
 }
 template <class M, class F>
@@ -698,12 +718,11 @@ auto foldr1(F f, const Str& str) {
 template <IsStream Str>
 auto length(const Str& str) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   return detail::runLoop<std::int64_t>(
       str, std::int64_t{0},
-      [](std::int64_t n, const A&, const S& s) { return detail::goOn<M, std::int64_t>(s, detail::inc(n)); },
-      [](std::int64_t n) { return detail::finish<M, S, std::int64_t>(n); });
+      [](std::int64_t n, const A&) { return detail::goOn<M, std::int64_t>(detail::inc(n)); },
+      [](std::int64_t n) { return detail::finish<M, std::int64_t>(n); });
 }
 
 /// The elements in stream order, after the whole stream has run.
@@ -719,16 +738,15 @@ namespace detail {
 template <bool Stop, class Str>
 auto boolFold(const Str& str) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using U = platform::Unit;
-  using E = detail::Next<std::pair<S, U>, bool>;
+  using E = detail::Next<U, bool>;
   return runLoop<bool>(
       str, U{},
-      [](U, bool x, const S& s) -> Act<M, E> {
-        if (x == Stop) return finish<M, S, U>(Stop);
-        return goOn<M, bool>(s, U{});
+      [](U, bool x) -> Act<M, E> {
+        if (x == Stop) return finish<M, U>(Stop);
+        return goOn<M, bool>(U{});
       },
-      [](U) { return finish<M, S, U>(!Stop); });
+      [](U) { return finish<M, U>(!Stop); });
 }
 }  // namespace detail
 
@@ -747,12 +765,11 @@ auto or_(const Str& str) {
 template <IsStream Str>
 auto consume(const Str& str) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using U = platform::Unit;
   return detail::runLoop<U>(
-      str, U{}, [](U, const A&, const S& s) { return detail::goOn<M, U>(s, U{}); },
-      [](U) { return detail::finish<M, S, U>(U{}); });
+      str, U{}, [](U, const A&) { return detail::goOn<M, U>(U{}); },
+      [](U) { return detail::finish<M, U>(U{}); });
 }
 
 // ==== searches and comparisons ================================================================
@@ -761,17 +778,16 @@ auto consume(const Str& str) {
 template <class V, IsStream Str>
 auto elem(V v, const Str& str) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using U = platform::Unit;
-  using E = detail::Next<std::pair<S, U>, bool>;
+  using E = detail::Next<U, bool>;
   return detail::runLoop<bool>(
       str, U{},
-      [v](U, const A& x, const S& s) -> detail::Act<M, E> {
-        if (v == x) return detail::finish<M, S, U>(true);
-        return detail::goOn<M, bool>(s, U{});
+      [v](U, const A& x) -> detail::Act<M, E> {
+        if (v == x) return detail::finish<M, U>(true);
+        return detail::goOn<M, bool>(U{});
       },
-      [](U) { return detail::finish<M, S, U>(false); });
+      [](U) { return detail::finish<M, U>(false); });
 }
 template <class V, IsStream Str>
 auto notElem(V v, const Str& str) {
@@ -783,19 +799,18 @@ auto notElem(V v, const Str& str) {
 template <class P, IsStream Str>
 auto findM(P p, const Str& str) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using U = platform::Unit;
   using R = std::optional<A>;
-  using E = detail::Next<std::pair<S, U>, R>;
+  using E = detail::Next<U, R>;
   return detail::runLoop<R>(
       str, U{},
-      [p](U, const A& x, const S& s) {
-        return detail::bind<M>(p(x), [x, s](bool b) {
-          return b ? detail::ret<M>(E(platform::Right(R(x)))) : detail::ret<M>(E(platform::Left(std::pair<S, U>(s, U{}))));
+      [p](U, const A& x) {
+        return detail::bind<M>(p(x), [x](bool b) {
+          return b ? detail::ret<M>(E(platform::Right(R(x)))) : detail::ret<M>(E(platform::Left(U{})));
         });
       },
-      [](U) { return detail::finish<M, S, U>(R()); });
+      [](U) { return detail::finish<M, U>(R()); });
 }
 template <class P, IsStream Str>
 auto find(P p, const Str& str) {
@@ -807,19 +822,18 @@ auto find(P p, const Str& str) {
 template <class P, IsStream Str>
 auto findIndexM(P p, const Str& str) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using R = std::optional<std::int64_t>;
-  using E = detail::Next<std::pair<S, std::int64_t>, R>;
+  using E = detail::Next<std::int64_t, R>;
   return detail::runLoop<R>(
       str, std::int64_t{0},
-      [p](std::int64_t i, const A& x, const S& s) {
-        return detail::bind<M>(p(x), [i, s](bool b) {
+      [p](std::int64_t i, const A& x) {
+        return detail::bind<M>(p(x), [i](bool b) {
           return b ? detail::ret<M>(E(platform::Right(R(i))))
-                   : detail::ret<M>(E(platform::Left(std::pair<S, std::int64_t>(s, detail::inc(i)))));
+                   : detail::ret<M>(E(platform::Left(detail::inc(i))));
         });
       },
-      [](std::int64_t) { return detail::finish<M, S, std::int64_t>(R()); });
+      [](std::int64_t) { return detail::finish<M, std::int64_t>(R()); });
 }
 template <class P, IsStream Str>
 auto findIndex(P p, const Str& str) {
