@@ -303,7 +303,7 @@ class Chain {
 /// functions; a pure `Skip` is unobservable, so only the elements reach
 /// the sink.
 template <class A, class F, class S, class Sink>
-bool driveBox(const F& step, const S& seed, Sink& sink) {
+[[gnu::always_inline]] inline bool driveBox(const F& step, const S& seed, Sink& sink) {
   if constexpr (requires { step.driveBox(seed, sink); }) {
     return step.driveBox(seed, sink);
   } else {
@@ -332,7 +332,7 @@ auto runLoop(const Str& str, Acc acc0, OnYield onYield, OnDone onDone) {
     // accumulator stay in registers across the steps.
     detail::LoopVar<Acc> acc(std::move(acc0));
     std::optional<R> result;
-    auto sink = [&](const A& x) {
+    auto sink = [&](const A& x) __attribute__((always_inline)) {
       N n = onYield(*acc, x).unBox;
       if (n.isRight()) {
         result.emplace(std::move(n.right()));
@@ -944,20 +944,35 @@ auto fromCursor(Cursor c) {
       std::move(c));
 }
 
+/// The step function of `integralRange`: the state is the next element, or
+/// nothing after y.
+template <class M, class T>
+struct RangeStep {
+  using O = Optional<T>;
+  using St = Step<O, T>;
+  T y;
+  Act<M, St> operator()(const O& o) const {
+    if (!o) return ret<M>(St(Done));
+    T z = *o;
+    if (z == y) return ret<M>(St(Yield(z, O())));
+    if (z < y) return ret<M>(St(Yield(z, O(static_cast<T>(z + T(1))))));
+    return ret<M>(St(Done));
+  }
+  /// The pure run: a counted loop.
+  template <class Sink>
+  [[gnu::always_inline]] bool driveBox(const O& o, Sink& sink) const {
+    if (!o || *o > y) return true;
+    for (T z = *o;; ++z) {
+      if (!sink(z)) return false;
+      if (z == y) return true;
+    }
+  }
+};
+
 /// x, x + 1, ..., y without computing the element after y.
 template <class M, class T>
 auto integralRange(T x, T y) {
-  using O = Optional<T>;
-  using St = Step<O, T>;
-  return makeStream<M, T>(
-      [y](const O& o) {
-        if (!o) return ret<M>(St(Done));
-        T z = *o;
-        if (z == y) return ret<M>(St(Yield(z, O())));
-        if (z < y) return ret<M>(St(Yield(z, O(static_cast<T>(z + T(1))))));
-        return ret<M>(St(Done));
-      },
-      O(x));
+  return makeStream<M, T>(RangeStep<M, T>{y}, Optional<T>(x));
 }
 }  // namespace detail
 
@@ -1403,6 +1418,55 @@ auto catMaybes(const Str& str) {
 
 // ==== nested streams ====================================================================
 
+namespace detail {
+/// The step function of `concatMapM`: outer step `step`, f giving the inner streams.
+template <class M, class OF, class F, class S, class A, class Inner>
+struct ConcatMapStep {
+  using IS = StateOf<Inner>;
+  using B = ElemOf<Inner>;
+  using IF = decltype(std::declval<Inner&>().step);
+  using T = NestState<S, IF, IS>;
+  using St = Step<T, B>;
+  OF step;
+  F f;
+  Act<M, St> done;
+
+  Act<M, St> operator()(const T& t) const {
+    if (t.isOuter()) {
+      return bind<M>(step(t.outerState()), [this](const Step<S, A>& r) {
+        if (r.isDone()) return done;
+        if (r.isSkip()) return ret<M>(St(Skip(T::outer(r.state()))));
+        return bind<M>(f(r.element()), [s2 = r.state()](const Inner& in) {
+          return ret<M>(St(Skip(T::inner(in.step, in.seed, s2))));
+        });
+      });
+    }
+    return bind<M>(t.innerStep()(t.innerState()), [g = t.innerStep(), outer = t.outerState()](const Step<IS, B>& r) {
+      if (r.isYield()) return ret<M>(St(Yield(r.element(), T::inner(g, r.state(), outer))));
+      if (r.isSkip()) return ret<M>(St(Skip(T::inner(g, r.state(), outer))));
+      return ret<M>(St(Skip(T::outer(outer))));
+    });
+  }
+
+  /// The pure run: the outer state and each inner stream as loop variables
+  /// of two nested loops.
+  template <class Sink>
+  [[gnu::always_inline]] bool driveBox(const T& t, Sink& sink) const {
+    if (!t.isOuter() && !detail::driveBox<B>(t.innerStep(), t.innerState(), sink)) return false;
+    LoopVar<S> s(t.outerState());
+    for (;;) {
+      const Step<S, A> r = step(*s).unBox;
+      if (r.isDone()) return true;
+      s.emplace(r.state());
+      if (r.isYield()) {
+        const Inner in = f(r.element()).unBox;
+        if (!detail::driveBox<B>(in.step, in.seed, sink)) return false;
+      }
+    }
+  }
+};
+}  // namespace detail
+
 /// The concatenation of the streams that f's action gives for each element;
 /// one `Skip` opens each inner stream and one closes it.
 template <class F, IsStream Str>
@@ -1411,29 +1475,9 @@ auto concatMapM(F f, const Str& str) {
   using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using Inner = detail::ResultOf<std::invoke_result_t<F&, const A&>>;
-  using IS = StateOf<Inner>;
-  using B = ElemOf<Inner>;
-  using IF = decltype(std::declval<Inner&>().step);
-  using T = detail::NestState<S, IF, IS>;
-  using St = Step<T, B>;
-  return makeStream<M, B>(
-      [step = str.step, f, done = detail::ret<M>(St(Done))](const T& t) {
-        if (t.isOuter()) {
-          return detail::bind<M>(step(t.outerState()), [f, done](const Step<S, A>& r) {
-            if (r.isDone()) return done;
-            if (r.isSkip()) return detail::ret<M>(St(Skip(T::outer(r.state()))));
-            return detail::bind<M>(f(r.element()), [s2 = r.state()](const Inner& in) {
-              return detail::ret<M>(St(Skip(T::inner(in.step, in.seed, s2))));
-            });
-          });
-        }
-        return detail::bind<M>(t.innerStep()(t.innerState()), [g = t.innerStep(), outer = t.outerState()](const Step<IS, B>& r) {
-          if (r.isYield()) return detail::ret<M>(St(Yield(r.element(), T::inner(g, r.state(), outer))));
-          if (r.isSkip()) return detail::ret<M>(St(Skip(T::inner(g, r.state(), outer))));
-          return detail::ret<M>(St(Skip(T::outer(outer))));
-        });
-      },
-      T::outer(str.seed));
+  using Fn = detail::ConcatMapStep<M, decltype(str.step), F, S, A, Inner>;
+  return makeStream<M, typename Fn::B>(Fn{str.step, std::move(f), detail::ret<M>(typename Fn::St(Done))},
+                                      Fn::T::outer(str.seed));
 }
 template <class F, IsStream Str>
 auto concatMap(F f, const Str& str) {
