@@ -952,11 +952,11 @@ struct RangeStep {
   using St = Step<O, T>;
   T y;
   Act<M, St> operator()(const O& o) const {
-    if (!o) return ret<M>(St(Done));
+    if (!o) return detail::ret<M>(St(Done));
     T z = *o;
-    if (z == y) return ret<M>(St(Yield(z, O())));
-    if (z < y) return ret<M>(St(Yield(z, O(static_cast<T>(z + T(1))))));
-    return ret<M>(St(Done));
+    if (z == y) return detail::ret<M>(St(Yield(z, O())));
+    if (z < y) return detail::ret<M>(St(Yield(z, O(static_cast<T>(z + T(1))))));
+    return detail::ret<M>(St(Done));
   }
   /// The pure run: a counted loop.
   template <class Sink>
@@ -1433,18 +1433,18 @@ struct ConcatMapStep {
 
   Act<M, St> operator()(const T& t) const {
     if (t.isOuter()) {
-      return bind<M>(step(t.outerState()), [this](const Step<S, A>& r) {
+      return detail::bind<M>(step(t.outerState()), [this](const Step<S, A>& r) {
         if (r.isDone()) return done;
-        if (r.isSkip()) return ret<M>(St(Skip(T::outer(r.state()))));
-        return bind<M>(f(r.element()), [s2 = r.state()](const Inner& in) {
-          return ret<M>(St(Skip(T::inner(in.step, in.seed, s2))));
+        if (r.isSkip()) return detail::ret<M>(St(Skip(T::outer(r.state()))));
+        return detail::bind<M>(f(r.element()), [s2 = r.state()](const Inner& in) {
+          return detail::ret<M>(St(Skip(T::inner(in.step, in.seed, s2))));
         });
       });
     }
-    return bind<M>(t.innerStep()(t.innerState()), [g = t.innerStep(), outer = t.outerState()](const Step<IS, B>& r) {
-      if (r.isYield()) return ret<M>(St(Yield(r.element(), T::inner(g, r.state(), outer))));
-      if (r.isSkip()) return ret<M>(St(Skip(T::inner(g, r.state(), outer))));
-      return ret<M>(St(Skip(T::outer(outer))));
+    return detail::bind<M>(t.innerStep()(t.innerState()), [g = t.innerStep(), outer = t.outerState()](const Step<IS, B>& r) {
+      if (r.isYield()) return detail::ret<M>(St(Yield(r.element(), T::inner(g, r.state(), outer))));
+      if (r.isSkip()) return detail::ret<M>(St(Skip(T::inner(g, r.state(), outer))));
+      return detail::ret<M>(St(Skip(T::outer(outer))));
     });
   }
 
