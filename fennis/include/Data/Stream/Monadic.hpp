@@ -903,17 +903,34 @@ auto cmpBy(Cmp cmp, const StrA& a, const StrB& b) {
 
 // ==== list and range producers ===================================================================
 
+namespace detail {
+/// The step function of `fromList`: owns the shared list and keeps its
+/// elements' address and count beside it, so that a loop reads them once.
+template <class M, class A>
+struct ListStep {
+  using St = Step<std::size_t, A>;
+  std::shared_ptr<const std::vector<A>> list;
+  const A* data;
+  std::size_t size;
+  explicit ListStep(std::vector<A> xs)
+      : list(std::make_shared<const std::vector<A>>(std::move(xs))), data(list->data()), size(list->size()) {}
+  Act<M, St> operator()(std::size_t i) const {
+    if (i < size) return detail::ret<M>(St(Yield(data[i], i + 1)));
+    return detail::ret<M>(St(Done));
+  }
+  template <class Sink>
+  [[gnu::always_inline]] bool driveBox(std::size_t i, Sink& sink) const {
+    for (; i < size; ++i)
+      if (!sink(data[i])) return false;
+    return true;
+  }
+};
+}  // namespace detail
+
 /// The elements of a list, in order (the list is shared by every run).
 template <class M, class A>
 auto fromList(std::vector<A> xs) {
-  using St = Step<std::size_t, A>;
-  auto list = std::make_shared<const std::vector<A>>(std::move(xs));
-  return makeStream<M, A>(
-      [list](std::size_t i) {
-        if (i < list->size()) return detail::ret<M>(St(Yield((*list)[i], i + 1)));
-        return detail::ret<M>(St(Done));
-      },
-      std::size_t{0});
+  return makeStream<M, A>(detail::ListStep<M, A>(std::move(xs)), std::size_t{0});
 }
 
 /// The first n elements of a list (fewer when it is shorter).
@@ -1135,25 +1152,48 @@ auto iterateN(std::int64_t n, F f, A x) {
 namespace detail {
 /// The prescan (`Post` false: the accumulator before each input) or the
 /// postscan (`Post` true: after it) of a monadic f.
+template <bool Post, class M, class SF, class F, class S, class A, class Z>
+struct ScanStep {
+  using T = detail::Pair<S, Z>;
+  using St = Step<T, Z>;
+  SF step;
+  F f;
+  Act<M, St> done;
+  Act<M, St> operator()(const T& t) const {
+    return detail::bind<M>(step(t.first), [this, x = t.second](const Step<S, A>& r) {
+      if (r.isYield())
+        return detail::bind<M>(f(x, r.element()), [x, s = r.state()](const Z& z2) {
+          return detail::ret<M>(St(Yield(Post ? z2 : x, T(s, z2))));
+        });
+      if (r.isSkip()) return detail::ret<M>(St(Skip(T(r.state(), x))));
+      return done;
+    });
+  }
+  /// The pure run: the accumulator is a loop variable beside the input's.
+  template <class Sink>
+  [[gnu::always_inline]] bool driveBox(const T& t, Sink& sink) const {
+    LoopVar<Z> acc(t.second);
+    auto next = [&](const A& x) __attribute__((always_inline)) {
+      Z z2 = f(*acc, x).unBox;
+      if constexpr (Post) {
+        acc.emplace(z2);
+        return sink(*acc);
+      } else {
+        Z before = *acc;
+        acc.emplace(std::move(z2));
+        return sink(before);
+      }
+    };
+    return detail::driveBox<A>(step, t.first, next);
+  }
+};
 template <bool Post, class F, class Z, class Str>
 auto scanWith(F f, Z z, const Str& str) {
   using M = MonadOf<Str>;
   using S = StateOf<Str>;
   using A = ElemOf<Str>;
-  using T = detail::Pair<S, Z>;
-  using St = Step<T, Z>;
-  return makeStream<M, Z>(
-      [step = str.step, f, done = ret<M>(St(Done))](const T& t) {
-        return detail::bind<M>(step(t.first), [f, x = t.second, done](const Step<S, A>& r) {
-          if (r.isYield())
-            return detail::bind<M>(f(x, r.element()), [x, s = r.state()](const Z& z2) {
-              return ret<M>(St(Yield(Post ? z2 : x, T(s, z2))));
-            });
-          if (r.isSkip()) return ret<M>(St(Skip(T(r.state(), x))));
-          return done;
-        });
-      },
-      T(str.seed, std::move(z)));
+  using Fn = ScanStep<Post, M, decltype(str.step), F, S, A, Z>;
+  return makeStream<M, Z>(Fn{str.step, std::move(f), ret<M>(typename Fn::St(Done))}, typename Fn::T{str.seed, std::move(z)});
 }
 template <class M, class F>
 auto pureAcc(F f) {
@@ -1249,23 +1289,39 @@ auto purePred(P p) {
 }
 /// Keeps the elements whose predicate action holds; a failing one gives
 /// `Skip` (`Stop` false) or ends the stream (`Stop` true).
+template <bool Stop, class M, class SF, class P, class S, class A>
+struct FilterStep {
+  using St = Step<S, A>;
+  SF step;
+  P p;
+  Act<M, St> done;
+  Act<M, St> operator()(const S& s) const {
+    return detail::bind<M>(step(s), [this](const St& r) {
+      if (!r.isYield()) return r.isSkip() ? detail::ret<M>(r) : done;
+      return detail::bind<M>(p(r.element()), [r, d = done](bool b) {
+        if (b) return detail::ret<M>(r);
+        return Stop ? d : detail::ret<M>(St(Skip(r.state())));
+      });
+    });
+  }
+  template <class Sink>
+  [[gnu::always_inline]] bool driveBox(const S& s, Sink& sink) const {
+    bool stopped = false;
+    auto keep = [&](const A& x) __attribute__((always_inline)) {
+      if (p(x).unBox) return sink(x);
+      stopped = Stop;
+      return !Stop;
+    };
+    return detail::driveBox<A>(step, s, keep) || stopped;
+  }
+};
 template <bool Stop, class P, class Str>
 auto filterWith(P p, const Str& str) {
   using M = MonadOf<Str>;
   using S = StateOf<Str>;
   using A = ElemOf<Str>;
-  using St = Step<S, A>;
-  return makeStream<M, A>(
-      [step = str.step, p, done = ret<M>(St(Done))](const S& s) {
-        return detail::bind<M>(step(s), [p, done](const St& r) {
-          if (!r.isYield()) return r.isSkip() ? ret<M>(r) : done;
-          return detail::bind<M>(p(r.element()), [r, done](bool b) {
-            if (b) return ret<M>(r);
-            return Stop ? done : ret<M>(St(Skip(r.state())));
-          });
-        });
-      },
-      str.seed);
+  using Fn = FilterStep<Stop, M, decltype(str.step), P, S, A>;
+  return makeStream<M, A>(Fn{str.step, std::move(p), ret<M>(Step<S, A>(Done))}, str.seed);
 }
 }  // namespace detail
 
@@ -1520,37 +1576,69 @@ auto flatten(Mk mk, H h, const Str& str) {
 
 // ==== zips =====================================================================================
 
+namespace detail {
+/// The step function of `zipWithM`.
+template <class M, class FA, class FB, class F, class SA, class SB, class A, class B>
+struct ZipStep {
+  using R = ResultOf<std::invoke_result_t<const F&, const A&, const B&>>;
+  using T = ZipState<SA, SB, Optional<A>>;
+  using St = Step<T, R>;
+  F f;
+  FA sa;
+  FB sb;
+  Act<M, St> operator()(const T& t) const {
+    const auto& [s1, s2, held] = t;
+    if (!held) {
+      return detail::bind<M>(sa(s1), [s2](const Step<SA, A>& r) {
+        if (r.isYield()) return detail::ret<M>(St(Skip(T(r.state(), s2, r.element()))));
+        if (r.isSkip()) return detail::ret<M>(St(Skip(T(r.state(), s2, std::nullopt))));
+        return detail::ret<M>(St(Done));
+      });
+    }
+    return detail::bind<M>(sb(s2), [this, s1, x = *held](const Step<SB, B>& r) {
+      if (r.isYield())
+        return detail::bind<M>(f(x, r.element()), [s1, s2 = r.state()](const R& z) {
+          return detail::ret<M>(St(Yield(z, T(s1, s2, std::nullopt))));
+        });
+      if (r.isSkip()) return detail::ret<M>(St(Skip(T(s1, r.state(), x))));
+      return detail::ret<M>(St(Done));
+    });
+  }
+  /// The pure run: both states are loop variables; the second stream steps
+  /// until it yields after each element of the first.
+  template <class Sink>
+  [[gnu::always_inline]] bool driveBox(const T& t, Sink& sink) const {
+    LoopVar<SA> s1(t.first);
+    LoopVar<SB> s2(t.second);
+    Optional<A> held = t.held;
+    for (;;) {
+      if (!held) {
+        const Step<SA, A> r = sa(*s1).unBox;
+        if (r.isDone()) return true;
+        s1.emplace(r.state());
+        if (r.isSkip()) continue;
+        held = r.element();
+      }
+      const Step<SB, B> q = sb(*s2).unBox;
+      if (q.isDone()) return true;
+      s2.emplace(q.state());
+      if (q.isSkip()) continue;
+      const A x = *held;
+      held = std::nullopt;
+      if (!sink(f(x, q.element()).unBox)) return false;
+    }
+  }
+};
+}  // namespace detail
+
 /// The elements of f's action over the two streams' elements in lock step; two steps per element.
 template <class F, IsStream StrA, IsStream StrB>
 auto zipWithM(F f, const StrA& a, const StrB& b) {
   using M = MonadOf<StrA>;
-  using SA = StateOf<StrA>;
-  using SB = StateOf<StrB>;
-  using A = ElemOf<StrA>;
-  using B = ElemOf<StrB>;
-  using R = detail::ResultOf<std::invoke_result_t<F&, const A&, const B&>>;
-  using T = detail::ZipState<SA, SB, detail::Optional<A>>;
-  using St = Step<T, R>;
-  return makeStream<M, R>(
-      [f, sa = a.step, sb = b.step](const T& t) {
-        const auto& [s1, s2, held] = t;
-        if (!held) {
-          return detail::bind<M>(sa(s1), [s2](const Step<SA, A>& r) {
-            if (r.isYield()) return detail::ret<M>(St(Skip(T(r.state(), s2, r.element()))));
-            if (r.isSkip()) return detail::ret<M>(St(Skip(T(r.state(), s2, std::nullopt))));
-            return detail::ret<M>(St(Done));
-          });
-        }
-        return detail::bind<M>(sb(s2), [f, s1, x = *held](const Step<SB, B>& r) {
-          if (r.isYield())
-            return detail::bind<M>(f(x, r.element()), [s1, s2 = r.state()](const R& z) {
-              return detail::ret<M>(St(Yield(z, T(s1, s2, std::nullopt))));
-            });
-          if (r.isSkip()) return detail::ret<M>(St(Skip(T(s1, r.state(), x))));
-          return detail::ret<M>(St(Done));
-        });
-      },
-      T(a.seed, b.seed, std::nullopt));
+  using Fn = detail::ZipStep<M, decltype(a.step), decltype(b.step), F, StateOf<StrA>, StateOf<StrB>, ElemOf<StrA>,
+                             ElemOf<StrB>>;
+  using T = typename Fn::T;
+  return makeStream<M, typename Fn::R>(Fn{std::move(f), a.step, b.step}, T(a.seed, b.seed, std::nullopt));
 }
 template <class F, IsStream StrA, IsStream StrB>
 auto zipWith(F f, const StrA& a, const StrB& b) {
@@ -1674,6 +1762,30 @@ auto zip6(const A1& a, const A2& b, const A3& c, const A4& d, const A5& e, const
 
 // ==== maps and indexing ==================================================================
 
+namespace detail {
+/// The step function of `map`.
+template <class M, class SF, class F, class S, class A>
+struct MapStep {
+  using B = std::decay_t<std::invoke_result_t<const F&, const A&>>;
+  using St = Step<S, B>;
+  SF step;
+  F f;
+  Act<M, St> done;
+  Act<M, St> operator()(const S& s) const {
+    return detail::bind<M>(step(s), [this](const Step<S, A>& r) {
+      if (r.isYield()) return detail::ret<M>(St(Yield(B(f(r.element())), r.state())));
+      if (r.isSkip()) return detail::ret<M>(St(Skip(r.state())));
+      return done;
+    });
+  }
+  template <class Sink>
+  [[gnu::always_inline]] bool driveBox(const S& s, Sink& sink) const {
+    auto apply = [&](const A& x) __attribute__((always_inline)) { return sink(B(f(x))); };
+    return detail::driveBox<A>(step, s, apply);
+  }
+};
+}  // namespace detail
+
 /// The results of f's action on each element.
 template <class F, IsStream Str>
 auto mapM(F f, const Str& str) {
@@ -1698,17 +1810,8 @@ auto map(F f, const Str& str) {
   using M = MonadOf<Str>;
   using S = StateOf<Str>;
   using A = ElemOf<Str>;
-  using B = std::decay_t<std::invoke_result_t<F&, const A&>>;
-  using St = Step<S, B>;
-  return makeStream<M, B>(
-      [step = str.step, f, done = detail::ret<M>(St(Done))](const S& s) {
-        return detail::bind<M>(step(s), [f, done](const Step<S, A>& r) {
-          if (r.isYield()) return detail::ret<M>(St(Yield(B(f(r.element())), r.state())));
-          if (r.isSkip()) return detail::ret<M>(St(Skip(r.state())));
-          return done;
-        });
-      },
-      str.seed);
+  using Fn = detail::MapStep<M, decltype(str.step), F, S, A>;
+  return makeStream<M, typename Fn::B>(Fn{str.step, std::move(f), detail::ret<M>(typename Fn::St(Done))}, str.seed);
 }
 /// The `Functor` of streams.
 template <class F, IsStream Str>
