@@ -303,7 +303,7 @@ class Chain {
 /// functions; a pure `Skip` is unobservable, so only the elements reach
 /// the sink.
 template <class A, class F, class S, class Sink>
-[[gnu::always_inline]] inline bool driveBox(const F& step, const S& seed, Sink& sink) {
+inline bool driveBox(const F& step, const S& seed, Sink& sink) {
   if constexpr (requires { step.driveBox(seed, sink); }) {
     return step.driveBox(seed, sink);
   } else {
@@ -1171,7 +1171,7 @@ struct ScanStep {
   }
   /// The pure run: the accumulator is a loop variable beside the input's.
   template <class Sink>
-  [[gnu::always_inline]] bool driveBox(const T& t, Sink& sink) const {
+  bool driveBox(const T& t, Sink& sink) const {
     LoopVar<Z> acc(t.second);
     auto next = [&](const A& x) __attribute__((always_inline)) {
       Z z2 = f(*acc, x).unBox;
@@ -1305,7 +1305,7 @@ struct FilterStep {
     });
   }
   template <class Sink>
-  [[gnu::always_inline]] bool driveBox(const S& s, Sink& sink) const {
+  bool driveBox(const S& s, Sink& sink) const {
     bool stopped = false;
     auto keep = [&](const A& x) __attribute__((always_inline)) {
       if (p(x).unBox) return sink(x);
@@ -1504,21 +1504,16 @@ struct ConcatMapStep {
     });
   }
 
-  /// The pure run: the outer state and each inner stream as loop variables
-  /// of two nested loops.
+  /// The pure run: two nested loops, the inner stream's step function and
+  /// state as loop variables of the inner one.
   template <class Sink>
-  [[gnu::always_inline]] bool driveBox(const T& t, Sink& sink) const {
+  bool driveBox(const T& t, Sink& sink) const {
     if (!t.isOuter() && !detail::driveBox<B>(t.innerStep(), t.innerState(), sink)) return false;
-    LoopVar<S> s(t.outerState());
-    for (;;) {
-      const Step<S, A> r = step(*s).unBox;
-      if (r.isDone()) return true;
-      s.emplace(r.state());
-      if (r.isYield()) {
-        const Inner in = f(r.element()).unBox;
-        if (!detail::driveBox<B>(in.step, in.seed, sink)) return false;
-      }
-    }
+    auto open = [&](const A& x) __attribute__((always_inline)) {
+      const Inner in = f(x).unBox;
+      return detail::driveBox<B>(in.step, in.seed, sink);
+    };
+    return detail::driveBox<A>(step, t.outerState(), open);
   }
 };
 }  // namespace detail
@@ -1607,7 +1602,7 @@ struct ZipStep {
   /// The pure run: both states are loop variables; the second stream steps
   /// until it yields after each element of the first.
   template <class Sink>
-  [[gnu::always_inline]] bool driveBox(const T& t, Sink& sink) const {
+  bool driveBox(const T& t, Sink& sink) const {
     LoopVar<SA> s1(t.first);
     LoopVar<SB> s2(t.second);
     Optional<A> held = t.held;
@@ -1779,7 +1774,7 @@ struct MapStep {
     });
   }
   template <class Sink>
-  [[gnu::always_inline]] bool driveBox(const S& s, Sink& sink) const {
+  bool driveBox(const S& s, Sink& sink) const {
     auto apply = [&](const A& x) __attribute__((always_inline)) { return sink(B(f(x))); };
     return detail::driveBox<A>(step, s, apply);
   }
