@@ -28,6 +28,7 @@ if(SUITE_FUZZ)
 endif()
 option(SUITE_EXAMPLES "Build the example program" ON)
 option(SUITE_PCH "Precompile the test framework and the tested libraries' headers for test executables" ON)
+set(SUITE_PCH_MIN_SOURCES 4 CACHE STRING "Fewest sources of a test executable that gets a precompiled header")
 
 # The compiler cache, keyed on paths relative to the source root so that a
 # clone in another folder hits what an earlier build stored. The sloppiness
@@ -160,7 +161,17 @@ function(suite_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LINKS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
-  if(SUITE_PCH AND NOT A_NO_PCH)
+  if(SUITE_SANITIZE)
+    # Test sources are mostly assertions and instantiated library templates:
+    # UndefinedBehaviorSanitizer's null and alignment checks double their
+    # instrumented code there. A null access still faults and is reported by
+    # AddressSanitizer; the libraries' own sources keep every check.
+    target_compile_options(${name} PRIVATE -fno-sanitize=null,alignment)
+  endif()
+  # A precompiled header pays for itself only over several sources: loading
+  # it costs more than parsing the headers a single source needs.
+  list(LENGTH A_SOURCES n_sources)
+  if(SUITE_PCH AND NOT A_NO_PCH AND n_sources GREATER_EQUAL SUITE_PCH_MIN_SOURCES)
     set(pch "<gtest/gtest.h>")
     foreach(lib ${A_LINKS})
       if(TARGET ${lib})

@@ -20,4 +20,13 @@ void tourLusket() {
   const std::u32string e = N::escapeURIString(N::isUnreserved, U"caf\u00e9 & cr\u00e8me");
   std::printf("[lusket] escaped: %s, back: %s, malformed %%C3%%41: %s\n", platform::toUtf8(e).c_str(),
               platform::toUtf8(N::unEscapeString(e)).c_str(), platform::toUtf8(N::unEscapeString(U"%C3%41")).c_str());
+  // Parsing keeps every field as written; a bad escape rejects the whole text.
+  if (const auto u = N::parseURI("HTTP://[fe80::1%25eth0]:8080/a/./b/../c?q=%7e#f"))
+    std::printf("[lusket] parsed host %s, port %s, path %s; normalised: %s\n",
+                platform::toUtf8(u->uriAuthority->uriRegName).c_str(), platform::toUtf8(u->uriAuthority->uriPort).c_str(),
+                platform::toUtf8(u->uriPath).c_str(),
+                platform::toUtf8(N::normalizePathSegments(N::normalizeEscape(N::normalizeCase(
+                                     N::uriToString(N::defaultUserInfoMap, *u)))))
+                    .c_str());
+  std::printf("[lusket] http://h/%%zz is %s URI\n", N::isURI("http://h/%zz") ? "a" : "no");
 }

@@ -26,8 +26,14 @@ int main() {
 #ifdef SUITE_TOUR_NUVIAL
   tourNuvial();
 #endif
+#ifdef SUITE_TOUR_JASKER
+  tourJasker();
+#endif
 #ifdef SUITE_TOUR_RASTEL
   tourRastel();
+#endif
+#ifdef SUITE_TOUR_QUENBY
+  tourQuenby();
 #endif
 #ifdef SUITE_TOUR_LUSKET
   tourLusket();

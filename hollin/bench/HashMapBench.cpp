@@ -230,6 +230,229 @@ void oneHashUnordered(benchmark::State& st) {
 
 const std::vector<std::int64_t> sizes = {100, 1000, 10000, 100000, 1000000};
 
+// ---- whole-map operations ------------------------------------------------------------------
+
+using IMap = H::HashMap<std::int64_t, std::int64_t>;
+using IUnordered = std::unordered_map<std::int64_t, std::int64_t, SuiteHash<std::int64_t>>;
+using IOrdered = std::map<std::int64_t, std::int64_t>;
+
+// The first map and three second maps: disjoint, sharing half the keys, equal.
+struct Pair {
+  IMap hollin;
+  IUnordered unordered;
+  IOrdered ordered;
+};
+struct SetData {
+  Pair a, disjoint, half, equal;
+};
+Pair makePair(std::int64_t from, std::int64_t n) {
+  Pair p;
+  std::vector<std::pair<std::int64_t, std::int64_t>> xs;
+  for (std::int64_t i = from; i < from + n; ++i) xs.emplace_back(makeKey<std::int64_t>(i), i);
+  p.hollin = H::fromList<std::int64_t, std::int64_t>(xs);
+  for (const auto& [k, v] : xs) p.unordered.emplace(k, v);
+  p.ordered.insert(xs.begin(), xs.end());
+  return p;
+}
+const SetData& setData(std::int64_t n) {
+  static std::map<std::int64_t, SetData> cache;
+  auto it = cache.find(n);
+  if (it != cache.end()) return it->second;
+  SetData& d = cache[n];
+  d.a = makePair(0, n);
+  d.disjoint = makePair(n, n);
+  d.half = makePair(n / 2, n);
+  d.equal = makePair(0, n);
+  return d;
+}
+const Pair& second(const SetData& d, int which) { return which == 0 ? d.disjoint : which == 1 ? d.half : d.equal; }
+
+template <int Which>
+void unionHollin(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st) benchmark::DoNotOptimize(H::union_(d.a.hollin, second(d, Which).hollin));
+}
+template <int Which>
+void unionUnordered(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st) {
+    IUnordered m = d.a.unordered;
+    for (const auto& kv : second(d, Which).unordered) m.insert(kv);
+    benchmark::DoNotOptimize(m);
+  }
+}
+template <int Which>
+void unionOrdered(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st) {
+    IOrdered m = d.a.ordered;
+    m.insert(second(d, Which).ordered.begin(), second(d, Which).ordered.end());
+    benchmark::DoNotOptimize(m);
+  }
+}
+void intersectionHollin(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st) benchmark::DoNotOptimize(H::intersection(d.a.hollin, d.half.hollin));
+}
+void intersectionUnordered(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st) {
+    IUnordered m;
+    for (const auto& kv : d.a.unordered)
+      if (d.half.unordered.count(kv.first)) m.insert(kv);
+    benchmark::DoNotOptimize(m);
+  }
+}
+void intersectionOrdered(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st) {
+    IOrdered m;
+    auto j = d.half.ordered.begin();
+    for (const auto& kv : d.a.ordered) {
+      while (j != d.half.ordered.end() && j->first < kv.first) ++j;
+      if (j != d.half.ordered.end() && j->first == kv.first) m.emplace_hint(m.end(), kv);
+    }
+    benchmark::DoNotOptimize(m);
+  }
+}
+void differenceHollin(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st) benchmark::DoNotOptimize(H::difference(d.a.hollin, d.half.hollin));
+}
+void differenceUnordered(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st) {
+    IUnordered m;
+    for (const auto& kv : d.a.unordered)
+      if (!d.half.unordered.count(kv.first)) m.insert(kv);
+    benchmark::DoNotOptimize(m);
+  }
+}
+void differenceOrdered(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st) {
+    IOrdered m;
+    auto j = d.half.ordered.begin();
+    for (const auto& kv : d.a.ordered) {
+      while (j != d.half.ordered.end() && j->first < kv.first) ++j;
+      if (j == d.half.ordered.end() || j->first != kv.first) m.emplace_hint(m.end(), kv);
+    }
+    benchmark::DoNotOptimize(m);
+  }
+}
+void filterHollin(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st) benchmark::DoNotOptimize(H::filter([](std::int64_t v) { return v % 2 == 0; }, d.a.hollin));
+}
+void filterUnordered(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st) {
+    IUnordered m;
+    for (const auto& kv : d.a.unordered)
+      if (kv.second % 2 == 0) m.insert(kv);
+    benchmark::DoNotOptimize(m);
+  }
+}
+void filterOrdered(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st) {
+    IOrdered m;
+    for (const auto& kv : d.a.ordered)
+      if (kv.second % 2 == 0) m.emplace_hint(m.end(), kv);
+    benchmark::DoNotOptimize(m);
+  }
+}
+void mapHollin(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st) benchmark::DoNotOptimize(H::map([](std::int64_t v) { return v * 3 + 1; }, d.a.hollin));
+}
+void mapUnordered(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st) {
+    IUnordered m;
+    m.reserve(d.a.unordered.size());
+    for (const auto& [k, v] : d.a.unordered) m.emplace(k, v * 3 + 1);
+    benchmark::DoNotOptimize(m);
+  }
+}
+void mapOrdered(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st) {
+    IOrdered m;
+    for (const auto& [k, v] : d.a.ordered) m.emplace_hint(m.end(), k, v * 3 + 1);
+    benchmark::DoNotOptimize(m);
+  }
+}
+void foldHollin(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st)
+    benchmark::DoNotOptimize(H::foldl_([](std::int64_t acc, std::int64_t v) { return acc + v; }, std::int64_t(0), d.a.hollin));
+}
+template <class M>
+std::int64_t sumValues(const M& m) {
+  std::int64_t s = 0;
+  for (const auto& kv : m) s += kv.second;
+  return s;
+}
+void foldUnordered(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st) benchmark::DoNotOptimize(sumValues(d.a.unordered));
+}
+void foldOrdered(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st) benchmark::DoNotOptimize(sumValues(d.a.ordered));
+}
+void iterateHollin(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st) {
+    std::int64_t s = 0;
+    for (const auto& r : H::toList(d.a.hollin)) s += r.key ^ r.value;
+    benchmark::DoNotOptimize(s);
+  }
+}
+template <class M>
+std::int64_t xorEntries(const M& m) {
+  std::int64_t s = 0;
+  for (const auto& kv : m) s += kv.first ^ kv.second;
+  return s;
+}
+void iterateUnordered(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st) benchmark::DoNotOptimize(xorEntries(d.a.unordered));
+}
+void iterateOrdered(benchmark::State& st) {
+  const SetData& d = setData(st.range(0));
+  for (auto _ : st) benchmark::DoNotOptimize(xorEntries(d.a.ordered));
+}
+
+const std::vector<std::int64_t> setSizes = {10000, 1000000};
+struct SetRow {
+  const char* name;
+  void (*hollin)(benchmark::State&);
+  void (*unordered)(benchmark::State&);
+  void (*ordered)(benchmark::State&);
+};
+const SetRow setRows[] = {
+    {"unionDisjoint", unionHollin<0>, unionUnordered<0>, unionOrdered<0>},
+    {"unionHalf", unionHollin<1>, unionUnordered<1>, unionOrdered<1>},
+    {"unionEqual", unionHollin<2>, unionUnordered<2>, unionOrdered<2>},
+    {"intersection", intersectionHollin, intersectionUnordered, intersectionOrdered},
+    {"difference", differenceHollin, differenceUnordered, differenceOrdered},
+    {"filter", filterHollin, filterUnordered, filterOrdered},
+    {"map", mapHollin, mapUnordered, mapOrdered},
+    {"foldl'", foldHollin, foldUnordered, foldOrdered},
+    {"iterate", iterateHollin, iterateUnordered, iterateOrdered},
+};
+void registerSetRows() {
+  for (std::int64_t n : setSizes)
+    for (const SetRow& r : setRows) {
+      std::string base = r.name;
+      benchmark::RegisterBenchmark((base + "/hollin/int").c_str(), r.hollin)->Arg(n)->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark((base + "/unordered/int").c_str(), r.unordered)->Arg(n)->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark((base + "/copiedMap/int").c_str(), r.ordered)->Arg(n)->Unit(benchmark::kMicrosecond);
+    }
+}
+
 template <class K>
 void registerAll(const std::string& kname) {
   for (std::int64_t n : sizes) {
@@ -273,6 +496,7 @@ int main(int argc, char** argv) {
   registerAll<std::u32string>("string");
   benchmark::RegisterBenchmark("oneHash2000/hollin", oneHashHollin);
   benchmark::RegisterBenchmark("oneHash2000/unordered", oneHashUnordered);
+  registerSetRows();
   benchmark::Initialize(&argc, argv);
   suite_bench::TimesReporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
@@ -293,6 +517,12 @@ int main(int argc, char** argv) {
       ratio("lookupVsMap/hollin" + suffix, "lookupVsMap/copiedMap" + suffix);
     }
   ratio("oneHash2000/hollin", "oneHash2000/unordered");
+  for (std::int64_t n : setSizes)
+    for (const SetRow& r : setRows) {
+      std::string base = r.name, suffix = "/int/" + std::to_string(n);
+      ratio(base + "/hollin" + suffix, base + "/unordered" + suffix);
+      ratio(base + "/hollin" + suffix, base + "/copiedMap" + suffix);
+    }
 
   // Bytes per entry at 10^6 integer keys, counted by the allocator.
   std::vector<std::pair<std::int64_t, std::int64_t>> pairs;

@@ -3,22 +3,13 @@
 #include <Data/HashMap/Internal/Array.hpp>
 #include <Data/HashMap/Internal/Package.hpp>
 
-#include <platform/Hashable.hpp>
+#include <platform/Package.hpp>
 
-#include <cstdio>
 
 namespace Data::HashMap::Internal {
 
 const std::string& packageId() {
-  static const std::string id = [] {
-    std::string base = std::string(packageName) + "-" + packageVersion;
-    auto h = static_cast<std::uint64_t>(
-        platform::hashBytes(platform::defaultSalt, reinterpret_cast<const std::uint8_t*>(base.data()),
-                            static_cast<std::int64_t>(base.size())));
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-    return base + "-" + hex;
-  }();
+  static const std::string id = platform::packageIdentifier(packageName, packageVersion);
   return id;
 }
 

@@ -4,7 +4,11 @@
 
 #include <Data/HashMap/Internal.hpp>
 
+#include <gtest/gtest.h>
+
+#include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +89,51 @@ inline std::vector<int> walk(const Map& m) {
   walk(m, out);
   return out;
 }
+
+/// The node invariants: hashes fit their place, bitmaps their children, no
+/// lone leaf or collision under a one-child node, collisions of one hash
+/// with distinct keys. `low` holds the sub-keys above. Use under ASSERT_NO_FATAL_FAILURE.
+inline void checkNode(const Map& t, int s, std::uint64_t low, bool root) {
+  std::uint64_t lowMask = s >= 64 ? ~0ULL : ((1ULL << s) - 1);
+  switch (t.kind()) {
+    case H::Kind::Empty:
+      ASSERT_TRUE(root) << "Empty inside an array";
+      return;
+    case H::Kind::Leaf:
+      ASSERT_EQ(t.hash(), t.leaf().key.h);
+      ASSERT_EQ(t.hash() & lowMask, low);
+      return;
+    case H::Kind::Collision: {
+      ASSERT_GE(t.records().size(), 2u);
+      ASSERT_EQ(t.hash() & lowMask, low);
+      for (std::size_t i = 0; i < t.records().size(); ++i) {
+        ASSERT_EQ(t.records()[i].key.h, t.hash());
+        for (std::size_t j = 0; j < i; ++j) ASSERT_NE(t.records()[i].key.id, t.records()[j].key.id);
+      }
+      return;
+    }
+    case H::Kind::BitmapIndexed: {
+      H::Bitmap b = t.bitmap();
+      ASSERT_EQ(b >> 32, 0u);
+      ASSERT_NE(b, H::fullNodeMask);
+      ASSERT_EQ(std::popcount(b), static_cast<int>(t.children().size()));
+      ASSERT_GE(t.children().size(), 1u);
+      if (t.children().size() == 1) {
+        H::Kind ck = t.children()[0].kind();
+        ASSERT_TRUE(ck == H::Kind::BitmapIndexed || ck == H::Kind::Full) << "lone leaf or collision not lifted";
+      }
+      std::size_t i = 0;
+      for (int j = 0; j < 32; ++j)
+        if (b & (1ULL << j)) checkNode(t.children()[i++], s + 5, low | (std::uint64_t(j) << s), false);
+      return;
+    }
+    case H::Kind::Full:
+      ASSERT_EQ(t.children().size(), 32u);
+      for (int j = 0; j < 32; ++j) checkNode(t.children()[j], s + 5, low | (std::uint64_t(j) << s), false);
+      return;
+  }
+}
+inline void checkTrie(const Map& m) { checkNode(m, 0, 0, true); }
 
 }  // namespace hollin_test
 

@@ -58,50 +58,8 @@ struct Model {
   }
 };
 
-// Invariants 1-6 and the shape rule; `low` holds the sub-keys above.
-void checkNode(const Map& t, int s, std::uint64_t low, bool root) {
-  std::uint64_t lowMask = s >= 64 ? ~0ULL : ((1ULL << s) - 1);
-  switch (t.kind()) {
-    case H::Kind::Empty:
-      ASSERT_TRUE(root) << "Empty inside an array";
-      return;
-    case H::Kind::Leaf:
-      ASSERT_EQ(t.hash(), hashOf(t.leaf().key.id));
-      ASSERT_EQ(t.hash() & lowMask, low);
-      return;
-    case H::Kind::Collision: {
-      ASSERT_GE(t.records().size(), 2u);
-      ASSERT_EQ(t.hash() & lowMask, low);
-      for (std::size_t i = 0; i < t.records().size(); ++i) {
-        ASSERT_EQ(hashOf(t.records()[i].key.id), t.hash());
-        for (std::size_t j = 0; j < i; ++j) ASSERT_NE(t.records()[i].key.id, t.records()[j].key.id);
-      }
-      return;
-    }
-    case H::Kind::BitmapIndexed: {
-      H::Bitmap b = t.bitmap();
-      ASSERT_EQ(b >> 32, 0u);
-      ASSERT_NE(b, H::fullNodeMask);
-      ASSERT_EQ(std::popcount(b), static_cast<int>(t.children().size()));
-      ASSERT_GE(t.children().size(), 1u);
-      if (t.children().size() == 1) {
-        H::Kind ck = t.children()[0].kind();
-        ASSERT_TRUE(ck == H::Kind::BitmapIndexed || ck == H::Kind::Full) << "lone leaf or collision not lifted";
-      }
-      std::size_t i = 0;
-      for (int j = 0; j < 32; ++j)
-        if (b & (1ULL << j)) checkNode(t.children()[i++], s + 5, low | (std::uint64_t(j) << s), false);
-      return;
-    }
-    case H::Kind::Full:
-      ASSERT_EQ(t.children().size(), 32u);
-      for (int j = 0; j < 32; ++j) checkNode(t.children()[j], s + 5, low | (std::uint64_t(j) << s), false);
-      return;
-  }
-}
-
 void check(const Map& m, const Model& model) {
-  checkNode(m, 0, 0, true);
+  checkTrie(m);
   ASSERT_EQ(H::size(m), static_cast<std::int64_t>(model.values.size()));
   ASSERT_EQ(walk(m), model.order());
   for (const auto& [id, v] : model.values) {
@@ -172,4 +130,140 @@ TEST(Random, PointOperationsAgainstAStandardMap) {
   for (int id : walk(m)) pairs.emplace_back(k(id), model.values.at(id));
   Map b = H::fromList<HK, std::int64_t>(pairs);
   ASSERT_NO_FATAL_FAILURE(check(b, model));
+}
+
+namespace {
+
+using Std = std::unordered_map<int, std::int64_t>;
+
+Std asStd(const Map& m) {
+  Std out;
+  for (const auto& r : H::toList(m)) out[r.key.id] = r.value;
+  return out;
+}
+// A random map and its model; ids below `range`.
+std::pair<Map, Model> randomMap(std::mt19937_64& rng, int n, int range) {
+  Map m;
+  Model model;
+  for (int i = 0; i < n; ++i) {
+    int id = static_cast<int>(rng() % range);
+    std::int64_t v = static_cast<std::int64_t>(rng() % 1000);
+    m = H::insert(k(id), v, m);
+    model.put(id, v);
+  }
+  return {m, model};
+}
+// The model of a result whose contents are `want`, keeping each hash's
+// collision order as the result holds it (the orders are checked apart).
+void checkContents(const Map& m, const Std& want) {
+  ASSERT_NO_FATAL_FAILURE(checkTrie(m));
+  ASSERT_EQ(H::size(m), static_cast<std::int64_t>(want.size()));
+  ASSERT_EQ(asStd(m), want);
+  for (const auto& [id, v] : want) {
+    const std::int64_t* got = H::lookupRaw(k(id), m);
+    ASSERT_TRUE(got) << id;
+    ASSERT_EQ(*got, v);
+  }
+}
+
+}  // namespace
+
+TEST(Random, WholeMapOperationsAgainstAStandardMap) {
+  std::mt19937_64 rng(777);
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int range = round % 3 == 0 ? 40 : 400;
+    auto [a, ma] = randomMap(rng, static_cast<int>(rng() % 200), range);
+    auto [b, mb] = randomMap(rng, static_cast<int>(rng() % 200), range);
+    const Std& sa = ma.values;
+    const Std& sb = mb.values;
+
+    Std u = sb, uw = sb, in, inw, d, dw;
+    for (const auto& [id, v] : sa) {
+      u[id] = v;
+      auto it = sb.find(id);
+      uw[id] = it == sb.end() ? v : v * 1000 + it->second;
+      if (it != sb.end()) {
+        in[id] = v;
+        inw[id] = v - it->second;
+        if ((v + it->second) % 2) dw[id] = v + 1;
+      } else {
+        d[id] = v;
+        dw[id] = v;
+      }
+    }
+    auto mul = [](std::int64_t x, std::int64_t y) { return x * 1000 + y; };
+    ASSERT_NO_FATAL_FAILURE(checkContents(H::union_(a, b), u));
+    ASSERT_NO_FATAL_FAILURE(checkContents(H::unionWith(mul, a, b), uw));
+    ASSERT_NO_FATAL_FAILURE(checkContents(H::intersection(a, b), in));
+    ASSERT_NO_FATAL_FAILURE(checkContents(H::intersectionWith([](std::int64_t x, std::int64_t y) { return x - y; }, a, b), inw));
+    ASSERT_NO_FATAL_FAILURE(checkContents(H::difference(a, b), d));
+    ASSERT_NO_FATAL_FAILURE(checkContents(
+        H::differenceWith(
+            [](std::int64_t x, std::int64_t y) { return (x + y) % 2 ? std::optional<std::int64_t>(x + 1) : std::nullopt; }, a, b),
+        dw));
+    bool sub = true;
+    for (const auto& [id, v] : sa) sub = sub && sb.count(id) && sb.at(id) == v;
+    ASSERT_EQ(H::isSubmapOf(a, b), sub);
+    ASSERT_EQ(H::isSubmapOfBy([](std::int64_t, std::int64_t) { return true; }, a, b), d.empty());
+    ASSERT_TRUE(H::isSubmapOf(H::intersection(a, b), a));
+    ASSERT_TRUE(H::isSubmapOfBy([](std::int64_t, std::int64_t) { return true; }, a, H::union_(b, a)));
+
+    // Union order within a hash: a first-map leaf takes its place in the
+    // second map's collision (or comes last); otherwise the first map's
+    // records, then the second's other keys.
+    Map un = H::union_(a, b);
+    Model mu;
+    mu.values = u;
+    for (const auto& [h, ids] : ma.arrival) mu.arrival[h] = ids;
+    for (const auto& [h, ids] : mb.arrival) {
+      auto& out = mu.arrival[h];
+      const std::vector<int> mine = out;
+      if (mine.size() == 1 && ids.size() >= 2) {
+        out = ids;
+        if (std::find(ids.begin(), ids.end(), mine[0]) == ids.end()) out.push_back(mine[0]);
+      } else {
+        for (int id : ids)
+          if (std::find(mine.begin(), mine.end(), id) == mine.end()) out.push_back(id);
+      }
+    }
+    ASSERT_EQ(walk(un), mu.order());
+
+    // Filtering, mapping, folds and traversal against the model.
+    Std even, mapped;
+    std::int64_t sum = 0;
+    for (const auto& [id, v] : sa) {
+      if (v % 2 == 0) even[id] = v;
+      mapped[id] = v * 3 + id;
+      sum += v;
+    }
+    ASSERT_NO_FATAL_FAILURE(checkContents(H::filter([](std::int64_t v) { return v % 2 == 0; }, a), even));
+    ASSERT_NO_FATAL_FAILURE(checkContents(H::mapWithKey([](const HK& key, std::int64_t v) { return v * 3 + key.id; }, a), mapped));
+    ASSERT_NO_FATAL_FAILURE(checkContents(
+        H::mapMaybe([](std::int64_t v) { return v % 2 == 0 ? std::optional<std::int64_t>(v) : std::nullopt; }, a), even));
+    ASSERT_EQ(H::foldl_([](std::int64_t acc, std::int64_t v) { return acc + v; }, std::int64_t(0), a), sum);
+    ASSERT_EQ(platform::sum(a), sum);
+    ASSERT_EQ(H::foldl([](const platform::Lazy<std::int64_t>& acc, std::int64_t v) { return acc.force() + v; }, std::int64_t(0), a), sum);
+    ASSERT_EQ(walk(a), ma.order());
+    std::vector<int> ks;
+    for (const HK& key : H::keys(a)) ks.push_back(key.id);
+    ASSERT_EQ(ks, ma.order());
+    auto t = H::traverse([](std::int64_t v) { return std::optional<std::int64_t>(v + 1); }, a);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(shape(*t), shape(a));
+
+    // Alteration of a random key.
+    int id = static_cast<int>(rng() % range);
+    Std altered = sa;
+    altered[id] = 5;
+    ASSERT_NO_FATAL_FAILURE(checkContents(H::alter([](const std::optional<std::int64_t>&) { return std::optional<std::int64_t>(5); }, k(id), a), altered));
+    altered.erase(id);
+    ASSERT_NO_FATAL_FAILURE(checkContents(H::alterFEager([](const std::optional<std::int64_t>&) {
+                                             return platform::Identity<std::optional<std::int64_t>>{std::nullopt};
+                                           }, k(id), a).runIdentity,
+                                          altered));
+    Std adjusted = sa;
+    if (adjusted.count(id)) adjusted[id] += 1;
+    ASSERT_NO_FATAL_FAILURE(checkContents(H::adjust([](std::int64_t v) { return v + 1; }, k(id), a), adjusted));
+  }
 }

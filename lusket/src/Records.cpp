@@ -3,24 +3,15 @@
 #include <Network/URI.hpp>
 #include <Network/URI/Package.hpp>
 
-#include <platform/Hashable.hpp>
+#include <platform/Package.hpp>
 #include <platform/Utf8.hpp>
 
 #include <cstdint>
-#include <cstdio>
 
 namespace Network::URI {
 
 const std::string& packageId() {
-  static const std::string id = [] {
-    std::string base = std::string(packageName) + "-" + packageVersion;
-    auto h = static_cast<std::uint64_t>(
-        platform::hashBytes(platform::defaultSalt, reinterpret_cast<const std::uint8_t*>(base.data()),
-                            static_cast<std::int64_t>(base.size())));
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-    return base + "-" + hex;
-  }();
+  static const std::string id = platform::packageIdentifier(packageName, packageVersion);
   return id;
 }
 

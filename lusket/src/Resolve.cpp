@@ -50,6 +50,50 @@ std::u32string eliminate(View p, std::vector<View> kept) {
   return out;
 }
 
+/// The walk of `eliminate` from no kept segments, in place: the kept text is
+/// written over the text already read, at or before the reading position.
+/// Every kept segment but a final one ends with "/", so dropping the most
+/// recent one cuts back to the "/" before it. A leading "/" stays.
+void eliminateInPlace(std::u32string& s) {
+  const std::size_t n = s.size();
+  const std::size_t root = (n > 0 && s[0] == U'/') ? 1 : 0;
+  std::size_t r = root, w = root;
+  auto drop = [&] {
+    if (w == root) return;
+    --w;  // the segment's "/"
+    while (w > root && s[w - 1] != U'/') --w;
+  };
+  while (r < n) {
+    const std::size_t left = n - r;
+    const bool dot = s[r] == U'.';
+    if (dot && left >= 2 && s[r + 1] == U'/') {
+      r += 2;
+    } else if (dot && left == 1) {
+      r = n;
+    } else if (dot && left >= 3 && s[r + 1] == U'.' && s[r + 2] == U'/') {
+      r += 3;
+      drop();
+    } else if (dot && left == 2 && s[r + 1] == U'.') {
+      r = n;
+      drop();
+    } else {
+      // a kept segment, up to and including its "/"; moved only once
+      // something before it was dropped
+      std::size_t e = s.find(U'/', r);
+      e = e == std::u32string::npos ? n : e + 1;
+      if (w != r) std::char_traits<char32_t>::move(s.data() + w, s.data() + r, e - r);
+      w += e - r;
+      r = e;
+    }
+  }
+  s.resize(w);
+}
+
+std::u32string cleaned(std::u32string s) {
+  eliminateInPlace(s);
+  return s;
+}
+
 /// `splitLast`, dot segments removed from the directory part.
 std::u32string cleanPath(View p) {
   auto [dir, last] = splitLastView(p);
@@ -108,30 +152,25 @@ std::u32string elimDots(std::u32string_view path, const std::vector<std::u32stri
   return eliminate(path, std::move(stack));
 }
 
-std::u32string removeDotSegments(std::u32string_view path) {
-  if (path.empty()) return {};
-  if (path.front() == U'/') return U"/" + eliminate(path.substr(1), {});
-  return eliminate(path, {});
-}
+std::u32string removeDotSegments(std::u32string_view path) { return cleaned(std::u32string(path)); }
 
 URI relativeTo(const URI& ref, const URI& base) {
   if (!ref.uriScheme.empty())
-    return URI{ref.uriScheme, ref.uriAuthority, removeDotSegments(ref.uriPath), ref.uriQuery, ref.uriFragment};
+    return URI{ref.uriScheme, ref.uriAuthority, cleaned(ref.uriPath), ref.uriQuery, ref.uriFragment};
   if (ref.uriAuthority)
-    return URI{base.uriScheme, ref.uriAuthority, removeDotSegments(ref.uriPath), ref.uriQuery, ref.uriFragment};
+    return URI{base.uriScheme, ref.uriAuthority, cleaned(ref.uriPath), ref.uriQuery, ref.uriFragment};
   if (ref.uriPath.empty())
-    return URI{base.uriScheme, base.uriAuthority, removeDotSegments(base.uriPath),
+    return URI{base.uriScheme, base.uriAuthority, cleaned(base.uriPath),
                ref.uriQuery.empty() ? base.uriQuery : ref.uriQuery, ref.uriFragment};
   if (ref.uriPath.front() == U'/')
-    return URI{base.uriScheme, base.uriAuthority, removeDotSegments(ref.uriPath), ref.uriQuery, ref.uriFragment};
+    return URI{base.uriScheme, base.uriAuthority, cleaned(ref.uriPath), ref.uriQuery, ref.uriFragment};
   std::u32string merged;
-  if (base.uriAuthority && base.uriPath.empty()) {
-    merged = U"/";
-  } else {
-    merged = splitLastView(base.uriPath).first;
-  }
+  const View dir = (base.uriAuthority && base.uriPath.empty()) ? View(U"/") : splitLastView(base.uriPath).first;
+  merged.reserve(dir.size() + ref.uriPath.size());
+  merged += dir;
   merged += ref.uriPath;
-  return URI{base.uriScheme, base.uriAuthority, removeDotSegments(merged), ref.uriQuery, ref.uriFragment};
+  eliminateInPlace(merged);
+  return URI{base.uriScheme, base.uriAuthority, std::move(merged), ref.uriQuery, ref.uriFragment};
 }
 
 URI nonStrictRelativeTo(const URI& ref, const URI& base) {

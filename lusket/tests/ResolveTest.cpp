@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 using namespace lusket_test;
@@ -22,6 +24,24 @@ TEST(Paths, RemoveDotSegments) {
   // the walk from already kept segments (most recent first)
   EXPECT_EQ(utf8(N::elimDots(U"../c", {U"b/", U"a/"})), "a/c");
   EXPECT_EQ(utf8(N::elimDots(U"", {U"b/", U"a/"})), "a/b/");
+}
+
+// The in-place walk of `removeDotSegments` against the segment-stack walk
+// of `elimDots`, on paths built from dot segments, names and slashes.
+TEST(Paths, RemoveDotSegmentsAgreesWithTheSegmentWalk) {
+  const char32_t* const pieces[] = {U".", U"..", U"/", U"a", U"bc", U"./", U"../", U"..."};
+  std::uint32_t seed = 7;
+  for (int round = 0; round < 5000; ++round) {
+    std::u32string p;
+    const int parts = 1 + round % 9;
+    for (int i = 0; i < parts; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      p += pieces[(seed >> 16) % std::size(pieces)];
+    }
+    const std::u32string walked =
+        p.front() == U'/' ? U"/" + N::elimDots(std::u32string_view(p).substr(1), {}) : N::elimDots(p, {});
+    ASSERT_EQ(utf8(N::removeDotSegments(p)), utf8(walked)) << utf8(p);
+  }
 }
 
 TEST(Paths, DeepPathsInLinearTime) {

@@ -156,9 +156,13 @@ struct Derive {
   const platform::data::TyConRecord& tyConRecord(const T*) noexcept { return detail::Describe<T>::tyCon; } \
   }
 
-/// The descriptor functions and the instance record of a syntax type.
-#define QUILLET_DATA_INSTANCE(T)                                                                 \
-  QUILLET_DATA_DESCRIPTORS(T)                                                                    \
+/// The instance record of a syntax type whose descriptors are defined apart.
+#define QUILLET_DATA_RECORD_OF(T)                                                                \
   const platform::data::Data& platform::data::DataOf<::Language::Haskell::Quillet::Syntax::T>::get() { \
     return ::Language::Haskell::Quillet::Syntax::detail::Derive<::Language::Haskell::Quillet::Syntax::T>::data(); \
   }
+
+/// The descriptor functions and the instance record of a syntax type.
+#define QUILLET_DATA_INSTANCE(T) \
+  QUILLET_DATA_DESCRIPTORS(T)    \
+  QUILLET_DATA_RECORD_OF(T)

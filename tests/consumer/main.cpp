@@ -19,6 +19,7 @@
 #ifdef HAVE_QUILLET
 #include <Language/Haskell/Quillet/Syntax.hpp>
 #include <Language/Haskell/Quillet/Syntax/Data.hpp>
+#include <Language/Haskell/Quillet/Syntax/DataBinder.hpp>
 #endif
 #ifdef HAVE_KELVATH
 #include <Text/EditDistance.hpp>
@@ -37,6 +38,18 @@
 #ifdef HAVE_NUVIAL
 #include <Data/UUID/Types.hpp>
 #endif
+#ifdef HAVE_QUENBY
+#include <Data/Text/Short.hpp>
+#include <Data/Text/Short/Lift.hpp>
+#include <Data/Text/Short/Partial.hpp>
+#include <Data/Text/Short/Unsafe.hpp>
+#endif
+#ifdef HAVE_PLATFORM_ENCODING
+#include <platform/TextEncoding.hpp>
+#endif
+#ifdef HAVE_PLATFORM_PRINTF
+#include <platform/Printf.hpp>
+#endif
 #ifdef HAVE_VESTRA
 #include <Data/Bits/Compat.hpp>
 #include <System/Random/SplitMix.hpp>
@@ -54,6 +67,12 @@
 #endif
 #ifdef HAVE_BELVANE
 #include <Network/URI/Encode.hpp>
+#endif
+#ifdef HAVE_JASKER
+#include <Data/ByteString/Builder/Scientific.hpp>
+#include <Data/Scientific.hpp>
+#include <Data/Scientific/Instances.hpp>
+#include <Data/Text/Lazy/Builder/Scientific.hpp>
 #endif
 #ifdef HAVE_ABRISK
 #include <Development/Abrisk.hpp>
@@ -195,6 +214,10 @@ int main() {
     auto m = H::fromList<std::int64_t, std::int64_t>({{1, 10}, {32, 320}});
     m = H::delete_(std::int64_t(1), H::insert(std::int64_t(2), std::int64_t(20), m));
     check(H::size(m) == 2 && H::lookup(std::int64_t(2), m) == std::optional<std::int64_t>(20), "hollin");
+    auto n = H::fromList<std::int64_t, std::int64_t>({{2, 7}, {5, 50}});
+    check(H::size(H::union_(m, n)) == 3 && H::size(H::intersection(m, n)) == 1 &&
+              H::foldl_([](std::int64_t a, std::int64_t v) { return a + v; }, std::int64_t(0), m) == 340,
+          "hollin (whole-map operations)");
   }
 #endif
 #ifdef HAVE_NUVIAL
@@ -206,6 +229,28 @@ int main() {
               !fromString(U"{00112233-4455-6677-8899-aabbccddeeff}"),
           "nuvial");
   }
+#endif
+#ifdef HAVE_QUENBY
+  {
+    namespace T = Data::Text::Short;
+    const T::ShortText t = T::pack(U"caf\u00E9 cr\u00E8me");
+    bool raised = false;
+    try {
+      Data::Text::Short::Partial::head(T::ShortText());
+    } catch (const platform::Error& e) {
+      raised = e.text() == "head: empty ShortText";
+    }
+    check(T::length(t) == 10 && T::toShortByteString(t).length() == 12 && T::isValidUtf8(t) && !T::isAscii(t) &&
+              T::unpack(T::takeEnd(5, t)) == U"cr\u00E8me" && platform::decode<T::ShortText>(platform::encode(t)) == t &&
+              hs_quenby_length(T::toShortByteString(t).data(), 12) == 10 && raised,
+          "quenby");
+  }
+#endif
+#ifdef HAVE_PLATFORM_ENCODING
+  check(platform::utf16be().encode(U"\U0001F600") == std::string("\xD8\x3D\xDE\x00", 4), "platform_encoding");
+#endif
+#ifdef HAVE_PLATFORM_PRINTF
+  check(platform::printfString(U"[%-4s]", std::u32string(U"ab")) == U"[ab  ]", "platform_printf");
 #endif
 #ifdef HAVE_LUSKET
   {
@@ -219,6 +264,10 @@ int main() {
               N::Generic::to<N::URI>(N::Generic::from(r)) == r &&
               platform::show(S::runQIO(S::lift(N::nullURIAuth()))).find("URIAuth") != std::string::npos,
           "lusket");
+    const auto parsed = N::parseURIReference("foo://u:pw@[::1]:80/a/../b?q#f");
+    check(parsed && parsed->uriAuthority->uriRegName == U"[::1]" && !N::isURI(U"foo:%zz") &&
+              N::normalizePathSegments(U"foo:a/../b") == U"foo:b",
+          "lusket parser");
   }
 #endif
 #ifdef HAVE_BELVANE
@@ -245,6 +294,18 @@ int main() {
   {
     const auto u = platform::random::uniformM<Data::UUID::Types::UUID, platform::IdentityF>(ZeroGen{});
     check(platform::show(u.runIdentity) == "00000000-0000-4000-8000-000000000000", "nuvial random");
+  }
+#endif
+#ifdef HAVE_JASKER
+  {
+    using namespace Data::Scientific;
+    const Scientific x = platform::read<Scientific>(std::string_view("-1.50e3"));
+    check(x.coefficient == platform::Integer(-150) && x.base10Exponent == 1 && platform::show(x) == "-1500.0" &&
+              formatScientific(platform::FloatNotation::Fixed, 1, scientific(25, -2)) == "0.2" &&
+              toRealFloat<double>(scientific(1, -1)) == 0.1 && platform::hash(scientific(1, 2)) == 590682968308805176 &&
+              platform::decode<Scientific>(platform::encode(x)) == x &&
+              platform::runStrict(Data::ByteString::Builder::Scientific::scientificBuilder(x)).length() == 7,
+          "jasker");
   }
 #endif
 #ifdef HAVE_FENNIS
@@ -370,6 +431,12 @@ int main() {
                                                      [](const auto&, const auto& v) { return v; },
                                                      S::Loc{U"f", U"p", U"M", {1, 1}, {1, 2}}).size() == 5,
           "quillet reflection");
+    const platform::data::Data& e = platform::data::dataOf<S::Exp>();
+    const platform::data::Data& b = platform::data::dataOf<S::TyVarBndr<bool>>();
+    check(e.gmapQ(e, [](const auto& d, const auto&) { return std::any(&d); }, S::Exp(S::AppE{S::VarE{n}, S::VarE{n}}))
+                  .size() == 2 &&
+              platform::data::showTypeRep(b.typeRep(b)) == "TyVarBndr Bool",
+          "quillet recursive reflection");
   }
 #endif
 #ifdef HAVE_PLATFORM_BYTES

@@ -5,6 +5,7 @@
 
 #include <Data/Array/Read.hpp>
 #include <Language/Haskell/Quillet/Syntax.hpp>
+#include <Network/URI.hpp>
 #include <Text/Regex/ZOVI/ReadRegex.hpp>
 #include <platform/Error.hpp>
 #include <platform/Integer.hpp>
@@ -147,12 +148,45 @@ void regexPattern(std::string_view bytes) {
   }
 }
 
+// Every entry point over the bytes and over their decoded code points: the
+// two agree, and an accepted text prints back to itself. The normalisations
+// run on the text as well.
+void uriText(std::string_view bytes) {
+  namespace U = Network::URI;
+  const std::u32string text = platform::fromUtf8(bytes);
+  const auto same = [](const std::u32string& s) { return s; };
+  using Parse8 = std::optional<U::URI> (*)(std::string_view);
+  using Parse32 = std::optional<U::URI> (*)(std::u32string_view);
+  const std::pair<Parse8, Parse32> entries[] = {
+      {U::parseURI, U::parseURI},
+      {U::parseURIReference, U::parseURIReference},
+      {U::parseRelativeReference, U::parseRelativeReference},
+      {U::parseAbsoluteURI, U::parseAbsoluteURI},
+  };
+  for (const auto& [p8, p32] : entries) {
+    const std::optional<U::URI> a = p8(bytes), b = p32(text);
+    if (a != b) __builtin_trap();
+    if (a && platform::toUtf8(U::uriToString(same, *a)) != bytes) __builtin_trap();
+  }
+  if (U::isURI(bytes) != U::isURI(text) || U::isURIReference(bytes) != U::isURIReference(text) ||
+      U::isRelativeReference(bytes) != U::isRelativeReference(text) ||
+      U::isAbsoluteURI(bytes) != U::isAbsoluteURI(text) || U::isIPv4address(bytes) != U::isIPv4address(text) ||
+      U::isIPv6address(bytes) != U::isIPv6address(text))
+    __builtin_trap();
+  if (U::isIPv4address(bytes) && !U::isURI("x://" + std::string(bytes))) __builtin_trap();
+  if (U::isIPv6address(bytes) && !U::isURI("x://[" + std::string(bytes) + "]")) __builtin_trap();
+  (void)U::normalizeCase(text);
+  (void)U::normalizeEscape(text);
+  (void)U::normalizePathSegments(text);
+}
+
 }  // namespace
 
 const std::vector<Target>& targets() {
   static const std::vector<Target> all = {
       {"read_values", &readValues}, {"read_arrays", &readArrays}, {"lex", &lexText},
       {"names", &names},            {"numbers", &numbers},           {"regex_pattern", &regexPattern},
+      {"uri", &uriText},
   };
   return all;
 }

@@ -24,11 +24,37 @@
 // following text and return their output followed by it, so that they chain
 // without copying; the default following text is empty.
 //
-// Every operation here is total: escaping, unescaping, printing and
-// resolution work for any input (malformed escapes stay as they are,
-// malformed UTF-8 in escapes becomes U+FFFD), in one pass and in time linear
-// in the text, without deep recursion. Reading URI text into records comes
-// with the parser's entry points.
+// Reading URI text: the entry points apply one RFC 3986 rule to a whole
+// text, given as code points or as UTF-8 bytes, and give the record or
+// nothing (or a truth value); the fields keep the text exactly as written:
+//
+//   N::parseURI("foo://u@h:80/p?q#f");     // {"foo:", {"u@", "h", ":80"}, "/p", "?q", "#f"}
+//   N::parseURIReference(U"../a?b");       // {"", none, "../a", "?b", ""}
+//   N::parseURI(U"foo:%zz");               // nothing: "%" needs two hex digits
+//   N::isIPv6address("fe80::1");           // true
+//   N::normalizeCase(U"HTTP://h/%7e");     // U"http://h/%7E"
+//
+// The grammar is RFC 3986's, with these departures:
+//   - an IPv4 octet may have leading zeros ("01.002.0.00" is an IPv4 host);
+//   - a registered name holds at most 255 units, a percent escape counting
+//     as one (255 escapes are 765 characters); a 256th unit is left unread,
+//     so the text is rejected;
+//   - an IP literal may carry an RFC 6874 zone after "%25" ("[fe80::1%25eth0]");
+//   - a future literal has exactly one hexadecimal version digit
+//     ("[v1.x]"; "[v1f.x]" is rejected);
+//   - the nine IPv6 forms are tried in order and the first that matches is
+//     final, so "[::ffff:1.2.3.4%25eth0]" is rejected: "%25" after the
+//     IPv4 tail counts as a name character, which refuses the tail, the
+//     shorter form that then matches ("::ffff:1") is kept, and "]" is
+//     missing where "." stands.
+// Any character outside ASCII (a malformed UTF-8 byte included) is rejected.
+// The recogniser itself, usable in constant evaluation, is
+// <Network/URI/detail/Grammar.hpp>.
+//
+// Every operation here is total: parsing, escaping, unescaping, printing,
+// normalisation and resolution work for any input (malformed escapes stay
+// as they are, malformed UTF-8 in escapes becomes U+FFFD), in time linear
+// in the text, with constant stack.
 //
 // Related headers: <Network/URI/Data.hpp> (the reflective view),
 // <Network/URI/Generic.hpp> (the generic representation),
@@ -205,6 +231,57 @@ LUSKET_API std::u32string escapeString(std::u32string_view s, CharPredicate keep
 /// U+FFFF or out-of-range value each give one U+FFFD; five- and six-byte
 /// sequences consume all their escapes and give U+FFFD.
 LUSKET_API std::u32string unEscapeString(std::u32string_view s);
+
+// ---- parsing ----------------------------------------------------------------------------
+
+/// A URI: scheme, optional authority, path, optional query and fragment.
+LUSKET_API std::optional<URI> parseURI(std::u32string_view s);
+LUSKET_API std::optional<URI> parseURI(std::string_view utf8);
+/// A URI, or else a relative reference.
+LUSKET_API std::optional<URI> parseURIReference(std::u32string_view s);
+LUSKET_API std::optional<URI> parseURIReference(std::string_view utf8);
+/// A relative reference (no scheme; the first segment of a path without
+/// authority holds no ":").
+LUSKET_API std::optional<URI> parseRelativeReference(std::u32string_view s);
+LUSKET_API std::optional<URI> parseRelativeReference(std::string_view utf8);
+/// A URI without fragment.
+LUSKET_API std::optional<URI> parseAbsoluteURI(std::u32string_view s);
+LUSKET_API std::optional<URI> parseAbsoluteURI(std::string_view utf8);
+/// A second name of `parseAbsoluteURI`.
+LUSKET_API std::optional<URI> parseabsoluteURI(std::u32string_view s);
+LUSKET_API std::optional<URI> parseabsoluteURI(std::string_view utf8);
+
+/// Whether the matching parse succeeds (without building the record).
+LUSKET_API bool isURI(std::u32string_view s) noexcept;
+LUSKET_API bool isURI(std::string_view utf8) noexcept;
+LUSKET_API bool isURIReference(std::u32string_view s) noexcept;
+LUSKET_API bool isURIReference(std::string_view utf8) noexcept;
+LUSKET_API bool isRelativeReference(std::u32string_view s) noexcept;
+LUSKET_API bool isRelativeReference(std::string_view utf8) noexcept;
+LUSKET_API bool isAbsoluteURI(std::u32string_view s) noexcept;
+LUSKET_API bool isAbsoluteURI(std::string_view utf8) noexcept;
+/// A whole dotted-decimal IPv4 address (leading zeros allowed).
+LUSKET_API bool isIPv4address(std::u32string_view s) noexcept;
+LUSKET_API bool isIPv4address(std::string_view utf8) noexcept;
+/// A whole IPv6 address, without brackets or zone.
+LUSKET_API bool isIPv6address(std::u32string_view s) noexcept;
+LUSKET_API bool isIPv6address(std::string_view utf8) noexcept;
+
+// ---- normalisation -------------------------------------------------------------------------
+
+/// The scheme (a leading run of scheme characters followed by ":")
+/// lower-cased, and the two characters after every later "%" upper-cased
+/// (the platform's simple Unicode mapping; they are not tested). Host names
+/// keep their case.
+LUSKET_API std::u32string normalizeCase(std::u32string_view s);
+/// The two characters after every "%" upper-cased; a "%" with fewer than
+/// two characters after it stays as it is.
+LUSKET_API std::u32string normalizeCase_ncEscape(std::u32string_view s);
+/// Every escape of an unreserved character replaced by that character.
+LUSKET_API std::u32string normalizeEscape(std::u32string_view s);
+/// The URI with the dot segments of its path removed, written with its user
+/// information as parsed; any text that is not a URI comes back unchanged.
+LUSKET_API std::u32string normalizePathSegments(std::u32string_view s);
 
 // ---- paths and reference resolution -----------------------------------------------------
 

@@ -22,6 +22,25 @@
 // handle types, bits for trivially copyable values, and counts every other
 // value as new; specialise `SameValue<V>` to change that.
 //
+// Whole maps (detail/Operations.hpp): `union_`, `unionWith`, `intersection`,
+// `difference`, `isSubmapOf`, `compose`, `filter`, `mapMaybe`, `mapKeys`,
+// `map`, `mapWithKey`, `traverseWithKey`, the folds and the views
+// `toList` / `keys` / `elems`, all in map order (sub-keys from the lowest
+// bits up, collision records in their order):
+//
+//   H::HashMap<std::int64_t, std::int64_t> a = ..., b = ...;
+//   auto u = H::union_(a, b);                                    // a's entry wins
+//   auto s = H::foldl_([](std::int64_t acc, std::int64_t v) { return acc + v; }, std::int64_t(0), u);
+//   for (const auto& r : H::toList(u)) use(r.key, r.value);      // no allocation per step
+//   auto first = H::foldr([](std::int64_t v, const platform::Lazy<std::int64_t>&) { return v; },
+//                         std::int64_t(0), u);                    // visits one entry
+//   auto m = H::traverse([](std::int64_t v) { return half(v); }, u);  // std::optional<HashMap>
+//
+// Combining and mapping functions run when the operation runs (the suite is
+// strict); the map is a Functor, Foldable, Traversable, Semigroup (union)
+// and Monoid (empty) of the platform's classes, and a Bifoldable over keys
+// and values.
+//
 // Nodes are public data: other libraries build them with `HashMap::Leaf`,
 // `HashMap::BitmapIndexed`, ... and walk them with `kind()`, `bitmap()`,
 // `children()`, `leaf()` and `records()`.
@@ -33,7 +52,9 @@
 #include <Data/HashMap/Internal/Array.hpp>
 #include <Data/HashMap/Internal/detail/Node.hpp>
 #include <hollin/export.hpp>
+#include <platform/Classes.hpp>
 #include <platform/Error.hpp>
+#include <platform/Foldable.hpp>
 #include <platform/Hashable.hpp>
 #include <platform/Lazy.hpp>
 #include <platform/Node.hpp>
@@ -199,6 +220,7 @@ using LookupRes = std::variant<Absent, Present<V>>;
 }  // namespace Data::HashMap::Internal
 
 #include <Data/HashMap/Internal/detail/Trie.hpp>
+#include <Data/HashMap/Internal/detail/Walks.hpp>
 
 namespace Data::HashMap::Internal {
 
@@ -438,5 +460,9 @@ HashMap<K, V> insertWith(F&& f, const K& k, const V& v, const HashMap<K, V>& m) 
 // The common instantiations live in the library.
 extern template struct HOLLIN_API detail::Trie<std::int64_t, std::int64_t>;
 extern template struct HOLLIN_API detail::Trie<std::u32string, std::int64_t>;
+extern template struct HOLLIN_API detail::Walks<std::int64_t, std::int64_t>;
+extern template struct HOLLIN_API detail::Walks<std::u32string, std::int64_t>;
 
 }  // namespace Data::HashMap::Internal
+
+#include <Data/HashMap/Internal/detail/Operations.hpp>

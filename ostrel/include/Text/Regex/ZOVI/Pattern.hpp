@@ -281,8 +281,8 @@ OSTREL_API Pattern starTrans(const Pattern& p);
 
 #define OSTREL_PATTERN_SHOW(T)                                                          \
   template <>                                                                           \
-  struct OSTREL_API platform::Show<Text::Regex::ZOVI::Pattern::T> {                     \
-    static void showsPrec(std::string& o, int p, const Text::Regex::ZOVI::Pattern::T& v); \
+  struct OSTREL_API platform::Show<::Text::Regex::ZOVI::Pattern::T> {                     \
+    static void showsPrec(std::string& o, int p, const ::Text::Regex::ZOVI::Pattern::T& v); \
   }
 OSTREL_PATTERN_SHOW(Pattern);                     // as data; constant stack
 OSTREL_PATTERN_SHOW(PatternSet);                  // its text form; precedence ignored

@@ -12,15 +12,32 @@
 //   S::dataTypeOf(S::Pat(S::WildP{})).name();     // U"Language.Haskell.Quillet.Syntax.Pat"
 //   constrIndex(S::toConstr(S::Pat(S::WildP{})));  // 13
 //
-// The types that are not part of the recursive term, type and declaration
-// group have full instance records (`dataOf<T>()`): the name components,
-// `Module`, `ModuleInfo`, `NameSpace`, `Loc`, `Bytes`, `Lit`, `TyLit`,
-// `Fixity`, `Bang`, `Phases` and the enumerations. A field travels with the
-// record of its type: a syntax type's own record, or the platform's record
-// of a string, integer, list, pair or optional value.
+// Every syntax type has its instance record (`dataOf<T>()`): the name
+// components, names, modules, locations, literals, fixities, strictness and
+// the enumerations, and the recursive group of types, binders, terms,
+// declarations and reified information. A field travels with the record of
+// its static type: a syntax type's own record, or the platform's record of a
+// string, integer or truth value, or of a compound (list, optional value,
+// non-empty list, pair, triple) over its elements' records. A compound
+// record is one object per compound type, whichever instance hands it over:
 //
 //   const Data& d = dataOf<S::Fixity>();
 //   d.gmapQ(d, query, std::any(S::Fixity{9, S::FixityDirection::InfixL}));
+//   const Data& e = dataOf<S::Exp>();
+//   // f sees the `Exp` record with the function, then with the argument
+//   e.gmapQ(e, query, std::any(S::Exp(S::AppE{fun, arg})));
+//
+// Binders have two ready-made records, `dataOf<TyVarBndrUnit>()` and
+// `dataOf<TyVarBndrSpec>()`, which the binder fields of the tree use; the
+// record for any other flag type is built from the flag's record by
+// `tyVarBndrData` (Language/Haskell/Quillet/Syntax/DataBinder.hpp). A binder
+// record's `dataCast1` casts when asked for the type constructor
+// `TyVarBndr` (`tyVarBndrTypeRep()`), at the flag's record.
+//
+// Records refer to each other in cycles (`Exp` and `Dec`, `Con` through
+// `ForallC`, `Type` and its binders): a record reaches its field records
+// when an operation uses them, never while it is built, so first use from
+// any thread neither recurses nor waits on itself.
 //
 // Everything is compiled in the library; this header only declares.
 //
@@ -33,6 +50,8 @@
 #include <quillet/export.hpp>
 
 #include <platform/Data.hpp>
+
+#include <memory>
 
 namespace Language::Haskell::Quillet::Syntax {
 
@@ -52,6 +71,14 @@ namespace Language::Haskell::Quillet::Syntax {
   X(Fixity) X(FixityDirection) X(Bang) X(SourceUnpackedness) X(SourceStrictness) X(DecidedStrictness)        \
   X(Phases) X(RuleMatch) X(Inline) X(Safety) X(Callconv) X(Overlap) X(Role) X(Specificity)
 
+/// The types of the recursive group (names, types, binders' neighbours,
+/// terms, declarations and reified information), binders listed apart.
+#define QUILLET_DATA_RECURSIVE_RECORDS(X)                                                                     \
+  X(NameFlavour) X(Name) X(AnnLookup) X(Type) X(FamilyResultSig) X(TySynEqn) X(DocLoc) X(Exp) X(Match)        \
+  X(Clause) X(Body) X(Guard) X(Stmt) X(Range) X(Pat) X(Dec) X(Con) X(Foreign) X(RuleBndr) X(DerivClause)      \
+  X(DerivStrategy) X(TypeFamilyHead) X(InjectivityAnn) X(PatSynDir) X(PatSynArgs) X(Pragma) X(AnnTarget)     \
+  X(FunDep) X(Info)
+
 #define QUILLET_DATA_DESCRIBE(T)                                             \
   /** The type descriptor of T (the argument is not looked at). */           \
   QUILLET_API platform::data::DataType dataTypeOf(const T&) noexcept;        \
@@ -69,6 +96,15 @@ QUILLET_DATA_DESCRIBE(TyVarBndrSpec)
 /// The representation of the unapplied `TyVarBndr`.
 QUILLET_API platform::data::TypeRep tyVarBndrTypeRep();
 
+namespace detail {
+/// How the binders of one flag type are taken apart and built.
+using BinderOps = platform::data::detail::CompoundOps;
+/// A new binder record over the flag's record and the flag type's `ops`;
+/// `flag` must outlive it.
+QUILLET_API std::shared_ptr<const platform::data::Data> tyVarBndrRecord(const platform::data::Data& flag,
+                                                                        const BinderOps& ops);
+}  // namespace detail
+
 }  // namespace Language::Haskell::Quillet::Syntax
 
 #define QUILLET_DATA_RECORD(T)                                          \
@@ -77,4 +113,7 @@ QUILLET_API platform::data::TypeRep tyVarBndrTypeRep();
     QUILLET_API static const Data& get();                               \
   };
 QUILLET_DATA_RECORDS(QUILLET_DATA_RECORD)
+QUILLET_DATA_RECURSIVE_RECORDS(QUILLET_DATA_RECORD)
+QUILLET_DATA_RECORD(TyVarBndrUnit)
+QUILLET_DATA_RECORD(TyVarBndrSpec)
 #undef QUILLET_DATA_RECORD

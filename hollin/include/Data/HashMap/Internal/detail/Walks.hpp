@@ -1,0 +1,555 @@
+// Data/HashMap/Internal/detail/Walks.hpp — the walks over whole maps: the
+// map-order iterator, the two-map merges (union, intersection, submap test),
+// filtering and mapping. Included by Data/HashMap/Internal.hpp; the walks of
+// the common key and value types are compiled once in the library.
+//
+// Nodes are built at their final size: children are gathered in a stack
+// buffer of at most 32 handles (records in a vector) and then moved into the
+// one allocation of the node.
+#pragma once
+
+namespace Data::HashMap::Internal {
+
+[[noreturn]] HOLLIN_API void internalErrorAt(const std::string& text, int line, int column, int endColumn);
+[[noreturn]] HOLLIN_API void patternMatchFail(const char* location);
+
+namespace detail {
+
+/// The deepest chain of branch nodes: shifts 0, 5, ..., 60, then a collision.
+inline constexpr int maxDepth = 14;
+
+/// A forward walk over the records of a map in map order: a fixed stack of
+/// (array, position) frames, no allocation per step. It points into the
+/// nodes only, so it stays valid while any holder keeps the root node alive.
+template <class K, class V>
+class RecordWalk {
+ public:
+  using M = HashMap<K, V>;
+  using R = L<K, V>;
+
+  RecordWalk() noexcept = default;
+  explicit RecordWalk(const M& root) noexcept { descend(&root); }
+
+  const R* current() const noexcept { return cur_; }
+  void next() noexcept {
+    while (depth_ > 0) {
+      Frame& f = stack_[depth_ - 1];
+      if (++f.i < f.n) {
+        if (f.recs)
+          cur_ = f.recs + f.i;
+        else
+          descend(f.kids + f.i);
+        return;
+      }
+      --depth_;
+    }
+    cur_ = nullptr;
+  }
+
+ private:
+  struct Frame {
+    const M* kids;  // a branch's children, or
+    const R* recs;  // a collision's records
+    std::uint32_t i, n;
+  };
+  void descend(const M* t) noexcept {
+    for (;;) {
+      switch (t->kind()) {
+        case Kind::Empty:
+          cur_ = nullptr;
+          return;
+        case Kind::Leaf:
+          cur_ = &t->leaf();
+          return;
+        case Kind::Collision:
+          stack_[depth_++] = Frame{nullptr, t->records().data(), 0, static_cast<std::uint32_t>(t->records().size())};
+          cur_ = t->records().data();
+          return;
+        default:
+          stack_[depth_++] = Frame{t->children().data(), nullptr, 0, static_cast<std::uint32_t>(t->children().size())};
+          t = t->children().data();
+      }
+    }
+  }
+  Frame stack_[maxDepth];
+  int depth_ = 0;
+  const R* cur_ = nullptr;
+};
+
+/// Calls f(record) for every record in map order.
+template <class K, class V, class F>
+void forEachRecord(const HashMap<K, V>& m, F&& f) {
+  for (RecordWalk<K, V> w(m); w.current(); w.next()) f(*w.current());
+}
+
+/// The record last in map order (null for the empty map).
+template <class K, class V>
+const L<K, V>* lastRecord(const HashMap<K, V>& m) noexcept {
+  const HashMap<K, V>* t = &m;
+  for (;;) switch (t->kind()) {
+      case Kind::Empty:
+        return nullptr;
+      case Kind::Leaf:
+        return &t->leaf();
+      case Kind::Collision:
+        return &t->records().back();
+      default:
+        t = &t->children().back();
+    }
+}
+
+/// Handles gathered for a branch node, moved into it when it is built.
+template <class M>
+struct Kids {
+  M a[maxChildren];
+  int n = 0;
+  void push(M c) noexcept { a[n++] = std::move(c); }
+  auto mover() noexcept {
+    return [this](M* d) {
+      for (int j = 0; j < n; ++j) new (d + j) M(std::move(a[j]));
+    };
+  }
+};
+
+template <class K, class V>
+struct Walks {
+  using M = HashMap<K, V>;
+  using R = L<K, V>;
+  using T = Trie<K, V>;
+
+  static bool isBranch(const M& t) noexcept { return t.kind() == Kind::BitmapIndexed || t.kind() == Kind::Full; }
+  static bool isLeafOrCollision(const M& t) noexcept { return t.kind() == Kind::Leaf || t.kind() == Kind::Collision; }
+
+  /// The hash stored in a `Leaf` or `Collision`.
+  static Hash leafHashCode(const M& t) {
+    if (!isLeafOrCollision(t)) internalErrorAt("leafHashCode", 1609, 22, 27);
+    return t.hash();
+  }
+
+  static M buildBranch(Bitmap b, Kids<M>& k) noexcept { return T::bitmapOrFull(b, k.mover()); }
+  static M collisionOf(Hash h, std::vector<R>& rs) {
+    return T::collisionNode(h, rs.size(), [&](std::size_t i, R* d) { new (d) R(std::move(rs[i])); });
+  }
+
+  // ---- union --------------------------------------------------------------------
+
+  /// The two nodes of different stored hashes under a chain of one-child
+  /// nodes down to their first differing sub-key.
+  static M splitByHash(Shift s, Hash h1, Hash h2, const M& n1, const M& n2) noexcept {
+    Shift top = s;
+    while (index(h1, top) == index(h2, top)) top += bitsPerSubkey;
+    Bitmap m1 = mask(h1, top), m2 = mask(h2, top);
+    bool first = m1 < m2;
+    M cur = T::bitmapNode(m1 | m2, [&](M* d) {
+      new (d + (first ? 0 : 1)) M(n1);
+      new (d + (first ? 1 : 0)) M(n2);
+    });
+    for (Shift sh = top - bitsPerSubkey; sh >= s; sh -= bitsPerSubkey) cur = T::one(mask(h1, sh), std::move(cur));
+    return cur;
+  }
+
+  /// The merge of two collision arrays of one hash: a1's records in order
+  /// (common keys with c's value), then a2's other records in order.
+  template <class C>
+  static std::vector<R> concatRecords(const C& c, std::span<const R> a1, std::span<const R> a2) {
+    std::vector<std::int64_t> at(a2.size(), -1);
+    std::size_t absent = 0;
+    for (std::size_t i2 = 0; i2 < a2.size(); ++i2) {
+      for (std::size_t i1 = 0; i1 < a1.size(); ++i1)
+        if (a2[i2].key == a1[i1].key) {
+          at[i2] = static_cast<std::int64_t>(i1);
+          break;
+        }
+      if (at[i2] < 0) ++absent;
+    }
+    std::vector<R> out;
+    out.reserve(a1.size() + absent);
+    out.assign(a1.begin(), a1.end());
+    for (std::size_t i2 = 0; i2 < a2.size(); ++i2) {
+      if (at[i2] >= 0) {
+        R& r = out[static_cast<std::size_t>(at[i2])];
+        const R& orig = a1[static_cast<std::size_t>(at[i2])];
+        r.value = c.value(orig.key, orig.value, a2[i2].value);
+      } else {
+        out.push_back(a2[i2]);
+      }
+    }
+    return out;
+  }
+
+  template <class C>
+  static M unionGo(Shift s, const M& t1, const M& t2, const C& c) {
+    const Kind k1 = t1.kind(), k2 = t2.kind();
+    if (k2 == Kind::Empty) return t1;
+    if (k1 == Kind::Empty) return t2;
+    if (k1 == Kind::Leaf && k2 == Kind::Leaf) {
+      Hash h1 = t1.hash(), h2 = t2.hash();
+      if (h1 != h2) return splitByHash(s, h1, h2, t1, t2);
+      const R &r1 = t1.leaf(), &r2 = t2.leaf();
+      if (r1.key == r2.key) {
+        if constexpr (C::left) return t1;
+        else return T::leaf(h1, r1.key, c.value(r1.key, r1.value, r2.value));
+      }
+      return T::collisionNode(h1, 2, [&](std::size_t i, R* d) { new (d) R(i == 0 ? r1 : r2); });
+    }
+    if (k1 == Kind::Leaf && k2 == Kind::Collision) {
+      Hash h1 = t1.hash(), h2 = t2.hash();
+      if (h1 != h2) return splitByHash(s, h1, h2, t1, t2);
+      const R& r1 = t1.leaf();
+      auto a2 = t2.records();
+      std::vector<R> out(a2.begin(), a2.end());
+      std::size_t i = 0;
+      while (i < out.size() && !(r1.key == out[i].key)) ++i;
+      if (i < out.size())
+        out[i] = R{r1.key, c.value(r1.key, r1.value, a2[i].value)};
+      else
+        out.push_back(r1);
+      return collisionOf(h1, out);
+    }
+    if (k1 == Kind::Collision && k2 == Kind::Leaf) {
+      Hash h1 = t1.hash(), h2 = t2.hash();
+      if (h1 != h2) return splitByHash(s, h1, h2, t1, t2);
+      const R& r2 = t2.leaf();
+      auto a1 = t1.records();
+      std::vector<R> out(a1.begin(), a1.end());
+      std::size_t i = 0;
+      while (i < out.size() && !(r2.key == out[i].key)) ++i;
+      if (i < out.size())
+        out[i] = R{r2.key, c.value(r2.key, a1[i].value, r2.value)};
+      else
+        out.push_back(r2);
+      return collisionOf(h1, out);
+    }
+    if (k1 == Kind::Collision && k2 == Kind::Collision) {
+      Hash h1 = t1.hash(), h2 = t2.hash();
+      if (h1 != h2) return splitByHash(s, h1, h2, t1, t2);
+      std::vector<R> out = concatRecords(c, t1.records(), t2.records());
+      return collisionOf(h1, out);
+    }
+    if (isBranch(t1) && isBranch(t2)) {
+      Bitmap b1 = t1.bitmap(), b2 = t2.bitmap(), b = b1 | b2;
+      const M *a1 = t1.children().data(), *a2 = t2.children().data();
+      Kids<M> kids;
+      for (Bitmap rem = b; rem; rem &= rem - 1) {
+        Bitmap m = rem & (~rem + 1);
+        if ((b1 & m) && (b2 & m))
+          kids.push(unionGo(s + bitsPerSubkey, *a1++, *a2++, c));
+        else if (b1 & m)
+          kids.push(*a1++);
+        else
+          kids.push(*a2++);
+      }
+      return buildBranch(b, kids);
+    }
+    if (k1 == Kind::BitmapIndexed) {
+      Bitmap b1 = t1.bitmap(), m = mask(leafHashCode(t2), s);
+      int i = sparseIndex(b1, m);
+      if (!(b1 & m)) return T::withInserted(t1, b1 | m, i, t2);
+      return T::withChild(t1, i, unionGo(s + bitsPerSubkey, t1.children()[i], t2, c));
+    }
+    if (k2 == Kind::BitmapIndexed) {
+      Bitmap b2 = t2.bitmap(), m = mask(leafHashCode(t1), s);
+      int i = sparseIndex(b2, m);
+      if (!(b2 & m)) return T::withInserted(t2, b2 | m, i, t1);
+      return T::withChild(t2, i, unionGo(s + bitsPerSubkey, t1, t2.children()[i], c));
+    }
+    if (k1 == Kind::Full) {
+      int i = index(leafHashCode(t2), s);
+      return T::withChild(t1, i, unionGo(s + bitsPerSubkey, t1.children()[i], t2, c));
+    }
+    if (k2 == Kind::Full) {
+      int i = index(leafHashCode(t1), s);
+      return T::withChild(t2, i, unionGo(s + bitsPerSubkey, t1, t2.children()[i], c));
+    }
+    patternMatchFail("Data/HashMap/Internal:(1541,5)-(1605,20)|function go");
+  }
+
+  struct Left {
+    static constexpr bool left = true;
+    const V& value(const K&, const V& v1, const V&) const noexcept { return v1; }
+  };
+  template <class F>
+  struct WithKey {
+    static constexpr bool left = false;
+    F& f;
+    V value(const K& k, const V& v1, const V& v2) const { return f(k, v1, v2); }
+  };
+
+  static M union_(const M& a, const M& b) { return unionGo(0, a, b, Left{}); }
+
+  // ---- intersection -------------------------------------------------------------------
+
+  /// The lookup descent of (h, k) into x from shift s; k is the left operand.
+  template <class W>
+  static const W* descend(Hash h, const K& k, const HashMap<K, W>* x, Shift s) {
+    for (;;) switch (x->kind()) {
+        case Kind::Empty:
+          return nullptr;
+        case Kind::Full:
+          x = x->children().data() + index(h, s);
+          s += bitsPerSubkey;
+          break;
+        case Kind::BitmapIndexed: {
+          Bitmap b = x->bitmap(), m = mask(h, s);
+          if (!(b & m)) return nullptr;
+          x = x->children().data() + sparseIndex(b, m);
+          s += bitsPerSubkey;
+          break;
+        }
+        case Kind::Leaf:
+          return x->hash() == h && k == x->leaf().key ? &x->leaf().value : nullptr;
+        case Kind::Collision:
+          if (x->hash() != h) return nullptr;
+          for (const auto& r : x->records())
+            if (k == r.key) return &r.value;
+          return nullptr;
+      }
+  }
+};
+
+/// The intersection of a map of V and a map of W into a map of U; c gives
+/// the value of a common key: c(k, v, w), or, with `C::reuse`, the first
+/// map's value and node.
+template <class K, class V, class W, class U, class C>
+struct Intersect {
+  using M1 = HashMap<K, V>;
+  using M2 = HashMap<K, W>;
+  using MU = HashMap<K, U>;
+  using RU = L<K, U>;
+  using TU = Trie<K, U>;
+
+  static bool isBranch(Kind k) noexcept { return k == Kind::BitmapIndexed || k == Kind::Full; }
+
+  static MU go(Shift s, const M1& t1, const M2& t2, const C& c) {
+    const Kind k1 = t1.kind(), k2 = t2.kind();
+    if (k2 == Kind::Empty || k1 == Kind::Empty) return MU();
+    if (k1 == Kind::Leaf) {
+      const auto& r1 = t1.leaf();
+      const W* v2 = Walks<K, W>::descend(t1.hash(), r1.key, &t2, s);
+      if (!v2) return MU();
+      if constexpr (C::reuse) return t1;
+      else return TU::leaf(t1.hash(), r1.key, c(r1.key, r1.value, *v2));
+    }
+    if (k2 == Kind::Leaf) {
+      const auto& r2 = t2.leaf();
+      const V* v1 = Walks<K, V>::descend(t2.hash(), r2.key, &t1, s);
+      if (!v1) return MU();
+      if constexpr (C::reuse) return TU::leaf(t2.hash(), r2.key, *v1);
+      else return TU::leaf(t2.hash(), r2.key, c(r2.key, *v1, r2.value));
+    }
+    if (k1 == Kind::Collision && k2 == Kind::Collision) {
+      if (t1.hash() != t2.hash()) return MU();
+      return collisions(t1.hash(), t1.records(), t2.records(), c);
+    }
+    if (isBranch(k1) && isBranch(k2)) {
+      Bitmap b1 = t1.bitmap(), b2 = t2.bitmap(), both = b1 & b2, final_ = both;
+      if (!both) return MU();
+      Kids<MU> kids;
+      for (Bitmap rem = both; rem; rem &= rem - 1) {
+        Bitmap m = rem & (~rem + 1);
+        MU r = go(s + bitsPerSubkey, t1.children()[sparseIndex(b1, m)], t2.children()[sparseIndex(b2, m)], c);
+        if (r.kind() == Kind::Empty)
+          final_ &= ~m;
+        else
+          kids.push(std::move(r));
+      }
+      if (kids.n == 0) return MU();
+      if (kids.n == 1) {
+        Kind ck = kids.a[0].kind();
+        if (ck == Kind::Leaf || ck == Kind::Collision) return std::move(kids.a[0]);
+        return TU::one(final_, std::move(kids.a[0]));
+      }
+      return TU::bitmapOrFull(final_, kids.mover());
+    }
+    // A branch against a collision: follow the branch toward the hash.
+    if (k2 == Kind::Collision) {
+      Hash h = t2.hash();
+      const M1* child;
+      if (k1 == Kind::Full) {
+        child = t1.children().data() + index(h, s);
+      } else {
+        Bitmap b = t1.bitmap(), m = mask(h, s);
+        if (!(b & m)) return MU();
+        child = t1.children().data() + sparseIndex(b, m);
+      }
+      return go(s + bitsPerSubkey, *child, t2, c);
+    }
+    if (k1 == Kind::Collision) {
+      Hash h = t1.hash();
+      const M2* child;
+      if (k2 == Kind::Full) {
+        child = t2.children().data() + index(h, s);
+      } else {
+        Bitmap b = t2.bitmap(), m = mask(h, s);
+        if (!(b & m)) return MU();
+        child = t2.children().data() + sparseIndex(b, m);
+      }
+      return go(s + bitsPerSubkey, t1, *child, c);
+    }
+    patternMatchFail("Data/HashMap/Internal:intersectNodes");
+  }
+
+  /// Records of a1 whose keys a2 holds, in a1's order; matched entries of
+  /// a2 are swapped out of the range still searched.
+  static MU collisions(Hash h, std::span<const L<K, V>> a1, std::span<const L<K, W>> a2, const C& c) {
+    std::vector<const L<K, W>*> rest(a2.size());
+    for (std::size_t j = 0; j < a2.size(); ++j) rest[j] = &a2[j];
+    std::vector<RU> out;
+    out.reserve(std::min(a1.size(), a2.size()));
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < a1.size() && j < a2.size(); ++i) {
+      const auto& r1 = a1[i];
+      for (std::size_t p = j; p < rest.size(); ++p)
+        if (r1.key == rest[p]->key) {
+          const L<K, W>* hit = rest[p];
+          rest[p] = rest[j];
+          if constexpr (C::reuse)
+            out.push_back(r1);
+          else
+            out.push_back(RU{r1.key, c(r1.key, r1.value, hit->value)});
+          ++j;
+          break;
+        }
+    }
+    if (out.empty()) return MU();
+    if (out.size() == 1) return TU::leaf(h, out[0].key, out[0].value);
+    return TU::collisionNode(h, out.size(), [&](std::size_t i, RU* d) { new (d) RU(std::move(out[i])); });
+  }
+};
+
+// ---- submap test --------------------------------------------------------------------
+
+template <class K, class V, class W, class P>
+struct Submap {
+  using M1 = HashMap<K, V>;
+  using M2 = HashMap<K, W>;
+  P& comp;
+
+  bool go(Shift s, const M1& t1, const M2& t2) const {
+    const Kind k1 = t1.kind(), k2 = t2.kind();
+    if (k1 == Kind::Empty) return true;
+    if (k2 == Kind::Empty) return false;
+    if (k1 == Kind::Leaf) {
+      const W* v2 = Walks<K, W>::descend(t1.hash(), t1.leaf().key, &t2, s);
+      return v2 && comp(t1.leaf().value, *v2);
+    }
+    if (k1 == Kind::Collision) {
+      if (k2 == Kind::Collision) return t1.hash() == t2.hash() && subsetRecords(t1.records(), t2.records());
+      if (k2 == Kind::Leaf) return false;
+      Hash h = t1.hash();
+      if (k2 == Kind::Full) return go(s + bitsPerSubkey, t1, t2.children()[index(h, s)]);
+      Bitmap b = t2.bitmap(), m = mask(h, s);
+      if (!(b & m)) return false;
+      return go(s + bitsPerSubkey, t1, t2.children()[sparseIndex(b, m)]);
+    }
+    // t1 is a branch.
+    if (k2 == Kind::Leaf || k2 == Kind::Collision) return false;
+    if (k1 == Kind::Full && k2 == Kind::BitmapIndexed) return false;
+    return bitmaps(t1.bitmap(), t1.children(), t2.bitmap(), t2.children(), s);
+  }
+  bool bitmaps(Bitmap b1, std::span<const M1> a1, Bitmap b2, std::span<const M2> a2, Shift s) const {
+    if ((b1 | b2) != b2) return false;
+    std::size_t i = 0, j = 0;
+    for (Bitmap m = b2 & (~b2 + 1); m != 0 && m <= b2; m <<= 1) {
+      if ((b1 & m) && (b2 & m)) {
+        if (!go(s + bitsPerSubkey, a1[i], a2[j])) return false;
+        ++i, ++j;
+      } else if (b2 & m) {
+        ++j;
+      }
+    }
+    return true;
+  }
+  bool subsetRecords(std::span<const L<K, V>> ls1, std::span<const L<K, W>> ls2) const {
+    if (ls1.size() > ls2.size()) return false;
+    for (const auto& r1 : ls1) {
+      const L<K, W>* hit = nullptr;
+      for (const auto& r2 : ls2)
+        if (r1.key == r2.key) {
+          hit = &r2;
+          break;
+        }
+      if (!hit || !comp(r1.value, hit->value)) return false;
+    }
+    return true;
+  }
+};
+
+// ---- filtering ------------------------------------------------------------------------
+
+/// One pass rebuilding every interior node of t: leafFn(leaf node) and
+/// entryFn(record) give an optional node or record of value type U.
+template <class K, class V, class U, class LeafFn, class EntryFn>
+HashMap<K, U> filterMap(LeafFn& leafFn, EntryFn& entryFn, const HashMap<K, V>& t) {
+  using MU = HashMap<K, U>;
+  using RU = L<K, U>;
+  using TU = Trie<K, U>;
+  switch (t.kind()) {
+    case Kind::Empty:
+      return MU();
+    case Kind::Leaf: {
+      std::optional<MU> r = leafFn(t);
+      return r ? std::move(*r) : MU();
+    }
+    case Kind::Collision: {
+      std::vector<RU> kept;
+      kept.reserve(t.records().size());
+      for (const auto& r : t.records()) {
+        std::optional<RU> e = entryFn(r);
+        if (e) kept.push_back(std::move(*e));
+      }
+      if (kept.empty()) return MU();
+      if (kept.size() == 1) return TU::leaf(t.hash(), kept[0].key, kept[0].value);
+      return TU::collisionNode(t.hash(), kept.size(), [&](std::size_t i, RU* d) { new (d) RU(std::move(kept[i])); });
+    }
+    default: {
+      Bitmap b0 = t.bitmap(), b = b0;
+      Kids<MU> kids;
+      const HashMap<K, V>* a = t.children().data();
+      for (Bitmap rem = b0; rem; rem &= rem - 1) {
+        Bitmap bit = rem & (~rem + 1);
+        MU r = filterMap<K, V, U>(leafFn, entryFn, *a++);
+        if (r.kind() == Kind::Empty)
+          b &= ~bit;
+        else
+          kids.push(std::move(r));
+      }
+      if (kids.n == 0) return MU();
+      if (kids.n == 1) {
+        Kind ck = kids.a[0].kind();
+        if (ck == Kind::Leaf || ck == Kind::Collision) return std::move(kids.a[0]);
+        return TU::one(b, std::move(kids.a[0]));
+      }
+      return TU::bitmapOrFull(b, kids.mover());
+    }
+  }
+}
+
+// ---- mapping ----------------------------------------------------------------------------
+
+/// The same trie with every value replaced by f(key, value); all children
+/// are rebuilt at once.
+template <class K, class V, class U, class F>
+HashMap<K, U> mapNode(F& f, const HashMap<K, V>& t) {
+  using MU = HashMap<K, U>;
+  using RU = L<K, U>;
+  using TU = Trie<K, U>;
+  switch (t.kind()) {
+    case Kind::Empty:
+      return MU();
+    case Kind::Leaf:
+      return TU::leaf(t.hash(), t.leaf().key, f(t.leaf().key, t.leaf().value));
+    case Kind::Collision: {
+      auto rs = t.records();
+      return TU::collisionNode(t.hash(), rs.size(), [&](std::size_t i, RU* d) { new (d) RU{rs[i].key, f(rs[i].key, rs[i].value)}; });
+    }
+    default: {
+      Kids<MU> kids;
+      for (const auto& c : t.children()) kids.push(mapNode<K, V, U>(f, c));
+      return TU::bitmapOrFull(t.bitmap(), kids.mover());
+    }
+  }
+}
+
+}  // namespace detail
+}  // namespace Data::HashMap::Internal
