@@ -133,6 +133,68 @@ TEST(StreamSteps, ScriptsOfTheOperations) {
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.name;
 }
 
+// The pure consumers run loops of their own over lists, ranges, maps,
+// filters, scans, zips and nested streams: they must call the user's
+// functions in the order of the steps and stop where the steps would.
+TEST(StreamSteps, PureLoopsFollowTheSteps) {
+  Trace calls;
+  // The first n elements by stepping, and the calls made on the way.
+  auto stepped = [&calls](const auto& s, std::size_t n) {
+    calls.clear();
+    Ints out;
+    std::optional<S::StateOf<decltype(s)>> st(s.seed);
+    while (out.size() < n) {
+      auto r = s.step(*st).unBox;
+      if (r.isDone()) break;
+      if (r.isYield()) out.push_back(r.element());
+      st.emplace(r.state());
+    }
+    return std::pair(out, calls);
+  };
+  auto check = [&](const char* name, const auto& s) {
+    auto [all, allCalls] = stepped(s, std::numeric_limits<std::size_t>::max());
+    calls.clear();
+    EXPECT_EQ(elems(s), all) << name;
+    EXPECT_EQ(calls, allCalls) << name;
+    for (std::size_t k = 0; k <= all.size(); ++k) {
+      auto [first, firstCalls] = stepped(s, k + 1);
+      calls.clear();
+      EXPECT_EQ(S::unBox(S::indexMaybe(s, static_cast<I>(k))), k < all.size() ? std::optional<I>(all[k]) : std::nullopt)
+          << name << " " << k;
+      EXPECT_EQ(calls, firstCalls) << name << " " << k;
+    }
+  };
+  auto noted = [&calls](char what) {
+    return [&calls, what](I x) {
+      calls.push_back(what + text(x));
+      return x;
+    };
+  };
+  auto notThird = [&calls](I x) {
+    calls.push_back('p' + text(x));
+    return x % 3 != 0;
+  };
+  auto below = [&calls](I x) {
+    calls.push_back('w' + text(x));
+    return x < 2;
+  };
+  auto sum = [&calls](I a, I x) {
+    calls.push_back('a' + text(x));
+    return a + x;
+  };
+  auto pairUp = [&calls](I a, I b) {
+    calls.push_back('z' + text(a));
+    return 10 * a + b;
+  };
+  auto nested = S::concatMap([&](I x) { return S::map(noted('i'), S::enumFromTo_int<BoxF>(1, x % 3)); },
+                             S::filter(notThird, list({4, 3, 0, 2, 5})));
+  check("map over filter over a range", S::map(noted('m'), S::filter(notThird, S::enumFromTo_int<BoxF>(1, 7))));
+  check("concatMap", nested);
+  check("takeWhile over concatMap", S::takeWhile(below, nested));
+  check("zip of scans", S::zipWith(pairUp, S::postscanl(sum, I{0}, list({1, 2, 3, 4})),
+                                   S::prescanl(sum, I{5}, S::filter(notThird, list({6, 1, 3, 2, 9, 4, 8})))));
+}
+
 TEST(StreamSteps, ProducersAndRanges) {
   const I top = std::numeric_limits<I>::max();
   EXPECT_EQ(elems(S::enumFromTo_int<BoxF>(top - 1, top)), ints({top - 1, top}));

@@ -293,75 +293,103 @@ class Chain {
   std::shared_ptr<const Node> node_;
 };
 
+/// Runs a pure stream's steps from state `seed`, giving each element and
+/// nothing else to `sink` (which answers whether to go on); true when the
+/// stream reached `Done`, false when the sink stopped it. A step function
+/// may drive its own steps (a member `driveBox(seed, sink)`): nested and
+/// zipped streams do, so that their parts stay separate loop variables
+/// instead of one state value rebuilt at every step. Either way the steps
+/// and the calls of the user's functions run in the order of the step
+/// functions; a pure `Skip` is unobservable, so only the elements reach
+/// the sink.
+template <class A, class F, class S, class Sink>
+inline bool driveBox(const F& step, const S& seed, Sink& sink) {
+  if constexpr (requires { step.driveBox(seed, sink); }) {
+    return step.driveBox(seed, sink);
+  } else {
+    LoopVar<S> s(seed);
+    for (;;) {
+      const Step<S, A> r = step(*s).unBox;
+      if (r.isDone()) return true;
+      s.emplace(r.state());
+      if (r.isYield() && !sink(r.element())) return false;
+    }
+  }
+}
+
 /// The consumer loop: runs the step function from the seed; `Skip` goes on
-/// with the accumulator unchanged; `onYield(acc, x, s')` and `onDone(acc)`
-/// give the loop's next action (an `Either` of (state, accumulator) to go
-/// on with, or the result R).
+/// with the accumulator unchanged; `onYield(acc, x)` and `onDone(acc)` give
+/// the loop's next action (an `Either` of the accumulator to go on with, or
+/// the result R). The state goes on from the step's own.
 template <class R, class Str, class Acc, class OnYield, class OnDone>
 auto runLoop(const Str& str, Acc acc0, OnYield onYield, OnDone onDone) {
   using M = MonadOf<Str>;
   using S = StateOf<Str>;
   using A = ElemOf<Str>;
-  using LS = std::pair<S, Acc>;
-  using E = detail::Next<LS, R>;
-  using F = decltype(str.step);
-  struct LoopStep {
-    F step;
-    OnYield onYield;
-    OnDone onDone;
-    Act<M, E> operator()(const LS& ls) const {
-      return detail::bind<M>(step(ls.first), [this, acc = ls.second](const Step<S, A>& r) -> Act<M, E> {
-        if (r.isYield()) return onYield(acc, r.element(), r.state());
-        if (r.isSkip()) return ret<M>(E(platform::Left(LS(r.state(), acc))));
-        return onDone(acc);
-      });
-    }
-  };
+  using N = detail::Next<Acc, R>;
   if constexpr (std::is_same_v<M, BoxF>) {
     // The box monad's loop written out, so that the state and the
     // accumulator stay in registers across the steps.
-    detail::LoopVar<S> s(str.seed);
     detail::LoopVar<Acc> acc(std::move(acc0));
-    for (;;) {
-      const Step<S, A> r = str.step(*s).unBox;
-      if (r.isSkip()) {
-        s.emplace(r.state());
-        continue;
+    std::optional<R> result;
+    auto sink = [&](const A& x) __attribute__((always_inline)) {
+      N n = onYield(*acc, x).unBox;
+      if (n.isRight()) {
+        result.emplace(std::move(n.right()));
+        return false;
       }
-      E e = r.isYield() ? onYield(*acc, r.element(), r.state()).unBox : onDone(*acc).unBox;
-      if (e.isRight()) return Box<R>{std::move(e.right())};
-      s.emplace(std::move(e.left().first));
-      acc.emplace(std::move(e.left().second));
-    }
+      acc.emplace(std::move(n.left()));
+      return true;
+    };
+    if (!driveBox<A>(str.step, str.seed, sink)) return Box<R>{std::move(*result)};
+    N n = onDone(*acc).unBox;
+    return Box<R>{std::move(n.right())};
   } else {
+    using LS = std::pair<S, Acc>;
+    using E = detail::Next<LS, R>;
+    using F = decltype(str.step);
+    struct LoopStep {
+      F step;
+      OnYield onYield;
+      OnDone onDone;
+      static Act<M, E> resume(const S& s, const N& n) {
+        if (n.isRight()) return ret<M>(E(platform::Right(n.right())));
+        return ret<M>(E(platform::Left(LS(s, n.left()))));
+      }
+      Act<M, E> operator()(const LS& ls) const {
+        return detail::bind<M>(step(ls.first), [this, acc = ls.second](const Step<S, A>& r) -> Act<M, E> {
+          if (r.isYield())
+            return detail::bind<M>(onYield(acc, r.element()), [s = r.state()](const N& n) { return resume(s, n); });
+          if (r.isSkip()) return ret<M>(E(platform::Left(LS(r.state(), acc))));
+          return detail::bind<M>(onDone(acc), [](const N& n) { return ret<M>(E(platform::Right(n.right()))); });
+        });
+      }
+    };
     return platform::Monad<M>::loop(LoopStep{str.step, std::move(onYield), std::move(onDone)},
                                     LS(str.seed, std::move(acc0)));
   }
 }
 
-/// Goes on from state s with accumulator a.
-template <class M, class R, class S, class Acc>
-auto goOn(S s, Acc a) {
-  using E = detail::Next<std::pair<S, Acc>, R>;
-  return ret<M>(E(platform::Left(std::pair<S, Acc>(std::move(s), std::move(a)))));
+/// Goes on with accumulator a.
+template <class M, class R, class Acc>
+auto goOn(Acc a) {
+  return ret<M>(detail::Next<Acc, R>(platform::Left(std::move(a))));
 }
 /// Finishes with r.
-template <class M, class S, class Acc, class R>
+template <class M, class Acc, class R>
 auto finish(R r) {
-  using E = detail::Next<std::pair<S, Acc>, R>;
-  return ret<M>(E(platform::Right(std::move(r))));
+  return ret<M>(detail::Next<Acc, R>(platform::Right(std::move(r))));
 }
 
 /// Collects every element, newest first, after running the whole stream.
 template <class Str>
 auto collect(const Str& str) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using C = Chain<A>;
   return runLoop<C>(
-      str, C(), [](const C& c, const A& x, const S& s) { return goOn<M, C>(s, c.push(x)); },
-      [](const C& c) { return finish<M, S, C>(c); });
+      str, C(), [](const C& c, const A& x) { return goOn<M, C>(c.push(x)); },
+      [](const C& c) { return finish<M, C>(c); });
 }
 
 /// Applies f from the newest element of `c` back to the oldest, starting from z.
@@ -406,12 +434,11 @@ auto singleton(A x) {
 template <IsStream Str>
 auto head(const Str& str, const platform::CallStack& caller = {}) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using U = platform::Unit;
   return detail::runLoop<A>(
-      str, U{}, [](U, const A& x, const S&) { return detail::finish<M, S, U>(x); },
-      [caller](U) -> detail::Act<M, detail::Next<std::pair<S, U>, A>> {
+      str, U{}, [](U, const A& x) { return detail::finish<M, U>(x); },
+      [caller](U) -> detail::Act<M, detail::Next<U, A>> {
         detail::raiseEmpty(detail::Site::head, caller);
       });
 }
@@ -420,14 +447,13 @@ auto head(const Str& str, const platform::CallStack& caller = {}) {
 template <IsStream Str>
 auto last(const Str& str, const platform::CallStack& caller = {}) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using O = std::optional<A>;
   return detail::runLoop<A>(
-      str, O(), [](const O&, const A& x, const S& s) { return detail::goOn<M, A>(s, O(x)); },
-      [caller](const O& o) -> detail::Act<M, detail::Next<std::pair<S, O>, A>> {
+      str, O(), [](const O&, const A& x) { return detail::goOn<M, A>(O(x)); },
+      [caller](const O& o) -> detail::Act<M, detail::Next<O, A>> {
         if (!o) detail::raiseEmpty(detail::Site::last, caller);
-        return detail::finish<M, S, O>(*o);
+        return detail::finish<M, O>(*o);
       });
 }
 
@@ -436,16 +462,15 @@ auto last(const Str& str, const platform::CallStack& caller = {}) {
 template <IsStream Str>
 auto index(const Str& str, std::int64_t i, const platform::CallStack& caller = {}) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   if (i < 0) detail::raiseNegativeIndex(i, caller);
   return detail::runLoop<A>(
       str, i,
-      [](std::int64_t k, const A& x, const S& s) -> detail::Act<M, detail::Next<std::pair<S, std::int64_t>, A>> {
-        if (k == 0) return detail::finish<M, S, std::int64_t>(x);
-        return detail::goOn<M, A>(s, k - 1);
+      [](std::int64_t k, const A& x) -> detail::Act<M, detail::Next<std::int64_t, A>> {
+        if (k == 0) return detail::finish<M, std::int64_t>(x);
+        return detail::goOn<M, A>(k - 1);
       },
-      [caller](std::int64_t) -> detail::Act<M, detail::Next<std::pair<S, std::int64_t>, A>> {
+      [caller](std::int64_t) -> detail::Act<M, detail::Next<std::int64_t, A>> {
         detail::raiseEmpty(detail::Site::indexPastEnd, caller);
       });
 }
@@ -454,28 +479,26 @@ auto index(const Str& str, std::int64_t i, const platform::CallStack& caller = {
 template <IsStream Str>
 auto indexMaybe(const Str& str, std::int64_t i) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using R = std::optional<A>;
   return detail::runLoop<R>(
       str, i,
-      [](std::int64_t k, const A& x, const S& s) -> detail::Act<M, detail::Next<std::pair<S, std::int64_t>, R>> {
-        if (k == 0) return detail::finish<M, S, std::int64_t>(R(x));
-        return detail::goOn<M, R>(s, detail::dec(k));
+      [](std::int64_t k, const A& x) -> detail::Act<M, detail::Next<std::int64_t, R>> {
+        if (k == 0) return detail::finish<M, std::int64_t>(R(x));
+        return detail::goOn<M, R>(detail::dec(k));
       },
-      [](std::int64_t) { return detail::finish<M, S, std::int64_t>(R()); });
+      [](std::int64_t) { return detail::finish<M, std::int64_t>(R()); });
 }
 
 /// Whether the stream has no element (stops at the first).
 template <IsStream Str>
 auto null(const Str& str) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using U = platform::Unit;
   return detail::runLoop<bool>(
-      str, U{}, [](U, const A&, const S&) { return detail::finish<M, S, U>(false); },
-      [](U) { return detail::finish<M, S, U>(true); });
+      str, U{}, [](U, const A&) { return detail::finish<M, U>(false); },
+      [](U) { return detail::finish<M, U>(true); });
 }
 
 /// All elements but the last; "empty stream" (raised at the input's end) for an empty input.
@@ -560,17 +583,16 @@ auto drop(std::int64_t n, const Str& str) {
 template <class F, class Z, IsStream Str>
 auto foldlM(F f, Z z, const Str& str) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
-  using E = detail::Next<std::pair<S, Z>, Z>;
+  using E = detail::Next<Z, Z>;
   return detail::runLoop<Z>(
       str, std::move(z),
-      [f](const Z& a, const A& x, const S& s) {
-        return detail::bind<M>(f(a, x), [s](const Z& a2) {
-          return detail::ret<M>(E(platform::Left(std::pair<S, Z>(s, a2))));
+      [f](const Z& a, const A& x) {
+        return detail::bind<M>(f(a, x), [](const Z& a2) {
+          return detail::ret<M>(E(platform::Left(a2)));
         });
       },
-      [](const Z& a) { return detail::finish<M, S, Z>(a); });
+      [](const Z& a) { return detail::finish<M, Z>(a); });
 }
 template <class F, class Z, IsStream Str>
 auto foldM(F f, Z z, const Str& str) {
@@ -590,11 +612,10 @@ auto foldM_(F f, Z z, const Str& str) {
 template <class F, class Z, IsStream Str>
 auto foldl(F f, Z z, const Str& str) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   return detail::runLoop<Z>(
-      str, std::move(z), [f](const Z& a, const A& x, const S& s) { return detail::goOn<M, Z>(s, Z(f(a, x))); },
-      [](const Z& a) { return detail::finish<M, S, Z>(a); });
+      str, std::move(z), [f](const Z& a, const A& x) { return detail::goOn<M, Z>(Z(f(a, x))); },
+      [](const Z& a) { return detail::finish<M, Z>(a); });
 }
 template <class F, class Z, IsStream Str>
 auto foldl_(F f, Z z, const Str& str) {
@@ -606,19 +627,18 @@ namespace detail {
 template <class F, class Str, class Raise>
 auto foldl1With(F f, const Str& str, Raise raise) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using O = std::optional<A>;
-  using E = detail::Next<std::pair<S, O>, A>;
+  using E = detail::Next<O, A>;
   return runLoop<A>(
       str, O(),
-      [f](const O& a, const A& x, const S& s) -> Act<M, E> {
-        if (!a) return goOn<M, A>(s, O(x));
-        return detail::bind<M>(f(*a, x), [s](const A& a2) { return ret<M>(E(platform::Left(std::pair<S, O>(s, O(a2))))); });
+      [f](const O& a, const A& x) -> Act<M, E> {
+        if (!a) return goOn<M, A>(O(x));
+        return detail::bind<M>(f(*a, x), [](const A& a2) { return ret<M>(E(platform::Left(O(a2)))); });
       },
       [raise](const O& a) -> Act<M, E> {
         if (!a) raise();
-        return finish<M, S, O>(*a);
+        return finish<M, O>(*a);
       });
 }
 template <class M, class F>
@@ -698,12 +718,11 @@ auto foldr1(F f, const Str& str) {
 template <IsStream Str>
 auto length(const Str& str) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   return detail::runLoop<std::int64_t>(
       str, std::int64_t{0},
-      [](std::int64_t n, const A&, const S& s) { return detail::goOn<M, std::int64_t>(s, detail::inc(n)); },
-      [](std::int64_t n) { return detail::finish<M, S, std::int64_t>(n); });
+      [](std::int64_t n, const A&) { return detail::goOn<M, std::int64_t>(detail::inc(n)); },
+      [](std::int64_t n) { return detail::finish<M, std::int64_t>(n); });
 }
 
 /// The elements in stream order, after the whole stream has run.
@@ -719,16 +738,15 @@ namespace detail {
 template <bool Stop, class Str>
 auto boolFold(const Str& str) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using U = platform::Unit;
-  using E = detail::Next<std::pair<S, U>, bool>;
+  using E = detail::Next<U, bool>;
   return runLoop<bool>(
       str, U{},
-      [](U, bool x, const S& s) -> Act<M, E> {
-        if (x == Stop) return finish<M, S, U>(Stop);
-        return goOn<M, bool>(s, U{});
+      [](U, bool x) -> Act<M, E> {
+        if (x == Stop) return finish<M, U>(Stop);
+        return goOn<M, bool>(U{});
       },
-      [](U) { return finish<M, S, U>(!Stop); });
+      [](U) { return finish<M, U>(!Stop); });
 }
 }  // namespace detail
 
@@ -747,12 +765,11 @@ auto or_(const Str& str) {
 template <IsStream Str>
 auto consume(const Str& str) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using U = platform::Unit;
   return detail::runLoop<U>(
-      str, U{}, [](U, const A&, const S& s) { return detail::goOn<M, U>(s, U{}); },
-      [](U) { return detail::finish<M, S, U>(U{}); });
+      str, U{}, [](U, const A&) { return detail::goOn<M, U>(U{}); },
+      [](U) { return detail::finish<M, U>(U{}); });
 }
 
 // ==== searches and comparisons ================================================================
@@ -761,17 +778,16 @@ auto consume(const Str& str) {
 template <class V, IsStream Str>
 auto elem(V v, const Str& str) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using U = platform::Unit;
-  using E = detail::Next<std::pair<S, U>, bool>;
+  using E = detail::Next<U, bool>;
   return detail::runLoop<bool>(
       str, U{},
-      [v](U, const A& x, const S& s) -> detail::Act<M, E> {
-        if (v == x) return detail::finish<M, S, U>(true);
-        return detail::goOn<M, bool>(s, U{});
+      [v](U, const A& x) -> detail::Act<M, E> {
+        if (v == x) return detail::finish<M, U>(true);
+        return detail::goOn<M, bool>(U{});
       },
-      [](U) { return detail::finish<M, S, U>(false); });
+      [](U) { return detail::finish<M, U>(false); });
 }
 template <class V, IsStream Str>
 auto notElem(V v, const Str& str) {
@@ -783,19 +799,18 @@ auto notElem(V v, const Str& str) {
 template <class P, IsStream Str>
 auto findM(P p, const Str& str) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using U = platform::Unit;
   using R = std::optional<A>;
-  using E = detail::Next<std::pair<S, U>, R>;
+  using E = detail::Next<U, R>;
   return detail::runLoop<R>(
       str, U{},
-      [p](U, const A& x, const S& s) {
-        return detail::bind<M>(p(x), [x, s](bool b) {
-          return b ? detail::ret<M>(E(platform::Right(R(x)))) : detail::ret<M>(E(platform::Left(std::pair<S, U>(s, U{}))));
+      [p](U, const A& x) {
+        return detail::bind<M>(p(x), [x](bool b) {
+          return b ? detail::ret<M>(E(platform::Right(R(x)))) : detail::ret<M>(E(platform::Left(U{})));
         });
       },
-      [](U) { return detail::finish<M, S, U>(R()); });
+      [](U) { return detail::finish<M, U>(R()); });
 }
 template <class P, IsStream Str>
 auto find(P p, const Str& str) {
@@ -807,19 +822,18 @@ auto find(P p, const Str& str) {
 template <class P, IsStream Str>
 auto findIndexM(P p, const Str& str) {
   using M = MonadOf<Str>;
-  using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using R = std::optional<std::int64_t>;
-  using E = detail::Next<std::pair<S, std::int64_t>, R>;
+  using E = detail::Next<std::int64_t, R>;
   return detail::runLoop<R>(
       str, std::int64_t{0},
-      [p](std::int64_t i, const A& x, const S& s) {
-        return detail::bind<M>(p(x), [i, s](bool b) {
+      [p](std::int64_t i, const A& x) {
+        return detail::bind<M>(p(x), [i](bool b) {
           return b ? detail::ret<M>(E(platform::Right(R(i))))
-                   : detail::ret<M>(E(platform::Left(std::pair<S, std::int64_t>(s, detail::inc(i)))));
+                   : detail::ret<M>(E(platform::Left(detail::inc(i))));
         });
       },
-      [](std::int64_t) { return detail::finish<M, S, std::int64_t>(R()); });
+      [](std::int64_t) { return detail::finish<M, std::int64_t>(R()); });
 }
 template <class P, IsStream Str>
 auto findIndex(P p, const Str& str) {
@@ -889,17 +903,34 @@ auto cmpBy(Cmp cmp, const StrA& a, const StrB& b) {
 
 // ==== list and range producers ===================================================================
 
+namespace detail {
+/// The step function of `fromList`: owns the shared list and keeps its
+/// elements' address and count beside it, so that a loop reads them once.
+template <class M, class A>
+struct ListStep {
+  using St = Step<std::size_t, A>;
+  std::shared_ptr<const std::vector<A>> list;
+  const A* data;
+  std::size_t size;
+  explicit ListStep(std::vector<A> xs)
+      : list(std::make_shared<const std::vector<A>>(std::move(xs))), data(list->data()), size(list->size()) {}
+  Act<M, St> operator()(std::size_t i) const {
+    if (i < size) return detail::ret<M>(St(Yield(data[i], i + 1)));
+    return detail::ret<M>(St(Done));
+  }
+  template <class Sink>
+  [[gnu::always_inline]] bool driveBox(std::size_t i, Sink& sink) const {
+    for (; i < size; ++i)
+      if (!sink(data[i])) return false;
+    return true;
+  }
+};
+}  // namespace detail
+
 /// The elements of a list, in order (the list is shared by every run).
 template <class M, class A>
 auto fromList(std::vector<A> xs) {
-  using St = Step<std::size_t, A>;
-  auto list = std::make_shared<const std::vector<A>>(std::move(xs));
-  return makeStream<M, A>(
-      [list](std::size_t i) {
-        if (i < list->size()) return detail::ret<M>(St(Yield((*list)[i], i + 1)));
-        return detail::ret<M>(St(Done));
-      },
-      std::size_t{0});
+  return makeStream<M, A>(detail::ListStep<M, A>(std::move(xs)), std::size_t{0});
 }
 
 /// The first n elements of a list (fewer when it is shorter).
@@ -930,20 +961,35 @@ auto fromCursor(Cursor c) {
       std::move(c));
 }
 
+/// The step function of `integralRange`: the state is the next element, or
+/// nothing after y.
+template <class M, class T>
+struct RangeStep {
+  using O = Optional<T>;
+  using St = Step<O, T>;
+  T y;
+  Act<M, St> operator()(const O& o) const {
+    if (!o) return detail::ret<M>(St(Done));
+    T z = *o;
+    if (z == y) return detail::ret<M>(St(Yield(z, O())));
+    if (z < y) return detail::ret<M>(St(Yield(z, O(static_cast<T>(z + T(1))))));
+    return detail::ret<M>(St(Done));
+  }
+  /// The pure run: a counted loop.
+  template <class Sink>
+  [[gnu::always_inline]] bool driveBox(const O& o, Sink& sink) const {
+    if (!o || *o > y) return true;
+    for (T z = *o;; ++z) {
+      if (!sink(z)) return false;
+      if (z == y) return true;
+    }
+  }
+};
+
 /// x, x + 1, ..., y without computing the element after y.
 template <class M, class T>
 auto integralRange(T x, T y) {
-  using O = Optional<T>;
-  using St = Step<O, T>;
-  return makeStream<M, T>(
-      [y](const O& o) {
-        if (!o) return ret<M>(St(Done));
-        T z = *o;
-        if (z == y) return ret<M>(St(Yield(z, O())));
-        if (z < y) return ret<M>(St(Yield(z, O(static_cast<T>(z + T(1))))));
-        return ret<M>(St(Done));
-      },
-      O(x));
+  return makeStream<M, T>(RangeStep<M, T>{y}, Optional<T>(x));
 }
 }  // namespace detail
 
@@ -1106,25 +1152,48 @@ auto iterateN(std::int64_t n, F f, A x) {
 namespace detail {
 /// The prescan (`Post` false: the accumulator before each input) or the
 /// postscan (`Post` true: after it) of a monadic f.
+template <bool Post, class M, class SF, class F, class S, class A, class Z>
+struct ScanStep {
+  using T = detail::Pair<S, Z>;
+  using St = Step<T, Z>;
+  SF step;
+  F f;
+  Act<M, St> done;
+  Act<M, St> operator()(const T& t) const {
+    return detail::bind<M>(step(t.first), [this, x = t.second](const Step<S, A>& r) {
+      if (r.isYield())
+        return detail::bind<M>(f(x, r.element()), [x, s = r.state()](const Z& z2) {
+          return detail::ret<M>(St(Yield(Post ? z2 : x, T(s, z2))));
+        });
+      if (r.isSkip()) return detail::ret<M>(St(Skip(T(r.state(), x))));
+      return done;
+    });
+  }
+  /// The pure run: the accumulator is a loop variable beside the input's.
+  template <class Sink>
+  bool driveBox(const T& t, Sink& sink) const {
+    LoopVar<Z> acc(t.second);
+    auto next = [&](const A& x) __attribute__((always_inline)) {
+      Z z2 = f(*acc, x).unBox;
+      if constexpr (Post) {
+        acc.emplace(z2);
+        return sink(*acc);
+      } else {
+        Z before = *acc;
+        acc.emplace(std::move(z2));
+        return sink(before);
+      }
+    };
+    return detail::driveBox<A>(step, t.first, next);
+  }
+};
 template <bool Post, class F, class Z, class Str>
 auto scanWith(F f, Z z, const Str& str) {
   using M = MonadOf<Str>;
   using S = StateOf<Str>;
   using A = ElemOf<Str>;
-  using T = detail::Pair<S, Z>;
-  using St = Step<T, Z>;
-  return makeStream<M, Z>(
-      [step = str.step, f, done = ret<M>(St(Done))](const T& t) {
-        return detail::bind<M>(step(t.first), [f, x = t.second, done](const Step<S, A>& r) {
-          if (r.isYield())
-            return detail::bind<M>(f(x, r.element()), [x, s = r.state()](const Z& z2) {
-              return ret<M>(St(Yield(Post ? z2 : x, T(s, z2))));
-            });
-          if (r.isSkip()) return ret<M>(St(Skip(T(r.state(), x))));
-          return done;
-        });
-      },
-      T(str.seed, std::move(z)));
+  using Fn = ScanStep<Post, M, decltype(str.step), F, S, A, Z>;
+  return makeStream<M, Z>(Fn{str.step, std::move(f), ret<M>(typename Fn::St(Done))}, typename Fn::T{str.seed, std::move(z)});
 }
 template <class M, class F>
 auto pureAcc(F f) {
@@ -1220,23 +1289,39 @@ auto purePred(P p) {
 }
 /// Keeps the elements whose predicate action holds; a failing one gives
 /// `Skip` (`Stop` false) or ends the stream (`Stop` true).
+template <bool Stop, class M, class SF, class P, class S, class A>
+struct FilterStep {
+  using St = Step<S, A>;
+  SF step;
+  P p;
+  Act<M, St> done;
+  Act<M, St> operator()(const S& s) const {
+    return detail::bind<M>(step(s), [this](const St& r) {
+      if (!r.isYield()) return r.isSkip() ? detail::ret<M>(r) : done;
+      return detail::bind<M>(p(r.element()), [r, d = done](bool b) {
+        if (b) return detail::ret<M>(r);
+        return Stop ? d : detail::ret<M>(St(Skip(r.state())));
+      });
+    });
+  }
+  template <class Sink>
+  bool driveBox(const S& s, Sink& sink) const {
+    bool stopped = false;
+    auto keep = [&](const A& x) __attribute__((always_inline)) {
+      if (p(x).unBox) return sink(x);
+      stopped = Stop;
+      return !Stop;
+    };
+    return detail::driveBox<A>(step, s, keep) || stopped;
+  }
+};
 template <bool Stop, class P, class Str>
 auto filterWith(P p, const Str& str) {
   using M = MonadOf<Str>;
   using S = StateOf<Str>;
   using A = ElemOf<Str>;
-  using St = Step<S, A>;
-  return makeStream<M, A>(
-      [step = str.step, p, done = ret<M>(St(Done))](const S& s) {
-        return detail::bind<M>(step(s), [p, done](const St& r) {
-          if (!r.isYield()) return r.isSkip() ? ret<M>(r) : done;
-          return detail::bind<M>(p(r.element()), [r, done](bool b) {
-            if (b) return ret<M>(r);
-            return Stop ? done : ret<M>(St(Skip(r.state())));
-          });
-        });
-      },
-      str.seed);
+  using Fn = FilterStep<Stop, M, decltype(str.step), P, S, A>;
+  return makeStream<M, A>(Fn{str.step, std::move(p), ret<M>(Step<S, A>(Done))}, str.seed);
 }
 }  // namespace detail
 
@@ -1389,6 +1474,50 @@ auto catMaybes(const Str& str) {
 
 // ==== nested streams ====================================================================
 
+namespace detail {
+/// The step function of `concatMapM`: outer step `step`, f giving the inner streams.
+template <class M, class OF, class F, class S, class A, class Inner>
+struct ConcatMapStep {
+  using IS = StateOf<Inner>;
+  using B = ElemOf<Inner>;
+  using IF = decltype(std::declval<Inner&>().step);
+  using T = NestState<S, IF, IS>;
+  using St = Step<T, B>;
+  OF step;
+  F f;
+  Act<M, St> done;
+
+  Act<M, St> operator()(const T& t) const {
+    if (t.isOuter()) {
+      return detail::bind<M>(step(t.outerState()), [this](const Step<S, A>& r) {
+        if (r.isDone()) return done;
+        if (r.isSkip()) return detail::ret<M>(St(Skip(T::outer(r.state()))));
+        return detail::bind<M>(f(r.element()), [s2 = r.state()](const Inner& in) {
+          return detail::ret<M>(St(Skip(T::inner(in.step, in.seed, s2))));
+        });
+      });
+    }
+    return detail::bind<M>(t.innerStep()(t.innerState()), [g = t.innerStep(), outer = t.outerState()](const Step<IS, B>& r) {
+      if (r.isYield()) return detail::ret<M>(St(Yield(r.element(), T::inner(g, r.state(), outer))));
+      if (r.isSkip()) return detail::ret<M>(St(Skip(T::inner(g, r.state(), outer))));
+      return detail::ret<M>(St(Skip(T::outer(outer))));
+    });
+  }
+
+  /// The pure run: two nested loops, the inner stream's step function and
+  /// state as loop variables of the inner one.
+  template <class Sink>
+  bool driveBox(const T& t, Sink& sink) const {
+    if (!t.isOuter() && !detail::driveBox<B>(t.innerStep(), t.innerState(), sink)) return false;
+    auto open = [&](const A& x) __attribute__((always_inline)) {
+      const Inner in = f(x).unBox;
+      return detail::driveBox<B>(in.step, in.seed, sink);
+    };
+    return detail::driveBox<A>(step, t.outerState(), open);
+  }
+};
+}  // namespace detail
+
 /// The concatenation of the streams that f's action gives for each element;
 /// one `Skip` opens each inner stream and one closes it.
 template <class F, IsStream Str>
@@ -1397,29 +1526,9 @@ auto concatMapM(F f, const Str& str) {
   using S = StateOf<Str>;
   using A = ElemOf<Str>;
   using Inner = detail::ResultOf<std::invoke_result_t<F&, const A&>>;
-  using IS = StateOf<Inner>;
-  using B = ElemOf<Inner>;
-  using IF = decltype(std::declval<Inner&>().step);
-  using T = detail::NestState<S, IF, IS>;
-  using St = Step<T, B>;
-  return makeStream<M, B>(
-      [step = str.step, f, done = detail::ret<M>(St(Done))](const T& t) {
-        if (t.isOuter()) {
-          return detail::bind<M>(step(t.outerState()), [f, done](const Step<S, A>& r) {
-            if (r.isDone()) return done;
-            if (r.isSkip()) return detail::ret<M>(St(Skip(T::outer(r.state()))));
-            return detail::bind<M>(f(r.element()), [s2 = r.state()](const Inner& in) {
-              return detail::ret<M>(St(Skip(T::inner(in.step, in.seed, s2))));
-            });
-          });
-        }
-        return detail::bind<M>(t.innerStep()(t.innerState()), [g = t.innerStep(), outer = t.outerState()](const Step<IS, B>& r) {
-          if (r.isYield()) return detail::ret<M>(St(Yield(r.element(), T::inner(g, r.state(), outer))));
-          if (r.isSkip()) return detail::ret<M>(St(Skip(T::inner(g, r.state(), outer))));
-          return detail::ret<M>(St(Skip(T::outer(outer))));
-        });
-      },
-      T::outer(str.seed));
+  using Fn = detail::ConcatMapStep<M, decltype(str.step), F, S, A, Inner>;
+  return makeStream<M, typename Fn::B>(Fn{str.step, std::move(f), detail::ret<M>(typename Fn::St(Done))},
+                                      Fn::T::outer(str.seed));
 }
 template <class F, IsStream Str>
 auto concatMap(F f, const Str& str) {
@@ -1462,37 +1571,69 @@ auto flatten(Mk mk, H h, const Str& str) {
 
 // ==== zips =====================================================================================
 
+namespace detail {
+/// The step function of `zipWithM`.
+template <class M, class FA, class FB, class F, class SA, class SB, class A, class B>
+struct ZipStep {
+  using R = ResultOf<std::invoke_result_t<const F&, const A&, const B&>>;
+  using T = ZipState<SA, SB, Optional<A>>;
+  using St = Step<T, R>;
+  F f;
+  FA sa;
+  FB sb;
+  Act<M, St> operator()(const T& t) const {
+    const auto& [s1, s2, held] = t;
+    if (!held) {
+      return detail::bind<M>(sa(s1), [s2](const Step<SA, A>& r) {
+        if (r.isYield()) return detail::ret<M>(St(Skip(T(r.state(), s2, r.element()))));
+        if (r.isSkip()) return detail::ret<M>(St(Skip(T(r.state(), s2, std::nullopt))));
+        return detail::ret<M>(St(Done));
+      });
+    }
+    return detail::bind<M>(sb(s2), [this, s1, x = *held](const Step<SB, B>& r) {
+      if (r.isYield())
+        return detail::bind<M>(f(x, r.element()), [s1, s2 = r.state()](const R& z) {
+          return detail::ret<M>(St(Yield(z, T(s1, s2, std::nullopt))));
+        });
+      if (r.isSkip()) return detail::ret<M>(St(Skip(T(s1, r.state(), x))));
+      return detail::ret<M>(St(Done));
+    });
+  }
+  /// The pure run: both states are loop variables; the second stream steps
+  /// until it yields after each element of the first.
+  template <class Sink>
+  bool driveBox(const T& t, Sink& sink) const {
+    LoopVar<SA> s1(t.first);
+    LoopVar<SB> s2(t.second);
+    Optional<A> held = t.held;
+    for (;;) {
+      if (!held) {
+        const Step<SA, A> r = sa(*s1).unBox;
+        if (r.isDone()) return true;
+        s1.emplace(r.state());
+        if (r.isSkip()) continue;
+        held = r.element();
+      }
+      const Step<SB, B> q = sb(*s2).unBox;
+      if (q.isDone()) return true;
+      s2.emplace(q.state());
+      if (q.isSkip()) continue;
+      const A x = *held;
+      held = std::nullopt;
+      if (!sink(f(x, q.element()).unBox)) return false;
+    }
+  }
+};
+}  // namespace detail
+
 /// The elements of f's action over the two streams' elements in lock step; two steps per element.
 template <class F, IsStream StrA, IsStream StrB>
 auto zipWithM(F f, const StrA& a, const StrB& b) {
   using M = MonadOf<StrA>;
-  using SA = StateOf<StrA>;
-  using SB = StateOf<StrB>;
-  using A = ElemOf<StrA>;
-  using B = ElemOf<StrB>;
-  using R = detail::ResultOf<std::invoke_result_t<F&, const A&, const B&>>;
-  using T = detail::ZipState<SA, SB, detail::Optional<A>>;
-  using St = Step<T, R>;
-  return makeStream<M, R>(
-      [f, sa = a.step, sb = b.step](const T& t) {
-        const auto& [s1, s2, held] = t;
-        if (!held) {
-          return detail::bind<M>(sa(s1), [s2](const Step<SA, A>& r) {
-            if (r.isYield()) return detail::ret<M>(St(Skip(T(r.state(), s2, r.element()))));
-            if (r.isSkip()) return detail::ret<M>(St(Skip(T(r.state(), s2, std::nullopt))));
-            return detail::ret<M>(St(Done));
-          });
-        }
-        return detail::bind<M>(sb(s2), [f, s1, x = *held](const Step<SB, B>& r) {
-          if (r.isYield())
-            return detail::bind<M>(f(x, r.element()), [s1, s2 = r.state()](const R& z) {
-              return detail::ret<M>(St(Yield(z, T(s1, s2, std::nullopt))));
-            });
-          if (r.isSkip()) return detail::ret<M>(St(Skip(T(s1, r.state(), x))));
-          return detail::ret<M>(St(Done));
-        });
-      },
-      T(a.seed, b.seed, std::nullopt));
+  using Fn = detail::ZipStep<M, decltype(a.step), decltype(b.step), F, StateOf<StrA>, StateOf<StrB>, ElemOf<StrA>,
+                             ElemOf<StrB>>;
+  using T = typename Fn::T;
+  return makeStream<M, typename Fn::R>(Fn{std::move(f), a.step, b.step}, T(a.seed, b.seed, std::nullopt));
 }
 template <class F, IsStream StrA, IsStream StrB>
 auto zipWith(F f, const StrA& a, const StrB& b) {
@@ -1616,6 +1757,30 @@ auto zip6(const A1& a, const A2& b, const A3& c, const A4& d, const A5& e, const
 
 // ==== maps and indexing ==================================================================
 
+namespace detail {
+/// The step function of `map`.
+template <class M, class SF, class F, class S, class A>
+struct MapStep {
+  using B = std::decay_t<std::invoke_result_t<const F&, const A&>>;
+  using St = Step<S, B>;
+  SF step;
+  F f;
+  Act<M, St> done;
+  Act<M, St> operator()(const S& s) const {
+    return detail::bind<M>(step(s), [this](const Step<S, A>& r) {
+      if (r.isYield()) return detail::ret<M>(St(Yield(B(f(r.element())), r.state())));
+      if (r.isSkip()) return detail::ret<M>(St(Skip(r.state())));
+      return done;
+    });
+  }
+  template <class Sink>
+  bool driveBox(const S& s, Sink& sink) const {
+    auto apply = [&](const A& x) __attribute__((always_inline)) { return sink(B(f(x))); };
+    return detail::driveBox<A>(step, s, apply);
+  }
+};
+}  // namespace detail
+
 /// The results of f's action on each element.
 template <class F, IsStream Str>
 auto mapM(F f, const Str& str) {
@@ -1640,17 +1805,8 @@ auto map(F f, const Str& str) {
   using M = MonadOf<Str>;
   using S = StateOf<Str>;
   using A = ElemOf<Str>;
-  using B = std::decay_t<std::invoke_result_t<F&, const A&>>;
-  using St = Step<S, B>;
-  return makeStream<M, B>(
-      [step = str.step, f, done = detail::ret<M>(St(Done))](const S& s) {
-        return detail::bind<M>(step(s), [f, done](const Step<S, A>& r) {
-          if (r.isYield()) return detail::ret<M>(St(Yield(B(f(r.element())), r.state())));
-          if (r.isSkip()) return detail::ret<M>(St(Skip(r.state())));
-          return done;
-        });
-      },
-      str.seed);
+  using Fn = detail::MapStep<M, decltype(str.step), F, S, A>;
+  return makeStream<M, typename Fn::B>(Fn{str.step, std::move(f), detail::ret<M>(typename Fn::St(Done))}, str.seed);
 }
 /// The `Functor` of streams.
 template <class F, IsStream Str>
