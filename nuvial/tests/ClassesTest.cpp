@@ -1,5 +1,8 @@
 // The class instances of identifiers: lifting, reflection, random draws.
 #include <Data/UUID/Types.hpp>
+#include <Data/UUID/Types/Internal/Data.hpp>
+#include <Data/UUID/Types/Internal/Lift.hpp>
+#include <Data/UUID/Types/Internal/Random.hpp>
 #include <Language/Haskell/Quillet/Syntax/Interpreter.hpp>
 #include <System/Random/SplitMix.hpp>
 #include <platform/DataMonad.hpp>

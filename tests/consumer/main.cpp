@@ -37,6 +37,9 @@
 #endif
 #ifdef HAVE_NUVIAL
 #include <Data/UUID/Types.hpp>
+#include <Data/UUID/Types/Internal/Data.hpp>
+#include <Data/UUID/Types/Internal/Lift.hpp>
+#include <Data/UUID/Types/Internal/Random.hpp>
 #endif
 #ifdef HAVE_QUENBY
 #include <Data/Text/Short.hpp>

@@ -403,7 +403,10 @@ std::any succeed(const std::shared_ptr<const MCtx>& ctx, const Data* d, const st
   });
 }
 
-std::any algGmapMp(const Data& self, const MonadPlusDict& m, const GenericM& f, const std::any& x) {
+// gmapMp and gmapMo: each field is tried with f, keeping the field as it is
+// where f fails; the flag records whether any f succeeded. gmapMo stops
+// trying once one has.
+std::any gmapMplus(const Data& self, const MonadPlusDict& m, const GenericM& f, const std::any& x, bool once) {
   const AlgShape& sh = shapeOf(self);
   const std::size_t c = sh.ctorOf(x);
   std::vector<std::any> fs = sh.fieldsOf(x);
@@ -411,8 +414,9 @@ std::any algGmapMp(const Data& self, const MonadPlusDict& m, const GenericM& f, 
   std::any chain = m.monad.ret(std::any(FlagPair(Partial(&sh, c), false)));
   for (std::size_t j = 0; j < fs.size(); ++j) {
     const Data* d = &sh.fields[c][j]();
-    chain = m.monad.bind(chain, [ctx, d, field = fs[j]](const std::any& pr) {
+    chain = m.monad.bind(chain, [ctx, d, once, field = fs[j]](const std::any& pr) {
       const FlagPair& hb = std::any_cast<const FlagPair&>(pr);
+      if (once && hb.second) return ctx->m.monad.ret(std::any(FlagPair(hb.first.apply(field), true)));
       return ctx->m.mplus(succeed(ctx, d, field, hb.first),
                           ctx->m.monad.ret(std::any(FlagPair(hb.first.apply(field), hb.second))));
     });
@@ -420,22 +424,12 @@ std::any algGmapMp(const Data& self, const MonadPlusDict& m, const GenericM& f, 
   return finish(ctx, chain);
 }
 
+std::any algGmapMp(const Data& self, const MonadPlusDict& m, const GenericM& f, const std::any& x) {
+  return gmapMplus(self, m, f, x, false);
+}
+
 std::any algGmapMo(const Data& self, const MonadPlusDict& m, const GenericM& f, const std::any& x) {
-  const AlgShape& sh = shapeOf(self);
-  const std::size_t c = sh.ctorOf(x);
-  std::vector<std::any> fs = sh.fieldsOf(x);
-  auto ctx = std::make_shared<const MCtx>(MCtx{m, f});
-  std::any chain = m.monad.ret(std::any(FlagPair(Partial(&sh, c), false)));
-  for (std::size_t j = 0; j < fs.size(); ++j) {
-    const Data* d = &sh.fields[c][j]();
-    chain = m.monad.bind(chain, [ctx, d, field = fs[j]](const std::any& pr) {
-      const FlagPair& hb = std::any_cast<const FlagPair&>(pr);
-      if (hb.second) return ctx->m.monad.ret(std::any(FlagPair(hb.first.apply(field), true)));
-      return ctx->m.mplus(succeed(ctx, d, field, hb.first),
-                          ctx->m.monad.ret(std::any(FlagPair(hb.first.apply(field), false))));
-    });
-  }
-  return finish(ctx, chain);
+  return gmapMplus(self, m, f, x, true);
 }
 
 // A type whose constructors have no fields: one operation for both slots.

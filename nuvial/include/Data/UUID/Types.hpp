@@ -7,17 +7,15 @@
 //   if (u) std::puts(reinterpret_cast<const char*>(toASCIIBytes(*u).data()));  // 36 bytes, not terminated
 //   null(nil);                                                                // true
 //
-// The class instances come with it: lifting into syntax (Internal/Lift.hpp),
-// the reflective instance (Internal/Data.hpp) and random version-4
-// identifiers (Internal/Random.hpp).
+// The class instances are headers of their own, so that a program using
+// identifiers does not compile the syntax tree with them: lifting into
+// syntax (Internal/Lift.hpp), the reflective instance (Internal/Data.hpp)
+// and random version-4 identifiers (Internal/Random.hpp).
 //
 // Thread-safety: as in Internal.hpp: values are immutable, functions pure.
 #pragma once
 
 #include <Data/UUID/Types/Internal.hpp>
-#include <Data/UUID/Types/Internal/Data.hpp>
-#include <Data/UUID/Types/Internal/Lift.hpp>
-#include <Data/UUID/Types/Internal/Random.hpp>
 
 namespace Data::UUID::Types {
 
