@@ -9,6 +9,7 @@
 //
 //   namespace N = Network::URI;
 //   const N::URIAuth a{U"joe@", U"example.org", U":80"};
+//   const N::URI u{U"http:", a, U"/docs", U"", U"#top"};
 //   N::view(N::uriPortLens, a);                          // U":80"
 //   N::set(N::uriPortLens, U"8080", a);                  // {joe@, example.org, 8080}: no ":" added
 //   N::over(N::uriPathLens, [](const std::u32string& p) { return p + U"/"; }, u);

@@ -23,9 +23,10 @@
 // points accept; blanks around a URI make it invalid (nothing is trimmed).
 //
 // Ownership and thread-safety: each distinct literal names one immutable
-// record, built on first use (a thread-safe function-local constant) and
-// kept for the life of the process; the returned reference stays valid
-// and may be shared between threads.
+// record (one per executable or shared library using it), built on first
+// use as a thread-safe function-local constant and kept for the life of
+// the process; the returned reference stays valid and may be shared
+// between threads.
 #pragma once
 
 #include <Network/URI.hpp>
