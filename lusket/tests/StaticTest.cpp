@@ -24,7 +24,7 @@ namespace G = Network::URI::detail::grammar;
 
 TEST(Static, GoodTextsSpliceBackToTheParsedRecords) {
   S::StandInHost host;
-  // the tree of the Part's example: string literals, the authority under Just
+  // foo://h/p: string literals, the authority under Just
   const S::Exp expected =
       app(app(app(app(app(con(N::uriName()), str(U"foo:")),
                       app(con(S::justName()), app(app(app(con(N::uriAuthName()), str(U"")), str(U"h")), str(U"")))),

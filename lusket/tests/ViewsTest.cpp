@@ -174,7 +174,7 @@ TEST(Lift, NamesAreGlobalDataConstructors) {
   EXPECT_EQ(N::uriAuthName().occ.text, U"URIAuth");
 }
 
-TEST(Lift, TreesOfThePart) {
+TEST(Lift, ConstructorTrees) {
   S::StandInHost host;
   const S::Exp nullTree = S::runQ(host, S::lift(N::nullURI()));
   EXPECT_EQ(nullTree, app(app(app(app(app(con(N::uriName()), str(U"")), con(S::nothingName())), str(U"")), str(U"")),
