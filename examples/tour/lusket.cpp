@@ -1,6 +1,8 @@
 #include "tour.hpp"
 
 #include <Network/URI.hpp>
+#include <Network/URI/Lens.hpp>
+#include <Network/URI/Literal.hpp>
 
 #include <platform/Utf8.hpp>
 
@@ -29,4 +31,14 @@ void tourLusket() {
                                      N::uriToString(N::defaultUserInfoMap, *u)))))
                     .c_str());
   std::printf("[lusket] http://h/%%zz is %s URI\n", N::isURI("http://h/%zz") ? "a" : "no");
+  // A literal checked while this program was compiled ("http://exa mple.org"_uri
+  // would not compile), then one field replaced through a lens.
+  using namespace N::Literals;
+  const N::URI& docs = "https://example.org:8443/docs/index.html?lang=en#intro"_uri;
+  const N::URI moved = N::over(
+      N::uriAuthorityLens,
+      [](const std::optional<N::URIAuth>& a) { return a ? std::optional(N::set(N::uriPortLens, U"", *a)) : a; },
+      N::set(N::uriFragmentLens, U"#usage", docs));
+  std::printf("[lusket] checked literal %s, port %s; through lenses: %s\n", platform::show(docs).c_str(),
+              platform::toUtf8(N::view(N::uriPortLens, *docs.uriAuthority)).c_str(), platform::show(moved).c_str());
 }

@@ -1,6 +1,7 @@
 // The parser's entry points: the recogniser finds the field offsets, and only
 // then are the record's texts built from them.
 #include <Network/URI.hpp>
+#include <Network/URI/Literal.hpp>
 #include <Network/URI/detail/Grammar.hpp>
 
 namespace Network::URI {
@@ -19,19 +20,24 @@ std::u32string slice(std::basic_string_view<CharT> s, std::size_t from, std::siz
 }
 
 template <class CharT>
+void fill(URI& u, std::basic_string_view<CharT> s, const G::Spans& sp) {
+  u.uriScheme = slice(s, 0, sp.schemeEnd);
+  if (sp.authority) {
+    u.uriAuthority.emplace();
+    u.uriAuthority->uriUserInfo = slice(s, sp.schemeEnd + 2, sp.hostBegin);
+    u.uriAuthority->uriRegName = slice(s, sp.hostBegin, sp.portBegin);
+    u.uriAuthority->uriPort = slice(s, sp.portBegin, sp.pathBegin);
+  }
+  u.uriPath = slice(s, sp.pathBegin, sp.queryBegin);
+  u.uriQuery = slice(s, sp.queryBegin, sp.fragmentBegin);
+  u.uriFragment = slice(s, sp.fragmentBegin, s.size());
+}
+
+template <class CharT>
 std::optional<URI> build(std::basic_string_view<CharT> s, const G::Spans& sp) {
   if (!sp.ok) return std::nullopt;
   std::optional<URI> u(std::in_place);
-  u->uriScheme = slice(s, 0, sp.schemeEnd);
-  if (sp.authority) {
-    u->uriAuthority.emplace();
-    u->uriAuthority->uriUserInfo = slice(s, sp.schemeEnd + 2, sp.hostBegin);
-    u->uriAuthority->uriRegName = slice(s, sp.hostBegin, sp.portBegin);
-    u->uriAuthority->uriPort = slice(s, sp.portBegin, sp.pathBegin);
-  }
-  u->uriPath = slice(s, sp.pathBegin, sp.queryBegin);
-  u->uriQuery = slice(s, sp.queryBegin, sp.fragmentBegin);
-  u->uriFragment = slice(s, sp.fragmentBegin, s.size());
+  fill(*u, s, sp);
   return u;
 }
 
@@ -46,6 +52,17 @@ bool test(G::Rule rule, std::basic_string_view<CharT> s) {
 }
 
 }  // namespace
+
+URI detail::recordFromSpans(std::string_view text, const G::Spans& sp) {
+  URI u;
+  fill(u, text, sp);
+  return u;
+}
+URI detail::recordFromSpans(std::u32string_view text, const G::Spans& sp) {
+  URI u;
+  fill(u, text, sp);
+  return u;
+}
 
 std::optional<URI> parseURI(std::u32string_view s) { return parse(G::Rule::Uri, s); }
 std::optional<URI> parseURI(std::string_view s) { return parse(G::Rule::Uri, s); }

@@ -66,7 +66,9 @@
 #include <Network/URI.hpp>
 #include <Network/URI/Data.hpp>
 #include <Network/URI/Generic.hpp>
+#include <Network/URI/Lens.hpp>
 #include <Network/URI/Lift.hpp>
+#include <Network/URI/Static.hpp>
 #endif
 #ifdef HAVE_BELVANE
 #include <Network/URI/Encode.hpp>
@@ -277,6 +279,12 @@ int main() {
     check(parsed && parsed->uriAuthority->uriRegName == U"[::1]" && !N::isURI(U"foo:%zz") &&
               N::normalizePathSegments(U"foo:a/../b") == U"foo:b",
           "lusket parser");
+    using namespace N::Literals;
+    const N::URI& lit = "foo://h:80/p"_uri;
+    check(lit == *N::parseURI("foo://h:80/p") && N::view(N::uriPortLens, *lit.uriAuthority) == U":80" &&
+              N::set(N::uriPathLens, U"/q", lit).uriPath == U"/q" &&
+              S::runQIO(N::staticURI_(U"foo://h:80/p")) == S::runQIO(S::lift(lit)),
+          "lusket literals");
   }
 #endif
 #ifdef HAVE_BELVANE
