@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <cstring>
@@ -1007,6 +1008,14 @@ struct RangeStep {
   template <class Sink>
   [[gnu::always_inline]] bool driveBox(const O& o, Sink& sink) const {
     if (!o || *o > y) return true;
+    if constexpr (std::is_integral_v<T>) {
+      if (y < std::numeric_limits<T>::max()) [[likely]] {
+        // y + 1 exists: the loop of a hand-written for.
+        for (T z = *o; z <= y; ++z)
+          if (!sink(z)) return false;
+        return true;
+      }
+    }
     for (T z = *o;; ++z) {
       if (!sink(z)) return false;
       if (!(z < y)) return true;  // (z < y: the next element exists)
