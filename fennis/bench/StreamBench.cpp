@@ -16,6 +16,7 @@
 #include <range/v3/view/transform.hpp>
 #include <range/v3/view/zip_with.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -130,7 +131,8 @@ void handZip(benchmark::State& st) {
   const auto &a = listA(), &b = listB();
   measure(st, kN, [&] {
     I acc = 0;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) acc += a[i] * b[i];
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) acc += a[i] * b[i];
     return acc;
   });
 }

@@ -195,6 +195,46 @@ TEST(StreamSteps, PureLoopsFollowTheSteps) {
                                    S::prescanl(sum, I{5}, S::filter(notThird, list({6, 1, 3, 2, 9, 4, 8})))));
 }
 
+// A stream built from any state reached by stepping gives the rest of the
+// elements; ranges that end at the type's largest value, and ranges over
+// every value of a small type, end where they should.
+TEST(StreamSteps, RunsResumeFromEveryState) {
+  auto check = [](const char* name, const auto& s, std::size_t size) {
+    using Str = std::decay_t<decltype(s)>;
+    using A = S::ElemOf<Str>;
+    std::vector<S::StateOf<Str>> states{s.seed};
+    std::vector<std::size_t> before{0};
+    std::vector<A> all;
+    for (;;) {
+      auto r = s.step(states.back()).unBox;
+      if (r.isDone()) break;
+      if (r.isYield()) all.push_back(r.element());
+      states.push_back(r.state());
+      before.push_back(all.size());
+    }
+    EXPECT_EQ(all.size(), size) << name;
+    for (std::size_t j = 0; j < states.size(); ++j)
+      EXPECT_EQ(elems(S::makeStream<BoxF, A>(s.step, states[j])), std::vector<A>(all.begin() + before[j], all.end()))
+          << name << " from state " << j;
+  };
+  const I top = std::numeric_limits<I>::max();
+  const auto all = [](auto) { return true; };
+  const auto pair = [](auto a, auto b) { return std::pair<I, I>(a, b); };
+  check("filter over a range", S::filter(isEven, S::enumFromTo_int<BoxF>(-3, 6)), 5);
+  check("filter over a range to the top", S::filter(isEven, S::enumFromTo_int<BoxF>(top - 4, top)), 2);
+  check("filter over an empty range", S::filter(isEven, S::enumFromTo_int<BoxF>(6, 5)), 0);
+  check("filter over a list", S::filter(isEven, list({1, 2, 4, 7, 8})), 3);
+  check("filter over every int8", S::filter(all, S::enumFromTo_small<BoxF>(std::int8_t{-128}, std::int8_t{127})), 256);
+  check("filter over every uint8", S::filter(isEven, S::enumFromTo_small<BoxF>(std::uint8_t{0}, std::uint8_t{255})), 128);
+  check("zip of two lists", S::zipWith(pair, list({1, 2, 3}), list({10, 20})), 2);
+  check("zip of a list and a range to the top", S::zipWith(pair, list({1, 2, 3}), S::enumFromTo_int<BoxF>(top - 1, top)), 2);
+  check("zip of a range and a longer list", S::zipWith(pair, S::enumFromTo_int<BoxF>(7, 9), list({1, 2, 3, 4})), 3);
+  check("zip over every uint8", S::zipWith(pair, S::enumFromTo_small<BoxF>(std::uint8_t{0}, std::uint8_t{255}),
+                                          S::enumFromTo_int<BoxF>(1, 300)), 256);
+  check("zip with an empty list", S::zipWith(pair, S::enumFromTo_int<BoxF>(1, 3), list({})), 0);
+  check("concatMap of ranges", S::concatMap([](I x) { return S::enumFromTo_int<BoxF>(1, x % 4); }, S::enumFromTo_int<BoxF>(1, 6)), 9);
+}
+
 TEST(StreamSteps, ProducersAndRanges) {
   const I top = std::numeric_limits<I>::max();
   EXPECT_EQ(elems(S::enumFromTo_int<BoxF>(top - 1, top)), ints({top - 1, top}));

@@ -34,7 +34,9 @@
 #include <Data/Stream/Monadic/Types.hpp>
 #include <platform/Enum.hpp>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <cstring>
@@ -225,21 +227,35 @@ class NestState<S, IF, IS, true> {
   static NestState inner(const IF& g, IS u, S s) {
     NestState n;
     n.inner_ = true;
-    std::memcpy(n.g_, static_cast<const void*>(&g), sizeof(IF));
+    if constexpr (direct)
+      n.g_ = g;
+    else
+      std::memcpy(n.g_.bytes, static_cast<const void*>(&g), sizeof(IF));
     n.u_ = std::move(u);
     n.s_ = std::move(s);
     return n;
   }
   bool isOuter() const { return !inner_; }
   const S& outerState() const { return s_; }
-  const IF& innerStep() const { return *std::launder(reinterpret_cast<const IF*>(g_)); }
+  const IF& innerStep() const {
+    if constexpr (direct)
+      return g_;
+    else
+      return *std::launder(reinterpret_cast<const IF*>(g_.bytes));
+  }
   const IS& innerState() const { return u_; }
 
  private:
+  // A step function that can be assigned is kept as itself (so that the
+  // compiler can keep the whole state in registers), any other as its bytes.
+  static constexpr bool direct = std::is_copy_assignable_v<IF> && std::is_default_constructible_v<IF>;
+  struct Bytes {
+    alignas(IF) unsigned char bytes[sizeof(IF)];
+  };
   bool inner_ = false;
   S s_{};
   IS u_{};
-  alignas(IF) unsigned char g_[sizeof(IF)]{};
+  std::conditional_t<direct, IF, Bytes> g_{};
 };
 
 /// A persistent list of the elements met so far, newest first; released
@@ -298,7 +314,10 @@ class Chain {
 /// stream reached `Done`, false when the sink stopped it. A step function
 /// may drive its own steps (a member `driveBox(seed, sink)`): nested and
 /// zipped streams do, so that their parts stay separate loop variables
-/// instead of one state value rebuilt at every step. Either way the steps
+/// instead of one state value rebuilt at every step. Lists and integer
+/// ranges also hand out a cursor (`cursor(state)`: `done`, `get`, `advance`,
+/// `remaining`), so that a filter searches for its next element in a loop of
+/// its own and a zip of two of them runs one counted loop. Either way the steps
 /// and the calls of the user's functions run in the order of the step
 /// functions; a pure `Skip` is unobservable, so only the elements reach
 /// the sink.
@@ -409,7 +428,7 @@ auto foldChain(F f, Chain<A> c, Z z) {
 
 }  // namespace detail
 
-// ==== Part: the stream model ===========================================================
+// ==== the stream model ===========================================================
 
 /// A stream of monad M2 whose steps are those of `str` sent through `nat`, a
 /// transformation of any action of the source monad into one of M2.
@@ -924,6 +943,16 @@ struct ListStep {
       if (!sink(data[i])) return false;
     return true;
   }
+  /// The pure run one element at a time.
+  struct Cursor {
+    const A* at;
+    const A* end;
+    bool done() const { return at == end; }
+    std::uint64_t remaining() const { return static_cast<std::uint64_t>(end - at); }
+    const A& get() const { return *at; }
+    void advance() { ++at; }
+  };
+  Optional<Cursor> cursor(std::size_t i) const { return Cursor{data + (i < size ? i : size), data + size}; }
 };
 }  // namespace detail
 
@@ -979,10 +1008,42 @@ struct RangeStep {
   template <class Sink>
   [[gnu::always_inline]] bool driveBox(const O& o, Sink& sink) const {
     if (!o || *o > y) return true;
+    if constexpr (std::is_integral_v<T>) {
+      if (y < std::numeric_limits<T>::max()) [[likely]] {
+        // y + 1 exists: the loop of a hand-written for.
+        for (T z = *o; z <= y; ++z)
+          if (!sink(z)) return false;
+        return true;
+      }
+    }
     for (T z = *o;; ++z) {
       if (!sink(z)) return false;
-      if (z == y) return true;
+      if (!(z < y)) return true;  // (z < y: the next element exists)
     }
+  }
+  /// The pure run one element at a time: z is the element, `end` the one
+  /// after y (wrapping round at the type's largest value).
+  struct Cursor {
+    T z;
+    T end;
+    bool done() const { return z == end; }
+    std::uint64_t remaining() const {
+      using U = std::make_unsigned_t<T>;
+      return static_cast<U>(static_cast<U>(end) - static_cast<U>(z));
+    }
+    const T& get() const { return z; }
+    void advance() { z = wrapInc(z); }
+    static T wrapInc(T x) { return static_cast<T>(static_cast<std::make_unsigned_t<T>>(x) + 1u); }
+  };
+  /// The cursor at state o; none for a range over every value of the type
+  /// (its end would be its first element).
+  Optional<Cursor> cursor(const O& o) const
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= sizeof(std::uint64_t))
+  {
+    const T end = Cursor::wrapInc(y);
+    if (!o || *o > y) return Cursor{end, end};
+    if (*o == end) return std::nullopt;
+    return Cursor{*o, end};
   }
 };
 
@@ -1306,6 +1367,23 @@ struct FilterStep {
   }
   template <class Sink>
   bool driveBox(const S& s, Sink& sink) const {
+    if constexpr (!Stop && requires { step.cursor(s); }) {
+      // An inner loop of its own finds the next kept element.
+      auto start = step.cursor(s);
+      if (start) {
+        // The search is written out twice (before the first element and
+        // after each kept one), so that the compiler can carry what the
+        // predicate found over to the next search.
+        auto c = *start;
+        while (!c.done() && !p(c.get()).unBox) c.advance();
+        while (!c.done()) {
+          if (!sink(c.get())) return false;
+          c.advance();
+          while (!c.done() && !p(c.get()).unBox) c.advance();
+        }
+        return true;
+      }
+    }
     bool stopped = false;
     auto keep = [&](const A& x) __attribute__((always_inline)) {
       if (p(x).unBox) return sink(x);
@@ -1603,6 +1681,22 @@ struct ZipStep {
   /// until it yields after each element of the first.
   template <class Sink>
   bool driveBox(const T& t, Sink& sink) const {
+    if constexpr (requires { sa.cursor(t.first); sb.cursor(t.second); }) {
+      // Two inputs that count their elements: one loop over the shorter
+      // count, one index for both.
+      auto ca = sa.cursor(t.first);
+      auto cb = sb.cursor(t.second);
+      if (ca && cb && !t.held) {
+        auto a = *ca;
+        auto b = *cb;
+        for (auto k = std::min<std::uint64_t>(a.remaining(), b.remaining()); k != 0; --k) {
+          if (!sink(f(a.get(), b.get()).unBox)) return false;
+          a.advance();
+          b.advance();
+        }
+        return true;
+      }
+    }
     LoopVar<SA> s1(t.first);
     LoopVar<SB> s2(t.second);
     Optional<A> held = t.held;
