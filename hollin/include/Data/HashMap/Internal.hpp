@@ -117,6 +117,11 @@ template <class T>
 struct SameValue<platform::Lazy<T>> {
   static bool same(const platform::Lazy<T>& a, const platform::Lazy<T>& b) noexcept { return a.identical(b); }
 };
+/// There is one unit value: every unit is the same object (a set's values).
+template <>
+struct SameValue<platform::Unit> {
+  static bool same(const platform::Unit&, const platform::Unit&) noexcept { return true; }
+};
 template <class V>
 bool sameValue(const V& a, const V& b) noexcept {
   return SameValue<V>::same(a, b);
