@@ -349,7 +349,12 @@ TEST(SetInstances, FoldableSemigroupMonoidAndLists) {
   using SG = platform::Semigroup<IS>;
   EXPECT_EQ(SG::stimes(5, s).node(), s.node());
   EXPECT_TRUE(HS::null(SG::stimes(0, s)));
-  EXPECT_THROW(SG::stimes(-1, s), platform::Error);
+  try {
+    SG::stimes(-1, s);
+    ADD_FAILURE();
+  } catch (const platform::Error& e) {
+    EXPECT_STREQ(e.what(), platform::kStimesNegative);
+  }
   EXPECT_EQ(SG::sconcat(platform::NonEmpty<IS>{s, {}}).node(), s.node());
   EXPECT_EQ(HS::size(SG::sconcat(platform::NonEmpty<IS>{single, {s, HS::fromList<std::int64_t>({7})}})), 6);
   EXPECT_TRUE(HS::null(platform::Monoid<IS>::mempty()));

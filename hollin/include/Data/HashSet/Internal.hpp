@@ -383,12 +383,7 @@ struct Semigroup<::Data::HashSet::Internal::HashSet<A>> {
   using Set = ::Data::HashSet::Internal::HashSet<A>;
   static Set combine(const Set& a, const Set& b) { return ::Data::HashSet::Internal::union_(a, b); }
   /// s1 <> (s2 <> (... <> sn)).
-  static Set sconcat(const NonEmpty<Set>& xs) {
-    if (xs.tail.empty()) return xs.head;
-    Set acc = xs.tail.back();
-    for (std::size_t i = xs.tail.size() - 1; i-- > 0;) acc = combine(xs.tail[i], acc);
-    return combine(xs.head, acc);
-  }
+  static Set sconcat(const NonEmpty<Set>& xs) { return ::Data::HashMap::Internal::detail::combineRight(xs, &combine); }
   static Set stimes(std::int64_t n, const Set& x) { return stimesIdempotentMonoid(n, x); }
 };
 template <class A>

@@ -16,8 +16,8 @@
 // Thread-safety: the records and descriptors are constants built once.
 #pragma once
 
+#include <Data/HashMap/Internal/Data.hpp>
 #include <Data/HashSet/Internal.hpp>
-#include <platform/Data.hpp>
 
 namespace Data::HashSet::Internal {
 
@@ -57,21 +57,9 @@ struct SetShape {
                                             &hashSetTyConRep};
     return s;
   }
-  static const platform::data::Data& engine() {
-    static const platform::data::Data d = platform::data::algebraicData(shape());
-    return d;
-  }
-  static std::any gunfold(const platform::data::Data& self, const platform::data::UnfoldK& k,
-                          const platform::data::FoldZ& z, const platform::data::Constr& c) {
-    if (platform::data::constrIndex(c) != 1) gunfoldError();
-    return engine().gunfold(self, k, z, c);
-  }
+  static void refuse() { gunfoldError(); }
   static const platform::data::Data& record() {
-    static const platform::data::Data d = [] {
-      platform::data::Data r = engine();
-      r.gunfold = &gunfold;
-      return r;
-    }();
+    static const platform::data::Data d = HM::detail::FromListRecord<SetShape>::withGunfold([](platform::data::Data&) {});
     return d;
   }
 };

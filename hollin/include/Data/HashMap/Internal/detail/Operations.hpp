@@ -23,6 +23,15 @@ namespace Data::HashMap::Internal {
 // ---- alteration -----------------------------------------------------------------------
 
 namespace detail {
+/// x1 <> (x2 <> (... <> xn)) with the given combine; one element is itself.
+template <class T, class C>
+T combineRight(const platform::NonEmpty<T>& xs, C&& combine) {
+  if (xs.tail.empty()) return xs.head;
+  T acc = xs.tail.back();
+  for (std::size_t i = xs.tail.size() - 1; i-- > 0;) acc = combine(xs.tail[i], acc);
+  return combine(xs.head, acc);
+}
+
 /// How a walk stores a value it was handed: the lazy interface as it is,
 /// the value-strict one forced first (`platform::force`, which evaluates a
 /// `platform::Lazy` and leaves any other value alone).
@@ -962,12 +971,7 @@ struct Semigroup<::Data::HashMap::Internal::HashMap<K, V>> {
   using Map = ::Data::HashMap::Internal::HashMap<K, V>;
   static Map combine(const Map& a, const Map& b) { return ::Data::HashMap::Internal::union_(a, b); }
   /// m1 <> (m2 <> (... <> mn)).
-  static Map sconcat(const NonEmpty<Map>& xs) {
-    if (xs.tail.empty()) return xs.head;
-    Map acc = xs.tail.back();
-    for (std::size_t i = xs.tail.size() - 1; i-- > 0;) acc = combine(xs.tail[i], acc);
-    return combine(xs.head, acc);
-  }
+  static Map sconcat(const NonEmpty<Map>& xs) { return ::Data::HashMap::Internal::detail::combineRight(xs, &combine); }
   static Map stimes(std::int64_t n, const Map& x) { return stimesIdempotentMonoid(n, x); }
 };
 template <class K, class V>
