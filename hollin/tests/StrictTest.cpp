@@ -201,6 +201,13 @@ TEST(StrictSingleKey, UpdateAlterAndAlterF) {
   EXPECT_TRUE(at(u, key(3, 3)).evaluated());
   LM a = St::alter([](const platform::Lazy<std::optional<V>>&) { return OV(later(50)); }, key(7), m);
   EXPECT_TRUE(at(a, key(7)).evaluated());
+  // f ignoring the lookup: only the deletion compares keys (key 9 shares key 1's hash)
+  eqLog().clear();
+  EXPECT_EQ(St::alter([](const platform::Lazy<std::optional<V>>&) { return OV(); }, key(9, 1), m).node(), m.node());
+  EXPECT_EQ(eqLog().size(), 1u);
+  eqLog().clear();
+  St::alter([](const platform::Lazy<std::optional<V>>& mv) { return mv.force(); }, key(9, 1), m);
+  EXPECT_EQ(eqLog().size(), 2u) << "the lookup runs when f looks";
 
   auto give = [](OV r) { return [r](const OV&) { return platform::Identity<OV>{r}; }; };
   V stored = at(m, key(1));

@@ -47,6 +47,11 @@
 // (detail/Compare.hpp, detail/Text.hpp); the reflective instance and the
 // lifting into syntax are in Data/HashMap/Internal/Data.hpp and Lift.hpp.
 //
+// The value-strict interface over these same maps, which forces every value
+// it stores, is Data/HashMap/Internal/Strict.hpp (for users
+// Data/HashMap/Strict.hpp); the hash set, a map to the unit value, is
+// Data/HashSet/Internal.hpp (Data/HashSet.hpp).
+//
 // Nodes are public data: other libraries build them with `HashMap::Leaf`,
 // `HashMap::BitmapIndexed`, ... and walk them with `kind()`, `bitmap()`,
 // `children()`, `leaf()` and `records()`.
