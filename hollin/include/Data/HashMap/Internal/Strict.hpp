@@ -61,17 +61,7 @@ struct ForcingOptional {
 /// The insertion policy of the strict builders: an absent key's value is
 /// forced when it is stored, a present key gets f(k, new, stored) forced.
 template <class K, class V, class F>
-struct CombineForced {
-  F f;
-  const K& k;
-  const V& v;
-  const V& absent() const { return forced(v); }
-  std::optional<V> present(const V& y, bool) const {
-    V r = f(k, v, y);
-    (void)forced(r);
-    return r;
-  }
-};
+using CombineForced = Internal::detail::CombineWithKey<K, V, F, StoreForced>;
 
 [[noreturn]] HOLLIN_API void testBottomError();
 [[noreturn]] HOLLIN_API void bogusError();

@@ -32,23 +32,6 @@ T combineRight(const platform::NonEmpty<T>& xs, C&& combine) {
   return combine(xs.head, acc);
 }
 
-/// How a walk stores a value it was handed: the lazy interface as it is,
-/// the value-strict one forced first (`platform::force`, which evaluates a
-/// `platform::Lazy` and leaves any other value alone).
-struct StoreAsIs {
-  template <class V>
-  static const V& store(const V& v) noexcept {
-    return v;
-  }
-};
-struct StoreForced {
-  template <class V>
-  static const V& store(const V& v) {
-    (void)platform::force(v);
-    return v;
-  }
-};
-
 /// The rules of the single-key adjustment: whether a result that is the
 /// same value object keeps the node, whether the path is copied even where
 /// nothing changed below, and how the new value is stored.
