@@ -268,19 +268,23 @@ int main(int argc, char** argv) {
   auto ratio = [&](const std::string& a, const std::string& b) {
     if (const auto r = rep.ratio(a, b)) std::printf("  %-40s / %-40s %8.4f\n", a.c_str(), b.c_str(), *r);
   };
+  // "<base>/<who>/<n>", appended piece by piece
+  auto name = [](const std::string& base, const char* who, std::int64_t n) {
+    std::string out = base;
+    out += '/';
+    out += who;
+    out += '/';
+    out += std::to_string(n);
+    return out;
+  };
   for (std::int64_t n : strictSizes)
-    for (const StrictRow& r : strictRows) {
-      std::string base = r.name, suffix = "/" + std::to_string(n);
-      ratio(base + "/strict" + suffix, base + "/lazy" + suffix);
-    }
+    for (const StrictRow& r : strictRows) ratio(name(r.name, "strict", n), name(r.name, "lazy", n));
   for (std::int64_t n : setSizes) {
-    std::string suffix = "/" + std::to_string(n);
-    for (const char* what : {"fromList", "memberHit", "memberMiss", "unionHalf"}) {
-      std::string base = std::string("set/") + what;
-      ratio(base + "/hollin" + suffix, base + "/unordered" + suffix);
-      ratio(base + "/hollin" + suffix, base + "/absl" + suffix);
+    for (const char* what : {"set/fromList", "set/memberHit", "set/memberMiss", "set/unionHalf"}) {
+      ratio(name(what, "hollin", n), name(what, "unordered", n));
+      ratio(name(what, "hollin", n), name(what, "absl", n));
     }
-    ratio("set/fromList/hollin" + suffix, "set/fromList/persistentInsert" + suffix);
+    ratio(name("set/fromList", "hollin", n), name("set/fromList", "persistentInsert", n));
   }
   return 0;
 }
