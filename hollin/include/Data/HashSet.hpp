@@ -14,6 +14,7 @@ namespace Data::HashSet {
 using Internal::HashSet;
 using Internal::HashSetF;
 
+using Internal::asMap;
 using Internal::compare;
 using Internal::delete_;
 using Internal::difference;
