@@ -268,7 +268,7 @@ int main(int argc, char** argv) {
   auto ratio = [&](const std::string& a, const std::string& b) {
     if (const auto r = rep.ratio(a, b)) std::printf("  %-40s / %-40s %8.4f\n", a.c_str(), b.c_str(), *r);
   };
-  // "<base>/<who>/<n>", appended piece by piece
+  // "<base>/<who>/<n>", appended in order
   auto name = [](const std::string& base, const char* who, std::int64_t n) {
     std::string out = base;
     out += '/';
