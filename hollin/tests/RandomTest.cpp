@@ -1,6 +1,10 @@
 // Random point operations checked against std::unordered_map, with the
-// node invariants and the map order checked after every step.
+// node invariants and the map order checked after every step; the same for
+// the value-strict interface and for the set against std::unordered_set.
 #include "Keys.hpp"
+
+#include <Data/HashMap/Internal/Strict.hpp>
+#include <Data/HashSet/Internal.hpp>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +13,7 @@
 #include <map>
 #include <random>
 #include <unordered_map>
+#include <unordered_set>
 
 using namespace hollin_test;
 
@@ -265,5 +270,176 @@ TEST(Random, WholeMapOperationsAgainstAStandardMap) {
     Std adjusted = sa;
     if (adjusted.count(id)) adjusted[id] += 1;
     ASSERT_NO_FATAL_FAILURE(checkContents(H::adjust([](std::int64_t v) { return v + 1; }, k(id), a), adjusted));
+  }
+}
+
+namespace {
+namespace St = Data::HashMap::Internal::Strict;
+namespace HS = Data::HashSet::Internal;
+using Set = HS::HashSet<HK>;
+Map asMapOfZeros(const Set& s) {
+  return H::map([](const platform::Unit&) { return std::int64_t(0); }, s.asMap);
+}
+}  // namespace
+
+TEST(Random, StrictPointOperationsAgainstAStandardMap) {
+  std::mt19937_64 rng(999);
+  Map m;
+  Model model;
+  for (int step = 0; step < 3000; ++step) {
+    int id = static_cast<int>(rng() % 300);
+    std::int64_t v = step;
+    auto it = model.values.find(id);
+    bool present = it != model.values.end();
+    switch (rng() % 8) {
+      case 0:
+      case 1:
+        m = St::insert(k(id), v, m);
+        model.put(id, v);
+        break;
+      case 2:
+        m = H::delete_(k(id), m);
+        model.erase(id);
+        break;
+      case 3:
+        m = St::insertWith([](std::int64_t n, std::int64_t o) { return n * 1000 + o % 1000; }, k(id), v, m);
+        model.put(id, present ? v * 1000 + it->second % 1000 : v);
+        break;
+      case 4:
+        m = St::adjust([](std::int64_t o) { return o + 7; }, k(id), m);
+        if (present) model.put(id, it->second + 7);
+        break;
+      case 5:
+        m = St::update([](std::int64_t o) { return o % 2 ? std::optional<std::int64_t>(o + 1) : std::nullopt; }, k(id), m);
+        if (present && it->second % 2)
+          model.put(id, it->second + 1);
+        else if (present)
+          model.erase(id);
+        break;
+      case 6:
+        m = St::alterFEager([v](const std::optional<std::int64_t>& o) {
+              return platform::Identity<std::optional<std::int64_t>>{o ? std::nullopt : std::optional<std::int64_t>(v)};
+            }, k(id), m).runIdentity;
+        if (present)
+          model.erase(id);
+        else
+          model.put(id, v);
+        break;
+      default:
+        m = St::alter([v](const std::optional<std::int64_t>& o) { return std::optional<std::int64_t>(o ? *o - 1 : v); }, k(id), m);
+        model.put(id, present ? it->second - 1 : v);
+        break;
+    }
+    ASSERT_NO_FATAL_FAILURE(check(m, model)) << "step " << step;
+  }
+  // with plain values the two interfaces build the same tries
+  std::vector<std::pair<HK, std::int64_t>> pairs;
+  for (int i = 0; i < 2000; ++i) pairs.emplace_back(k(static_cast<int>(rng() % 300)), static_cast<std::int64_t>(i));
+  auto add = [](std::int64_t n, std::int64_t o) { return n + 3 * o; };
+  ASSERT_EQ(shape(St::fromList<HK, std::int64_t>(pairs)), shape(H::fromList<HK, std::int64_t>(pairs)));
+  Map lw = H::fromListWith<HK, std::int64_t>(add, pairs), sw = St::fromListWith<HK, std::int64_t>(add, pairs);
+  ASSERT_EQ(shape(sw), shape(lw));
+  ASSERT_EQ(asStd(sw), asStd(lw));
+  for (int round = 0; round < 60; ++round) {
+    auto [a, ma] = randomMap(rng, static_cast<int>(rng() % 200), round % 3 ? 400 : 40);
+    auto [b, mb] = randomMap(rng, static_cast<int>(rng() % 200), round % 3 ? 400 : 40);
+    auto mul = [](const HK& key, std::int64_t x, std::int64_t y) { return x * 1000 + y + key.id; };
+    auto sub = [](std::int64_t x, std::int64_t y) { return x - y; };
+    auto half = [](std::int64_t x) { return x % 2 ? std::optional<std::int64_t>(x / 2) : std::nullopt; };
+    auto dw = [](std::int64_t x, std::int64_t y) { return (x + y) % 3 ? std::optional<std::int64_t>(x * y) : std::nullopt; };
+    const std::vector<std::pair<Map, Map>> pairsOfResults = {
+        {St::unionWithKey(mul, a, b), H::unionWithKey(mul, a, b)},
+        {St::intersectionWith(sub, a, b), H::intersectionWith(sub, a, b)},
+        {St::differenceWith(dw, a, b), H::differenceWith(dw, a, b)},
+        {St::mapWithKey([](const HK& key, std::int64_t x) { return x + key.id; }, a),
+         H::mapWithKey([](const HK& key, std::int64_t x) { return x + key.id; }, a)},
+        {St::mapMaybe(half, a), H::mapMaybe(half, a)},
+        {*St::traverse([](std::int64_t x) { return std::optional<std::int64_t>(x + 1); }, a),
+         *H::traverse([](std::int64_t x) { return std::optional<std::int64_t>(x + 1); }, a)},
+    };
+    for (std::size_t i = 0; i < pairsOfResults.size(); ++i) {
+      ASSERT_NO_FATAL_FAILURE(checkTrie(pairsOfResults[i].first)) << i;
+      ASSERT_EQ(shape(pairsOfResults[i].first), shape(pairsOfResults[i].second)) << i;
+      ASSERT_EQ(asStd(pairsOfResults[i].first), asStd(pairsOfResults[i].second)) << i;
+    }
+    (void)ma;
+    (void)mb;
+  }
+}
+
+TEST(Random, SetAgainstAStandardSet) {
+  std::mt19937_64 rng(31337);
+  Set s;
+  Model model;  // values unused
+  std::unordered_set<int> std_;
+  for (int step = 0; step < 3000; ++step) {
+    int id = static_cast<int>(rng() % 300);
+    if (rng() % 3) {
+      Set t = HS::insert(k(id), s);
+      ASSERT_EQ(t.node() == s.node(), std_.count(id) && s.asMap.kind() != H::Kind::Empty &&
+                                          model.arrival.at(hashOf(id)).size() == 1)
+          << "an element alone in its leaf gives the set itself";
+      s = t;
+      model.put(id, 0);
+      std_.insert(id);
+    } else {
+      Set t = HS::delete_(k(id), s);
+      ASSERT_EQ(t.node() == s.node(), !std_.count(id));
+      s = t;
+      model.erase(id);
+      std_.erase(id);
+    }
+    ASSERT_NO_FATAL_FAILURE(check(asMapOfZeros(s), model)) << "step " << step;
+    ASSERT_EQ(HS::member(k(id), s), std_.count(id) == 1);
+  }
+  for (int round = 0; round < 80; ++round) {
+    int range = round % 3 ? 400 : 40;
+    std::vector<HK> xs, ys;
+    std::unordered_set<int> sx, sy;
+    for (int i = 0, n = static_cast<int>(rng() % 250); i < n; ++i) {
+      int id = static_cast<int>(rng() % range);
+      xs.push_back(key(id, hashOf(id), i));
+      sx.insert(id);
+    }
+    for (int i = 0, n = static_cast<int>(rng() % 250); i < n; ++i) {
+      int id = static_cast<int>(rng() % range);
+      ys.push_back(k(id));
+      sy.insert(id);
+    }
+    Set a = HS::fromList<HK>(xs), b = HS::fromList<HK>(ys);
+    Set persistent;
+    for (const HK& x : xs) persistent = HS::insert(x, persistent);
+    std::vector<std::pair<int, int>> built, inserted;
+    for (const HK& x : HS::toList(a)) built.emplace_back(x.id, x.tag);
+    for (const HK& x : HS::toList(persistent)) inserted.emplace_back(x.id, x.tag);
+    ASSERT_EQ(built, inserted) << "building in place keeps the persistent result";
+    auto ids = [](const Set& t) {
+      std::unordered_set<int> out;
+      for (const HK& x : HS::toList(t)) out.insert(x.id);
+      return out;
+    };
+    std::unordered_set<int> u = sx, in, d, even;
+    bool subset = true;
+    for (int id : sy) u.insert(id);
+    for (int id : sx) {
+      if (sy.count(id)) in.insert(id);
+      else d.insert(id), subset = false;
+      if (id % 2 == 0) even.insert(id);
+    }
+    const std::vector<std::pair<Set, std::unordered_set<int>>> cases = {
+        {HS::union_(a, b), u},
+        {HS::intersection(a, b), in},
+        {HS::difference(a, b), d},
+        {HS::filter([](const HK& x) { return x.id % 2 == 0; }, a), even},
+        {HS::map([](const HK& x) { return k(x.id); }, a), sx},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      ASSERT_NO_FATAL_FAILURE(checkTrie(asMapOfZeros(cases[i].first))) << i;
+      ASSERT_EQ(ids(cases[i].first), cases[i].second) << i;
+      ASSERT_EQ(HS::size(cases[i].first), static_cast<std::int64_t>(cases[i].second.size())) << i;
+    }
+    ASSERT_EQ(HS::isSubsetOf(a, b), subset);
+    ASSERT_TRUE(HS::isSubsetOf(HS::intersection(a, b), b));
+    ASSERT_TRUE(HS::union_(a, b) == HS::union_(b, a));
   }
 }

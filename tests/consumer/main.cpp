@@ -122,6 +122,10 @@
 #include <Data/HashMap/Internal/Data.hpp>
 #include <Data/HashMap/Internal/Lift.hpp>
 #include <Data/HashMap/Internal/List.hpp>
+#include <Data/HashMap/Strict.hpp>
+#include <Data/HashSet.hpp>
+#include <Data/HashSet/Internal/Data.hpp>
+#include <Data/HashSet/Internal/Lift.hpp>
 #endif
 #ifdef HAVE_OSTREL
 #include <Text/Regex/ZOVI/Common.hpp>
@@ -229,6 +233,14 @@ int main() {
     check(platform::read<decltype(m)>(platform::show(m)) == m && platform::hash(decltype(m)()) == platform::defaultSalt &&
               platform::data::constrName(platform::data::toConstr(m)) == U"fromList",
           "hollin (instances)");
+    namespace M = Data::HashMap::Strict;
+    namespace HS = Data::HashSet;
+    auto sm = M::insertWith([](std::int64_t a, std::int64_t b) { return a + b; }, std::int64_t(2), std::int64_t(1), m);
+    check(M::lookup(std::int64_t(2), sm) == std::optional<std::int64_t>(21), "hollin (value-strict map)");
+    auto s = HS::fromList<std::int64_t>({3, 1, 3});
+    check(HS::size(s) == 2 && HS::member(std::int64_t(1), s) && platform::show(s) == "fromList [1,3]" &&
+              platform::data::constrName(platform::data::toConstr(s)) == U"fromList",
+          "hollin (set)");
   }
 #endif
 #ifdef HAVE_NUVIAL

@@ -47,6 +47,11 @@
 // (detail/Compare.hpp, detail/Text.hpp); the reflective instance and the
 // lifting into syntax are in Data/HashMap/Internal/Data.hpp and Lift.hpp.
 //
+// The value-strict interface over these same maps, which forces every value
+// it stores, is Data/HashMap/Internal/Strict.hpp (for users
+// Data/HashMap/Strict.hpp); the hash set, a map to the unit value, is
+// Data/HashSet/Internal.hpp (Data/HashSet.hpp).
+//
 // Nodes are public data: other libraries build them with `HashMap::Leaf`,
 // `HashMap::BitmapIndexed`, ... and walk them with `kind()`, `bitmap()`,
 // `children()`, `leaf()` and `records()`.
@@ -116,6 +121,11 @@ struct SameValue {
 template <class T>
 struct SameValue<platform::Lazy<T>> {
   static bool same(const platform::Lazy<T>& a, const platform::Lazy<T>& b) noexcept { return a.identical(b); }
+};
+/// There is one unit value: every unit is the same object (a set's values).
+template <>
+struct SameValue<platform::Unit> {
+  static bool same(const platform::Unit&, const platform::Unit&) noexcept { return true; }
 };
 template <class V>
 bool sameValue(const V& a, const V& b) noexcept {

@@ -38,6 +38,30 @@ namespace detail {
 /// Raises "gunfold" with its call-site record.
 [[noreturn]] HOLLIN_API void gunfoldError();
 
+/// The record of a container seen as the one constructor "fromList" over a
+/// list: the engine's record from `Shape::shape()`, whose `gunfold` calls
+/// `Shape::refuse()` for any constructor index but 1.
+template <class Shape>
+struct FromListRecord {
+  static const platform::data::Data& engine() {
+    static const platform::data::Data d = platform::data::algebraicData(Shape::shape());
+    return d;
+  }
+  static std::any gunfold(const platform::data::Data& self, const platform::data::UnfoldK& k,
+                          const platform::data::FoldZ& z, const platform::data::Constr& c) {
+    if (platform::data::constrIndex(c) != 1) Shape::refuse();
+    return engine().gunfold(self, k, z, c);
+  }
+  /// The engine's record with this `gunfold`, then changed by edit.
+  template <class Edit>
+  static platform::data::Data withGunfold(Edit&& edit) {
+    platform::data::Data r = engine();
+    r.gunfold = &gunfold;
+    edit(r);
+    return r;
+  }
+};
+
 template <class K, class V>
 struct MapShape {
   using M = HashMap<K, V>;
@@ -69,27 +93,15 @@ struct MapShape {
                                             &keyApplied};
     return s;
   }
-  static const platform::data::Data& engine() {
-    static const platform::data::Data d = platform::data::algebraicData(shape());
-    return d;
-  }
-  static std::any gunfold(const platform::data::Data& self, const platform::data::UnfoldK& k,
-                          const platform::data::FoldZ& z, const platform::data::Constr& c) {
-    if (platform::data::constrIndex(c) != 1) gunfoldError();
-    return engine().gunfold(self, k, z, c);
-  }
+  static void refuse() { gunfoldError(); }
   static std::optional<std::any> dataCast2(const platform::data::Data&, const platform::data::TypeRep& t,
                                            const platform::data::Cast1& f) {
     if (!platform::data::sameTypeRep(t, hashMapTyConRep())) return std::nullopt;
     return f(platform::data::dataOf<std::pair<K, V>>());
   }
   static const platform::data::Data& record() {
-    static const platform::data::Data d = [] {
-      platform::data::Data r = engine();
-      r.gunfold = &gunfold;
-      r.dataCast2 = &dataCast2;
-      return r;
-    }();
+    static const platform::data::Data d =
+        FromListRecord<MapShape>::withGunfold([](platform::data::Data& r) { r.dataCast2 = &dataCast2; });
     return d;
   }
 };

@@ -23,7 +23,32 @@ namespace Data::HashMap::Internal {
 // ---- alteration -----------------------------------------------------------------------
 
 namespace detail {
-template <class K, class V, bool Shortcut, class F>
+/// x1 <> (x2 <> (... <> xn)) with the given combine; one element is itself.
+template <class T, class C>
+T combineRight(const platform::NonEmpty<T>& xs, C&& combine) {
+  if (xs.tail.empty()) return xs.head;
+  T acc = xs.tail.back();
+  for (std::size_t i = xs.tail.size() - 1; i-- > 0;) acc = combine(xs.tail[i], acc);
+  return combine(xs.head, acc);
+}
+
+/// The rules of the single-key adjustment: whether a result that is the
+/// same value object keeps the node, whether the path is copied even where
+/// nothing changed below, and how the new value is stored.
+struct AdjustRaw {
+  static constexpr bool keepSame = true, copyPath = false;
+  using Store = StoreAsIs;
+};
+struct AdjustLazy {
+  static constexpr bool keepSame = false, copyPath = false;
+  using Store = StoreAsIs;
+};
+struct AdjustStrict {
+  static constexpr bool keepSame = false, copyPath = true;
+  using Store = StoreForced;
+};
+
+template <class K, class V, class P, class F>
 HashMap<K, V> adjustWalk(F& f, Hash h, const K& k, const HashMap<K, V>& t, Shift s) {
   using T = Trie<K, V>;
   using R = L<K, V>;
@@ -34,23 +59,23 @@ HashMap<K, V> adjustWalk(F& f, Hash h, const K& k, const HashMap<K, V>& t, Shift
       const R& r = t.leaf();
       if (t.hash() != h || !(r.key == k)) return t;
       V nv = f(r.value);
-      if (Shortcut && sameValue(nv, r.value)) return t;
-      return T::leaf(h, k, nv);
+      if (P::keepSame && sameValue(nv, r.value)) return t;
+      return T::leaf(h, k, P::Store::store(nv));
     }
     case Kind::BitmapIndexed: {
       Bitmap b = t.bitmap(), bit = mask(h, s);
       if (!(b & bit)) return t;
       int i = sparseIndex(b, bit);
       const HashMap<K, V>& st = t.children()[i];
-      HashMap<K, V> c = adjustWalk<K, V, Shortcut>(f, h, k, st, s + bitsPerSubkey);
-      if (ptrEq(c, st)) return t;
+      HashMap<K, V> c = adjustWalk<K, V, P>(f, h, k, st, s + bitsPerSubkey);
+      if (!P::copyPath && ptrEq(c, st)) return t;
       return T::withChild(t, i, std::move(c));
     }
     case Kind::Full: {
       int i = index(h, s);
       const HashMap<K, V>& st = t.children()[i];
-      HashMap<K, V> c = adjustWalk<K, V, Shortcut>(f, h, k, st, s + bitsPerSubkey);
-      if (ptrEq(c, st)) return t;
+      HashMap<K, V> c = adjustWalk<K, V, P>(f, h, k, st, s + bitsPerSubkey);
+      if (!P::copyPath && ptrEq(c, st)) return t;
       return T::withChild(t, i, std::move(c));
     }
     case Kind::Collision: {
@@ -59,7 +84,8 @@ HashMap<K, V> adjustWalk(F& f, Hash h, const K& k, const HashMap<K, V>& t, Shift
       for (std::size_t i = 0; i < a.size(); ++i)
         if (k == a[i].key) {
           V nv = f(a[i].value);
-          if (Shortcut && sameValue(nv, a[i].value)) return t;
+          if (P::keepSame && sameValue(nv, a[i].value)) return t;
+          P::Store::store(nv);
           return T::collisionNode(h, a.size(), [&](std::size_t j, R* d) {
             if (j == i)
               new (d) R{k, nv};
@@ -67,7 +93,10 @@ HashMap<K, V> adjustWalk(F& f, Hash h, const K& k, const HashMap<K, V>& t, Shift
               new (d) R(a[j]);
           });
         }
-      return t;
+      if constexpr (P::copyPath)
+        return T::collisionNode(h, a.size(), [&](std::size_t j, R* d) { new (d) R(a[j]); });
+      else
+        return t;
     }
   }
   __builtin_unreachable();
@@ -89,23 +118,60 @@ using AlterResult = std::decay_t<decltype(withLookup<V>(std::declval<F&>(), std:
 /// is absent or f gives back the same value object.
 template <class K, class V, class F>
 HashMap<K, V> adjustRaw(F&& f, const K& k, const HashMap<K, V>& m) {
-  return detail::adjustWalk<K, V, true>(f, hash(k), k, m, 0);
+  return detail::adjustWalk<K, V, detail::AdjustRaw>(f, hash(k), k, m, 0);
 }
 /// f(value) for a present key (the path is always rebuilt); the input map
 /// itself for an absent key.
 template <class K, class V, class F>
 HashMap<K, V> adjust(F&& f, const K& k, const HashMap<K, V>& m) {
-  return detail::adjustWalk<K, V, false>(f, hash(k), k, m, 0);
+  return detail::adjustWalk<K, V, detail::AdjustLazy>(f, hash(k), k, m, 0);
 }
+namespace detail {
+template <class S, class K, class V, class F>
+HashMap<K, V> alterWith(F& f, const K& k, const HashMap<K, V>& m) {
+  auto mv = platform::Lazy<std::optional<V>>::defer([k, m] { return lookup(k, m); });
+  std::optional<V> r = withLookup<V>(f, mv);
+  if (!r) return delete_(k, m);
+  return insert(k, S::store(*r), m);
+}
+template <class S, class K, class V, class F, class R, class G>
+platform::Ap<G, HashMap<K, V>> alterFWith(F& f, const K& k, const HashMap<K, V>& m) {
+  Hash h = hash(k);
+  auto mv = platform::Lazy<std::optional<V>>::defer([h, k, m] { return lookup_(h, k, m); });
+  R fx = withLookup<V>(f, mv);
+  return platform::Functor<G>::fmap(
+      [h, k, m, mv](const std::optional<V>& r) -> HashMap<K, V> {
+        if (!r) return mv.force() ? delete__(h, k, m) : m;
+        return insert_(h, k, S::store(*r), m);
+      },
+      fx);
+}
+template <class S, class K, class V, class F, class G>
+platform::Ap<G, HashMap<K, V>> alterFEagerWith(F& f, const K& k, const HashMap<K, V>& m) {
+  Hash h = hash(k);
+  LookupPos<V> r = lookupRecordCollisionRaw(h, k, m);
+  if (!r.value)
+    return platform::Functor<G>::fmap(
+        [h, k, m](const std::optional<V>& nv) -> HashMap<K, V> { return nv ? insertNewKey(h, k, S::store(*nv), m) : m; },
+        f(std::optional<V>()));
+  V v = *r.value;
+  std::int64_t p = r.position;
+  return platform::Functor<G>::fmap(
+      [h, k, m, v, p](const std::optional<V>& nv) -> HashMap<K, V> {
+        if (!nv) return deleteKeyExists(p, h, k, m);
+        if (sameValue(S::store(*nv), v)) return m;
+        return insertKeyExists(p, h, k, *nv, m);
+      },
+      f(std::optional<V>(v)));
+}
+}  // namespace detail
+
 /// f(lookup) decides: nothing deletes the key, a value binds it. f may take
 /// the lookup as a `platform::Lazy<std::optional<V>>`, which runs only if f
 /// forces it.
 template <class K, class V, class F>
 HashMap<K, V> alter(F&& f, const K& k, const HashMap<K, V>& m) {
-  auto mv = platform::Lazy<std::optional<V>>::defer([k, m] { return lookup(k, m); });
-  std::optional<V> r = detail::withLookup<V>(f, mv);
-  if (!r) return delete_(k, m);
-  return insert(k, *r, m);
+  return detail::alterWith<detail::StoreAsIs>(f, k, m);
 }
 /// f(value) for a present key: nothing deletes it, a value replaces it.
 template <class K, class V, class F>
@@ -118,36 +184,14 @@ HashMap<K, V> update(F&& f, const K& k, const HashMap<K, V>& m) {
 /// when f takes a `Lazy`) and gives the new binding inside the functor.
 template <class K, class V, class F, class R = detail::AlterResult<V, F>, class G = platform::TyCon<R>>
 platform::Ap<G, HashMap<K, V>> alterF(F&& f, const K& k, const HashMap<K, V>& m) {
-  Hash h = hash(k);
-  auto mv = platform::Lazy<std::optional<V>>::defer([h, k, m] { return lookup_(h, k, m); });
-  R fx = detail::withLookup<V>(f, mv);
-  return platform::Functor<G>::fmap(
-      [h, k, m, mv](const std::optional<V>& r) -> HashMap<K, V> {
-        if (!r) return mv.force() ? delete__(h, k, m) : m;
-        return insert_(h, k, *r, m);
-      },
-      fx);
+  return detail::alterFWith<detail::StoreAsIs, K, V, F, R, G>(f, k, m);
 }
 /// As `alterF`, looking the key up once before f runs and reusing the
 /// position found; f gets the lookup evaluated.
 template <class K, class V, class F, class R = std::decay_t<std::invoke_result_t<F&, const std::optional<V>&>>,
           class G = platform::TyCon<R>>
 platform::Ap<G, HashMap<K, V>> alterFEager(F&& f, const K& k, const HashMap<K, V>& m) {
-  Hash h = hash(k);
-  LookupPos<V> r = lookupRecordCollisionRaw(h, k, m);
-  if (!r.value)
-    return platform::Functor<G>::fmap(
-        [h, k, m](const std::optional<V>& nv) -> HashMap<K, V> { return nv ? insertNewKey(h, k, *nv, m) : m; },
-        f(std::optional<V>()));
-  V v = *r.value;
-  std::int64_t p = r.position;
-  return platform::Functor<G>::fmap(
-      [h, k, m, v, p](const std::optional<V>& nv) -> HashMap<K, V> {
-        if (!nv) return deleteKeyExists(p, h, k, m);
-        if (sameValue(*nv, v)) return m;
-        return insertKeyExists(p, h, k, *nv, m);
-      },
-      f(std::optional<V>(v)));
+  return detail::alterFEagerWith<detail::StoreAsIs, K, V, F, G>(f, k, m);
 }
 /// `alterFEager`; the two probes are never looked at.
 template <class P1, class P2, class K, class V, class F>
@@ -281,19 +325,25 @@ HashMap<K, V> difference(const HashMap<K, V>& a, const HashMap<K, W>& b) {
   });
   return acc;
 }
-/// As `difference`; a common key gets f(a's value, b's value): nothing drops it.
-template <class K, class V, class W, class F>
-HashMap<K, V> differenceWith(F&& f, const HashMap<K, V>& a, const HashMap<K, W>& b) {
+namespace detail {
+template <class S, class K, class V, class W, class F>
+HashMap<K, V> differenceWithStore(F& f, const HashMap<K, V>& a, const HashMap<K, W>& b) {
   HashMap<K, V> acc;
-  detail::forEachRecord(a, [&](const L<K, V>& r) {
+  forEachRecord(a, [&](const L<K, V>& r) {
     if (const W* w = lookupRaw(r.key, b)) {
       std::optional<V> y = f(r.value, *w);
-      if (y) acc = unsafeInsert(r.key, *y, std::move(acc));
+      if (y) acc = unsafeInsert(r.key, S::store(*y), std::move(acc));
     } else {
-      acc = unsafeInsert(r.key, r.value, std::move(acc));
+      acc = unsafeInsert(r.key, S::store(r.value), std::move(acc));
     }
   });
   return acc;
+}
+}  // namespace detail
+/// As `difference`; a common key gets f(a's value, b's value): nothing drops it.
+template <class K, class V, class W, class F>
+HashMap<K, V> differenceWith(F&& f, const HashMap<K, V>& a, const HashMap<K, W>& b) {
+  return detail::differenceWithStore<detail::StoreAsIs>(f, a, b);
 }
 /// Whether every key of m1 is in m2 with comp(m1's value, m2's value).
 template <class K, class V, class W, class P>
@@ -434,7 +484,7 @@ struct Stops<platform::EitherF<E>> {
   }
 };
 
-template <class G, class K, class U>
+template <class G, class K, class U, class S = StoreAsIs>
 struct Traverse {
   using MU = HashMap<K, U>;
   using RU = L<K, U>;
@@ -470,7 +520,7 @@ struct Traverse {
       case Kind::Leaf: {
         Hash h = t.hash();
         const K& k = t.leaf().key;
-        return platform::Functor<G>::fmap([h, k](const U& v) -> MU { return TU::leaf(h, k, v); }, f(k, t.leaf().value));
+        return platform::Functor<G>::fmap([h, k](const U& v) -> MU { return TU::leaf(h, k, S::store(v)); }, f(k, t.leaf().value));
       }
       case Kind::Collision: {
         Hash h = t.hash();
@@ -479,7 +529,7 @@ struct Traverse {
             rs.size(),
             [&](std::size_t i) {
               const K& k = rs[i].key;
-              return platform::Functor<G>::fmap([k](const U& v) { return RU{k, v}; }, f(k, rs[i].value));
+              return platform::Functor<G>::fmap([k](const U& v) { return RU{k, S::store(v)}; }, f(k, rs[i].value));
             },
             [h, n = rs.size()](const Cell<RU>& list) -> MU {
               const platform::detail::Cons<RU>* p = list.get();
@@ -904,12 +954,7 @@ struct Semigroup<::Data::HashMap::Internal::HashMap<K, V>> {
   using Map = ::Data::HashMap::Internal::HashMap<K, V>;
   static Map combine(const Map& a, const Map& b) { return ::Data::HashMap::Internal::union_(a, b); }
   /// m1 <> (m2 <> (... <> mn)).
-  static Map sconcat(const NonEmpty<Map>& xs) {
-    if (xs.tail.empty()) return xs.head;
-    Map acc = xs.tail.back();
-    for (std::size_t i = xs.tail.size() - 1; i-- > 0;) acc = combine(xs.tail[i], acc);
-    return combine(xs.head, acc);
-  }
+  static Map sconcat(const NonEmpty<Map>& xs) { return ::Data::HashMap::Internal::detail::combineRight(xs, &combine); }
   static Map stimes(std::int64_t n, const Map& x) { return stimesIdempotentMonoid(n, x); }
 };
 template <class K, class V>

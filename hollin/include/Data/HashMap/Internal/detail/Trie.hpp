@@ -5,6 +5,23 @@
 
 namespace Data::HashMap::Internal::detail {
 
+/// How a walk stores a value it was handed: the lazy interface as it is,
+/// the value-strict one forced first (`platform::force`, which evaluates a
+/// `platform::Lazy` and leaves any other value alone).
+struct StoreAsIs {
+  template <class V>
+  static const V& store(const V& v) noexcept {
+    return v;
+  }
+};
+struct StoreForced {
+  template <class V>
+  static const V& store(const V& v) {
+    (void)platform::force(v);
+    return v;
+  }
+};
+
 // What an insertion stores for a key that is absent or present. `present`
 // gives the new value, or nothing to keep the node as it is.
 template <class K, class V>
@@ -16,13 +33,17 @@ struct KeepNew {
     return v;
   }
 };
-template <class K, class V, class F>
+template <class K, class V, class F, class S = StoreAsIs>
 struct CombineWithKey {
   F f;
   const K& k;
   const V& v;
-  const V& absent() const noexcept { return v; }
-  std::optional<V> present(const V& y, bool) const { return f(k, v, y); }
+  const V& absent() const { return S::store(v); }
+  std::optional<V> present(const V& y, bool) const {
+    V r = f(k, v, y);
+    S::store(r);
+    return r;
+  }
 };
 template <class K, class V, class F>
 struct Modify {

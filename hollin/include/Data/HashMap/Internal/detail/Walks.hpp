@@ -200,10 +200,12 @@ struct Walks {
       std::vector<R> out(a2.begin(), a2.end());
       std::size_t i = 0;
       while (i < out.size() && !(r1.key == out[i].key)) ++i;
-      if (i < out.size())
+      if (i < out.size()) {
         out[i] = R{r1.key, c.value(r1.key, r1.value, a2[i].value)};
-      else
+      } else {
+        c.appended(r1.value);
         out.push_back(r1);
+      }
       return collisionOf(h1, out);
     }
     if (k1 == Kind::Collision && k2 == Kind::Leaf) {
@@ -214,10 +216,12 @@ struct Walks {
       std::vector<R> out(a1.begin(), a1.end());
       std::size_t i = 0;
       while (i < out.size() && !(r2.key == out[i].key)) ++i;
-      if (i < out.size())
+      if (i < out.size()) {
         out[i] = R{r2.key, c.value(r2.key, a1[i].value, r2.value)};
-      else
+      } else {
+        c.appended(r2.value);
         out.push_back(r2);
+      }
       return collisionOf(h1, out);
     }
     if (k1 == Kind::Collision && k2 == Kind::Collision) {
@@ -264,15 +268,31 @@ struct Walks {
     patternMatchFail("Data/HashMap/Internal:(1541,5)-(1605,20)|function go");
   }
 
+  // The combiners of a common key. `appended` sees a leaf's value as it
+  // joins the other side's collision.
   struct Left {
     static constexpr bool left = true;
     const V& value(const K&, const V& v1, const V&) const noexcept { return v1; }
+    static void appended(const V&) noexcept {}
   };
   template <class F>
   struct WithKey {
     static constexpr bool left = false;
     F& f;
     V value(const K& k, const V& v1, const V& v2) const { return f(k, v1, v2); }
+    static void appended(const V&) noexcept {}
+  };
+  /// The value-strict combiner: every value it stores is forced.
+  template <class F>
+  struct WithKeyForced {
+    static constexpr bool left = false;
+    F& f;
+    V value(const K& k, const V& v1, const V& v2) const {
+      V r = f(k, v1, v2);
+      (void)platform::force(r);
+      return r;
+    }
+    static void appended(const V& v) { (void)platform::force(v); }
   };
 
   static M union_(const M& a, const M& b) { return unionGo(0, a, b, Left{}); }
