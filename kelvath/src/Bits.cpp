@@ -263,6 +263,15 @@ class BlockPattern {
 
   std::size_t words() const { return words_; }
 
+  /// The match vector of `c` when every vector is dense (at most 8 words).
+  const Word* denseRow(char32_t c) const {
+    if (c < 256) {
+      if (const Word* row = s_.rows[c]) return row;
+    }
+    const std::uint32_t id = find(c);
+    return id == 0 ? s_.zero.data() : s_.dense.data() + entries_[id].dense;
+  }
+
   /// Calls `body` with the match vector of `c` (W words).
   template <class Body>
   void with(char32_t c, Body&& body) {
@@ -400,6 +409,24 @@ std::int64_t blockDistance(BlockPattern& peq, BlockScratch& s, std::size_t patte
   return distance;
 }
 
+/// The whole computation for a pattern of exactly W words, W small: the
+/// vectors stay in registers.
+template <bool Transpositions, std::size_t W>
+std::int64_t fixedDistance(const BlockPattern& peq, std::size_t patternLength, std::u32string_view text) {
+  const unsigned topShift = static_cast<unsigned>((patternLength - 1) % 64);
+  Word vp[W], vn[W], prevD0[W], prevPM[W];
+  for (std::size_t k = 0; k < W; ++k) vp[k] = ~Word{0}, vn[k] = 0, prevD0[k] = 0, prevPM[k] = 0;
+  auto distance = static_cast<std::int64_t>(patternLength);
+  for (char32_t c : text) {
+    const Word* const pm = peq.denseRow(c);
+    Carries cr;
+    Word hp = 0, hn = 0;
+    for (std::size_t k = 0; k < W; ++k) blockStep<Transpositions>(cr, pm[k], vp[k], vn[k], prevD0[k], prevPM[k], hp, hn);
+    distance += static_cast<std::int64_t>((hp >> topShift) & 1) - static_cast<std::int64_t>((hn >> topShift) & 1);
+  }
+  return distance;
+}
+
 /// The distance of a long pattern when it is at most `k`, or nothing. Only
 /// the blocks of 64 pattern rows that may still lie on an alignment of cost
 /// at most k are computed: a block is dropped once every cell in it, plus the
@@ -417,8 +444,10 @@ std::int64_t blockDistance(BlockPattern& peq, BlockScratch& s, std::size_t patte
 /// distance at the start, the run cannot fail.
 template <bool Transpositions>
 std::optional<std::int64_t> bandedDistance(BlockPattern& peq, BlockScratch& s, std::size_t m,
-                                           std::u32string_view text, std::int64_t k, std::int64_t& failedAt) {
+                                           std::u32string_view text, std::int64_t k, std::int64_t& failedAt,
+                                           std::int64_t& upper) {
   failedAt = static_cast<std::int64_t>(text.size());
+  upper = static_cast<std::int64_t>(text.size());
   const std::size_t w = peq.words();
   const auto n = static_cast<std::int64_t>(text.size());
   const std::int64_t mm = static_cast<std::int64_t>(m);
@@ -501,10 +530,12 @@ std::optional<std::int64_t> bandedDistance(BlockPattern& peq, BlockScratch& s, s
                                                            static_cast<std::int64_t>(64 * last) + rows(last));
       const std::size_t b = static_cast<std::size_t>(target - 1) / 64;
       const std::int64_t i1 = static_cast<std::int64_t>(64 * last) + rows(last);
-      k = std::min({k, bound(b, j) - std::abs(target - (mm - n + j)) + std::max(mm - target, n - j),
-                    score[last] + std::max(mm - i1, n - j)});
+      upper = std::min({upper, bound(b, j) - std::abs(target - (mm - n + j)) + std::max(mm - target, n - j),
+                        score[last] + std::max(mm - i1, n - j)});
+      k = std::min(k, upper);
     }
   }
+  if (last + 1 == w) upper = std::min(upper, score[last]);
   if (last + 1 != w || score[last] > k) return std::nullopt;
   return score[last];
 }
@@ -543,26 +574,44 @@ std::int64_t longDistance(std::u32string_view pattern, std::u32string_view text)
       const bool large = static_cast<double>(w) * static_cast<double>(n) > double(1 << 22);
       // A band pays while it is clearly narrower than the pattern, as it keeps
       // narrowing while the run goes on: a width 2k under four fifths of it
-      // (three quarters on a large table), and on a pattern of more than
-      // three words. Unrelated strings, whose distance is about half the
-      // pattern, go to the whole computation once the first run has failed.
-      auto narrow = [&](std::int64_t k) { return w > 3 && (large ? 8 * k < 3 * m : 5 * k < 2 * m); };
+      // (three quarters on a large table). On a pattern of at most eight
+      // words, whose whole computation keeps its vectors in registers, a band
+      // of about 2k / 64 + 2 words pays only up to half of them.
+      auto narrow = [&](std::int64_t k) {
+        if (w <= 8) return k / 16 + 4 <= static_cast<std::int64_t>(w);
+        return large ? 8 * k < 3 * m : 5 * k < 2 * m;
+      };
       std::int64_t k = std::max<std::int64_t>(16, n - m);
+      std::int64_t upper = n;  // the cost of the cheapest alignment seen
       while (narrow(k)) {
-        std::int64_t failedAt = n;
-        if (auto r = bandedDistance<Transpositions>(peq, s, pattern.size(), text, k, failedAt)) return *r;
+        std::int64_t failedAt = n, seen = n;
+        const auto r = bandedDistance<Transpositions>(peq, s, pattern.size(), text, k, failedAt, seen);
+        if (r) return *r;
+        upper = std::min(upper, seen);
         const double expected = static_cast<double>(k) * static_cast<double>(n) / static_cast<double>(failedAt);
         const bool shortLook = failedAt * 16 < n, longLook = failedAt * 2 >= n;
         const std::int64_t least = longLook ? k + k / 4 + 1 : 2 * k;
         std::int64_t next =
             std::max(least, static_cast<std::int64_t>(std::min(expected * (shortLook ? 1.5 : longLook ? 1.125 : 1.25), static_cast<double>(n))));
         if (large && shortLook) next = std::min(next, 8 * k);
-        k = next;
+        // A run that got to the end has found an alignment: a threshold at its
+        // cost cannot fail.
+        k = std::min(next, upper);
       }
-      if (w > 3) {
-        std::int64_t failedAt = n;  // the distance is at most n: this run cannot fail
-        if (auto r = bandedDistance<Transpositions>(peq, s, pattern.size(), text, n, failedAt)) return *r;
+      switch (w) {
+        case 2: return fixedDistance<Transpositions, 2>(peq, pattern.size(), text);
+        case 3: return fixedDistance<Transpositions, 3>(peq, pattern.size(), text);
+        case 4: return fixedDistance<Transpositions, 4>(peq, pattern.size(), text);
+        case 5: return fixedDistance<Transpositions, 5>(peq, pattern.size(), text);
+        case 6: return fixedDistance<Transpositions, 6>(peq, pattern.size(), text);
+        case 7: return fixedDistance<Transpositions, 7>(peq, pattern.size(), text);
+        case 8: return fixedDistance<Transpositions, 8>(peq, pattern.size(), text);
+        default: break;
       }
+      // The threshold is never below the distance: this run cannot fail (the
+      // whole computation stays as a guard).
+      std::int64_t failedAt = n, seen = n;
+      if (const auto r = bandedDistance<Transpositions>(peq, s, pattern.size(), text, upper, failedAt, seen)) return *r;
       return blockDistance<Transpositions>(peq, s, pattern.size(), text);
     }();
   }
