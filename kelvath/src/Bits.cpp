@@ -263,6 +263,15 @@ class BlockPattern {
 
   std::size_t words() const { return words_; }
 
+  /// The match vector of `c` when every vector is dense (at most 8 words).
+  const Word* denseRow(char32_t c) const {
+    if (c < 256) {
+      if (const Word* row = s_.rows[c]) return row;
+    }
+    const std::uint32_t id = find(c);
+    return id == 0 ? s_.zero.data() : s_.dense.data() + entries_[id].dense;
+  }
+
   /// Calls `body` with the match vector of `c` (W words).
   template <class Body>
   void with(char32_t c, Body&& body) {
@@ -400,21 +409,45 @@ std::int64_t blockDistance(BlockPattern& peq, BlockScratch& s, std::size_t patte
   return distance;
 }
 
+/// The whole computation for a pattern of exactly W words, W small: the
+/// vectors stay in registers.
+template <bool Transpositions, std::size_t W>
+std::int64_t fixedDistance(const BlockPattern& peq, std::size_t patternLength, std::u32string_view text) {
+  const unsigned topShift = static_cast<unsigned>((patternLength - 1) % 64);
+  Word vp[W], vn[W], prevD0[W], prevPM[W];
+  for (std::size_t k = 0; k < W; ++k) vp[k] = ~Word{0}, vn[k] = 0, prevD0[k] = 0, prevPM[k] = 0;
+  auto distance = static_cast<std::int64_t>(patternLength);
+  for (char32_t c : text) {
+    const Word* const pm = peq.denseRow(c);
+    Carries cr;
+    Word hp = 0, hn = 0;
+    for (std::size_t k = 0; k < W; ++k) blockStep<Transpositions>(cr, pm[k], vp[k], vn[k], prevD0[k], prevPM[k], hp, hn);
+    distance += static_cast<std::int64_t>((hp >> topShift) & 1) - static_cast<std::int64_t>((hn >> topShift) & 1);
+  }
+  return distance;
+}
+
 /// The distance of a long pattern when it is at most `k`, or nothing. Only
 /// the blocks of 64 pattern rows that may still lie on an alignment of cost
 /// at most k are computed: a block is dropped once every cell in it, plus the
 /// least cost of reaching the far corner from there, exceeds k, and a block
-/// below the last one is taken in when the bottom of the last one is at most
-/// k. Every value computed is at least the true one (a block taken in starts
-/// from a column that grows by one a row and with no transposition into its
-/// first column, and the row above the first block is taken to grow by one a
-/// column), and the cells of an alignment of cost at most k, with the cells
-/// its transpositions reach back to, are computed exactly, so a result of at
-/// most k is the distance.
+/// below the last one is taken in before an alignment of cost at most k can
+/// reach it. Every value computed is at least the true one and the cost of an
+/// alignment of the two prefixes (a block taken in starts from a column that
+/// grows by one a row and with no transposition into its first column, and
+/// the row above the first block is taken to grow by one a column), and the
+/// cells of an alignment of cost at most k, with the cells its transpositions
+/// reach back to, are computed exactly, so a result of at most k is the
+/// distance. As the run goes on, k falls to the cost of the alignments the
+/// band shows (a computed cell plus the cost of going straight to the far
+/// corner from it), which is never below the distance: with k at least the
+/// distance at the start, the run cannot fail.
 template <bool Transpositions>
 std::optional<std::int64_t> bandedDistance(BlockPattern& peq, BlockScratch& s, std::size_t m,
-                                           std::u32string_view text, std::int64_t k, std::int64_t& failedAt) {
+                                           std::u32string_view text, std::int64_t k, std::int64_t& failedAt,
+                                           std::int64_t& upper) {
   failedAt = static_cast<std::int64_t>(text.size());
+  upper = static_cast<std::int64_t>(text.size());
   const std::size_t w = peq.words();
   const auto n = static_cast<std::int64_t>(text.size());
   const std::int64_t mm = static_cast<std::int64_t>(m);
@@ -427,13 +460,19 @@ std::optional<std::int64_t> bandedDistance(BlockPattern& peq, BlockScratch& s, s
   Word unused = 0;
   std::int64_t* const score = s.score.data();
   auto rows = [&](std::size_t b) { return b + 1 == w ? static_cast<std::int64_t>(m - 64 * b) : std::int64_t{64}; };
-  // A lower bound of D(i, j) + |i - (m - n + j)| over the rows of block b at column j.
+  // The least D(i, j) + |i - t| over the rows i of block b at column j, where
+  // t = m - n + j is the row of the diagonal through the far corner: the
+  // value at the row of the block nearest t (D(i) - i never grows and
+  // D(i) + i never falls down a column).
   auto bound = [&](std::size_t b, std::int64_t j) {
-    const Word bits = b + 1 == w ? vp[b] & lastMask : vp[b];
     const std::int64_t i0 = static_cast<std::int64_t>(64 * b) + 1, i1 = i0 + rows(b) - 1;
     const std::int64_t target = mm - n + j;
-    const std::int64_t gap = target < i0 ? i0 - target : target > i1 ? target - i1 : 0;
-    return score[b] - std::popcount(bits) + gap;
+    if (target >= i1) return score[b] + (target - i1);
+    const std::int64_t r = std::max(target, i0);
+    const Word above = (~Word{0} << (r - i0)) << 1;  // the rows of the block below r
+    Word p = vp[b] & above, q = vn[b] & above;
+    if (b + 1 == w) p &= lastMask, q &= lastMask;
+    return score[b] - std::popcount(p) + std::popcount(q) + (r - target);
   };
   auto takeIn = [&](std::size_t b) {
     vp[b] = ~Word{0};
@@ -449,7 +488,10 @@ std::optional<std::int64_t> bandedDistance(BlockPattern& peq, BlockScratch& s, s
   std::int64_t j = 0;
   for (char32_t c : text) {
     ++j;
-    while (last + 1 < w && score[last] <= k) {
+    // A block is taken in before the first column in which an alignment of
+    // cost at most k can reach it, or end a transposition in it: its top row
+    // i then has D(i, j) + |i - t| <= k, and D(i - 1, j - 1) <= D(i, j) + 1.
+    while (last + 1 < w && score[last] + std::abs(static_cast<std::int64_t>(64 * (last + 1)) + 1 - (mm - n + j)) - 1 <= k) {
       ++last;
       takeIn(last);
       score[last] = score[last - 1] + rows(last);
@@ -480,7 +522,20 @@ std::optional<std::int64_t> bandedDistance(BlockPattern& peq, BlockScratch& s, s
       failedAt = j;
       return std::nullopt;
     }
+    // Every value computed is the cost of an alignment of the prefixes, so
+    // D(i, j) + max(m - i, n - j) bounds the distance: at the bottom of the
+    // band and at the row of the band nearest the diagonal.
+    {
+      const std::int64_t target = std::clamp<std::int64_t>(mm - n + j, static_cast<std::int64_t>(64 * first) + 1,
+                                                           static_cast<std::int64_t>(64 * last) + rows(last));
+      const std::size_t b = static_cast<std::size_t>(target - 1) / 64;
+      const std::int64_t i1 = static_cast<std::int64_t>(64 * last) + rows(last);
+      upper = std::min({upper, bound(b, j) - std::abs(target - (mm - n + j)) + std::max(mm - target, n - j),
+                        score[last] + std::max(mm - i1, n - j)});
+      k = std::min(k, upper);
+    }
   }
+  if (last + 1 == w) upper = std::min(upper, score[last]);
   if (last + 1 != w || score[last] > k) return std::nullopt;
   return score[last];
 }
@@ -488,7 +543,10 @@ std::optional<std::int64_t> bandedDistance(BlockPattern& peq, BlockScratch& s, s
 /// The distance of a long pattern. Banded runs with a growing threshold come
 /// first, while the band is narrower than the pattern (a run that fails
 /// stops early, and near strings finish in a narrow band); then, or at once,
-/// the whole computation.
+/// a run whose threshold starts at the length of the text and falls as the
+/// band shows cheaper alignments (on pairs of unrelated strings it computes
+/// about half of the table). Patterns of at most three words go to the
+/// whole computation.
 template <bool Transpositions>
 std::int64_t longDistance(std::u32string_view pattern, std::u32string_view text) {
   BlockScratch& s = BlockScratch::get();
@@ -516,22 +574,44 @@ std::int64_t longDistance(std::u32string_view pattern, std::u32string_view text)
       const bool large = static_cast<double>(w) * static_cast<double>(n) > double(1 << 22);
       // A band pays while it is clearly narrower than the pattern, as it keeps
       // narrowing while the run goes on: a width 2k under four fifths of it
-      // (three quarters on a large table), and on a pattern of more than
-      // three words. Unrelated strings, whose distance is about half the
-      // pattern, go to the whole computation once the first run has failed.
-      auto narrow = [&](std::int64_t k) { return w > 3 && (large ? 8 * k < 3 * m : 5 * k < 2 * m); };
+      // (three quarters on a large table). On a pattern of at most eight
+      // words, whose whole computation keeps its vectors in registers, a band
+      // of about 2k / 64 + 2 words pays only up to half of them.
+      auto narrow = [&](std::int64_t k) {
+        if (w <= 8) return k / 16 + 4 <= static_cast<std::int64_t>(w);
+        return large ? 8 * k < 3 * m : 5 * k < 2 * m;
+      };
       std::int64_t k = std::max<std::int64_t>(16, n - m);
+      std::int64_t upper = n;  // the cost of the cheapest alignment seen
       while (narrow(k)) {
-        std::int64_t failedAt = n;
-        if (auto r = bandedDistance<Transpositions>(peq, s, pattern.size(), text, k, failedAt)) return *r;
+        std::int64_t failedAt = n, seen = n;
+        const auto r = bandedDistance<Transpositions>(peq, s, pattern.size(), text, k, failedAt, seen);
+        if (r) return *r;
+        upper = std::min(upper, seen);
         const double expected = static_cast<double>(k) * static_cast<double>(n) / static_cast<double>(failedAt);
         const bool shortLook = failedAt * 16 < n, longLook = failedAt * 2 >= n;
         const std::int64_t least = longLook ? k + k / 4 + 1 : 2 * k;
         std::int64_t next =
             std::max(least, static_cast<std::int64_t>(std::min(expected * (shortLook ? 1.5 : longLook ? 1.125 : 1.25), static_cast<double>(n))));
         if (large && shortLook) next = std::min(next, 8 * k);
-        k = next;
+        // A run that got to the end has found an alignment: a threshold at its
+        // cost cannot fail.
+        k = std::min(next, upper);
       }
+      switch (w) {
+        case 2: return fixedDistance<Transpositions, 2>(peq, pattern.size(), text);
+        case 3: return fixedDistance<Transpositions, 3>(peq, pattern.size(), text);
+        case 4: return fixedDistance<Transpositions, 4>(peq, pattern.size(), text);
+        case 5: return fixedDistance<Transpositions, 5>(peq, pattern.size(), text);
+        case 6: return fixedDistance<Transpositions, 6>(peq, pattern.size(), text);
+        case 7: return fixedDistance<Transpositions, 7>(peq, pattern.size(), text);
+        case 8: return fixedDistance<Transpositions, 8>(peq, pattern.size(), text);
+        default: break;
+      }
+      // The threshold is never below the distance: this run cannot fail (the
+      // whole computation stays as a guard).
+      std::int64_t failedAt = n, seen = n;
+      if (const auto r = bandedDistance<Transpositions>(peq, s, pattern.size(), text, upper, failedAt, seen)) return *r;
       return blockDistance<Transpositions>(peq, s, pattern.size(), text);
     }();
   }

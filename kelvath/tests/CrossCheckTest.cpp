@@ -194,3 +194,44 @@ TEST(CrossCheck, OneEditAtEveryPlaceAgreesWithThePlainProgram) {
     }
   }
 }
+
+// Long pairs far apart, where a long pattern is computed in a band that the
+// running bound on the distance narrows: unrelated strings, strings with three
+// edits in ten, one string much longer than the other, and a long run
+// inserted in the middle (an alignment crossing many words in one column),
+// with neighbours swapped so that transpositions count.
+TEST(CrossCheck, LongFarPairsAgreeWithTheRowProgram) {
+  Generator g;
+  static const std::vector<std::u32string> alpha = alphabets();
+  auto edited = [&](std::u32string t, const std::u32string& a, std::size_t edits) {
+    for (std::size_t e = 0; e < edits && !t.empty(); ++e) {
+      const std::size_t at = g.below(t.size());
+      switch (g.below(4)) {
+        case 0: t[at] = a[g.below(a.size())]; break;
+        case 1: t.insert(t.begin() + static_cast<std::ptrdiff_t>(at), a[g.below(a.size())]); break;
+        case 2: t.erase(at, 1); break;
+        default: if (at + 1 < t.size()) std::swap(t[at], t[at + 1]);
+      }
+    }
+    return t;
+  };
+  std::vector<std::pair<std::u32string, std::u32string>> pairs;
+  for (std::size_t n : {193, 640, 1500}) {
+    for (std::size_t k = 0; k < alpha.size(); ++k) {
+      const std::u32string& a = alpha[k];
+      const std::u32string s = g.randomString(n, a);
+      pairs.emplace_back(s, g.randomString(n, a));
+      pairs.emplace_back(s, g.randomString(n + n / 3 + g.below(200), a));
+      pairs.emplace_back(s, edited(s, a, n * 3 / 10));
+      pairs.emplace_back(s.substr(0, n / 2) + g.randomString(n / 3, a) + s.substr(n / 2), edited(s, a, n / 50));
+    }
+  }
+  for (const auto& [s, t] : pairs) {
+    SCOPED_TRACE(testing::Message() << s.size() << " / " << t.size());
+    const std::int64_t lev = kelvath_test::rowsUnit(s, t, false), osa = kelvath_test::rowsUnit(s, t, true);
+    ASSERT_EQ(Bits::levenshteinDistance(s, t), lev);
+    ASSERT_EQ(Bits::levenshteinDistance(t, s), lev);
+    ASSERT_EQ(Bits::restrictedDamerauLevenshteinDistance(s, t), osa);
+    ASSERT_EQ(Bits::restrictedDamerauLevenshteinDistance(t, s), osa);
+  }
+}

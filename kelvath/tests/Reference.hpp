@@ -5,6 +5,7 @@
 #include <Text/EditDistance/EditCosts.hpp>
 #include <suite_test/ErrorText.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +44,24 @@ inline std::int64_t plainDistance(const EditCosts& k, const std::u32string& s, c
 /// Unit costs.
 inline std::int64_t plainUnit(const std::u32string& s, const std::u32string& t, bool osa) {
   return plainDistance(Text::EditDistance::EditCosts::defaultEditCosts(), s, t, osa);
+}
+
+/// Unit costs in three rows of the table, for pairs too long for the whole one.
+inline std::int64_t rowsUnit(const std::u32string& s, const std::u32string& t, bool osa) {
+  const std::size_t m = s.size();
+  std::vector<std::int64_t> before(m + 1), prev(m + 1), cur(m + 1);
+  for (std::size_t i = 0; i <= m; ++i) prev[i] = static_cast<std::int64_t>(i);
+  for (std::size_t j = 1; j <= t.size(); ++j) {
+    cur[0] = static_cast<std::int64_t>(j);
+    for (std::size_t i = 1; i <= m; ++i) {
+      std::int64_t v = std::min({cur[i - 1] + 1, prev[i] + 1, prev[i - 1] + (s[i - 1] == t[j - 1] ? 0 : 1)});
+      if (osa && i >= 2 && j >= 2 && s[i - 1] == t[j - 2] && s[i - 2] == t[j - 1]) v = std::min(v, before[i - 2] + 1);
+      cur[i] = v;
+    }
+    before.swap(prev);
+    prev.swap(cur);
+  }
+  return prev[m];
 }
 
 using suite_test::errorText;

@@ -420,13 +420,20 @@ void showVariant(Printer& pr, const T& v, int p, Ctors<Cs...>*) {
   table[v.variant().index()](pr, v.variant(), p);
 }
 
-/// The printer's task stack of this thread. It keeps its storage between
-/// calls, so printing a large tree again does not fault fresh memory in;
-/// a print started while another runs on the thread (or once the thread's
-/// stack is gone) uses a stack of its own.
+/// The printer's task stack and text buffer of this thread. Both keep their
+/// storage between calls, so printing a large tree again does not fault
+/// fresh memory in; a print started while another runs on the thread (or
+/// once the thread's stack is gone) uses a stack of its own and writes
+/// straight into its string.
 struct PrintStack {
   std::vector<Printer::Task> tasks;
+  /// Text printed for a string without room for it, copied there in one piece.
+  std::string text;
+  /// How much text the last print made.
+  std::size_t lastSize = 0;
   bool busy = false;
+  /// A buffer larger than this is let go after the print.
+  static constexpr std::size_t kKeptText = std::size_t{64} << 20;
   ~PrintStack() { gone() = true; }
   static bool& gone() noexcept {
     thread_local bool g = false;  // trivially destructible: readable to the thread's end
@@ -442,22 +449,49 @@ struct PrintStack {
   }
 };
 
+/// Prints v at precedence p after the end of `out`. A string that has no
+/// room for as much text as the thread's last print made gets the text
+/// printed into the thread's buffer first and then appended in one copy, so
+/// it grows once, to the size of the text, instead of doubling its way there
+/// through fresh memory. If printing fails, `out` is unchanged when the
+/// buffer was used.
 template <class X>
 void showTop(std::string& out, int p, const X& v) {
   std::vector<Printer::Task> local;
   PrintStack* const shared = PrintStack::take();
   std::vector<Printer::Task>& st = shared ? shared->tasks : local;
   st.clear();
-  Printer pr{out, st};
+  const bool buffered = shared && out.capacity() - out.size() < shared->lastSize;
+  std::string& target = buffered ? shared->text : out;
+  const std::size_t start = target.size();
+  Printer pr{target, st};
   try {
     showStep<X>(pr, &v, p);
     pr.run();
   } catch (...) {
     st.clear();
-    if (shared) shared->busy = false;
+    if (shared) {
+      if (buffered) shared->text.clear();
+      shared->busy = false;
+    }
     throw;
   }
-  if (shared) shared->busy = false;
+  if (shared) {
+    shared->lastSize = target.size() - start;
+    if (buffered) {
+      struct Release {  // the buffer is emptied even if the copy fails
+        PrintStack& s;
+        ~Release() {
+          s.text.clear();
+          if (s.text.capacity() > PrintStack::kKeptText) std::string().swap(s.text);
+          s.busy = false;
+        }
+      } release{*shared};
+      out.append(shared->text);
+      return;
+    }
+    shared->busy = false;
+  }
 }
 
 }  // namespace Language::Haskell::Quillet::Syntax::detail

@@ -77,6 +77,28 @@ TEST(DeepValues, HundredThousandDeepChains) { exerciseDeepValues(); }
 
 TEST(DeepValues, OnASmallStack) { onSmallStack(exerciseDeepValues); }
 
+// Text is appended after what the string holds, whether it goes straight in
+// (the string has room) or through the thread's buffer (it has not), and a
+// print after a large one leaves nothing of it behind.
+TEST(DeepValues, PrintsAppendAfterTheTextThere) {
+  const S::Exp big = leftSpine(S::VarE{S::mkName(U"f")});
+  const S::Exp small = S::AppE{S::VarE{S::mkName(U"f")}, S::VarE{S::mkName(U"x")}};
+  const std::string text = platform::show(big);
+  std::string before = "before ";
+  platform::showsPrec(before, 0, big);
+  EXPECT_EQ(before, "before " + text);
+  EXPECT_EQ(platform::show(small), "AppE (VarE f) (VarE x)");
+  std::string roomy;
+  roomy.reserve(4 * text.size());
+  roomy = "x";
+  platform::showsPrec(roomy, 11, small);
+  platform::showsPrec(roomy, 11, big);
+  EXPECT_EQ(roomy, "x(AppE (VarE f) (VarE x))(" + text + ")");
+  std::string tight = "y";
+  platform::showsPrec(tight, 11, small);
+  EXPECT_EQ(tight, "y(AppE (VarE f) (VarE x))");
+}
+
 // Syntax values held by a thread-local object made before the thread first
 // compares or frees a value are compared and freed by its destructor after
 // the thread's own work stacks are gone.

@@ -7,9 +7,11 @@
 // characters updates a whole column of the distance table with a fixed number
 // of word operations per 64 pattern characters. Strings of any length work:
 // patterns of up to 64 characters use one machine word, longer ones a vector
-// of machine words. For a long pattern the Levenshtein distance first
-// computes only the words that can still lie on an alignment below a growing
-// threshold, so that near strings cost little more than their difference.
+// of machine words. For a long pattern both distances compute only the words
+// that can still lie on an alignment below a threshold (a growing guess
+// first, then the cost of the best alignment seen so far), so that near
+// strings cost little more than their difference and unrelated ones about
+// half of the table.
 // Memory is linear in the pattern.
 //
 //   using namespace Text::EditDistance;
