@@ -13,7 +13,10 @@
 //   e == S::Exp(S::AppE{S::VarE{f}, S::VarE{x}});    // true: equality is structural
 //
 // Thread-safety: every value is immutable and may be shared and read by any
-// number of threads; all operations are pure.
+// number of threads; all operations are pure. Printing as data keeps, per
+// thread, its task stack and a text buffer the size of the last large
+// print (at most 64 MiB), so a large tree prints into a fresh string with
+// one growth of that string.
 #pragma once
 
 #include <Language/Haskell/Quillet/Syntax/Fwd.hpp>
