@@ -77,6 +77,15 @@ TEST(RegexAssembly, FrontAnchoredOnlyWhenTheStartCannotMoveOffALineStart) {
         << platform::show(std::u32string(c.pattern));
 }
 
+TEST(RegexAssembly, ACapturingGroupRepeatedTooOftenIsRefusedInsteadOfExhaustingMemory) {
+  // The tagged NFA of such a pattern grows with about the fourth power of the count.
+  const std::string refused = suite_test::errorText([] { compile(U"(a|b*){0,1000}c"); });
+  EXPECT_EQ(refused.rfind("patternToRegex: the pattern is too large to compile (", 0), 0u) << refused;
+  // Below the limit, and repetitions without nullable groups, compile as before.
+  EXPECT_EQ(Z::examineDFA(compile(U"(a|b*){0,8}c")).rfind("Number of reachable DFA states: ", 0), 0u);
+  EXPECT_EQ(regex_b_index(compile(U"(a|b){0,300}c")).first, 0);
+}
+
 // Every path of nested tests ascends in test order.
 bool testsAscend(const DT& t, int above) {
   if (const auto* x = asTesting(t)) {
