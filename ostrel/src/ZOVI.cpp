@@ -344,6 +344,7 @@ std::map<std::vector<Index>, DFA> dfaMap(DFA start) {
     std::size_t at = 0;
   };
   std::vector<Frame> stack;
+  if (!start) return seen;  // a Regex that was never compiled has no states
   auto visit = [&](DFA d) {
     if (seen.emplace(platform::intset::toList(Common::d_id(d)), d).second) stack.push_back(Frame{flattenDT(Common::d_dt(d))});
   };

@@ -164,6 +164,7 @@ TEST(RegexAssembly, ExamineListsReachableStatesOnce) {
             "  (0,Instructions {newPos = [(1,SetPre)], newOrbits = <function>})\n\n" +
                 eight + ", dt_trans = \n" + moves +
                 "DFA {d_id = fromList [1], d_dt = Simple' { dt_win = No win\n" + eight + ", dt_trans = \n" + moves);
+  EXPECT_EQ(Z::examineDFA(Regex{}), "Number of reachable DFA states: 0\n");  // never compiled
   // A cycle lists each state once; states reached only through trans_single are not listed.
   for (auto [p, someOnlySingle] : std::vector<std::pair<std::u32string_view, bool>>{
            {U"(ab)*c", true}, {U"a*", false}, {U"ab", true}}) {

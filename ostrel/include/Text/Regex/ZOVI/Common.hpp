@@ -377,7 +377,9 @@ struct TransitionCell {
   detail::OnceBox<std::vector<FlatHow>> flat;
 };
 /// A DFA transition: a shared cell holding the two destination slots and how
-/// the threads move. Destinations are found on first use.
+/// the threads move. Destinations are found on first use, through the
+/// construction of the Regex it belongs to: keep a copy of that Regex (or of
+/// its trie) while using the transition.
 class Transition {
  public:
   OSTREL_API Transition(DFA trans_many, DFA trans_single, DTrans trans_how);
