@@ -2,8 +2,8 @@
 //
 // A capturing group repeated many times makes a tagged NFA whose transitions
 // carry long update lists on many paths: its size, and the time to build it,
-// grow with about the fourth power of the count (`(a|b*){0,80}c` holds some
-// 43 million updates). The whole-pattern construction counts the updates it
+// grow with about the fourth power of the count (`(a|b*){0,80}c` would hold
+// some 43 million updates). The whole-pattern construction counts the updates it
 // copies into lists and stops with a clear error once they pass the limit,
 // long before memory runs out. The step functions that run constructions of
 // their own are not limited.
@@ -13,9 +13,10 @@
 
 namespace Text::Regex::ZOVI::detail {
 
-/// Updates (and entries) one whole construction may copy: two to three
-/// seconds of work in an optimised build, well below a GiB of memory.
-inline constexpr std::int64_t kMaxNfaWork = std::int64_t{1} << 25;  // 33,554,432
+/// Updates (and entries) one whole construction may copy: about a second of
+/// work and some 200 MiB in an optimised build. `(a|b*){0,45}c` (an NFA of
+/// 4.4 million updates) still compiles.
+inline constexpr std::int64_t kMaxNfaWork = std::int64_t{1} << 23;  // 8,388,608
 
 /// Installs the limit for the constructions run on this thread while it lives.
 class NfaBudget {
