@@ -2,6 +2,7 @@
 
 #include <Text/Regex/ZOVI/Common.hpp>
 #include <Text/Regex/ZOVI/ReadRegex.hpp>
+#include <Text/Regex/ZOVI/ZOVI.hpp>
 #include <Text/Regex/ZOVI/RirIZO/Input.hpp>
 #include <Text/Regex/ZOVI/RirIZO/MakeTest.hpp>
 
@@ -41,4 +42,9 @@ void tourOstrel() {
   auto parsed = Text::Regex::ZOVI::ReadRegex::parseRegex(U"(ab|c){1,2}");
   std::printf("[ostrel] %s\n", pt::showPattern(pt::starTrans(parsed.right().first)).c_str());
   std::printf("[ostrel] %s\n", platform::show(Text::Regex::ZOVI::ReadRegex::parseRegex(U"a)").left()).c_str());
+  // The compiled Regex builds its DFA states as they are reached; the listing
+  // builds every state reachable from the start.
+  const Regex r = Text::Regex::ZOVI::ZOVI::patternToRegex(parsed.right(), blankCompOpt, defaultExecOpt);
+  const std::string listing = Text::Regex::ZOVI::ZOVI::examineDFA(r);
+  std::printf("[ostrel] %s\n", listing.substr(0, listing.find('\n')).c_str());
 }

@@ -1,5 +1,7 @@
 #include <Text/Regex/ZOVI/Common.hpp>
 
+#include <algorithm>
+
 namespace Text::Regex::ZOVI::Common {
 
 namespace {
@@ -33,8 +35,104 @@ Transition::Transition(DFA trans_many, DFA trans_single, DTrans trans_how) {
   c_ = std::move(c);
 }
 
+Transition::Transition(DTrans trans_how, const TargetResolver* r) {
+  auto c = std::make_shared<TransitionCell>();
+  c->how = std::move(trans_how);
+  c->resolver = r;
+  c_ = std::move(c);
+}
+
+namespace detail {
+std::mutex& onceLock(const void* p) noexcept {
+  static std::mutex locks[64];
+  const auto a = reinterpret_cast<std::uintptr_t>(p);
+  return locks[(a >> 4 ^ a >> 10) & 63];
+}
+
+DFA resolveTarget(const TransitionCell& c, bool single) {
+  const DFASlot& slot = single ? c.single : c.many;
+  if (DFA d = slot.get()) return d;
+  if (!c.resolver) return DFA();
+  // The resolver gives the one state of the key set, so a race publishes
+  // the same object either way.
+  return slot.publish(c.resolver->resolve(c.how, single));
+}
+}  // namespace detail
+
+const std::vector<FlatHow>& flatHow(const Transition& t) {
+  return t.cell().flat.get([&] {
+    std::vector<FlatHow> out;
+    for (const auto& [dest, sources] : t.cell().how) {
+      if (sources.empty()) out.push_back(FlatHow{dest, -1, DoPa{}, nullptr});
+      for (const auto& [source, entry] : sources) out.push_back(FlatHow{dest, source, entry.first, &entry.second});
+    }
+    return out;
+  });
+}
+
+const Transition& FlatTable::findHigh(char32_t c) const noexcept {
+  auto it = std::lower_bound(high.begin(), high.end(), c,
+                             [](const std::pair<char32_t, const Transition*>& e, char32_t k) { return e.first < k; });
+  if (it != high.end() && it->first == c) return *it->second;
+  return *targets[0];
+}
+
+const FlatTable& flatTable(const DTSimple& s) {
+  return s.flat.get([&] {
+    FlatTable f;
+    f.targets.push_back(&s.dt_other);
+    std::fill(std::begin(f.low), std::end(f.low), std::uint16_t{0});
+    for (const auto& [code, t] : s.dt_trans.un) {
+      if (code >= 0 && code < 256) {
+        f.low[code] = static_cast<std::uint16_t>(f.targets.size());
+        f.targets.push_back(&t);
+      } else if (code >= 256) {
+        f.high.emplace_back(static_cast<char32_t>(code), &t);
+      }
+    }
+    return f;
+  });
+}
+
+bool newInOrbit(const AlterOrbit& a) {
+  if (a.kind != AlterOrbit::Kind::AlterModify) platform::recordSelectorError("newInOrbit");
+  return a.newInOrbit_;
+}
+bool freshOrbit(const AlterOrbit& a) {
+  if (a.kind != AlterOrbit::Kind::AlterModify) platform::recordSelectorError("freshOrbit");
+  return a.freshOrbit_;
+}
+
+OrbitTable applyOrbitChanges(const OrbitChanges& changes, Position p, const OrbitTable& m) {
+  OrbitTable out = m;
+  for (const OrbitChange& c : changes) {
+    const Orbits* old = platform::intmap::find(c.tag, out);
+    switch (c.alter.kind) {
+      case AlterOrbit::Kind::AlterReset: out = platform::intmap::delete_(c.tag, out); break;
+      case AlterOrbit::Kind::AlterLeave:
+        if (old) {
+          Orbits left = *old;
+          left.inOrbit = false;
+          out = platform::intmap::insert(c.tag, left, out);
+        }
+        break;
+      case AlterOrbit::Kind::AlterModify: {
+        const bool in = c.alter.newInOrbit_;
+        if (c.alter.freshOrbit_ || !old || !old->inOrbit) {
+          out = platform::intmap::insert(c.tag, Orbits{in, p, std::nullopt, {}}, out);
+        } else {
+          out = platform::intmap::insert(
+              c.tag, Orbits{in, old->basePos, old->ordinal, platform::seq::snoc(old->getOrbits, p)}, out);
+        }
+        break;
+      }
+    }
+  }
+  return out;
+}
+
 DT Simple_(platform::IntMap<Instructions> dt_win, CharMap<Transition> dt_trans, Transition dt_other) {
-  return DT(std::make_shared<const DTNode>(DTNode{DTSimple{std::move(dt_win), std::move(dt_trans), std::move(dt_other)}}));
+  return DT(std::make_shared<const DTNode>(DTNode{DTSimple{std::move(dt_win), std::move(dt_trans), std::move(dt_other), {}}}));
 }
 DT Testing_(WhichTest dt_test, EnumSet<DoPa> dt_dopas, DT dt_a, DT dt_b) {
   return DT(std::make_shared<const DTNode>(DTNode{DTTesting{dt_test, std::move(dt_dopas), std::move(dt_a), std::move(dt_b)}}));
@@ -302,6 +400,15 @@ void Show<C::Instructions>::showsPrec(std::string& o, int p, const C::Instructio
     platform::showsPrec(o, 0, i.newPos);
     o += ", newOrbits = <function>}";
   });
+}
+void Show<C::AlterOrbit>::showsPrec(std::string& o, int p, const C::AlterOrbit& a) {
+  switch (a.kind) {
+    case C::AlterOrbit::Kind::AlterReset: o += "AlterReset"; return;
+    case C::AlterOrbit::Kind::AlterLeave: o += "AlterLeave"; return;
+    case C::AlterOrbit::Kind::AlterModify:
+      showRecord(o, p, "AlterModify", field("newInOrbit", a.newInOrbit_), field("freshOrbit", a.freshOrbit_));
+      return;
+  }
 }
 void Show<C::WinEmpty>::showsPrec(std::string& o, int p, const C::WinEmpty& w) {
   if (w.kind == C::WinEmpty::Kind::WinEmpty) return showCon(o, p, "WinEmpty", w.instructions);

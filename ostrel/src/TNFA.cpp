@@ -1,10 +1,31 @@
 #include <Text/Regex/ZOVI/TNFA.hpp>
 
+#include "NfaBudget.hpp"
+
 #include <platform/Error.hpp>
 #include <platform/Unicode.hpp>
 
 #include <limits>
 #include <string>
+
+namespace Text::Regex::ZOVI::detail {
+
+namespace {
+thread_local NfaBudget* currentBudget = nullptr;
+}
+NfaBudget::NfaBudget() noexcept : outer_(currentBudget) { currentBudget = this; }
+NfaBudget::~NfaBudget() { currentBudget = outer_; }
+
+void spendNfaWork(std::int64_t n) {
+  NfaBudget* b = currentBudget;
+  if (!b) return;
+  b->left_ -= n;
+  if (b->left_ < 0)
+    platform::raise("patternToRegex: the pattern is too large to compile (its tagged NFA passes " +
+                    std::to_string(kMaxNfaWork) + " tag updates; repeat capturing groups fewer times)");
+}
+
+}  // namespace Text::Regex::ZOVI::detail
 
 namespace Text::Regex::ZOVI::TNFA {
 
@@ -23,6 +44,7 @@ constexpr std::string_view kModule = "Text.Regex.ZOVI.TNFA";
 UpdateList append(const UpdateList& a, const UpdateList& b) {
   if (a.empty()) return b;
   if (b.empty()) return a;
+  detail::spendNfaWork(static_cast<std::int64_t>(a.size() + b.size()));
   UpdateList out;
   out.reserve(a.size() + b.size());
   out.insert(out.end(), a.begin(), a.end());
@@ -30,6 +52,10 @@ UpdateList append(const UpdateList& a, const UpdateList& b) {
   return out;
 }
 std::vector<StateEntry> appendEntries(const std::vector<StateEntry>& a, const std::vector<StateEntry>& b) {
+  std::int64_t copied = 0;
+  for (const auto& e : a) copied += 1 + static_cast<std::int64_t>(e.second.size());
+  for (const auto& e : b) copied += 1 + static_cast<std::int64_t>(e.second.size());
+  detail::spendNfaWork(copied);
   std::vector<StateEntry> out;
   out.reserve(a.size() + b.size());
   out.insert(out.end(), a.begin(), a.end());

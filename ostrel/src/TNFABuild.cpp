@@ -12,6 +12,7 @@
 #include <Text/Regex/ZOVI/TNFA.hpp>
 
 #include "LargeStack.hpp"
+#include "NfaBudget.hpp"
 
 #include <Data/Array/Base.hpp>
 #include <platform/Error.hpp>
@@ -644,6 +645,7 @@ std::tuple<Index, StateArray, CorePattern::TagTable, CorePattern::GroupTable> pa
     const Common::CompOption& options, const CorePattern::ParsedPattern& parsed) {
   std::optional<std::tuple<Index, StateArray, CorePattern::TagTable, CorePattern::GroupTable>> result;
   detail::forTreeOfSize(Pattern::rewrittenSize(parsed.first), [&] {
+    const detail::NfaBudget budget;
     auto [q, tags, groups] = CorePattern::patternToQ(options, parsed);
     const CharEnv env(options, q);
     Builder b(env, 0);

@@ -39,7 +39,6 @@ TEST(Options, BlankDiffersFromDefaultOnlyInMultilineAndNewSyntax) {
 TEST(Options, SetExecOptsSharesTheCompiledPartsAndLeavesItsArgument) {
   auto graph = std::make_shared<StateGraph>();
   Regex r;
-  r.regex_trie = graph;
   r.regex_dfa = graph->adopt(platform::intset::fromList({0}), emptySimple(*graph));
   r.regex_compOptions = defaultCompOpt;
   r.regex_execOptions = defaultExecOpt;
@@ -47,7 +46,7 @@ TEST(Options, SetExecOptsSharesTheCompiledPartsAndLeavesItsArgument) {
   EXPECT_FALSE(captureGroups(regex_execOptions(counted)));
   EXPECT_TRUE(captureGroups(regex_execOptions(r)));
   EXPECT_EQ(regex_dfa(counted), regex_dfa(r));
-  EXPECT_EQ(regex_trie(counted).get(), graph.get());
+  EXPECT_EQ(&regex_trie(counted).core(), &regex_trie(r).core());
   EXPECT_EQ(regex_compOptions(counted), defaultCompOpt);
 }
 

@@ -43,7 +43,7 @@ TEST(TextForms, PrintExactly) {
       {show(std::vector{DoPa{1}, DoPa{2}}), "[#1,#2]"},
       {show(Instructions{{{0, SetPost}, {3, SetVal(2)}}, std::nullopt}),
        "Instructions {newPos = [(0,SetPost),(3,SetVal 2)], newOrbits = <function>}"},
-      {show(Instructions{{{0, SetVal(-1)}}, OrbitChanges{{1, TagTask::EnterOrbitTask}}}),
+      {show(Instructions{{{0, SetVal(-1)}}, OrbitChanges{{1, AlterModify(true, false)}}}),
        "Instructions {newPos = [(0,SetVal (-1))], newOrbits = <function>}"},
       {showAt(11, Instructions{}), "(Instructions {newPos = [], newOrbits = <function>})"},
       {show(winEmpty(Instructions{})), "WinEmpty (Instructions {newPos = [], newOrbits = <function>})"},

@@ -132,6 +132,7 @@
 #include <Text/Regex/ZOVI/CorePattern.hpp>
 #include <Text/Regex/ZOVI/ReadRegex.hpp>
 #include <Text/Regex/ZOVI/TNFA.hpp>
+#include <Text/Regex/ZOVI/ZOVI.hpp>
 #endif
 #ifdef HAVE_PLATFORM_HASH
 #include <platform/Hashable.hpp>
@@ -424,6 +425,11 @@ int main() {
     const auto nfa = Text::Regex::ZOVI::TNFA::patternToNFAUnpacked(
         defaultCompOpt, Text::Regex::ZOVI::ReadRegex::parseRegex(U"ab").right());
     check(std::get<0>(nfa) == 2 && std::get<1>(nfa).count() == 3, "ostrel tagged NFA");
+    const Regex r = Text::Regex::ZOVI::ZOVI::patternToRegex(Text::Regex::ZOVI::ReadRegex::parseRegex(U"a").right(),
+                                                             blankCompOpt, defaultExecOpt);
+    check(Text::Regex::ZOVI::ZOVI::examineDFA(r).rfind("Number of reachable DFA states: 2\n", 0) == 0 &&
+              Text::Regex::ZOVI::IntArrTrieSet::lookupAsc(regex_trie(r), {regex_init(r)}) == regex_dfa(r),
+          "ostrel DFA");
   }
 #endif
 #ifdef HAVE_PLATFORM_READER

@@ -9,13 +9,16 @@
 //     other execution options, sharing everything compiled.
 //   - Tagged NFA: `QNFA` and its tree `QT` (`Simple` / `Testing`).
 //   - Tagged DFA: `DFA`, `DT` (`Simple_` / `Testing_`), `Transition`. DFA
-//     states live in a `StateGraph` owned (shared) by the Regex; a `DFA` is a
-//     handle into it and stays valid while a Regex (or the graph) is held.
-//     A transition's two destinations are publish-once slots: filled on first
-//     use by whichever thread gets there first, read lock-free afterwards.
+//     states are values of the Regex's `regex_trie` (a `StateTrie`, shared
+//     by copies of the Regex); a `DFA` is a handle into it and stays valid
+//     while a copy of the Regex (or of its trie) is held. A transition's two
+//     destinations are publish-once slots: filled on first use by whichever
+//     thread gets there first, read lock-free afterwards. For the matching
+//     engines a Simple' node has `flatTable` and a transition `flatHow`,
+//     both built once on first use.
 //   - Engine instructions: `Instructions`, `Action`, `TagTask`, `TagUpdate`,
-//     `OP`, `Orbits`; `newOrbits` is a description of orbit changes
-//     (`OrbitChange` list) that the engines interpret.
+//     `OP`, `Orbits`; `newOrbits` is the list of orbit changes (`AlterOrbit`
+//     per tag) that `applyOrbitChanges` applies.
 //   - Text forms: platform::show / showsPrec for every printable record;
 //     platform::read / readsPrec for the two option records.
 //
@@ -38,6 +41,7 @@
 #include <Data/IntMap/CharMap2.hpp>
 #include <Data/IntMap/EnumMap2.hpp>
 #include <Data/IntSet/EnumSet2.hpp>
+#include <Text/Regex/ZOVI/IntArrTrieSet.hpp>
 #include <ostrel/export.hpp>
 #include <platform/Error.hpp>
 #include <platform/IntMap.hpp>
@@ -137,15 +141,33 @@ inline const platform::Seq<Position>& getOrbits(const Orbits& o) noexcept { retu
 
 using OrbitTable = platform::IntMap<Orbits>;
 
-/// One orbit change of a transition: the orbit task of the compiler applied
-/// to one tag's orbit record (ResetOrbitTask, EnterOrbitTask or
-/// LeaveOrbitTask). The engines interpret the list in order.
+/// How a transition changes one orbit tag's record (see applyOrbitChanges).
+struct AlterOrbit {
+  enum class Kind : std::uint8_t { AlterReset, AlterLeave, AlterModify } kind = Kind::AlterReset;
+  bool newInOrbit_ = false;  // AlterModify only
+  bool freshOrbit_ = false;  // AlterModify only
+  friend bool operator==(const AlterOrbit&, const AlterOrbit&) = default;
+};
+inline constexpr AlterOrbit AlterReset{AlterOrbit::Kind::AlterReset, false, false};
+inline constexpr AlterOrbit AlterLeave{AlterOrbit::Kind::AlterLeave, false, false};
+inline constexpr AlterOrbit AlterModify(bool newInOrbit, bool freshOrbit) noexcept {
+  return {AlterOrbit::Kind::AlterModify, newInOrbit, freshOrbit};
+}
+/// The fields of AlterModify; on the other two constructors they throw
+/// platform::Error "No match in record selector newInOrbit" (freshOrbit).
+OSTREL_API bool newInOrbit(const AlterOrbit& a);
+OSTREL_API bool freshOrbit(const AlterOrbit& a);
+
+/// The orbit changes of a transition: one entry per orbit tag touched, in
+/// ascending tag order. `applyOrbitChanges` is the changer they stand for.
 struct OrbitChange {
   Tag tag;
-  TagTask task;
+  AlterOrbit alter;
   friend bool operator==(const OrbitChange&, const OrbitChange&) = default;
 };
 using OrbitChanges = std::vector<OrbitChange>;
+/// The orbit table after the changes at position p, applied in order.
+OSTREL_API OrbitTable applyOrbitChanges(const OrbitChanges& changes, Position p, const OrbitTable& m);
 
 struct Instructions {
   std::vector<std::pair<Tag, Action>> newPos;
@@ -263,8 +285,41 @@ inline const QT& q_qt(const QNFA& q) noexcept { return q.q_qt; }
 
 // ---- tagged DFA -------------------------------------------------------------------
 
+namespace detail {
+/// One of a small set of locks, chosen by address: the slow path of OnceBox.
+OSTREL_API std::mutex& onceLock(const void* p) noexcept;
+
+/// A value computed on first use and kept: computed at most once (under a
+/// lock), published with release and read with acquire, so a reader sees it
+/// complete. A computation that throws leaves the box empty. Copies start
+/// empty.
+template <class T>
+class OnceBox {
+ public:
+  OnceBox() noexcept = default;
+  OnceBox(const OnceBox&) noexcept {}
+  OnceBox& operator=(const OnceBox&) = delete;
+  ~OnceBox() { delete p_.load(std::memory_order_relaxed); }
+  const T* peek() const noexcept { return p_.load(std::memory_order_acquire); }
+  template <class Make>
+  const T& get(Make&& make) const {
+    if (const T* v = p_.load(std::memory_order_acquire)) [[likely]]
+      return *v;
+    std::lock_guard<std::mutex> lock(onceLock(this));
+    if (const T* v = p_.load(std::memory_order_relaxed)) return *v;
+    const T* v = new T(make());
+    p_.store(v, std::memory_order_release);
+    return *v;
+  }
+
+ private:
+  mutable std::atomic<const T*> p_{nullptr};
+};
+}  // namespace detail
+
 struct DFAState;
-/// A DFA state: a handle to a state owned by a StateGraph.
+/// A DFA state: a handle to a state owned by the state storage of a
+/// compiled expression (or a StateGraph).
 class DFA {
  public:
   constexpr DFA() noexcept = default;
@@ -296,24 +351,62 @@ class DFASlot {
   mutable std::atomic<const DFAState*> p_{nullptr};
 };
 
+/// Finds the destination states of a transition from its trans_how: the
+/// state of its keys (many), or of its keys less a spawn-only start (single).
+class TargetResolver {
+ public:
+  virtual DFA resolve(const DTrans& how, bool single) const = 0;
+
+ protected:
+  ~TargetResolver() = default;
+};
+
+/// One entry of trans_how, flattened: destination, source, and the pair.
+struct FlatHow {
+  Index dest;
+  Index source;  // -1 with a null `instructions`: the spawn marker
+  DoPa dopa;
+  const Instructions* instructions;
+};
+
 struct TransitionCell {
   DFASlot many;
   DFASlot single;
   DTrans how;
+  const TargetResolver* resolver = nullptr;  // null: both slots set when made
+  detail::OnceBox<std::vector<FlatHow>> flat;
 };
 /// A DFA transition: a shared cell holding the two destination slots and how
-/// the threads move.
+/// the threads move. Destinations are found on first use, through the
+/// construction of the Regex it belongs to: keep a copy of that Regex (or of
+/// its trie) while using the transition.
 class Transition {
  public:
   OSTREL_API Transition(DFA trans_many, DFA trans_single, DTrans trans_how);
+  /// Destinations left to `r`, found when first read.
+  OSTREL_API Transition(DTrans trans_how, const TargetResolver* r);
   const TransitionCell& cell() const noexcept { return *c_; }
 
  private:
   std::shared_ptr<const TransitionCell> c_;
 };
-inline DFA trans_many(const Transition& t) noexcept { return t.cell().many.get(); }
-inline DFA trans_single(const Transition& t) noexcept { return t.cell().single.get(); }
+namespace detail {
+OSTREL_API DFA resolveTarget(const TransitionCell& c, bool single);
+}
+inline DFA trans_many(const Transition& t) {
+  if (DFA d = t.cell().many.get()) [[likely]]
+    return d;
+  return detail::resolveTarget(t.cell(), false);
+}
+inline DFA trans_single(const Transition& t) {
+  if (DFA d = t.cell().single.get()) [[likely]]
+    return d;
+  return detail::resolveTarget(t.cell(), true);
+}
 inline const DTrans& trans_how(const Transition& t) noexcept { return t.cell().how; }
+/// trans_how in ascending destination, then source order; a spawn marker
+/// gives one entry with source -1. Built on first use.
+OSTREL_API const std::vector<FlatHow>& flatHow(const Transition& t);
 
 struct DTNode;
 /// The transition tree of a DFA state: a shared, immutable node.
@@ -325,10 +418,26 @@ class DT {
  private:
   std::shared_ptr<const DTNode> n_;
 };
+
+/// The flat form of a Simple' node's table: codes 0..255 through a direct
+/// table of positions in `targets`, the codes above in a sorted table,
+/// dt_other for the rest.
+struct FlatTable {
+  std::uint16_t low[256];
+  std::vector<const Transition*> targets;                    // [0] is dt_other
+  std::vector<std::pair<char32_t, const Transition*>> high;  // ascending codes
+  const Transition& find(char32_t c) const noexcept {
+    if (c < 256) return *targets[low[c]];
+    return findHigh(c);
+  }
+  OSTREL_API const Transition& findHigh(char32_t c) const noexcept;
+};
+
 struct DTSimple {
   platform::IntMap<Instructions> dt_win;
   CharMap<Transition> dt_trans;
   Transition dt_other;
+  detail::OnceBox<FlatTable> flat;
 };
 struct DTTesting {
   WhichTest dt_test;
@@ -339,6 +448,9 @@ struct DTTesting {
 struct DTNode {
   std::variant<DTSimple, DTTesting> v;
 };
+/// The flat table of a Simple' node, built on first use; dt_trans and
+/// dt_other stay what prints.
+OSTREL_API const FlatTable& flatTable(const DTSimple& s);
 
 OSTREL_API DT Simple_(platform::IntMap<Instructions> dt_win, CharMap<Transition> dt_trans, Transition dt_other);
 OSTREL_API DT Testing_(WhichTest dt_test, EnumSet<DoPa> dt_dopas, DT dt_a, DT dt_b);
@@ -359,8 +471,8 @@ struct DFAState {
 inline const StateSet& d_id(DFA d) noexcept { return d.state()->d_id; }
 inline const DT& d_dt(DFA d) noexcept { return d.state()->d_dt; }
 
-/// Owns every DFA state built for one compiled expression; states keep their
-/// addresses for the graph's lifetime. `adopt` may be called from any thread.
+/// Owns DFA states; states keep their addresses for the graph's lifetime.
+/// `adopt` may be called from any thread.
 class StateGraph {
  public:
   OSTREL_API DFA adopt(StateSet d_id, DT d_dt) const;
@@ -370,6 +482,9 @@ class StateGraph {
   mutable std::mutex m_;
   mutable std::deque<DFAState> states_;
 };
+
+/// The states of a compiled expression, keyed by ascending NFA index lists.
+using StateTrie = IntArrTrieSet::TrieSet<DFA>;
 
 // ---- the compiled expression ------------------------------------------------------
 
@@ -387,7 +502,7 @@ struct Regex {
   Index regex_init = 0;
   std::pair<Index, Index> regex_b_index{0, 0};
   std::pair<Tag, Tag> regex_b_tags{0, 0};
-  std::shared_ptr<const StateGraph> regex_trie;  // every DFA state; shared by copies
+  StateTrie regex_trie;  // every DFA state; shared by copies
   Data::Array::Base::Array<Tag, OP> regex_tags = detail::noElements<OP>();
   Data::Array::Base::Array<GroupIndex, std::vector<GroupInfo>> regex_groups = detail::noElements<std::vector<GroupInfo>>();
   bool regex_isFrontAnchored = false;
@@ -398,7 +513,7 @@ inline DFA regex_dfa(const Regex& r) noexcept { return r.regex_dfa; }
 inline Index regex_init(const Regex& r) noexcept { return r.regex_init; }
 inline std::pair<Index, Index> regex_b_index(const Regex& r) noexcept { return r.regex_b_index; }
 inline std::pair<Tag, Tag> regex_b_tags(const Regex& r) noexcept { return r.regex_b_tags; }
-inline const std::shared_ptr<const StateGraph>& regex_trie(const Regex& r) noexcept { return r.regex_trie; }
+inline const StateTrie& regex_trie(const Regex& r) noexcept { return r.regex_trie; }
 inline const Data::Array::Base::Array<Tag, OP>& regex_tags(const Regex& r) noexcept { return r.regex_tags; }
 inline const Data::Array::Base::Array<GroupIndex, std::vector<GroupInfo>>& regex_groups(const Regex& r) noexcept {
   return r.regex_groups;
@@ -547,6 +662,7 @@ OSTREL_SHOW(WinEmpty);
 OSTREL_SHOW(CompOption);
 OSTREL_SHOW(ExecOption);
 OSTREL_SHOW(Orbits);
+OSTREL_SHOW(AlterOrbit);
 OSTREL_SHOW(GroupInfo);
 OSTREL_SHOW(QT);    // precedence ignored
 OSTREL_SHOW(QNFA);  // precedence ignored

@@ -1,0 +1,156 @@
+// Text/Regex/ZOVI/ZOVI.hpp — the tagged DFA, built lazily over the tagged
+// NFA, its transition instructions and orbit changes, and the assembly of
+// the compiled `Regex`.
+//
+// Guide
+//   - `patternToRegex(parsed, compOptions, execOptions)`: the compiler's
+//     entry (the NFA construction, then `nfaToDFA`).
+//   - `nfaToDFA` (packed and unpacked): the Regex of an NFA. Its state trie
+//     (`regex_trie`) holds one DFA state per ascending list of NFA state
+//     indices, built the first time a match (or `examineDFA`) reaches it: the
+//     state of [k1..kn] is `joinDFA` of the state of [k1..kn-1] and
+//     `singletonDFA(kn)`; the empty list is `deadDFA()`.
+//   - A state's tree is converted from the NFA trees (`convertQT`,
+//     `convertDestMap`) and joined (`joinDT`, `joinCharTables`,
+//     `joinTransition`) when the state is built; the states a transition
+//     leads to are looked up when the transition is first followed.
+//   - Instructions: `compileUpdates` (tag updates to position actions and
+//     orbit changes), `bestTrans` (the candidate the tag policies prefer,
+//     `DoPa` breaking a full tie), `compareWith` and `choose`.
+//   - Inspection: `flattenDT`, `dfaMap`, `examineDFA` (builds every state
+//     reachable through trans_many: possibly exponential in the NFA's size).
+//
+//   using namespace Text::Regex::ZOVI;
+//   auto parsed = ReadRegex::parseRegex(U"a|b").right();
+//   Common::Regex r = ZOVI::patternToRegex(parsed, Common::blankCompOpt, Common::defaultExecOpt);
+//   ZOVI::examineDFA(r);   // "Number of reachable DFA states: 3\n..."
+//
+// Memory: a Regex's DFA grows only with the states that matches reach; each
+// state costs memory in proportion to its own size (its NFA states and
+// their transitions), never to the whole NFA. Everything is freed with the
+// last copy of the Regex (or of its trie).
+//
+// Thread-safety: one Regex may be used by any number of threads at once.
+// Each state is built at most once, by the first thread that needs it,
+// under the Regex's build lock, and published complete (release/acquire);
+// the same index set always gives the identical state object. Transition
+// targets and the engines' flat tables are publish-once slots. Once the
+// states a match needs exist, matching takes no lock. An internal error
+// while building leaves the slot empty; the next use raises it again.
+//
+// Internal inconsistencies raise Common::common_error with module
+// "Text.Regex.ZOVI.ZOVI"; the NFA construction never produces them.
+#pragma once
+
+#include <Text/Regex/ZOVI/Common.hpp>
+#include <Text/Regex/ZOVI/CorePattern.hpp>
+#include <Text/Regex/ZOVI/TNFA.hpp>
+#include <ostrel/export.hpp>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace Text::Regex::ZOVI::ZOVI {
+
+using Common::Action;
+using Common::AlterOrbit;
+using Common::DFA;
+using Common::DoPa;
+using Common::DT;
+using Common::Index;
+using Common::Instructions;
+using Common::QT;
+using Common::Regex;
+using Common::StateTrie;
+using Common::Tag;
+using Common::Transition;
+using CorePattern::GroupTable;
+using CorePattern::TagTable;
+using CorePattern::UpdateList;
+using TNFA::DestMap;
+using TNFA::StateArray;
+
+// ---- instructions --------------------------------------------------------------------
+
+OSTREL_API Instructions compileUpdates(const UpdateList& updates);
+
+using PosEntry = std::pair<Tag, Action>;
+/// One tag's comparison under its policy; greater prefers the left entry.
+OSTREL_API platform::Ordering choose(const TagTable& policies, const std::optional<PosEntry>& left,
+                                     const std::optional<PosEntry>& right);
+/// Both lists (ascending tags) walked together; the first unequal choice.
+template <class Choose>
+platform::Ordering compareWith(Choose&& chooseFn, const std::vector<PosEntry>& xs, const std::vector<PosEntry>& ys) {
+  std::size_t i = 0, j = 0;
+  while (i < xs.size() || j < ys.size()) {
+    platform::Ordering r;
+    if (j == ys.size() || (i < xs.size() && xs[i].first < ys[j].first)) {
+      r = chooseFn(std::optional<PosEntry>(xs[i++]), std::optional<PosEntry>());
+    } else if (i == xs.size() || ys[j].first < xs[i].first) {
+      r = chooseFn(std::optional<PosEntry>(), std::optional<PosEntry>(ys[j++]));
+    } else {
+      r = chooseFn(std::optional<PosEntry>(xs[i++]), std::optional<PosEntry>(ys[j++]));
+    }
+    if (r != platform::Ordering::EQ) return r;
+  }
+  return chooseFn(std::optional<PosEntry>(), std::optional<PosEntry>());
+}
+/// The candidate the policies prefer, compiled.
+OSTREL_API std::pair<DoPa, Instructions> bestTrans(const TagTable& policies,
+                                                   const std::vector<Common::StateEntry>& candidates);
+
+// ---- the DFA construction -------------------------------------------------------------
+
+/// One construction: the NFA (start index, states, tag policies), the
+/// storage of its DFA states and its state trie. Shared by the Regex.
+class DFAEnv;
+OSTREL_API std::shared_ptr<const DFAEnv> makeDFAEnv(Index start, StateArray states, TagTable tags);
+/// The construction's state trie; it keeps the construction alive.
+OSTREL_API StateTrie stateTrie(const std::shared_ptr<const DFAEnv>& env);
+
+/// The state of no NFA states; leads to itself. One for the process.
+OSTREL_API DFA deadDFA();
+OSTREL_API DFA singletonDFA(const DFAEnv& env, Index i);
+OSTREL_API DT convertQT(const DFAEnv& env, Index source, const QT& tree);
+OSTREL_API Transition convertDestMap(const DFAEnv& env, Index source, const DestMap& dm);
+OSTREL_API DFA joinDFA(const DFAEnv& env, DFA d1, DFA d2);
+OSTREL_API DT joinDT(const DFAEnv& env, const DT& x, const DT& y);
+OSTREL_API Data::IntMap::CharMap2::CharMap<Transition> joinCharTables(const DFAEnv& env, const Common::DTSimple& x,
+                                                                      const Common::DTSimple& y);
+OSTREL_API Transition joinTransition(const DFAEnv& env, const Transition& t, const Transition& u);
+
+// ---- assembly --------------------------------------------------------------------------
+
+OSTREL_API Regex patternToRegex(const CorePattern::ParsedPattern& parsed, const Common::CompOption& options,
+                                const Common::ExecOption& execOptions);
+OSTREL_API Regex nfaToDFA(const std::tuple<std::pair<Index, StateArray>, TagTable, GroupTable>& nfa,
+                          const Common::CompOption& options, const Common::ExecOption& execOptions);
+/// The ten fields of the Regex, in declaration order.
+using RegexFields = std::tuple<DFA, Index, std::pair<Index, Index>, std::pair<Tag, Tag>, StateTrie, TagTable,
+                               GroupTable, bool, Common::CompOption, Common::ExecOption>;
+OSTREL_API RegexFields nfaToDFAUnpacked(Index start, const StateArray& states, const TagTable& tags,
+                                        const GroupTable& groups, const Common::CompOption& options,
+                                        const Common::ExecOption& execOptions);
+
+OSTREL_API bool frontAnchoredDT(const DT& dt);
+OSTREL_API bool losingDT(const DT& dt);
+OSTREL_API bool losingTransition(const Transition& t);
+
+/// The trans_many targets of a tree: dt_other's, then dt_trans's by
+/// ascending character; both branches of a test, in order.
+OSTREL_API std::vector<DFA> flattenDT(const DT& dt);
+/// Every state reachable through trans_many, keyed by its ascending d_id.
+OSTREL_API std::map<std::vector<Index>, DFA> dfaMap(DFA start);
+OSTREL_API std::string examineDFA(const Regex& r);
+
+namespace detail {
+/// How many DFA states the Regex's construction has built so far.
+OSTREL_API std::size_t statesBuilt(const Regex& r);
+}  // namespace detail
+
+}  // namespace Text::Regex::ZOVI::ZOVI

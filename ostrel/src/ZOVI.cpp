@@ -1,0 +1,377 @@
+// The lazy tagged DFA over the tagged NFA, its instructions, and the
+// assembly of the compiled expression.
+//
+// A construction (`DFAEnv`) owns the NFA it reads, the storage of its DFA
+// states and the state trie, as one object shared by every copy of the
+// Regex (the trie handle aliases it). States are built under the trie's
+// lock, shortest prefix first; their transitions name their destinations by
+// key set only, and find them through the construction the first time they
+// are followed.
+#include <Text/Regex/ZOVI/ZOVI.hpp>
+
+#include <Data/Array/Base.hpp>
+#include <platform/Error.hpp>
+#include <platform/Show.hpp>
+
+#include <string>
+
+namespace Text::Regex::ZOVI::ZOVI {
+
+namespace DAB = Data::Array::Base;
+namespace im = platform::intmap;
+using Common::AlterModify;
+using Common::DTrans;
+using Common::OrbitChange;
+using Common::OrbitChanges;
+using Common::TagTask;
+using Common::TagUpdate;
+using platform::Ordering;
+
+namespace {
+
+constexpr std::string_view kModule = "Text.Regex.ZOVI.ZOVI";
+
+using Sources = platform::IntMap<std::pair<DoPa, Instructions>>;
+
+std::string showText(const auto& v) { return platform::show(v); }
+
+}  // namespace
+
+// ---- instructions --------------------------------------------------------------------
+
+Instructions compileUpdates(const UpdateList& updates) {
+  std::map<Tag, Action> pos;
+  std::map<Tag, AlterOrbit> orbits;
+  using K = AlterOrbit::Kind;
+  auto enter = [&](Tag t) {
+    auto it = orbits.find(t);
+    if (it == orbits.end()) {
+      orbits.emplace(t, AlterModify(true, false));
+    } else if (it->second.kind == K::AlterModify && it->second.newInOrbit_) {
+      Common::common_error(kModule, "enterOrbit: Cannot enterOrbit twice in a row: " + std::to_string(t));
+    } else {
+      it->second = AlterModify(true, true);
+    }
+  };
+  auto leave = [&](Tag t) {
+    auto it = orbits.find(t);
+    if (it == orbits.end())
+      orbits.emplace(t, Common::AlterLeave);
+    else if (it->second.kind == K::AlterModify)
+      it->second = AlterModify(false, it->second.freshOrbit_);
+  };
+  for (const auto& [t, u] : updates) {
+    const bool pre = u.kind == TagUpdate::Kind::PreUpdate;
+    switch (u.task) {
+      case TagTask::TagTask: pos[t] = pre ? Common::SetPre : Common::SetPost; break;
+      case TagTask::ResetGroupStopTask: pos[t] = Common::SetVal(-1); break;
+      case TagTask::SetGroupStopTask: pos[t] = Common::SetVal(0); break;
+      case TagTask::ResetOrbitTask:
+      case TagTask::EnterOrbitTask:
+      case TagTask::LeaveOrbitTask:
+        if (!pre)
+          Common::common_error(kModule, "assemble : Weird orbit command: (" + std::to_string(t) + "," + showText(u) + ")");
+        if (u.task == TagTask::ResetOrbitTask) {
+          pos[t] = Common::SetVal(-1);
+          orbits[t] = Common::AlterReset;
+        } else if (u.task == TagTask::EnterOrbitTask) {
+          pos[t] = Common::SetVal(0);
+          enter(t);
+        } else {
+          leave(t);
+        }
+        break;
+    }
+  }
+  Instructions out;
+  out.newPos.assign(pos.begin(), pos.end());
+  if (!orbits.empty()) {
+    OrbitChanges changes;
+    for (const auto& [t, a] : orbits) changes.push_back(OrbitChange{t, a});
+    out.newOrbits = std::move(changes);
+  }
+  return out;
+}
+
+Ordering choose(const TagTable& policies, const std::optional<PosEntry>& left, const std::optional<PosEntry>& right) {
+  if (!left && !right) return Ordering::EQ;
+  const Tag tag = left ? left->first : right->first;
+  const Common::OP p = DAB::at(policies, tag);
+  using Common::OP;
+  if (left && right) {
+    const Action a = left->second, b = right->second;
+    using AK = Action::Kind;
+    if ((a.kind == AK::SetVal) != (b.kind == AK::SetVal))
+      Common::common_error(kModule, "bestTrans.compareWith.choose sees incomparable (" + std::to_string(tag) + "," +
+                                        showText(a) + "," + showText(b) + ")");
+    if (p == OP::Orbit || p == OP::Ignore) return Ordering::EQ;
+    Ordering o = Ordering::EQ;
+    if (a.kind == AK::SetVal) {
+      o = a.value < b.value ? Ordering::LT : a.value > b.value ? Ordering::GT : Ordering::EQ;
+    } else if (a.kind != b.kind) {
+      o = a.kind == AK::SetPre ? Ordering::LT : Ordering::GT;
+    }
+    return p == OP::Maximize ? o : Common::flipOrder(o);
+  }
+  // One side records the tag: Maximize and Ignore prefer it, Minimize and Orbit the other.
+  const bool prefersRecord = p == OP::Maximize || p == OP::Ignore;
+  if (left) return prefersRecord ? Ordering::GT : Ordering::LT;
+  return prefersRecord ? Ordering::LT : Ordering::GT;
+}
+
+std::pair<DoPa, Instructions> bestTrans(const TagTable& policies, const std::vector<Common::StateEntry>& candidates) {
+  if (candidates.empty()) Common::common_error(kModule, "bestTrans : There were no transition choose from!");
+  auto comparable = [](const Instructions& i) {
+    std::vector<PosEntry> out;
+    for (const PosEntry& e : i.newPos)
+      if (!(e.second == Common::SetVal(-1))) out.push_back(e);
+    return out;
+  };
+  auto chooser = [&](const std::optional<PosEntry>& l, const std::optional<PosEntry>& r) { return choose(policies, l, r); };
+  DoPa dw = candidates.front().first;
+  Instructions iw = compileUpdates(candidates.front().second);
+  if (candidates.size() == 1) return {dw, std::move(iw)};
+  std::vector<PosEntry> cw = comparable(iw);
+  for (std::size_t k = 1; k < candidates.size(); ++k) {
+    Instructions in = compileUpdates(candidates[k].second);
+    std::vector<PosEntry> cn = comparable(in);
+    const Ordering r = compareWith(chooser, cw, cn);
+    if (r == Ordering::LT || (r == Ordering::EQ && dw < candidates[k].first)) {
+      dw = candidates[k].first;
+      iw = std::move(in);
+      cw = std::move(cn);
+    }
+  }
+  return {dw, std::move(iw)};
+}
+
+// ---- the DFA construction -------------------------------------------------------------
+
+class DFAEnv final : public Common::TargetResolver {
+ public:
+  DFAEnv(Index s, StateArray st, TagTable tg)
+      : start(s), states(std::move(st)), tags(std::move(tg)), core(states.bounds().first, states.bounds().second) {}
+
+  DFA resolve(const DTrans& how, bool single) const override {
+    std::vector<Index> keys = im::keys(how);
+    if (single) {
+      const Sources* s = im::find(start, how);
+      if (s && s->empty()) std::erase(keys, start);
+    }
+    return core.valueAt(core.walk(keys));
+  }
+
+  const Index start;
+  const StateArray states;
+  const TagTable tags;
+  Common::StateGraph graph;
+  IntArrTrieSet::TrieCore<DFA> core;
+};
+
+std::shared_ptr<const DFAEnv> makeDFAEnv(Index start, StateArray states, TagTable tags) {
+  auto env = std::make_shared<DFAEnv>(start, std::move(states), std::move(tags));
+  const DFAEnv* e = env.get();
+  env->core.kind = IntArrTrieSet::TrieCore<DFA>::Kind::Merge;
+  env->core.emptyValue.emplace(deadDFA());
+  env->core.merge = [e](const DFA& a, const DFA& b) { return joinDFA(*e, a, b); };
+  env->core.single = [e](Index k) { return singletonDFA(*e, k); };
+  env->core.owner = e;
+  return env;
+}
+
+StateTrie stateTrie(const std::shared_ptr<const DFAEnv>& env) {
+  return StateTrie(std::shared_ptr<const IntArrTrieSet::TrieCore<DFA>>(env, &env->core));
+}
+
+DFA deadDFA() {
+  static const DFA dead = [] {
+    // Made once and kept for the process; its one transition leads back to it.
+    auto* s = new Common::DFAState{{}, Common::Simple_({}, {}, Transition(DFA(), DFA(), {}))};
+    const Transition& t = Common::dt_other(s->d_dt);
+    t.cell().many.publish(DFA(s));
+    t.cell().single.publish(DFA(s));
+    return DFA(s);
+  }();
+  return dead;
+}
+
+Transition convertDestMap(const DFAEnv& env, Index source, const DestMap& dm) {
+  DTrans how = im::map(
+      [&](const std::vector<Common::StateEntry>& candidates) { return im::singleton(source, bestTrans(env.tags, candidates)); },
+      dm);
+  if (!im::member(env.start, how)) how = im::insert(env.start, Sources{}, how);
+  return Transition(std::move(how), &env);
+}
+
+DT convertQT(const DFAEnv& env, Index source, const QT& tree) {
+  if (const auto* t = Common::asTesting(tree))
+    return Common::Testing_(t->qt_test, t->qt_dopas, convertQT(env, source, t->qt_a), convertQT(env, source, t->qt_b));
+  const Common::QTSimple& s = *Common::asSimple(tree);
+  platform::IntMap<Instructions> win;
+  if (!s.qt_win.empty()) win = im::singleton(source, compileUpdates(s.qt_win));
+  auto trans = Data::IntMap::CharMap2::charMap(
+      im::map([&](const DestMap& dm) { return convertDestMap(env, source, dm); }, s.qt_trans.un));
+  return Common::Simple_(std::move(win), std::move(trans), convertDestMap(env, source, s.qt_other));
+}
+
+DFA singletonDFA(const DFAEnv& env, Index i) {
+  const Common::QNFA& q = DAB::at(env.states, i);
+  return env.graph.adopt(platform::intset::singleton(q.q_id), convertQT(env, q.q_id, q.q_qt));
+}
+
+Transition joinTransition(const DFAEnv& env, const Transition& t, const Transition& u) {
+  DTrans how = im::unionWith([](const Sources& a, const Sources& b) { return im::union_(a, b); }, Common::trans_how(t),
+                             Common::trans_how(u));
+  // Both destinations follow from the key set (and the spawn marker).
+  return Transition(std::move(how), &env);
+}
+
+Data::IntMap::CharMap2::CharMap<Transition> joinCharTables(const DFAEnv& env, const Common::DTSimple& x,
+                                                           const Common::DTSimple& y) {
+  im::Pairs<Transition> out;
+  auto i = x.dt_trans.un.begin(), ie = x.dt_trans.un.end();
+  auto j = y.dt_trans.un.begin(), je = y.dt_trans.un.end();
+  while (i != ie || j != je) {
+    if (j == je || (i != ie && (*i).first < (*j).first)) {
+      out.emplace_back((*i).first, joinTransition(env, (*i).second, y.dt_other));
+      ++i;
+    } else if (i == ie || (*j).first < (*i).first) {
+      out.emplace_back((*j).first, joinTransition(env, x.dt_other, (*j).second));
+      ++j;
+    } else {
+      out.emplace_back((*i).first, joinTransition(env, (*i).second, (*j).second));
+      ++i;
+      ++j;
+    }
+  }
+  return Data::IntMap::CharMap2::charMap(im::fromDistinctAscList(out));
+}
+
+DT joinDT(const DFAEnv& env, const DT& x, const DT& y) {
+  const auto* xs = Common::asSimple(x);
+  const auto* ys = Common::asSimple(y);
+  if (xs && ys)
+    return Common::Simple_(im::union_(xs->dt_win, ys->dt_win), joinCharTables(env, *xs, *ys),
+                           joinTransition(env, xs->dt_other, ys->dt_other));
+  const auto* xt = Common::asTesting(x);
+  const auto* yt = Common::asTesting(y);
+  auto xOnTop = [&] {
+    return Common::Testing_(xt->dt_test, xt->dt_dopas, joinDT(env, xt->dt_a, y), joinDT(env, xt->dt_b, y));
+  };
+  auto yOnTop = [&] {
+    return Common::Testing_(yt->dt_test, yt->dt_dopas, joinDT(env, x, yt->dt_a), joinDT(env, x, yt->dt_b));
+  };
+  if (!yt) return xOnTop();
+  if (!xt) return yOnTop();
+  if (xt->dt_test < yt->dt_test) return xOnTop();
+  if (yt->dt_test < xt->dt_test) return yOnTop();
+  return Common::Testing_(xt->dt_test, Data::IntSet::EnumSet2::union_(xt->dt_dopas, yt->dt_dopas),
+                          joinDT(env, xt->dt_a, yt->dt_a), joinDT(env, xt->dt_b, yt->dt_b));
+}
+
+DFA joinDFA(const DFAEnv& env, DFA d1, DFA d2) {
+  return env.graph.adopt(platform::intset::union_(Common::d_id(d1), Common::d_id(d2)),
+                         joinDT(env, Common::d_dt(d1), Common::d_dt(d2)));
+}
+
+// ---- assembly --------------------------------------------------------------------------
+
+bool losingTransition(const Transition& t) {
+  const DTrans& how = Common::trans_how(t);
+  if (im::size(how) == 1 && (*how.begin()).second.empty()) return true;
+  if (Common::DFA s = t.cell().single.get()) return platform::intset::null(Common::d_id(s));
+  // Not built yet: its key set is how's keys, and only a spawn-only start
+  // drops out of it (the case above).
+  return im::null(how);
+}
+
+bool losingDT(const DT& dt) {
+  if (const auto* t = Common::asTesting(dt)) return losingDT(t->dt_a) && losingDT(t->dt_b);
+  const Common::DTSimple& s = *Common::asSimple(dt);
+  if (!im::null(s.dt_win) || !losingTransition(s.dt_other)) return false;
+  for (const auto& [c, t] : s.dt_trans.un)
+    if (!losingTransition(t)) return false;
+  return true;
+}
+
+bool frontAnchoredDT(const DT& dt) {
+  const auto* t = Common::asTesting(dt);
+  if (!t) return false;
+  if (t->dt_test == Common::WhichTest::Test_BOL) return losingDT(t->dt_b);
+  return frontAnchoredDT(t->dt_a) && frontAnchoredDT(t->dt_b);
+}
+
+RegexFields nfaToDFAUnpacked(Index start, const StateArray& states, const TagTable& tags, const GroupTable& groups,
+                             const Common::CompOption& options, const Common::ExecOption& execOptions) {
+  StateTrie trie = stateTrie(makeDFAEnv(start, states, tags));
+  const DFA dfa = IntArrTrieSet::lookupAsc(trie, {start});
+  const bool anchored = !options.multiline && frontAnchoredDT(Common::d_dt(dfa));
+  return RegexFields{dfa,    start,   states.bounds(), tags.bounds(), std::move(trie),
+                     tags,   groups,  anchored,        options,       execOptions};
+}
+
+Regex nfaToDFA(const std::tuple<std::pair<Index, StateArray>, TagTable, GroupTable>& nfa, const Common::CompOption& options,
+               const Common::ExecOption& execOptions) {
+  const auto& [startStates, tags, groups] = nfa;
+  auto f = nfaToDFAUnpacked(startStates.first, startStates.second, tags, groups, options, execOptions);
+  return Regex{std::get<0>(f), std::get<1>(f), std::get<2>(f),         std::get<3>(f), std::move(std::get<4>(f)),
+               std::get<5>(f), std::get<6>(f), std::get<7>(f),         std::get<8>(f), std::get<9>(f)};
+}
+
+Regex patternToRegex(const CorePattern::ParsedPattern& parsed, const Common::CompOption& options,
+                     const Common::ExecOption& execOptions) {
+  auto [start, states, tags, groups] = TNFA::patternToNFAUnpacked(options, parsed);
+  return nfaToDFA({{start, std::move(states)}, std::move(tags), std::move(groups)}, options, execOptions);
+}
+
+std::vector<DFA> flattenDT(const DT& dt) {
+  if (const auto* t = Common::asTesting(dt)) {
+    std::vector<DFA> out = flattenDT(t->dt_a);
+    std::vector<DFA> b = flattenDT(t->dt_b);
+    out.insert(out.end(), b.begin(), b.end());
+    return out;
+  }
+  const Common::DTSimple& s = *Common::asSimple(dt);
+  std::vector<DFA> out{Common::trans_many(s.dt_other)};
+  for (const auto& [c, t] : s.dt_trans.un) out.push_back(Common::trans_many(t));
+  return out;
+}
+
+std::map<std::vector<Index>, DFA> dfaMap(DFA start) {
+  std::map<std::vector<Index>, DFA> seen;
+  struct Frame {
+    std::vector<DFA> next;
+    std::size_t at = 0;
+  };
+  std::vector<Frame> stack;
+  if (!start) return seen;  // a Regex that was never compiled has no states
+  auto visit = [&](DFA d) {
+    if (seen.emplace(platform::intset::toList(Common::d_id(d)), d).second) stack.push_back(Frame{flattenDT(Common::d_dt(d))});
+  };
+  visit(start);
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.at == f.next.size()) {
+      stack.pop_back();
+      continue;
+    }
+    visit(f.next[f.at++]);  // may grow the stack; f is not used after this
+  }
+  return seen;
+}
+
+std::string examineDFA(const Regex& r) {
+  const auto states = dfaMap(r.regex_dfa);
+  std::string out = "Number of reachable DFA states: " + std::to_string(states.size()) + "\n";
+  for (const auto& [key, d] : states) out += platform::show(d) + "\n";
+  return out;
+}
+
+namespace detail {
+std::size_t statesBuilt(const Regex& r) {
+  const auto* env = static_cast<const DFAEnv*>(r.regex_trie.core().owner);
+  return env ? env->graph.size() : 0;
+}
+}  // namespace detail
+
+}  // namespace Text::Regex::ZOVI::ZOVI
