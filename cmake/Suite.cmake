@@ -29,6 +29,9 @@ endif()
 option(SUITE_EXAMPLES "Build the example program" ON)
 option(SUITE_PCH "Precompile the test framework and the tested libraries' headers for test executables" ON)
 set(SUITE_PCH_MIN_SOURCES 4 CACHE STRING "Fewest sources of a test executable that gets a precompiled header")
+option(SUITE_UNITY "Compile each library's sources in batches, one translation unit per batch" ON)
+set(SUITE_UNITY_BATCH 8 CACHE STRING "Library sources per translation unit of a batched build")
+option(SUITE_LLD "Link with lld where the compiler accepts it" ON)
 
 # The compiler cache, keyed on paths relative to the source root so that a
 # clone in another folder hits what an earlier build stored. The sloppiness
@@ -43,6 +46,14 @@ if(SUITE_CCACHE AND SUITE_ENV AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
 endif()
 
 add_compile_options(-Wall -Wextra)
+# lld links a sanitized test executable in a fifth of the system linker's time.
+if(SUITE_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" SUITE_HAVE_LLD)
+  if(SUITE_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
 if(CMAKE_BUILD_TYPE STREQUAL "Release" OR CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
   add_compile_options(-march=x86-64-v2)
 endif()
@@ -63,7 +74,8 @@ set(SUITE_PC_IN "${CMAKE_CURRENT_LIST_DIR}/suite.pc.in")
 set(SUITE_CONFIG_IN "${CMAKE_CURRENT_LIST_DIR}/SuiteConfig.cmake.in")
 
 # suite_library(<name> SOURCES ... [DEPENDS <suite libs>...] [LINKS <other targets>...]
-#               [PACKAGES <find_package names>...] [UMBRELLA <headers>...])
+#               [PACKAGES <find_package names>...] [UMBRELLA <headers>...]
+#               [UNITY_EXCLUDE <sources>...])
 # Builds the shared library <name> from <dir>/src, with public headers in
 # <dir>/include and a generated <name>/export.hpp defining <NAME>_API.
 # DEPENDS names other suite libraries (public links, found again by consumers);
@@ -72,9 +84,20 @@ set(SUITE_CONFIG_IN "${CMAKE_CURRENT_LIST_DIR}/SuiteConfig.cmake.in")
 # UMBRELLA names the headers (relative to include/) that the test executables
 # linking <name> get precompiled; by default the public headers nearest to
 # include/ (outside detail/), which is the umbrella header where there is one.
+# The sources are compiled in batches of SUITE_UNITY_BATCH, each batch one
+# translation unit (the headers are parsed and the shared templates
+# instantiated once per batch): file-local names (anonymous namespaces,
+# static functions, macros) must not clash between the sources of a library.
+# UNITY_EXCLUDE lists the sources compiled on their own.
 function(suite_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPENDS;LINKS;PACKAGES;UMBRELLA" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;DEPENDS;LINKS;PACKAGES;UMBRELLA;UNITY_EXCLUDE" ${ARGN})
   add_library(${name} SHARED ${A_SOURCES})
+  if(SUITE_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SUITE_UNITY_BATCH})
+    if(A_UNITY_EXCLUDE)
+      set_source_files_properties(${A_UNITY_EXCLUDE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endif()
   add_library(${name}::${name} ALIAS ${name})
   string(TOUPPER "${name}" upper)
   generate_export_header(${name}
