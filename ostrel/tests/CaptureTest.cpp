@@ -9,6 +9,8 @@
 #include <Text/Regex/ZOVI/ZOVI.hpp>
 #include <gtest/gtest.h>
 
+#include "Engines.hpp"
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -24,44 +26,13 @@ namespace {
 
 using namespace Text::Regex::ZOVI::Common;
 using namespace Text::Regex::ZOVI::RirIZO;
-namespace Z = Text::Regex::ZOVI::ZOVI;
 using platform::ByteString;
 using platform::LazyByteString;
-using Span = std::pair<Position, std::int64_t>;
-using Spans = std::vector<Span>;
+using ostrel_test::compile;
+using ostrel_test::kMulti;
+using ostrel_test::kSingle;
+using ostrel_test::Spans;
 
-constexpr CompOption kSingle{true, false, true, true, false};
-constexpr CompOption kMulti{true, true, true, true, false};
-
-Regex compile(std::u32string_view p, const CompOption& o = kSingle, bool capture = true) {
-  auto r = Text::Regex::ZOVI::ReadRegex::parseRegex(p);
-  if (!r.isRight()) throw std::runtime_error("no parse: " + platform::show(std::u32string(p)));
-  return Z::patternToRegex(r.right(), o, ExecOption{capture});
-}
-
-ByteString bytesOf(const std::u32string& s) { return ByteString::pack(std::vector<std::uint8_t>(s.begin(), s.end())); }
-LazyByteString chunkedOf(const std::u32string& s) {
-  std::vector<ByteString> cs;
-  for (char32_t c : s) cs.push_back(bytesOf(std::u32string(1, c)));
-  return LazyByteString::fromChunks(cs);
-}
-platform::Seq<char32_t> seqOf(const std::u32string& s) {
-  platform::Seq<char32_t> q;
-  for (char32_t c : s) q = platform::seq::snoc(q, c);
-  return q;
-}
-platform::LazyText lazyTextOf(const std::u32string& s) {
-  std::vector<platform::Text> cs;
-  for (char32_t c : s) cs.push_back(platform::Text::singleton(c));
-  return platform::LazyText::fromChunks(cs);
-}
-
-// The result of `run` on each of the six input kinds (characters 0-255 only).
-template <class R, class F>
-std::vector<R> everyKind(const std::u32string& s, F&& run) {
-  return {run(std::u32string_view(s)), run(seqOf(s)),  run(bytesOf(s)),
-          run(chunkedOf(s)),           run(platform::Text::pack(s)), run(lazyTextOf(s))};
-}
 
 using Groups = std::vector<Spans>;  // per match, every element
 
@@ -83,7 +54,7 @@ Groups wholeOnly(const Groups& g) {
 // Every match with its groups, the same on every input kind.
 template <class Run>
 Groups onEveryKind(const std::u32string& s, Run&& run) {
-  auto all = everyKind<Groups>(s, [&](const auto& in) { return groupsOf(run(in).toVector()); });
+  auto all = ostrel_test::onEachKind<Groups>(s, [&](const auto& in) { return groupsOf(run(in).toVector()); });
   for (const Groups& k : all) EXPECT_EQ(k, all[0]) << "input kinds differ";
   return all[0];
 }

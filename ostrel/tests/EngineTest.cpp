@@ -8,6 +8,8 @@
 #include <Text/Regex/ZOVI/ZOVI.hpp>
 #include <gtest/gtest.h>
 
+#include "Engines.hpp"
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -23,44 +25,13 @@ namespace {
 
 using namespace Text::Regex::ZOVI::Common;
 using namespace Text::Regex::ZOVI::RirIZO;
-namespace Z = Text::Regex::ZOVI::ZOVI;
 using platform::ByteString;
 using platform::LazyByteString;
-using Span = std::pair<Position, std::int64_t>;
-using Spans = std::vector<Span>;
+using ostrel_test::compile;
+using ostrel_test::kMulti;
+using ostrel_test::kSingle;
+using ostrel_test::Spans;
 
-constexpr CompOption kSingle{true, false, true, true, false};
-constexpr CompOption kMulti{true, true, true, true, false};
-
-Regex compile(std::u32string_view p, const CompOption& o = kSingle) {
-  auto r = Text::Regex::ZOVI::ReadRegex::parseRegex(p);
-  if (!r.isRight()) throw std::runtime_error("no parse: " + platform::show(std::u32string(p)));
-  return Z::patternToRegex(r.right(), o, ExecOption{false});
-}
-
-ByteString bytesOf(const std::u32string& s) { return ByteString::pack(std::vector<std::uint8_t>(s.begin(), s.end())); }
-LazyByteString chunkedOf(const std::u32string& s) {
-  std::vector<ByteString> cs;
-  for (char32_t c : s) cs.push_back(bytesOf(std::u32string(1, c)));
-  return LazyByteString::fromChunks(cs);
-}
-platform::Seq<char32_t> seqOf(const std::u32string& s) {
-  platform::Seq<char32_t> q;
-  for (char32_t c : s) q = platform::seq::snoc(q, c);
-  return q;
-}
-platform::LazyText lazyTextOf(const std::u32string& s) {
-  std::vector<platform::Text> cs;
-  for (char32_t c : s) cs.push_back(platform::Text::singleton(c));
-  return platform::LazyText::fromChunks(cs);
-}
-
-// The result of `run` on each of the six input kinds (characters 0-255 only).
-template <class R, class F>
-std::vector<R> everyKind(const std::u32string& s, F&& run) {
-  return {run(std::u32string_view(s)), run(seqOf(s)),  run(bytesOf(s)),
-          run(chunkedOf(s)),           run(platform::Text::pack(s)), run(lazyTextOf(s))};
-}
 
 Spans spansOf(const std::vector<MatchArray>& ms) {
   Spans out;
@@ -74,17 +45,17 @@ Spans spansOf(const std::vector<MatchArray>& ms) {
 
 // Whole matches of the all-matches engine, the same on every input kind.
 Spans nc(const Regex& r, const std::u32string& s, Position offset = 0, char32_t previous = U'\n') {
-  auto all = everyKind<Spans>(s, [&](const auto& in) { return spansOf(Engine_NC::execMatch(r, offset, previous, in).toVector()); });
+  auto all = ostrel_test::onEachKind<Spans>(s, [&](const auto& in) { return spansOf(Engine_NC::execMatch(r, offset, previous, in).toVector()); });
   for (const Spans& k : all) EXPECT_EQ(k, all[0]) << "input kinds differ";
   return all[0];
 }
 Spans ncfa(const Regex& r, const std::u32string& s, Position offset = 0) {
-  auto all = everyKind<Spans>(s, [&](const auto& in) { return spansOf(Engine_NC_FA::execMatch(r, offset, U'x', in).toVector()); });
+  auto all = ostrel_test::onEachKind<Spans>(s, [&](const auto& in) { return spansOf(Engine_NC_FA::execMatch(r, offset, U'x', in).toVector()); });
   for (const Spans& k : all) EXPECT_EQ(k, all[0]) << "input kinds differ";
   return all[0];
 }
 bool tester(const Regex& r, const std::u32string& s) {
-  auto all = everyKind<bool>(s, [&](const auto& in) { return Tester::matchTest(r, in); });
+  auto all = ostrel_test::onEachKind<bool>(s, [&](const auto& in) { return Tester::matchTest(r, in); });
   for (bool k : all) EXPECT_EQ(k, all[0]) << "input kinds differ";
   return all[0];
 }
