@@ -130,6 +130,8 @@ TEST(EngineNC, OffsetsCountFromTheStartingOffset) {
   EXPECT_EQ(nc(compile(U"^a|b"), U"ab", 5), (Spans{{6, 1}}));
   EXPECT_EQ(nc(compile(U"^a", kMulti), U"a", 5, U'\n'), (Spans{{5, 1}}));
   EXPECT_EQ(nc(compile(U"^a", kMulti), U"a", 5, U'x'), (Spans{}));
+  EXPECT_EQ(nc(compile(U"^a|a$", kMulti), U"a\nba\nab"), (Spans{{0, 1}, {3, 1}, {5, 1}}));
+  EXPECT_EQ(nc(compile(U"^a|a$"), U"a\nba\nab"), (Spans{{0, 1}}));
   // Bytes are characters of their own code.
   EXPECT_EQ(nc(compile(U"\u00e9+"), U"x\u00e9\u00e9"), (Spans{{1, 2}}));
 }
