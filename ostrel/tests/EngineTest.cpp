@@ -178,6 +178,16 @@ TEST(EngineNC, AFailingInputLeavesTheBatchesBeforeItValid) {
   EXPECT_EQ(spansOf(ms.batch().matches), (Spans{{0, 2}}));
 }
 
+TEST(EngineNC, ALongListOfBatchesIsReleasedWithoutDeepRecursion) {
+  const std::u32string text(300000, U'a');
+  std::size_t n = 0;
+  {
+    const MatchList ms = Engine_NC::execMatch(compile(U"a"), 0, U'\n', std::u32string_view(text));
+    n = ms.batches().size();
+  }  // every batch is freed here, one after another
+  EXPECT_EQ(n, 300000u);
+}
+
 TEST(EngineNC, ThreadsReadingOneListSeeEachBatchOnce) {
   const Regex r = compile(U"ab");
   std::u32string text;
