@@ -4,6 +4,7 @@
 
 #include <platform/Error.hpp>
 
+#include <atomic>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -14,12 +15,18 @@ namespace Text::Regex::ZOVI::RirIZO {
 
 using Producer = std::function<std::vector<MatchArray>()>;
 
-struct MatchList::Node {
+// What the batches of one list share: the producer and the list's lock,
+// under which every batch is made.
+struct Production {
   std::mutex m;
-  bool done = false;
-  std::exception_ptr error;  // the failure of this batch, raised on every read
+  Producer produce;
+};
+
+struct MatchList::Node {
+  std::atomic<bool> done{false};  // set, with release, once batch or error is final
+  std::exception_ptr error;       // the failure of this batch, raised on every read
   Batch batch;
-  std::shared_ptr<Producer> produce;  // null once done, or for the end
+  std::shared_ptr<Production> production;  // null for the end of the list
 
   ~Node() {
     // Unlink the chain one node at a time: a long list must not unwind
@@ -32,34 +39,39 @@ struct MatchList::Node {
   }
 };
 
-MatchList::MatchList() : node_(std::make_shared<Node>()) { node_->done = true; }
+MatchList::MatchList() : node_(std::make_shared<Node>()) { node_->done.store(true, std::memory_order_release); }
 
 MatchList MatchList::fromProducer(Producer produce) {
   auto n = std::make_shared<Node>();
-  n->produce = std::make_shared<Producer>(std::move(produce));
+  n->production = std::make_shared<Production>();
+  n->production->produce = std::move(produce);
   return MatchList(std::move(n));
 }
 
 const MatchList::Batch& MatchList::batch() const {
   Node& n = *node_;
-  std::lock_guard<std::mutex> lock(n.m);
-  if (n.error) std::rethrow_exception(n.error);
-  if (n.done) return n.batch;
-  try {
-    std::vector<MatchArray> ms = (*n.produce)();
-    if (!ms.empty()) {
-      auto next = std::make_shared<Node>();
-      next->produce = n.produce;
-      n.batch.matches = std::move(ms);
-      n.batch.rest = MatchList(std::move(next));
+  if (!n.done.load(std::memory_order_acquire)) {
+    Production& pr = *n.production;
+    std::lock_guard<std::mutex> lock(pr.m);
+    if (!n.done.load(std::memory_order_relaxed)) {
+      try {
+        std::vector<MatchArray> ms = pr.produce();
+        if (!ms.empty()) {
+          auto next = std::make_shared<Node>();
+          next->production = n.production;
+          n.batch.matches = std::move(ms);
+          n.batch.rest = MatchList(std::move(next));
+        } else {
+          pr.produce = nullptr;  // the list is complete: free the engine's state
+        }
+      } catch (...) {
+        n.error = std::current_exception();
+        pr.produce = nullptr;  // no batch follows a failed one
+      }
+      n.done.store(true, std::memory_order_release);
     }
-  } catch (...) {
-    n.error = std::current_exception();
-    n.produce.reset();
-    throw;
   }
-  n.produce.reset();
-  n.done = true;
+  if (n.error) std::rethrow_exception(n.error);
   return n.batch;
 }
 

@@ -56,7 +56,8 @@ class MatchList {
   /// The list of no match.
   OSTREL_API MatchList();
   /// The batches that `produce` gives, one per call, until it gives none.
-  /// Each call is made once, on demand, after the one before has returned.
+  /// Each call is made once, on demand, after the one before has returned,
+  /// under the list's one lock; a batch already made is read without it.
   OSTREL_API static MatchList fromProducer(std::function<std::vector<MatchArray>()> produce);
 
   /// The first batch (produced now if it is not yet).
