@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Inputs.hpp"
+
 #include <string>
 #include <vector>
 
@@ -17,27 +19,10 @@ using MakeTest::test_singleline;
 using platform::ByteString;
 using platform::LazyByteString;
 
-// Characters 0-255 only, so that every representation holds the same input.
-ByteString bytesOf(const std::u32string& s) {
-  std::vector<std::uint8_t> v(s.begin(), s.end());
-  return ByteString::pack(v);
-}
-// One chunk per character: every step crosses a chunk boundary.
-LazyByteString chunkedOf(const std::u32string& s) {
-  std::vector<ByteString> cs;
-  for (char32_t c : s) cs.push_back(bytesOf(std::u32string(1, c)));
-  return LazyByteString::fromChunks(cs);
-}
-platform::Seq<char32_t> seqOf(const std::u32string& s) {
-  platform::Seq<char32_t> q;
-  for (char32_t c : s) q = platform::seq::snoc(q, c);
-  return q;
-}
-platform::LazyText lazyTextOf(const std::u32string& s) {
-  std::vector<platform::Text> cs;
-  for (char32_t c : s) cs.push_back(platform::Text::singleton(c));
-  return platform::LazyText::fromChunks(cs);
-}
+using ostrel_test::bytesOf;
+using ostrel_test::chunkedOf;
+using ostrel_test::lazyTextOf;
+using ostrel_test::seqOf;
 
 // The answer of one test on every input kind and every cursor; all must agree.
 template <class F>

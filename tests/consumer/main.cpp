@@ -131,6 +131,8 @@
 #include <Text/Regex/ZOVI/Common.hpp>
 #include <Text/Regex/ZOVI/CorePattern.hpp>
 #include <Text/Regex/ZOVI/ReadRegex.hpp>
+#include <Text/Regex/ZOVI/RirIZO/Engine.hpp>
+#include <Text/Regex/ZOVI/RirIZO/Tester.hpp>
 #include <Text/Regex/ZOVI/TNFA.hpp>
 #include <Text/Regex/ZOVI/ZOVI.hpp>
 #endif
@@ -430,6 +432,13 @@ int main() {
     check(Text::Regex::ZOVI::ZOVI::examineDFA(r).rfind("Number of reachable DFA states: 2\n", 0) == 0 &&
               Text::Regex::ZOVI::IntArrTrieSet::lookupAsc(regex_trie(r), {regex_init(r)}) == regex_dfa(r),
           "ostrel DFA");
+    const Regex g = Text::Regex::ZOVI::ZOVI::patternToRegex(Text::Regex::ZOVI::ReadRegex::parseRegex(U"(a)|b").right(),
+                                                             blankCompOpt, defaultExecOpt);
+    const auto ms = Text::Regex::ZOVI::RirIZO::Engine::execMatch(g, 0, U'\n', std::u32string_view(U"b")).toVector();
+    check(ms.size() == 1 && ms[0].unsafeAt(0) == std::pair<std::int64_t, std::int64_t>(0, 1) &&
+              ms[0].unsafeAt(1) == std::pair<std::int64_t, std::int64_t>(-1, 0) &&
+              Text::Regex::ZOVI::RirIZO::Tester::matchTest(g, std::u32string_view(U"xb")),
+          "ostrel engines");
   }
 #endif
 #ifdef HAVE_PLATFORM_READER

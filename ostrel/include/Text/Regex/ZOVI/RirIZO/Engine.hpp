@@ -1,0 +1,41 @@
+// Text/Regex/ZOVI/RirIZO/Engine.hpp — every leftmost-longest,
+// non-overlapping match of a regex, with the position of every group.
+//
+// One forward pass over the tagged DFA: each NFA state of the current DFA
+// state holds one attempt (its tag positions and orbit log); attempts begin
+// at every offset; where attempts meet, the one whose history ranks best
+// (Winner.hpp) stays. Finished matches wait until no live attempt can
+// replace them and are then released, batch by batch (MatchList.hpp).
+//
+// `execMatch` is the one entry of the front ends: it runs the engine that
+// the regex calls for. With `captureGroups` on and at least one group, a
+// capturing engine (this one, or Engine_FA.hpp for a front-anchored regex);
+// otherwise one of the engines without groups (Engine_NC.hpp,
+// Engine_NC_FA.hpp), whose match arrays hold element 0 only.
+// `runCapturingEngine` runs this engine whatever the regex's options.
+//
+// Offsets count from the start of the whole text: `offset` is that of the
+// input's first element and `previous` the character before it (newline at
+// the start of a text). Line anchors follow the regex's `multiline` option.
+//
+//   auto ms = Engine::runCapturingEngine(r, 0, U'\n', std::u32string_view(U"b"));
+  // for "(a)|b" on "b": [(0,1),(-1,0)]
+//
+// Internal inconsistencies raise Common::common_error with the module
+// "Text.Regex.ZOVI.RirIZO.Engine"; a compiled regex never produces them.
+// Thread-safety: calls are independent; a result list may be shared.
+#pragma once
+
+#include <Text/Regex/ZOVI/Common.hpp>
+#include <Text/Regex/ZOVI/RirIZO/MatchList.hpp>
+#include <ostrel/export.hpp>
+
+namespace Text::Regex::ZOVI::RirIZO::Engine {
+
+#define OSTREL_ENGINE_DECL(In)                                                                                       \
+  OSTREL_API MatchList execMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input); \
+  OSTREL_API MatchList runCapturingEngine(const Common::Regex& r, Common::Position offset, char32_t previous, In input);
+OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DECL)
+#undef OSTREL_ENGINE_DECL
+
+}  // namespace Text::Regex::ZOVI::RirIZO::Engine

@@ -1,0 +1,30 @@
+// Text/Regex/ZOVI/RirIZO/Engine_NC.hpp — every leftmost-longest,
+// non-overlapping match of a regex, whole matches only (no groups).
+//
+// One forward pass over the DFA: each NFA state of the current DFA state
+// holds the offset at which its attempt began, attempts begin at every
+// offset, the earliest beginning wins where attempts meet. Finished matches
+// wait until no live attempt can replace them and are then released, batch
+// by batch (MatchList.hpp). Offsets count from the start of the whole text:
+// `offset` is that of the input's first element and `previous` the
+// character before it (newline at the start of a text).
+//
+//   auto ms = Engine_NC::execMatch(r, 0, U'\n', std::u32string_view(U"baa"));
+//   // for "a*": (0,0), (1,2), (3,0); the first in a batch of its own
+//
+// Every match array has element 0 only, even when the regex has groups.
+// Thread-safety: calls are independent; a result list may be shared.
+#pragma once
+
+#include <Text/Regex/ZOVI/Common.hpp>
+#include <Text/Regex/ZOVI/RirIZO/MatchList.hpp>
+#include <ostrel/export.hpp>
+
+namespace Text::Regex::ZOVI::RirIZO::Engine_NC {
+
+#define OSTREL_ENGINE_DECL(In) \
+  OSTREL_API MatchList execMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input);
+OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DECL)
+#undef OSTREL_ENGINE_DECL
+
+}  // namespace Text::Regex::ZOVI::RirIZO::Engine_NC

@@ -1,0 +1,318 @@
+// The two capturing engines: all matches (Engine) and the one match at the
+// front (Engine_FA). One template over the cursors, instantiated here for
+// every input kind.
+#include <Text/Regex/ZOVI/RirIZO/Engine.hpp>
+#include <Text/Regex/ZOVI/RirIZO/Engine_FA.hpp>
+#include <Text/Regex/ZOVI/RirIZO/Engine_NC.hpp>
+#include <Text/Regex/ZOVI/RirIZO/Engine_NC_FA.hpp>
+
+#include <Text/Regex/ZOVI/RirIZO/Scratch.hpp>
+#include <Text/Regex/ZOVI/RirIZO/Winner.hpp>
+
+#include "Walk.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Text::Regex::ZOVI::RirIZO {
+
+namespace {
+using namespace Common;
+using namespace Scratch;
+using Winner::TagComparator;
+
+constexpr Position kNone = std::numeric_limits<Position>::max();
+
+/// The walk of one call of a capturing engine, suspended between batches.
+template <class C>
+class CaptureRun {
+ public:
+  CaptureRun(const Regex& r, Position offset, char32_t previous, C cur, EngineModule m)
+      : regex_(r),
+        module_(m),
+        test_(MakeTest::modeTest<C>(multiline(regex_compOptions(r)))),
+        cmp_(regex_tags(r), m),
+        scratch_(newScratch(regex_b_index(r), regex_b_tags(r))),
+        low_(regex_b_index(r).first),
+        tagLow_(regex_b_tags(r).first),
+        init_(regex_init(r)),
+        cur_(std::move(cur)),
+        p_(offset),
+        previous_(previous),
+        dfa_(regex_dfa(r)) {
+    const auto& tags = regex_tags(r);
+    for (Tag t = tags.bounds().first; t <= tags.bounds().second; ++t)
+      if (tags.unsafeAt(t - tags.bounds().first) == OP::Orbit) orbitTags_.push_back(t);
+    a_ = &scratch_._s_1;
+    b_ = &scratch_._s_2;
+    spawn(*a_, init_, offset);
+  }
+
+  /// The general engine: the next batch; empty once the input is done.
+  std::vector<MatchArray> next() {
+    if (finished_) return {};
+    MQ& q = queue();
+    for (;;) {
+      const DTSimple* s = &resolveHere(d_dt(dfa_));
+      if (!platform::intmap::null(s->dt_win)) s = &winners(*s);
+      const std::optional<char32_t> c = cur_.step();
+      if (!c) return flush();
+      const Transition& tr = detail::transitionFor(*s, *c);
+      const DFA d2 = trans_many(tr);
+      const Position m = step(tr, d2, true);
+      dfa_ = d2;
+      p_ = detail::nextPosition(p_);
+      previous_ = *c;
+      if (q.mq_earliest < m) return asMatches(releaseWinners(m, q));
+    }
+  }
+
+  /// The front-anchored engine: the longest match at the front, if any.
+  std::vector<MatchArray> front() {
+    std::optional<TagArray> winner;
+    for (;;) {
+      const DTSimple& s = resolveHere(d_dt(dfa_));
+      if (!platform::intmap::null(s.dt_win)) winner = record(best(s.dt_win, nullptr));
+      const std::optional<char32_t> c = cur_.step();
+      if (!c) break;
+      const Transition& tr = detail::transitionFor(s, *c);
+      const DFA d2 = trans_single(tr);
+      if (d_id(d2).empty()) break;
+      step(tr, d2, false);
+      dfa_ = d2;
+      p_ = detail::nextPosition(p_);
+      previous_ = *c;
+    }
+    if (!winner) return {};
+    return {Winner::buildMatchArray(regex_groups(regex_), *winner)};
+  }
+
+ private:
+  MQ& queue() { return std::get<0>(scratch_._s_rest); }
+  const TagArray& blank() { return std::get<1>(scratch_._s_rest).blank_pos; }
+  ChoiceArray& which() { return std::get<2>(scratch_._s_rest); }
+  std::size_t slot(Index k) const { return static_cast<std::size_t>(k - low_); }
+  void put(const TagArray& a, Tag t, Position v) { a.unsafeWrite(t - tagLow_, v); }
+  Position get(const TagArray& a, Tag t) { return a.unsafeRead(t - tagLow_); }
+
+  const DTSimple& resolveHere(const DT& dt) {
+    return detail::resolve(dt, [&](WhichTest t) { return test_(t, p_, previous_, cur_); });
+  }
+
+  const TagArray& arrayOf(MScratch& g, Index k) {
+    std::optional<TagArray>& a = g.m_pos[slot(k)];
+    if (!a) a = newTagArray(regex_b_tags(regex_));
+    return *a;
+  }
+  /// A fresh attempt in state k, beginning at `start`.
+  void spawn(MScratch& g, Index k, Position start) {
+    const TagArray& a = arrayOf(g, k);
+    copyTags(blank(), a);
+    put(a, 0, start);
+    g.m_orbit[slot(k)] = OrbitTable{};
+  }
+  void apply(const TagArray& a, const Instructions& ins) {
+    for (const auto& [t, act] : ins.newPos) {
+      switch (act.kind) {
+        case Action::Kind::SetPre: put(a, t, p_); break;
+        case Action::Kind::SetPost: put(a, t, detail::nextPosition(p_)); break;
+        case Action::Kind::SetVal: put(a, t, act.value); break;
+      }
+    }
+  }
+  SourceChoice candidate(Index k, const Instructions& ins, const TagArray& pos) {
+    const OrbitTable& log = a_->m_orbit[slot(k)];
+    return SourceChoice(k, &ins, pos, ins.newOrbits ? applyOrbitChanges(*ins.newOrbits, p_, log) : log);
+  }
+  /// The best accepting attempt; with `empty` set, the empty candidates
+  /// (begun here) go there instead of taking part.
+  std::optional<SourceChoice> best(const platform::IntMap<Instructions>& win, std::vector<SourceChoice>* empty) {
+    cands_.clear();
+    for (const auto& [i, ins] : win) {
+      const std::optional<TagArray>& pos = a_->m_pos[slot(i)];
+      if (!pos) engineInternalError(module_, messages::newWinnerThenProceed1);
+      if (empty && get(*pos, 0) >= p_)
+        empty->push_back(candidate(i, ins, *pos));
+      else
+        cands_.push_back(candidate(i, ins, *pos));
+    }
+    if (cands_.empty()) return std::nullopt;
+    return Winner::bestTrans(cmp_, p_, cands_);
+  }
+  /// A new array holding the candidate's history with its updates made.
+  std::optional<TagArray> record(const std::optional<SourceChoice>& c) {
+    if (!c) return std::nullopt;
+    TagArray w = newTagArray(regex_b_tags(regex_));
+    copyTags(c->pos(), w);
+    apply(w, c->instructions());
+    return w;
+  }
+
+  /// Winners at p: queue them, drop the attempts they overlap; gives the
+  /// node the walk goes on from.
+  const DTSimple& winners(const DTSimple& s) {
+    MQ& q = queue();
+    std::vector<SourceChoice> empty;
+    const std::optional<TagArray> w = record(best(s.dt_win, &empty));
+    bool eliminated = false, respawn = false;
+    if (w) {
+      const Position start = get(*w, 0);
+      pushWinner(*w, q);
+      kept_.clear();
+      for (const Index k : d_id(dfa_)) {
+        const std::optional<TagArray>& pos = a_->m_pos[slot(k)];
+        if (!pos) engineInternalError(module_, messages::newWinnerThenProceed2);
+        const Position sk = get(*pos, 0);
+        if (start < sk && sk < p_) {
+          eliminated = true;
+          respawn = respawn || k == init_;
+        } else {
+          kept_.push_back(k);
+        }
+      }
+    }
+    if (empty.empty()) {
+      if (const Instructions* ins = platform::intmap::find(init_, s.dt_win)) {
+        TagArray e = newTagArray(regex_b_tags(regex_));
+        copyTags(blank(), e);
+        put(e, 0, p_);
+        apply(e, *ins);
+        pushWinner(std::move(e), q);
+      }
+    } else if (empty.size() == 1) {
+      pushWinner(*record(empty.front()), q);
+    } else {
+      engineInternalError(module_, messages::newWinnerThenProceed3);
+    }
+    if (!eliminated) return s;
+    if (respawn) {
+      // The start state's attempt begins again here, at the element the
+      // walk reads next.
+      spawn(*a_, init_, p_);
+      kept_.insert(std::upper_bound(kept_.begin(), kept_.end(), init_), init_);
+    }
+    dfa_ = regex_trie(regex_).lookupAsc(std::span<const Index>(kept_));
+    return resolveHere(d_dt(dfa_));
+  }
+
+  /// One transition on the element at p into d2; gives the smallest start
+  /// of the attempts it makes (general engine only).
+  Position step(const Transition& tr, DFA d2, bool general) {
+    if (!orbitTags_.empty() && p_ % 100 == 99) Winner::compressOrbits(*a_, d_id(dfa_), p_, orbitTags_, low_, module_);
+    const std::vector<FlatHow>& how = flatHow(tr);
+    ChoiceArray& ch = which();
+    for (std::size_t i = 0; i < how.size();) {
+      const Index d = how[i].dest;
+      cands_.clear();
+      for (; i < how.size() && how[i].dest == d; ++i) {
+        const FlatHow& h = how[i];
+        if (h.source < 0) continue;
+        const std::optional<TagArray>& pos = a_->m_pos[slot(h.source)];
+        if (!pos)
+          engineInternalError(module_, std::string(messages::findTrans1) + "(" + std::to_string(h.source) + "," +
+                                           platform::show(d_id(d2)) + "," + std::to_string(d) + ")");
+        cands_.push_back(candidate(h.source, *h.instructions, *pos));
+      }
+      ch[slot(d)] = cands_.empty() ? SourceChoice() : Winner::bestTrans(cmp_, p_, cands_);
+    }
+    Position m = kNone;
+    for (std::size_t i = 0; i < how.size(); ++i) {
+      const Index d = how[i].dest;
+      if (i > 0 && how[i - 1].dest == d) continue;
+      const SourceChoice& c = ch[slot(d)];
+      if (c.source() < 0) {
+        if (!general) continue;
+        spawn(*b_, d, detail::nextPosition(p_));
+      } else {
+        const TagArray& a = arrayOf(*b_, d);
+        copyTags(c.pos(), a);
+        apply(a, c.instructions());
+        b_->m_orbit[slot(d)] = c.orbits();
+      }
+      m = std::min(m, get(*b_->m_pos[slot(d)], 0));
+    }
+    std::swap(a_, b_);
+    return m;
+  }
+
+  std::vector<MatchArray> asMatches(const std::vector<WScratch>& newestFirst) {
+    std::vector<MatchArray> out;
+    out.reserve(newestFirst.size());
+    for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it)
+      out.push_back(Winner::buildMatchArray(regex_groups(regex_), it->w_pos));
+    return out;
+  }
+  std::vector<MatchArray> flush() {
+    finished_ = true;
+    return asMatches(releaseWinners(kNone, queue()));
+  }
+
+  Regex regex_;  // keeps the states alive
+  EngineModule module_;
+  MakeTest::TestFn<C> test_;
+  TagComparator cmp_;
+  SScratch scratch_;
+  Index low_;
+  Tag tagLow_;
+  Index init_;
+  C cur_;
+  Position p_;
+  char32_t previous_;
+  DFA dfa_;
+  MScratch* a_;  // the live attempts
+  MScratch* b_;  // the attempts being made
+  std::vector<Tag> orbitTags_;
+  std::vector<SourceChoice> cands_;
+  std::vector<Index> kept_;
+  bool finished_ = false;
+};
+
+template <class C>
+MatchList runAll(const Regex& r, Position offset, char32_t previous, C cur) {
+  auto run = std::make_shared<CaptureRun<C>>(r, offset, previous, std::move(cur), EngineModule::Engine);
+  return MatchList::fromProducer([run] { return run->next(); });
+}
+
+template <class C>
+MatchList runFront(const Regex& r, Position offset, char32_t previous, C cur) {
+  auto run = std::make_shared<CaptureRun<C>>(r, offset, previous, std::move(cur), EngineModule::Engine_FA);
+  return MatchList::fromProducer([run, done = false]() mutable {
+    if (done) return std::vector<MatchArray>{};
+    done = true;
+    return run->front();
+  });
+}
+}  // namespace
+
+namespace Engine {
+#define OSTREL_ENGINE_DEF(In)                                                                                  \
+  MatchList runCapturingEngine(const Common::Regex& r, Common::Position offset, char32_t previous, In input) { \
+    return runAll(r, offset, previous, detail::cursorFor(input));                                              \
+  }                                                                                                            \
+  MatchList execMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input) {          \
+    const bool groups = regex_groups(r).bounds().first <= regex_groups(r).bounds().second;                     \
+    if (captureGroups(regex_execOptions(r)) && groups)                                                         \
+      return regex_isFrontAnchored(r) ? runFront(r, offset, previous, detail::cursorFor(input))                \
+                                      : runAll(r, offset, previous, detail::cursorFor(input));                 \
+    return regex_isFrontAnchored(r) ? Engine_NC_FA::execMatch(r, offset, previous, input)                      \
+                                    : Engine_NC::execMatch(r, offset, previous, input);                        \
+  }
+OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DEF)
+#undef OSTREL_ENGINE_DEF
+}  // namespace Engine
+
+namespace Engine_FA {
+#define OSTREL_ENGINE_DEF(In)                                                                         \
+  MatchList execMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input) { \
+    return runFront(r, offset, previous, detail::cursorFor(input));                                   \
+  }
+OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DEF)
+#undef OSTREL_ENGINE_DEF
+}  // namespace Engine_FA
+
+}  // namespace Text::Regex::ZOVI::RirIZO

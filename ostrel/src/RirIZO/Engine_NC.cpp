@@ -1,0 +1,214 @@
+// The two engines without groups: all matches (Engine_NC) and the one match
+// at the front (Engine_NC_FA). Each is one template over the cursors,
+// instantiated here for every input kind.
+#include <Text/Regex/ZOVI/RirIZO/Engine_NC.hpp>
+#include <Text/Regex/ZOVI/RirIZO/Engine_NC_FA.hpp>
+
+#include "Walk.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace Text::Regex::ZOVI::RirIZO {
+
+namespace {
+using namespace Common;
+
+constexpr Position kNone = std::numeric_limits<Position>::max();
+
+/// One call of the all-matches engine: the walk, suspended between batches.
+template <class C>
+class RunNC {
+ public:
+  RunNC(const Regex& r, Position offset, char32_t previous, C cur)
+      : regex_(r),
+        test_(MakeTest::modeTest<C>(multiline(regex_compOptions(r)))),
+        low_(regex_b_index(r).first),
+        init_(regex_init(r)),
+        cur_(std::move(cur)),
+        o_(offset),
+        previous_(previous),
+        dfa_(regex_dfa(r)) {
+    const auto [lo, hi] = regex_b_index(r);
+    const std::size_t n = hi < lo ? 0 : static_cast<std::size_t>(hi - lo + 1);
+    a_.assign(n, -1);
+    b_.assign(n, -1);
+    at(a_, init_) = offset;  // the attempt that begins at the starting offset
+  }
+
+  /// The next batch; empty once the input is done.
+  std::vector<MatchArray> next() {
+    if (finished_) return {};
+    for (;;) {
+      const DTSimple* s = &resolveHere(d_dt(dfa_));
+      if (!platform::intmap::null(s->dt_win)) s = &examine(*s);
+      const std::optional<char32_t> c = cur_.step();
+      if (!c) return flush();
+      const Transition& tr = detail::transitionFor(*s, *c);
+      const DFA d2 = trans_many(tr);
+      const Position o1 = detail::nextPosition(o_);
+      Position m = kNone;
+      const std::vector<FlatHow>& how = flatHow(tr);
+      for (std::size_t i = 0; i < how.size();) {
+        const Index dest = how[i].dest;
+        Position v = kNone;
+        for (; i < how.size() && how[i].dest == dest; ++i)
+          v = std::min(v, how[i].source < 0 ? o1 : at(a_, how[i].source));
+        at(b_, dest) = v;
+        m = std::min(m, v);
+      }
+      std::swap(a_, b_);
+      dfa_ = d2;
+      o_ = o1;
+      previous_ = *c;
+      if (m > earliest_) return release(m);
+    }
+  }
+
+ private:
+  Position& at(std::vector<Position>& v, Index k) { return v[static_cast<std::size_t>(k - low_)]; }
+
+  const DTSimple& resolveHere(const DT& dt) {
+    return detail::resolve(dt, [&](WhichTest t) { return test_(t, o_, previous_, cur_); });
+  }
+
+  /// Records the matches that end here and drops the attempts they overlap;
+  /// gives the node the walk goes on from.
+  const DTSimple& examine(const DTSimple& s) {
+    Position first = kNone, last = -1;
+    bool initWins = false;
+    for (const auto& [k, ins] : s.dt_win) {
+      (void)ins;
+      const Position v = at(a_, k);
+      first = std::min(first, v);
+      last = std::max(last, v);
+      initWins = initWins || k == init_;
+    }
+    if (o_ <= first) {  // the best accepting attempt began here: an empty match
+      record(o_, o_);
+      return s;
+    }
+    record(first, o_);
+    if (last == o_ || initWins) record(o_, o_);
+    // An attempt that began inside the recorded match could only give a
+    // match overlapping it. The start state's attempt begins again here, at
+    // the element the walk reads next.
+    kept_.clear();
+    bool rebuild = false;
+    for (const Index k : d_id(dfa_)) {
+      Position& v = at(a_, k);
+      if (v <= first || v >= o_) {
+        kept_.push_back(k);
+      } else if (k == init_) {
+        v = o_;
+        kept_.push_back(k);
+      } else {
+        rebuild = true;
+      }
+    }
+    if (!rebuild) return s;
+    dfa_ = regex_trie(regex_).lookupAsc(std::span<const Index>(kept_));
+    return resolveHere(d_dt(dfa_));
+  }
+
+  void record(Position a, Position e) {
+    if (a <= earliest_) {
+      earliest_ = a;
+      queue_.assign(1, {a, e});
+      return;
+    }
+    while (!queue_.empty() && queue_.front().first >= a) queue_.pop_front();
+    queue_.push_front({a, e});
+  }
+
+  std::vector<MatchArray> release(Position m) {
+    auto split = std::find_if(queue_.begin(), queue_.end(), [m](const auto& w) { return w.first < m; });
+    std::vector<MatchArray> out;
+    for (auto it = queue_.rbegin(); it != std::make_reverse_iterator(split); ++it) out.push_back(wholeMatch(it->first, it->second));
+    queue_.erase(split, queue_.end());
+    earliest_ = queue_.empty() ? kNone : queue_.back().first;
+    return out;
+  }
+
+  std::vector<MatchArray> flush() {
+    finished_ = true;
+    std::vector<MatchArray> out;
+    for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) out.push_back(wholeMatch(it->first, it->second));
+    queue_.clear();
+    earliest_ = kNone;
+    return out;
+  }
+
+  Regex regex_;  // keeps the states alive
+  MakeTest::TestFn<C> test_;
+  Index low_;
+  Index init_;
+  C cur_;
+  Position o_;
+  char32_t previous_;
+  DFA dfa_;
+  std::vector<Position> a_, b_;                    // the current and the next beginnings
+  std::deque<std::pair<Position, Position>> queue_;  // (start, stop), newest first
+  Position earliest_ = kNone;
+  std::vector<Index> kept_;
+  bool finished_ = false;
+};
+
+template <class C>
+MatchList runNC(const Regex& r, Position offset, char32_t previous, C cur) {
+  auto run = std::make_shared<RunNC<C>>(r, offset, previous, std::move(cur));
+  return MatchList::fromProducer([run] { return run->next(); });
+}
+
+template <class C>
+MatchList runNCFA(const Regex& r, Position offset, C cur) {
+  const MakeTest::TestFn<C> test = &MakeTest::test_singleline<C>;
+  std::optional<Position> lastAccept;
+  Position o = offset;
+  char32_t previous = U'\n';
+  const DT* dt = &d_dt(regex_dfa(r));
+  for (;;) {
+    const DTSimple& s = detail::resolve(*dt, [&](WhichTest t) { return test(t, o, previous, cur); });
+    if (!platform::intmap::null(s.dt_win)) lastAccept = o;
+    const std::optional<char32_t> c = cur.step();
+    if (!c) break;
+    const DFA next = trans_single(detail::transitionFor(s, *c));
+    if (d_id(next).empty()) break;
+    o = detail::nextPosition(o);
+    previous = *c;
+    dt = &d_dt(next);
+  }
+  if (!lastAccept) return MatchList();
+  std::vector<MatchArray> one{wholeMatch(offset, *lastAccept)};
+  return MatchList::fromProducer([one = std::move(one), done = false]() mutable {
+    if (done) return std::vector<MatchArray>{};
+    done = true;
+    return std::move(one);
+  });
+}
+}  // namespace
+
+namespace Engine_NC {
+#define OSTREL_ENGINE_DEF(In)                                                                \
+  MatchList execMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input) { \
+    return runNC(r, offset, previous, detail::cursorFor(input));                             \
+  }
+OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DEF)
+#undef OSTREL_ENGINE_DEF
+}  // namespace Engine_NC
+
+namespace Engine_NC_FA {
+#define OSTREL_ENGINE_DEF(In)                                                                \
+  MatchList execMatch(const Common::Regex& r, Common::Position offset, char32_t, In input) { \
+    return runNCFA(r, offset, detail::cursorFor(input));                                     \
+  }
+OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DEF)
+#undef OSTREL_ENGINE_DEF
+}  // namespace Engine_NC_FA
+
+}  // namespace Text::Regex::ZOVI::RirIZO

@@ -1,0 +1,113 @@
+#include <Text/Regex/ZOVI/RirIZO/MatchList.hpp>
+
+#include "Walk.hpp"
+
+#include <platform/Error.hpp>
+
+#include <atomic>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace Text::Regex::ZOVI::RirIZO {
+
+using Producer = std::function<std::vector<MatchArray>()>;
+
+// What the batches of one list share: the producer and the list's lock,
+// under which every batch is made.
+struct Production {
+  std::mutex m;
+  Producer produce;
+};
+
+struct MatchList::Node {
+  std::atomic<bool> done{false};  // set, with release, once batch or error is final
+  std::exception_ptr error;       // the failure of this batch, raised on every read
+  Batch batch;
+  std::shared_ptr<Production> production;  // null for the end of the list
+
+  ~Node() {
+    // Unlink the chain one node at a time: a long list must not unwind
+    // through one destructor call per batch.
+    std::optional<MatchList> r = std::move(batch.rest);
+    while (r && r->node_ && r->node_.use_count() == 1) {
+      std::optional<MatchList> next = std::move(r->node_->batch.rest);
+      r = std::move(next);
+    }
+  }
+};
+
+MatchList::MatchList() : node_(std::make_shared<Node>()) { node_->done.store(true, std::memory_order_release); }
+
+MatchList MatchList::fromProducer(Producer produce) {
+  auto n = std::make_shared<Node>();
+  n->production = std::make_shared<Production>();
+  n->production->produce = std::move(produce);
+  return MatchList(std::move(n));
+}
+
+const MatchList::Batch& MatchList::batch() const {
+  Node& n = *node_;
+  if (!n.done.load(std::memory_order_acquire)) {
+    Production& pr = *n.production;
+    std::lock_guard<std::mutex> lock(pr.m);
+    if (!n.done.load(std::memory_order_relaxed)) {
+      try {
+        std::vector<MatchArray> ms = pr.produce();
+        if (!ms.empty()) {
+          auto next = std::make_shared<Node>();
+          next->production = n.production;
+          n.batch.matches = std::move(ms);
+          n.batch.rest = MatchList(std::move(next));
+        } else {
+          pr.produce = nullptr;  // the list is complete: free the engine's state
+        }
+      } catch (...) {
+        n.error = std::current_exception();
+        pr.produce = nullptr;  // no batch follows a failed one
+      }
+      n.done.store(true, std::memory_order_release);
+    }
+  }
+  if (n.error) std::rethrow_exception(n.error);
+  return n.batch;
+}
+
+std::optional<MatchArray> MatchList::head() const {
+  const Batch& b = batch();
+  if (b.matches.empty()) return std::nullopt;
+  return b.matches.front();
+}
+
+std::vector<MatchArray> MatchList::toVector() const {
+  std::vector<MatchArray> out;
+  for (const Batch* b = &batch(); !b->matches.empty(); b = &b->rest->batch())
+    out.insert(out.end(), b->matches.begin(), b->matches.end());
+  return out;
+}
+
+std::vector<std::vector<MatchArray>> MatchList::batches() const {
+  std::vector<std::vector<MatchArray>> out;
+  for (const Batch* b = &batch(); !b->matches.empty(); b = &b->rest->batch()) out.push_back(b->matches);
+  return out;
+}
+
+MatchArray wholeMatch(Common::Position start, Common::Position stop) {
+  namespace DAB = Data::Array::Base;
+  using Span = std::pair<Common::Position, std::int64_t>;
+  auto slots = std::make_shared<DAB::detail::Slots<Span>>(1);
+  (*slots)[0].value = Span{start, stop - start};
+  return MatchArray(0, 0, 1, std::move(slots));
+}
+
+namespace detail {
+Common::Position nextPosition(Common::Position p) {
+  if (p == std::numeric_limits<Common::Position>::max())
+    platform::raise("Prelude.Enum.succ{Int}: tried to take `succ' of maxBound");
+  return p + 1;
+}
+}  // namespace detail
+
+}  // namespace Text::Regex::ZOVI::RirIZO

@@ -1,0 +1,170 @@
+// The capturing engines and the dispatcher: group positions, release on
+// demand, the choice of engine, and agreement with the engines without
+// groups on generated patterns.
+#include <Text/Regex/ZOVI/ReadRegex.hpp>
+#include <Text/Regex/ZOVI/RirIZO/Engine.hpp>
+#include <Text/Regex/ZOVI/RirIZO/Engine_FA.hpp>
+#include <Text/Regex/ZOVI/RirIZO/Engine_NC.hpp>
+#include <Text/Regex/ZOVI/RirIZO/Engine_NC_FA.hpp>
+#include <Text/Regex/ZOVI/ZOVI.hpp>
+#include <gtest/gtest.h>
+
+#include "Engines.hpp"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace Text::Regex::ZOVI::Common;
+using namespace Text::Regex::ZOVI::RirIZO;
+using platform::ByteString;
+using platform::LazyByteString;
+using ostrel_test::compile;
+using ostrel_test::kMulti;
+using ostrel_test::kSingle;
+using ostrel_test::Spans;
+
+
+using Groups = std::vector<Spans>;  // per match, every element
+
+Groups groupsOf(const std::vector<MatchArray>& ms) {
+  Groups out;
+  for (const MatchArray& m : ms) {
+    Spans one;
+    for (std::int64_t k = 0; k < m.count(); ++k) one.push_back(m.unsafeAt(k));
+    out.push_back(one);
+  }
+  return out;
+}
+Groups wholeOnly(const Groups& g) {
+  Groups out;
+  for (const Spans& s : g) out.push_back({s.at(0)});
+  return out;
+}
+
+// Every match with its groups, the same on every input kind.
+template <class Run>
+Groups onEveryKind(const std::u32string& s, Run&& run) {
+  auto all = ostrel_test::onEachKind<Groups>(s, [&](const auto& in) { return groupsOf(run(in).toVector()); });
+  for (const Groups& k : all) EXPECT_EQ(k, all[0]) << "input kinds differ";
+  return all[0];
+}
+Groups capture(const Regex& r, const std::u32string& s, Position offset = 0) {
+  return onEveryKind(s, [&](const auto& in) { return Engine::runCapturingEngine(r, offset, U'\n', in); });
+}
+Groups dispatch(const Regex& r, const std::u32string& s) {
+  return onEveryKind(s, [&](const auto& in) { return Engine::execMatch(r, 0, U'\n', in); });
+}
+
+TEST(CapturingEngine, GroupsTakeTheirPosixPositions) {
+  struct Case {
+    std::u32string_view pattern;
+    std::u32string input;
+    Groups matches;
+  };
+  for (const Case& c : std::vector<Case>{
+           {U"(a)|b", U"b", {{{0, 1}, {-1, 0}}}},
+           {U"(a*)", U"baa", {{{0, 0}, {0, 0}}, {{1, 2}, {1, 2}}, {{3, 0}, {3, 0}}}},
+           {U"(a|ab)(c|bcd)(d*)", U"abcd", {{{0, 4}, {0, 2}, {2, 1}, {3, 1}}}},
+           {U"(a*)(a*)", U"aa", {{{0, 2}, {0, 2}, {2, 0}}, {{2, 0}, {2, 0}, {2, 0}}}},
+           {U"(a)*", U"aaa", {{{0, 3}, {2, 1}}, {{3, 0}, {-1, 0}}}},
+           {U"a|(ab)", U"ab", {{{0, 2}, {0, 2}}}},
+           {U"(ab)a", U"ababa", {{{0, 3}, {0, 2}}}},
+           {U"x(y)?", U"xzxy", {{{0, 1}, {-1, 0}}, {{2, 2}, {3, 1}}}},
+       }) {
+    EXPECT_EQ(capture(compile(c.pattern), c.input), c.matches)
+        << platform::show(std::u32string(c.pattern)) << " on " << platform::show(c.input);
+  }
+}
+
+TEST(CapturingEngine, OffsetsCountFromTheStartingOffset) {
+  EXPECT_EQ(capture(compile(U"(a)b"), U"xab", 5), (Groups{{{6, 2}, {6, 1}}}));
+  EXPECT_EQ(capture(compile(U"^(a)|b"), U"ab", 5), (Groups{{{6, 1}, {-1, 0}}}));
+  EXPECT_EQ(capture(compile(U"(a)*"), U"", 5), (Groups{{{5, 0}, {-1, 0}}}));
+}
+
+TEST(CapturingEngine, ReleasesEachMatchOnceItIsFinalAndReadsNoFurther) {
+  const MatchList ms = Engine::runCapturingEngine(compile(U"(a*)"), 0, U'\n', std::u32string_view(U"baa"));
+  const auto bs = ms.batches();
+  ASSERT_EQ(bs.size(), 2u);
+  EXPECT_EQ(groupsOf(bs[0]), (Groups{{{0, 0}, {0, 0}}}));
+
+  auto produced = std::make_shared<std::atomic<int>>(0);
+  const LazyByteString in = LazyByteString::chunk(
+      ByteString::pack("abX"), LazyByteString::defer([produced]() -> LazyByteString {
+        ++*produced;
+        return LazyByteString::fromChunks({ByteString::pack("ab")});
+      }));
+  const MatchList two = Engine::runCapturingEngine(compile(U"(a)b"), 0, U'\n', in);
+  EXPECT_EQ(groupsOf({*two.head()}), (Groups{{{0, 2}, {0, 1}}}));
+  EXPECT_EQ(produced->load(), 0);
+  EXPECT_EQ(groupsOf(two.toVector()), (Groups{{{0, 2}, {0, 1}}, {{3, 2}, {3, 1}}}));
+}
+
+TEST(CapturingEngine, LongInputsKeepTheLastIterationOfARepeatedGroup) {
+  // Long enough for the orbit logs to be shortened several times.
+  std::u32string s;
+  for (int i = 0; i < 200; ++i) s += U"ab";
+  EXPECT_EQ(capture(compile(U"((ab)|a)*"), s), (Groups{{{0, 400}, {398, 2}, {398, 2}}, {{400, 0}, {-1, 0}, {-1, 0}}}));
+  EXPECT_EQ(capture(compile(U"(a|b)*b"), s), (Groups{{{0, 400}, {398, 1}}}));
+}
+
+TEST(FrontAnchoredCapturingEngine, LongestMatchAtTheFrontWithItsGroups) {
+  const auto fa = [](std::u32string_view p, const std::u32string& s) {
+    const Regex r = compile(p);
+    EXPECT_TRUE(regex_isFrontAnchored(r));
+    return onEveryKind(s, [&](const auto& in) { return Engine_FA::execMatch(r, 0, U'\n', in); });
+  };
+  EXPECT_EQ(fa(U"^(a*)b", U"aab"), (Groups{{{0, 3}, {0, 2}}}));
+  EXPECT_EQ(fa(U"^(a*)", U""), (Groups{{{0, 0}, {0, 0}}}));
+  EXPECT_EQ(fa(U"^(a)|^(ab)", U"abab"), (Groups{{{0, 2}, {-1, 0}, {0, 2}}}));
+  EXPECT_EQ(fa(U"^(b)", U"ab"), (Groups{}));
+  const LazyByteString in = LazyByteString::chunk(
+      ByteString::pack("abX"), LazyByteString::defer([]() -> LazyByteString { throw std::runtime_error("read too far"); }));
+  EXPECT_EQ(groupsOf(Engine_FA::execMatch(compile(U"^(ab)*"), 0, U'\n', in).toVector()), (Groups{{{0, 2}, {0, 2}}}));
+}
+
+TEST(Dispatcher, ChoosesTheEngineByCaptureGroupsAndAnchoring) {
+  // Capture wanted and groups present: the capturing engines.
+  EXPECT_EQ(dispatch(compile(U"(a)|b"), U"ab"), (Groups{{{0, 1}, {0, 1}}, {{1, 1}, {-1, 0}}}));
+  EXPECT_EQ(dispatch(compile(U"^(a)|^b"), U"ab"), (Groups{{{0, 1}, {0, 1}}}));
+  // Capture off, or no group: element 0 only.
+  EXPECT_EQ(dispatch(compile(U"(a)|b", kSingle, false), U"ab"), (Groups{{{0, 1}}, {{1, 1}}}));
+  EXPECT_EQ(dispatch(compile(U"^(a)|^b", kSingle, false), U"ab"), (Groups{{{0, 1}}}));
+  EXPECT_EQ(dispatch(compile(U"a|b"), U"ab"), (Groups{{{0, 1}}, {{1, 1}}}));
+  EXPECT_EQ(dispatch(compile(U"^a"), U"ab"), (Groups{{{0, 1}}}));
+}
+
+TEST(EngineProperties, CapturingEnginesAgreeWithTheEnginesWithoutGroups) {
+  std::mt19937 g(151226);
+  const std::u32string_view atoms[] = {U"a", U"b", U"(a)", U"(b*)", U"(a|ab)", U"((a)|b)*", U"(ab?)*", U"(b?)", U"(a|b)*b"};
+  for (int round = 0; round < 200; ++round) {
+    std::u32string p;
+    for (std::size_t n = 1 + g() % 3; n > 0; --n) p += atoms[g() % std::size(atoms)];
+    if (g() % 3 == 0) p = U"(" + p + U")|" + std::u32string(atoms[g() % std::size(atoms)]);
+    const Regex r = compile(p);
+    const Regex front = compile(U"^(" + p + U")");
+    for (int k = 0; k < 4; ++k) {
+      std::u32string s;
+      for (std::size_t len = g() % 10; len > 0; --len) s += U"ab"[g() % 2];
+      const Groups all = capture(r, s);
+      for (const Spans& m : all) EXPECT_EQ(m.size(), static_cast<std::size_t>(regex_groups(r).bounds().second + 1));
+      EXPECT_EQ(wholeOnly(all), onEveryKind(s, [&](const auto& in) { return Engine_NC::execMatch(r, 0, U'\n', in); }))
+          << platform::show(p) << " on " << platform::show(s);
+      EXPECT_EQ(wholeOnly(onEveryKind(s, [&](const auto& in) { return Engine_FA::execMatch(front, 0, U'\n', in); })),
+                onEveryKind(s, [&](const auto& in) { return Engine_NC_FA::execMatch(front, 0, U'\n', in); }))
+          << platform::show(p) << " on " << platform::show(s);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,346 @@
+// The yes/no tester and the engines without groups: the six input kinds,
+// leftmost-longest non-overlapping matches, release on demand, anchors,
+// and generated patterns against a small independent matcher.
+#include <Text/Regex/ZOVI/ReadRegex.hpp>
+#include <Text/Regex/ZOVI/RirIZO/Engine_NC.hpp>
+#include <Text/Regex/ZOVI/RirIZO/Engine_NC_FA.hpp>
+#include <Text/Regex/ZOVI/RirIZO/Tester.hpp>
+#include <Text/Regex/ZOVI/ZOVI.hpp>
+#include <gtest/gtest.h>
+
+#include "Engines.hpp"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace Text::Regex::ZOVI::Common;
+using namespace Text::Regex::ZOVI::RirIZO;
+using platform::ByteString;
+using platform::LazyByteString;
+using ostrel_test::compile;
+using ostrel_test::kMulti;
+using ostrel_test::kSingle;
+using ostrel_test::Spans;
+
+
+Spans spansOf(const std::vector<MatchArray>& ms) {
+  Spans out;
+  for (const MatchArray& m : ms) {
+    EXPECT_EQ(m.bounds().first, 0);
+    EXPECT_EQ(m.bounds().second, 0);
+    out.push_back(m.unsafeAt(0));
+  }
+  return out;
+}
+
+// Whole matches of the all-matches engine, the same on every input kind.
+Spans nc(const Regex& r, const std::u32string& s, Position offset = 0, char32_t previous = U'\n') {
+  auto all = ostrel_test::onEachKind<Spans>(s, [&](const auto& in) { return spansOf(Engine_NC::execMatch(r, offset, previous, in).toVector()); });
+  for (const Spans& k : all) EXPECT_EQ(k, all[0]) << "input kinds differ";
+  return all[0];
+}
+Spans ncfa(const Regex& r, const std::u32string& s, Position offset = 0) {
+  auto all = ostrel_test::onEachKind<Spans>(s, [&](const auto& in) { return spansOf(Engine_NC_FA::execMatch(r, offset, U'x', in).toVector()); });
+  for (const Spans& k : all) EXPECT_EQ(k, all[0]) << "input kinds differ";
+  return all[0];
+}
+bool tester(const Regex& r, const std::u32string& s) {
+  auto all = ostrel_test::onEachKind<bool>(s, [&](const auto& in) { return Tester::matchTest(r, in); });
+  for (bool k : all) EXPECT_EQ(k, all[0]) << "input kinds differ";
+  return all[0];
+}
+
+// ---- the tester ------------------------------------------------------------------------
+
+TEST(Tester, AnswersByTheLineModeOfTheRegex) {
+  struct Case {
+    std::u32string_view pattern;
+    CompOption options;
+    std::u32string input;
+    bool matches;
+  };
+  for (const Case& c : std::vector<Case>{
+           {U"b", kSingle, U"ab", true},
+           {U"b", kSingle, U"", false},
+           {U"x*", kSingle, U"", true},
+           {U"a$", kSingle, U"a\nb", false},  // single-line: $ only at the end
+           {U"a$", kMulti, U"a\nb", true},
+           {U"^b", kSingle, U"a\nb", false},
+           {U"^b", kMulti, U"a\nb", true},
+           {U"a$", kSingle, U"ba", true},
+           {U"^ab", kSingle, U"ab", true},  // front-anchored walk
+           {U"^ab", kSingle, U"aab", false},
+           {U"^a$", kSingle, U"a\n", false},
+           {U"\\<b", kSingle, U"a b", true},
+           {U"\\<b", kSingle, U"ab", false},
+           {U"a\\`", kSingle, U"a", false},
+           {U"a\\'", kSingle, U"ba", true},
+       }) {
+    EXPECT_EQ(tester(compile(c.pattern, c.options), c.input), c.matches)
+        << platform::show(std::u32string(c.pattern)) << " on " << platform::show(c.input);
+  }
+}
+
+TEST(Tester, AnswersWithoutReadingPastTheFirstAcceptingState) {
+  // An input whose second chunk fails when it is produced.
+  const Regex r = compile(U"ab");
+  const LazyByteString in = LazyByteString::chunk(
+      ByteString::pack("xab"), LazyByteString::defer([]() -> LazyByteString { throw std::runtime_error("read too far"); }));
+  EXPECT_TRUE(Tester::matchTest(r, in));
+}
+
+// ---- the all-matches engine -------------------------------------------------------------
+
+TEST(EngineNC, LeftmostLongestNonOverlapping) {
+  struct Case {
+    std::u32string_view pattern;
+    std::u32string input;
+    Spans matches;
+  };
+  for (const Case& c : std::vector<Case>{
+           {U"a*", U"baa", {{0, 0}, {1, 2}, {3, 0}}},
+           {U"a*", U"aa", {{0, 2}, {2, 0}}},
+           {U"a*", U"", {{0, 0}}},
+           {U"a|ab", U"ab", {{0, 2}}},
+           {U"aba", U"ababa", {{0, 3}}},
+           {U"ab|b", U"abb", {{0, 2}, {2, 1}}},
+           {U"x", U"abc", {}},
+           {U"(a)|b", U"b", {{0, 1}}},  // groups do not show here
+           {U"a$", U"a\na", {{2, 1}}},
+           {U"\\<a", U"a aa", {{0, 1}, {2, 1}}},
+       }) {
+    EXPECT_EQ(nc(compile(c.pattern), c.input), c.matches)
+        << platform::show(std::u32string(c.pattern)) << " on " << platform::show(c.input);
+  }
+}
+
+TEST(EngineNC, OffsetsCountFromTheStartingOffset) {
+  EXPECT_EQ(nc(compile(U"ab"), U"abab", 5), (Spans{{5, 2}, {7, 2}}));
+  // Single-line ^ holds at offset 0 only, multi-line ^ after a newline.
+  EXPECT_EQ(nc(compile(U"^a|b"), U"ab", 5), (Spans{{6, 1}}));
+  EXPECT_EQ(nc(compile(U"^a", kMulti), U"a", 5, U'\n'), (Spans{{5, 1}}));
+  EXPECT_EQ(nc(compile(U"^a", kMulti), U"a", 5, U'x'), (Spans{}));
+  EXPECT_EQ(nc(compile(U"^a|a$", kMulti), U"a\nba\nab"), (Spans{{0, 1}, {3, 1}, {5, 1}}));
+  EXPECT_EQ(nc(compile(U"^a|a$"), U"a\nba\nab"), (Spans{{0, 1}}));
+  // Bytes are characters of their own code.
+  EXPECT_EQ(nc(compile(U"\u00e9+"), U"x\u00e9\u00e9"), (Spans{{1, 2}}));
+}
+
+TEST(EngineNC, TheStartStateBeginsAgainAtTheElementAfterAMatch) {
+  // After the match "aa" ends at 2 the attempts begun inside it are dropped,
+  // and the next attempt begins at 2 itself, so "ab" there is found whole.
+  EXPECT_EQ(nc(compile(U"aa|ab"), U"aab"), (Spans{{0, 2}}));
+  EXPECT_EQ(nc(compile(U"aa|b*"), U"aab"), (Spans{{0, 2}, {2, 1}, {3, 0}}));
+  EXPECT_EQ(nc(compile(U"a*b|a"), U"aaab"), (Spans{{0, 4}}));
+  EXPECT_EQ(nc(compile(U"(ab|a)(ba)*"), U"ababab"), (Spans{{0, 5}}));
+}
+
+TEST(EngineNC, ReleasesEachMatchOnceItIsFinalAndReadsNoFurther) {
+  const Regex r = compile(U"a*");
+  const MatchList ms = Engine_NC::execMatch(r, 0, U'\n', std::u32string_view(U"baa"));
+  const auto bs = ms.batches();
+  ASSERT_EQ(bs.size(), 2u);
+  EXPECT_EQ(spansOf(bs[0]), (Spans{{0, 0}}));
+  EXPECT_EQ(spansOf(bs[1]), (Spans{{1, 2}, {3, 0}}));
+
+  // The first match of "ab" is final once the X is read; the chunk after the
+  // X is never produced unless a second match is asked for.
+  auto produced = std::make_shared<std::atomic<int>>(0);
+  const LazyByteString in = LazyByteString::chunk(
+      ByteString::pack("abX"), LazyByteString::defer([produced]() -> LazyByteString {
+        ++*produced;
+        return LazyByteString::fromChunks({ByteString::pack("ab")});
+      }));
+  const MatchList two = Engine_NC::execMatch(compile(U"ab"), 0, U'\n', in);
+  EXPECT_EQ(spansOf({*two.head()}), (Spans{{0, 2}}));
+  EXPECT_EQ(produced->load(), 0);
+  EXPECT_EQ(spansOf(two.toVector()), (Spans{{0, 2}, {3, 2}}));
+  EXPECT_EQ(produced->load(), 1);
+}
+
+TEST(EngineNC, AFailingInputLeavesTheBatchesBeforeItValid) {
+  const LazyByteString in = LazyByteString::chunk(
+      ByteString::pack("abXab"), LazyByteString::defer([]() -> LazyByteString { throw std::runtime_error("broken"); }));
+  const MatchList ms = Engine_NC::execMatch(compile(U"ab"), 0, U'\n', in);
+  EXPECT_EQ(spansOf(ms.batch().matches), (Spans{{0, 2}}));
+  EXPECT_THROW(ms.batch().rest->batch(), std::runtime_error);
+  EXPECT_THROW(ms.batch().rest->batch(), std::runtime_error);  // raised again
+  EXPECT_EQ(spansOf(ms.batch().matches), (Spans{{0, 2}}));
+}
+
+TEST(EngineNC, ALongListOfBatchesIsReleasedWithoutDeepRecursion) {
+  const std::u32string text(300000, U'a');
+  std::size_t n = 0;
+  {
+    const MatchList ms = Engine_NC::execMatch(compile(U"a"), 0, U'\n', std::u32string_view(text));
+    n = ms.batches().size();
+  }  // every batch is freed here, one after another
+  EXPECT_EQ(n, 300000u);
+}
+
+TEST(EngineNC, ThreadsReadingOneListSeeEachBatchOnce) {
+  const Regex r = compile(U"ab");
+  std::u32string text;
+  for (int i = 0; i < 2000; ++i) text += U"abx";
+  auto calls = std::make_shared<std::atomic<int>>(0);
+  const auto inner = Engine_NC::execMatch(r, 0, U'\n', std::u32string_view(text));
+  // Count the producer's calls by wrapping the list's batches.
+  const MatchList ms = MatchList::fromProducer([calls, at = std::make_shared<MatchList>(inner)]() {
+    ++*calls;
+    const auto& b = at->batch();
+    std::vector<MatchArray> out = b.matches;
+    if (b.rest) *at = *b.rest;
+    return out;
+  });
+  std::vector<std::thread> ts;
+  std::vector<Spans> seen(4);
+  for (int t = 0; t < 4; ++t) ts.emplace_back([&, t] { seen[static_cast<std::size_t>(t)] = spansOf(ms.toVector()); });
+  for (auto& t : ts) t.join();
+  for (const Spans& s : seen) EXPECT_EQ(s.size(), 2000u);
+  for (const Spans& s : seen) EXPECT_EQ(s, seen[0]);
+  EXPECT_EQ(calls->load(), 2001);  // one per batch and one for the end
+}
+
+// ---- the front-anchored engine -------------------------------------------------------------
+
+TEST(EngineNCFA, LongestMatchAtTheFrontOnly) {
+  struct Case {
+    std::u32string_view pattern;
+    std::u32string input;
+    Position offset;
+    Spans matches;
+  };
+  for (const Case& c : std::vector<Case>{
+           {U"^a*", U"aab", 0, {{0, 2}}},
+           {U"^a*", U"", 0, {{0, 0}}},
+           {U"^a", U"", 0, {}},
+           {U"^ab|^abcde", U"abcdXfg", 0, {{0, 2}}},
+           {U"^ab|^abcde", U"abcdefg", 0, {{0, 5}}},
+           {U"^abc", U"ab", 0, {}},
+           {U"^a", U"a", 3, {}},  // ^ is position 0, not the starting offset
+           {U"^a$", U"a\n", 0, {}},
+           {U"^a\\>", U"a b", 0, {{0, 1}}},
+           {U"^a\\>", U"ab", 0, {}},
+           {U"^\\<a", U"a", 0, {{0, 1}}},
+       }) {
+    EXPECT_EQ(ncfa(compile(c.pattern, c.pattern == U"^a$" ? kMulti : kSingle), c.input, c.offset), c.matches)
+        << platform::show(std::u32string(c.pattern)) << " on " << platform::show(c.input);
+  }
+}
+
+TEST(EngineNCFA, StopsAtTheFirstDeadState) {
+  const LazyByteString in = LazyByteString::chunk(
+      ByteString::pack("abX"), LazyByteString::defer([]() -> LazyByteString { throw std::runtime_error("read too far"); }));
+  EXPECT_EQ(spansOf(Engine_NC_FA::execMatch(compile(U"^(ab)*"), 0, U'\n', in).toVector()), (Spans{{0, 2}}));
+}
+
+// ---- generated patterns against an independent matcher --------------------------------------
+
+// A pattern over 'a' and 'b', with the set of ends reachable from a start.
+struct Node {
+  enum Kind { Char, Cat, Alt, Star, Opt } kind;
+  char32_t c = 0;
+  std::shared_ptr<Node> x, y;
+};
+using NodeP = std::shared_ptr<Node>;
+
+NodeP gen(std::mt19937& g, int depth) {
+  auto n = std::make_shared<Node>();
+  const int k = depth <= 0 ? 0 : static_cast<int>(g() % 5);
+  n->kind = static_cast<Node::Kind>(k);
+  if (k == Node::Char) n->c = U"ab"[g() % 2];
+  if (k != Node::Char) n->x = gen(g, depth - 1);
+  if (k == Node::Cat || k == Node::Alt) n->y = gen(g, depth - 1);
+  return n;
+}
+std::u32string text(const NodeP& n) {
+  switch (n->kind) {
+    case Node::Char: return std::u32string(1, n->c);
+    case Node::Cat: return U"(" + text(n->x) + U")(" + text(n->y) + U")";
+    case Node::Alt: return U"(" + text(n->x) + U")|(" + text(n->y) + U")";
+    case Node::Star: return U"(" + text(n->x) + U")*";
+    case Node::Opt: return U"(" + text(n->x) + U")?";
+  }
+  return {};
+}
+std::set<std::size_t> ends(const NodeP& n, const std::u32string& s, std::size_t i) {
+  switch (n->kind) {
+    case Node::Char: return i < s.size() && s[i] == n->c ? std::set<std::size_t>{i + 1} : std::set<std::size_t>{};
+    case Node::Cat: {
+      std::set<std::size_t> out;
+      for (std::size_t j : ends(n->x, s, i)) out.merge(ends(n->y, s, j));
+      return out;
+    }
+    case Node::Alt: {
+      auto out = ends(n->x, s, i);
+      out.merge(ends(n->y, s, i));
+      return out;
+    }
+    case Node::Opt: {
+      auto out = ends(n->x, s, i);
+      out.insert(i);
+      return out;
+    }
+    case Node::Star: {
+      std::set<std::size_t> out{i}, todo{i};
+      while (!todo.empty()) {
+        const std::size_t j = *todo.begin();
+        todo.erase(todo.begin());
+        for (std::size_t e : ends(n->x, s, j))
+          if (out.insert(e).second) todo.insert(e);
+      }
+      return out;
+    }
+  }
+  return {};
+}
+// Leftmost-longest scan: after a non-empty match the next may begin where it
+// ended (also empty), after an empty one only one element later.
+Spans reference(const NodeP& n, const std::u32string& s) {
+  Spans out;
+  for (std::size_t i = 0; i <= s.size();) {
+    const auto e = ends(n, s, i);
+    if (e.empty()) {
+      ++i;
+      continue;
+    }
+    const std::size_t last = *e.rbegin();
+    out.push_back({static_cast<Position>(i), static_cast<std::int64_t>(last - i)});
+    i = last > i ? last : i + 1;
+  }
+  return out;
+}
+
+TEST(EngineProperties, GeneratedPatternsAgreeWithTheReference) {
+  std::mt19937 g(20261215);
+  for (int round = 0; round < 250; ++round) {
+    const NodeP n = gen(g, 1 + static_cast<int>(g() % 4));
+    const std::u32string p = text(n);
+    const Regex r = compile(p);
+    const Regex anchored = compile(U"^(" + p + U")");
+    for (int k = 0; k < 4; ++k) {
+      std::u32string s;
+      for (std::size_t len = g() % 9; len > 0; --len) s += U"abc"[g() % 3];
+      const Spans want = reference(n, s);
+      EXPECT_EQ(nc(r, s), want) << platform::show(p) << " on " << platform::show(s);
+      EXPECT_EQ(tester(r, s), !want.empty()) << platform::show(p) << " on " << platform::show(s);
+      const auto front = ends(n, s, 0);
+      const Spans wantFront = front.empty() ? Spans{} : Spans{{0, static_cast<std::int64_t>(*front.rbegin())}};
+      ASSERT_TRUE(regex_isFrontAnchored(anchored));
+      EXPECT_EQ(ncfa(anchored, s), wantFront) << platform::show(p) << " on " << platform::show(s);
+      EXPECT_EQ(tester(anchored, s), !wantFront.empty()) << platform::show(p) << " on " << platform::show(s);
+    }
+  }
+}
+
+}  // namespace
