@@ -26,7 +26,7 @@ using namespace Common;
 using namespace Scratch;
 using Winner::TagComparator;
 
-constexpr Position kNone = std::numeric_limits<Position>::max();
+using detail::kNone;
 
 /// The walk of one call of a capturing engine, suspended between batches.
 template <class C>

@@ -19,7 +19,7 @@ namespace Text::Regex::ZOVI::RirIZO {
 namespace {
 using namespace Common;
 
-constexpr Position kNone = std::numeric_limits<Position>::max();
+using detail::kNone;
 
 /// One call of the all-matches engine: the walk, suspended between batches.
 template <class C>

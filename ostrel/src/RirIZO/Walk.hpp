@@ -7,9 +7,13 @@
 #include <Text/Regex/ZOVI/RirIZO/MakeTest.hpp>
 #include <Text/Regex/ZOVI/RirIZO/MatchList.hpp>
 
+#include <limits>
 #include <string_view>
 
 namespace Text::Regex::ZOVI::RirIZO::detail {
+
+/// The position no winner or pruning point has.
+inline constexpr Common::Position kNone = std::numeric_limits<Common::Position>::max();
 
 inline Input::StringCursor cursorFor(std::u32string_view s) { return Input::StringCursor(s); }
 inline Input::SeqCursor cursorFor(const platform::Seq<char32_t>& s) { return Input::SeqCursor(s); }
