@@ -269,15 +269,31 @@ TEST(EngineProperties, GeneratedPatternsAgreeWithTheReference) {
   }
 }
 
+// The tester stops at the first accepting state: it pulls no element past the
+// earliest end of any match, or, when there is none, past the one that ends
+// the last attempt. `front`: only the attempt begun at 0 counts.
+void expectTesterReadsBounded(const NodeP& n, const Regex& r, const std::u32string& s, bool multiline = false, bool front = false) {
+  std::size_t first = s.size() + 1, reach = 0;
+  for (std::size_t t = 0; t <= (front ? 0 : s.size()); ++t) {
+    const auto e = ends(n, s, t, multiline);
+    if (!e.empty()) first = std::min(first, *e.begin());
+    reach = std::max(reach, ostrel_test::viable(n, s, t, multiline));
+  }
+  const auto c = ostrel_test::counted(s);
+  const bool yes = Tester::matchTest(r, c.input);
+  const auto label = [&] { return platform::show(text(n)) + (multiline ? " (multi-line)" : "") + " on " + platform::show(s); };
+  EXPECT_EQ(yes, first <= s.size()) << label();
+  EXPECT_LE(c.reads(), std::min(yes ? first : reach, s.size()) + 1) << label();
+  EXPECT_TRUE(c.eachAtMostOnce()) << label();
+}
+
 TEST(EngineProperties, EachElementIsReadOnceAndOnlyAsFarAsTheAnswerNeeds) {
   using ostrel_test::counted;
-  using ostrel_test::viable;
   for (const auto& [n, inputs] : ostrel_test::generated(15122026, 150, U"abc", 10)) {
     const std::u32string p = text(n);
     const Regex r = compile(p);
     const Regex anchored = compile(U"^(" + p + U")");
     for (const std::u32string& s : inputs) {
-      const auto label = [&] { return platform::show(p) + " on " + platform::show(s); };
       {
         const auto c = counted(s);
         ostrel_test::expectReadsBounded(n, s, c, Engine_NC::execMatch(r, 0, U'\n', c.input));
@@ -286,29 +302,8 @@ TEST(EngineProperties, EachElementIsReadOnceAndOnlyAsFarAsTheAnswerNeeds) {
         const auto c = counted(s);
         ostrel_test::expectReadsBounded(n, s, c, Engine_NC_FA::execMatch(anchored, 0, U'\n', c.input), true);
       }
-      // The tester stops at the first accepting state: the earliest end of
-      // any match, or where the last attempt dies when there is none.
-      std::size_t first = s.size() + 1, reach = 0;
-      for (std::size_t t = 0; t <= s.size(); ++t) {
-        const auto e = ends(n, s, t);
-        if (!e.empty()) first = std::min(first, *e.begin());
-        reach = std::max(reach, viable(n, s, t));
-      }
-      {
-        const auto c = counted(s);
-        const bool yes = Tester::matchTest(r, c.input);
-        EXPECT_EQ(yes, first <= s.size()) << label();
-        EXPECT_LE(c.reads(), (yes ? first : std::min(reach, s.size())) + 1) << label();
-        EXPECT_TRUE(c.eachAtMostOnce()) << label();
-      }
-      {
-        const auto c = counted(s);
-        const auto e = ends(n, s, 0);
-        const bool yes = Tester::matchTest(anchored, c.input);
-        EXPECT_EQ(yes, !e.empty()) << label();
-        EXPECT_LE(c.reads(), (yes ? *e.begin() : std::min(viable(n, s, 0), s.size())) + 1) << label();
-        EXPECT_TRUE(c.eachAtMostOnce()) << label();
-      }
+      expectTesterReadsBounded(n, r, s);
+      expectTesterReadsBounded(n, anchored, s, false, true);
     }
   }
 }
@@ -326,6 +321,9 @@ TEST(EngineProperties, TheTesterAgreesWithTheEngineOnLineAnchors) {
         const bool yes = tester(r, s);
         EXPECT_EQ(yes, !got.empty()) << label();
         EXPECT_EQ(yes, !want.empty()) << label();
+        const auto c = ostrel_test::counted(s);
+        ostrel_test::expectReadsBounded(n, s, c, Engine_NC::execMatch(r, 0, U'\n', c.input), false, multiline);
+        expectTesterReadsBounded(n, r, s, multiline);
       }
     }
   }

@@ -135,22 +135,22 @@ inline std::set<std::size_t> ends(const NodeP& n, const std::u32string& s, std::
   }
   return {};
 }
-// The furthest j for which s[i, j) still begins some word of the pattern
-// (patterns without anchors, whose languages are never empty): past j no
-// attempt begun at i can match.
-inline std::size_t viable(const NodeP& n, const std::u32string& s, std::size_t i) {
+// The furthest j for which s[i, j) still begins some word of the pattern:
+// past j no attempt begun at i can match. Exact without anchors (whose
+// languages are never empty); with them it may say further, never less.
+inline std::size_t viable(const NodeP& n, const std::u32string& s, std::size_t i, bool multiline = false) {
   switch (n->kind) {
     case Node::Char: return i < s.size() && s[i] == n->c ? i + 1 : i;
     case Node::Cat: {
-      std::size_t out = viable(n->x, s, i);
-      for (std::size_t j : ends(n->x, s, i)) out = std::max(out, viable(n->y, s, j));
+      std::size_t out = viable(n->x, s, i, multiline);
+      for (std::size_t j : ends(n->x, s, i, multiline)) out = std::max(out, viable(n->y, s, j, multiline));
       return out;
     }
-    case Node::Alt: return std::max(viable(n->x, s, i), viable(n->y, s, i));
-    case Node::Opt: return viable(n->x, s, i);
+    case Node::Alt: return std::max(viable(n->x, s, i, multiline), viable(n->y, s, i, multiline));
+    case Node::Opt: return viable(n->x, s, i, multiline);
     case Node::Star: {
       std::size_t out = i;
-      for (std::size_t j : ends(n, s, i)) out = std::max(out, viable(n->x, s, j));
+      for (std::size_t j : ends(n, s, i, multiline)) out = std::max(out, viable(n->x, s, j, multiline));
       return out;
     }
     case Node::Bol:
@@ -214,7 +214,7 @@ inline CountedInput counted(const std::u32string& s) {
 // that ends that attempt has to be seen). `front` limits the attempts to the
 // one begun at 0.
 inline void expectReadsBounded(const NodeP& n, const std::u32string& s, const CountedInput& c,
-                               const Text::Regex::ZOVI::RirIZO::MatchList& ms, bool front = false) {
+                               const Text::Regex::ZOVI::RirIZO::MatchList& ms, bool front = false, bool multiline = false) {
   const auto label = [&] { return platform::show(text(n)) + " on " + platform::show(s); };
   const Text::Regex::ZOVI::RirIZO::MatchList* at = &ms;
   while (true) {
@@ -222,7 +222,7 @@ inline void expectReadsBounded(const NodeP& n, const std::u32string& s, const Co
     if (!b.matches.empty()) {
       const auto last = static_cast<std::size_t>(b.matches.back().unsafeAt(0).first);
       std::size_t reach = 0;
-      for (std::size_t t = 0; t <= (front ? 0 : last); ++t) reach = std::max(reach, viable(n, s, t));
+      for (std::size_t t = 0; t <= (front ? 0 : last); ++t) reach = std::max(reach, viable(n, s, t, multiline));
       EXPECT_LE(c.reads(), std::min(reach, s.size()) + 1) << label() << ", batch ending with the match at " << last;
     }
     if (!b.rest) break;
