@@ -167,4 +167,22 @@ TEST(EngineProperties, CapturingEnginesAgreeWithTheEnginesWithoutGroups) {
   }
 }
 
+TEST(EngineProperties, TheCapturingEnginesReadEachElementOnceAndOnlyAsFarAsNeeded) {
+  for (const auto& [n, inputs] : ostrel_test::generated(26121, 150, U"abc", 10)) {
+    const std::u32string p = ostrel_test::text(n);
+    const Regex r = compile(p);
+    const Regex front = compile(U"^(" + p + U")");
+    for (const std::u32string& s : inputs) {
+      {
+        const auto c = ostrel_test::counted(s);
+        ostrel_test::expectReadsBounded(n, s, c, Engine::runCapturingEngine(r, 0, U'\n', c.input));
+      }
+      {
+        const auto c = ostrel_test::counted(s);
+        ostrel_test::expectReadsBounded(n, s, c, Engine_FA::execMatch(front, 0, U'\n', c.input), true);
+      }
+    }
+  }
+}
+
 }  // namespace

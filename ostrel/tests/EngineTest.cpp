@@ -246,91 +246,17 @@ TEST(EngineNCFA, StopsAtTheFirstDeadState) {
 
 // ---- generated patterns against an independent matcher --------------------------------------
 
-// A pattern over 'a' and 'b', with the set of ends reachable from a start.
-struct Node {
-  enum Kind { Char, Cat, Alt, Star, Opt } kind;
-  char32_t c = 0;
-  std::shared_ptr<Node> x, y;
-};
-using NodeP = std::shared_ptr<Node>;
-
-NodeP gen(std::mt19937& g, int depth) {
-  auto n = std::make_shared<Node>();
-  const int k = depth <= 0 ? 0 : static_cast<int>(g() % 5);
-  n->kind = static_cast<Node::Kind>(k);
-  if (k == Node::Char) n->c = U"ab"[g() % 2];
-  if (k != Node::Char) n->x = gen(g, depth - 1);
-  if (k == Node::Cat || k == Node::Alt) n->y = gen(g, depth - 1);
-  return n;
-}
-std::u32string text(const NodeP& n) {
-  switch (n->kind) {
-    case Node::Char: return std::u32string(1, n->c);
-    case Node::Cat: return U"(" + text(n->x) + U")(" + text(n->y) + U")";
-    case Node::Alt: return U"(" + text(n->x) + U")|(" + text(n->y) + U")";
-    case Node::Star: return U"(" + text(n->x) + U")*";
-    case Node::Opt: return U"(" + text(n->x) + U")?";
-  }
-  return {};
-}
-std::set<std::size_t> ends(const NodeP& n, const std::u32string& s, std::size_t i) {
-  switch (n->kind) {
-    case Node::Char: return i < s.size() && s[i] == n->c ? std::set<std::size_t>{i + 1} : std::set<std::size_t>{};
-    case Node::Cat: {
-      std::set<std::size_t> out;
-      for (std::size_t j : ends(n->x, s, i)) out.merge(ends(n->y, s, j));
-      return out;
-    }
-    case Node::Alt: {
-      auto out = ends(n->x, s, i);
-      out.merge(ends(n->y, s, i));
-      return out;
-    }
-    case Node::Opt: {
-      auto out = ends(n->x, s, i);
-      out.insert(i);
-      return out;
-    }
-    case Node::Star: {
-      std::set<std::size_t> out{i}, todo{i};
-      while (!todo.empty()) {
-        const std::size_t j = *todo.begin();
-        todo.erase(todo.begin());
-        for (std::size_t e : ends(n->x, s, j))
-          if (out.insert(e).second) todo.insert(e);
-      }
-      return out;
-    }
-  }
-  return {};
-}
-// Leftmost-longest scan: after a non-empty match the next may begin where it
-// ended (also empty), after an empty one only one element later.
-Spans reference(const NodeP& n, const std::u32string& s) {
-  Spans out;
-  for (std::size_t i = 0; i <= s.size();) {
-    const auto e = ends(n, s, i);
-    if (e.empty()) {
-      ++i;
-      continue;
-    }
-    const std::size_t last = *e.rbegin();
-    out.push_back({static_cast<Position>(i), static_cast<std::int64_t>(last - i)});
-    i = last > i ? last : i + 1;
-  }
-  return out;
-}
+using ostrel_test::ends;
+using ostrel_test::NodeP;
+using ostrel_test::reference;
+using ostrel_test::text;
 
 TEST(EngineProperties, GeneratedPatternsAgreeWithTheReference) {
-  std::mt19937 g(20261215);
-  for (int round = 0; round < 250; ++round) {
-    const NodeP n = gen(g, 1 + static_cast<int>(g() % 4));
+  for (const auto& [n, inputs] : ostrel_test::generated(20261215, 250, U"abc", 9)) {
     const std::u32string p = text(n);
     const Regex r = compile(p);
     const Regex anchored = compile(U"^(" + p + U")");
-    for (int k = 0; k < 4; ++k) {
-      std::u32string s;
-      for (std::size_t len = g() % 9; len > 0; --len) s += U"abc"[g() % 3];
+    for (const std::u32string& s : inputs) {
       const Spans want = reference(n, s);
       EXPECT_EQ(nc(r, s), want) << platform::show(p) << " on " << platform::show(s);
       EXPECT_EQ(tester(r, s), !want.empty()) << platform::show(p) << " on " << platform::show(s);
@@ -339,6 +265,66 @@ TEST(EngineProperties, GeneratedPatternsAgreeWithTheReference) {
       ASSERT_TRUE(regex_isFrontAnchored(anchored));
       EXPECT_EQ(ncfa(anchored, s), wantFront) << platform::show(p) << " on " << platform::show(s);
       EXPECT_EQ(tester(anchored, s), !wantFront.empty()) << platform::show(p) << " on " << platform::show(s);
+    }
+  }
+}
+
+// The tester stops at the first accepting state: it pulls no element past the
+// earliest end of any match, or, when there is none, past the one that ends
+// the last attempt. `front`: only the attempt begun at 0 counts.
+void expectTesterReadsBounded(const NodeP& n, const Regex& r, const std::u32string& s, bool multiline = false, bool front = false) {
+  std::size_t first = s.size() + 1, reach = 0;
+  for (std::size_t t = 0; t <= (front ? 0 : s.size()); ++t) {
+    const auto e = ends(n, s, t, multiline);
+    if (!e.empty()) first = std::min(first, *e.begin());
+    reach = std::max(reach, ostrel_test::viable(n, s, t, multiline));
+  }
+  const auto c = ostrel_test::counted(s);
+  const bool yes = Tester::matchTest(r, c.input);
+  const auto label = [&] { return platform::show(text(n)) + (multiline ? " (multi-line)" : "") + " on " + platform::show(s); };
+  EXPECT_EQ(yes, first <= s.size()) << label();
+  EXPECT_LE(c.reads(), std::min(yes ? first : reach, s.size()) + 1) << label();
+  EXPECT_TRUE(c.eachAtMostOnce()) << label();
+}
+
+TEST(EngineProperties, EachElementIsReadOnceAndOnlyAsFarAsTheAnswerNeeds) {
+  using ostrel_test::counted;
+  for (const auto& [n, inputs] : ostrel_test::generated(15122026, 150, U"abc", 10)) {
+    const std::u32string p = text(n);
+    const Regex r = compile(p);
+    const Regex anchored = compile(U"^(" + p + U")");
+    for (const std::u32string& s : inputs) {
+      {
+        const auto c = counted(s);
+        ostrel_test::expectReadsBounded(n, s, c, Engine_NC::execMatch(r, 0, U'\n', c.input));
+      }
+      {
+        const auto c = counted(s);
+        ostrel_test::expectReadsBounded(n, s, c, Engine_NC_FA::execMatch(anchored, 0, U'\n', c.input), true);
+      }
+      expectTesterReadsBounded(n, r, s);
+      expectTesterReadsBounded(n, anchored, s, false, true);
+    }
+  }
+}
+
+TEST(EngineProperties, TheTesterAgreesWithTheEngineOnLineAnchors) {
+  for (const auto& [n, inputs] : ostrel_test::generated(1512, 250, U"ab\n", 9, true)) {
+    const std::u32string p = text(n);
+    for (const bool multiline : {false, true}) {
+      const Regex r = compile(p, multiline ? kMulti : kSingle);
+      for (const std::u32string& s : inputs) {
+        const auto label = [&] { return platform::show(p) + (multiline ? " (multi-line)" : "") + " on " + platform::show(s); };
+        const Spans want = reference(n, s, multiline);
+        const Spans got = nc(r, s);
+        EXPECT_EQ(got, want) << label();
+        const bool yes = tester(r, s);
+        EXPECT_EQ(yes, !got.empty()) << label();
+        EXPECT_EQ(yes, !want.empty()) << label();
+        const auto c = ostrel_test::counted(s);
+        ostrel_test::expectReadsBounded(n, s, c, Engine_NC::execMatch(r, 0, U'\n', c.input), false, multiline);
+        expectTesterReadsBounded(n, r, s, multiline);
+      }
     }
   }
 }
