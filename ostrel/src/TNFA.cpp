@@ -1,6 +1,7 @@
 #include <Text/Regex/ZOVI/TNFA.hpp>
 
 #include "NfaBudget.hpp"
+#include "TaskLists.hpp"
 
 #include <platform/Error.hpp>
 #include <platform/Unicode.hpp>
@@ -39,7 +40,7 @@ using Common::QTTesting;
 using Common::StateEntry;
 
 namespace {
-constexpr std::string_view kModule = "Text.Regex.ZOVI.TNFA";
+using shared::kModule;
 
 UpdateList append(const UpdateList& a, const UpdateList& b) {
   if (a.empty()) return b;
@@ -261,16 +262,8 @@ const QT& targetTree(const Cont& k) noexcept {
 }
 
 namespace {
-TaskList before(TaskList front, const TaskList& rest) {
-  front.insert(front.end(), rest.begin(), rest.end());
-  return front;
-}
-TaskList tasksOf(const std::vector<Tag>& tags, TagTask t) {
-  TaskList out;
-  out.reserve(tags.size());
-  for (Tag x : tags) out.emplace_back(x, t);
-  return out;
-}
+using shared::before;
+using shared::tasksOf;
 Cont withTasks(TaskList ts, const Cont& k) { return Cont{std::move(ts), k.contTarget}; }
 }  // namespace
 

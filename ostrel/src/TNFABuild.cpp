@@ -13,6 +13,7 @@
 
 #include "LargeStack.hpp"
 #include "NfaBudget.hpp"
+#include "TaskLists.hpp"
 
 #include <Data/Array/Base.hpp>
 #include <platform/Error.hpp>
@@ -30,7 +31,7 @@ using CorePattern::Q;
 
 namespace {
 
-constexpr std::string_view kModule = "Text.Regex.ZOVI.TNFA";
+using shared::kModule;
 
 [[noreturn]] void tooEarly(std::string_view what) {
   Common::common_error(kModule, std::string("internal: ") + std::string(what) +
@@ -94,15 +95,8 @@ struct LNull {
   std::optional<std::pair<TaskList, Slot*>> ready;
 };
 
-TaskList before(TaskList front, const TaskList& rest) {
-  front.insert(front.end(), rest.begin(), rest.end());
-  return front;
-}
-TaskList tasksOf(const std::vector<Tag>& tags, TagTask t) {
-  TaskList out;
-  for (Tag x : tags) out.emplace_back(x, t);
-  return out;
-}
+using shared::before;
+using shared::tasksOf;
 TaskList tasksOf(const UpdateList& u) {
   TaskList out;
   for (const auto& x : u) out.push_back(taskOf(x));

@@ -1,13 +1,15 @@
 #include <platform/Builder.hpp>
 #include <platform/Text.hpp>
 
+#include "Scalar.hpp"
+
 #include <cstdio>
 
 namespace platform {
 
 namespace {
 int utf8Width(char32_t c) noexcept { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
-char32_t scalar(char32_t c) noexcept { return (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF ? 0xFFFD : c; }
+using detail::scalar;
 // Writes the UTF-8 of a scalar value, by the builders' encoder.
 std::uint8_t* put(std::uint8_t* d, char32_t c) noexcept { return prim::utf8Char.store(c, d); }
 Text wholeArray(ShortByteString a) {

@@ -1,12 +1,14 @@
 #include <platform/TextBuilder.hpp>
 
+#include "Scalar.hpp"
+
 #include <algorithm>
 #include <memory>
 
 namespace platform {
 
 namespace {
-char32_t scalar(char32_t c) noexcept { return (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF ? 0xFFFD : c; }
+using detail::scalar;
 
 // Copies whole characters of `t` (from byte `from`) into the buffers.
 BuildStep textCopyStep(Text t, std::int64_t from, BuildStep k) {

@@ -111,6 +111,19 @@ struct Kids {
   }
 };
 
+/// What is left of a branch whose walk kept `kids` at the bits of `b`:
+/// nothing, the one leaf or collision itself, or a node over the kept children.
+template <class K, class V>
+HashMap<K, V> rebuiltBranch(Bitmap b, Kids<HashMap<K, V>>& kids) {
+  if (kids.n == 0) return HashMap<K, V>();
+  if (kids.n == 1) {
+    Kind ck = kids.a[0].kind();
+    if (ck == Kind::Leaf || ck == Kind::Collision) return std::move(kids.a[0]);
+    return Trie<K, V>::one(b, std::move(kids.a[0]));
+  }
+  return Trie<K, V>::bitmapOrFull(b, kids.mover());
+}
+
 template <class K, class V>
 struct Walks {
   using M = HashMap<K, V>;
@@ -373,13 +386,7 @@ struct Intersect {
         else
           kids.push(std::move(r));
       }
-      if (kids.n == 0) return MU();
-      if (kids.n == 1) {
-        Kind ck = kids.a[0].kind();
-        if (ck == Kind::Leaf || ck == Kind::Collision) return std::move(kids.a[0]);
-        return TU::one(final_, std::move(kids.a[0]));
-      }
-      return TU::bitmapOrFull(final_, kids.mover());
+      return rebuiltBranch<K, U>(final_, kids);
     }
     // A branch against a collision: follow the branch toward the hash.
     if (k2 == Kind::Collision) {
@@ -534,13 +541,7 @@ HashMap<K, U> filterMap(LeafFn& leafFn, EntryFn& entryFn, const HashMap<K, V>& t
         else
           kids.push(std::move(r));
       }
-      if (kids.n == 0) return MU();
-      if (kids.n == 1) {
-        Kind ck = kids.a[0].kind();
-        if (ck == Kind::Leaf || ck == Kind::Collision) return std::move(kids.a[0]);
-        return TU::one(b, std::move(kids.a[0]));
-      }
-      return TU::bitmapOrFull(b, kids.mover());
+      return rebuiltBranch<K, U>(b, kids);
     }
   }
 }

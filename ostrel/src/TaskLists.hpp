@@ -1,0 +1,29 @@
+// Tag-task lists and the module name shared by the transition algebra
+// (TNFA.cpp) and the per-node construction (TNFABuild.cpp).
+#pragma once
+
+#include <Text/Regex/ZOVI/TNFA.hpp>
+
+#include <string_view>
+#include <vector>
+
+namespace Text::Regex::ZOVI::TNFA::shared {
+
+/// The module this stage's internal errors name.
+inline constexpr std::string_view kModule = "Text.Regex.ZOVI.TNFA";
+
+/// `front` followed by `rest`.
+inline TaskList before(TaskList front, const TaskList& rest) {
+  front.insert(front.end(), rest.begin(), rest.end());
+  return front;
+}
+
+/// One task `t` for each tag, in order.
+inline TaskList tasksOf(const std::vector<Tag>& tags, TagTask t) {
+  TaskList out;
+  out.reserve(tags.size());
+  for (Tag x : tags) out.emplace_back(x, t);
+  return out;
+}
+
+}  // namespace Text::Regex::ZOVI::TNFA::shared
