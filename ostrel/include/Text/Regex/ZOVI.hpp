@@ -34,7 +34,12 @@
 // Thread-safety: pure functions; compiled patterns are immutable and shared.
 #pragma once
 
+#include <Text/Regex/ZOVI/ByteString.hpp>
+#include <Text/Regex/ZOVI/ByteString/Lazy.hpp>
+#include <Text/Regex/ZOVI/Sequence.hpp>
 #include <Text/Regex/ZOVI/String.hpp>
+#include <Text/Regex/ZOVI/Text.hpp>
+#include <Text/Regex/ZOVI/Text/Lazy.hpp>
 
 #include <array>
 #include <cstdint>

@@ -63,12 +63,12 @@ struct OSTREL_API FrontEnd {
   static std::optional<S> firstMatch(const Regex& r, Arg<S> s);
 };
 
-extern template struct FrontEnd<std::u32string_view>;
-extern template struct FrontEnd<platform::Seq<char32_t>>;
-extern template struct FrontEnd<platform::ByteString>;
-extern template struct FrontEnd<platform::LazyByteString>;
-extern template struct FrontEnd<platform::Text>;
-extern template struct FrontEnd<platform::LazyText>;
+extern template struct OSTREL_API FrontEnd<std::u32string_view>;
+extern template struct OSTREL_API FrontEnd<platform::Seq<char32_t>>;
+extern template struct OSTREL_API FrontEnd<platform::ByteString>;
+extern template struct OSTREL_API FrontEnd<platform::LazyByteString>;
+extern template struct OSTREL_API FrontEnd<platform::Text>;
+extern template struct OSTREL_API FrontEnd<platform::LazyText>;
 
 template <class S>
 concept FrontEndInput = std::is_same_v<S, std::u32string_view> || std::is_same_v<S, platform::Seq<char32_t>> ||
