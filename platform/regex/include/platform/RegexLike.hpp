@@ -37,15 +37,14 @@
 // gives the value of `match` otherwise.
 //
 //   template <>
-//   struct platform::RegexOptions<MyRegex, MyComp, MyExec> {
-//     static MyComp blankCompOpt();
-//     static MyExec blankExecOpt();
-//     static MyComp defaultCompOpt();
-//     static MyExec defaultExecOpt();
-//     static MyRegex setExecOpts(const MyExec&, const MyRegex&);  // a new value; the argument stays
-//     static MyExec getExecOpts(const MyRegex&);
+//   struct platform::RegexLike<MyRegex, platform::Text> {
+//     using MatchArray = ...;       // offsets per group, unsafeAt(k)
+//     using MatchTextArray = ...;   // (text, (offset, length)) per group
+//     static std::optional<MatchArray> matchOnce(const MyRegex&, const platform::Text&);
+//     ...                           // matchAll, matchCount, matchTest, matchAllText, matchOnceText
 //   };
-//   bool yes = platform::RegexContext<MyRegex, Text, bool>::match(r, text);
+//   bool yes = platform::RegexContext<MyRegex, platform::Text, bool>::match(r, text);
+//   std::int64_t n = platform::RegexContext<MyRegex, platform::Text, std::int64_t>::match(r, text);
 //
 // Thread-safety: the interface holds no state; instances give constants and
 // pure functions, callable from any thread.
@@ -104,30 +103,21 @@ struct Extract<Seq<char32_t>> : ExtractDefaults<Seq<char32_t>> {
   static Seq<char32_t> after(std::int64_t n, const Seq<char32_t>& s) { return seq::drop(n, s); }
   static Seq<char32_t> empty() { return {}; }
 };
-template <>
-struct Extract<ByteString> : ExtractDefaults<ByteString> {
-  static ByteString before(std::int64_t n, const ByteString& s) { return s.take(n); }
-  static ByteString after(std::int64_t n, const ByteString& s) { return s.drop(n); }
-  static ByteString empty() { return {}; }
+/// Inputs whose own take and drop cut them (clamped as for lists).
+template <class Source>
+struct ExtractByTakeDrop : ExtractDefaults<Source> {
+  static Source before(std::int64_t n, const Source& s) { return s.take(n); }
+  static Source after(std::int64_t n, const Source& s) { return s.drop(n); }
+  static Source empty() { return {}; }
 };
 template <>
-struct Extract<LazyByteString> : ExtractDefaults<LazyByteString> {
-  static LazyByteString before(std::int64_t n, const LazyByteString& s) { return s.take(n); }
-  static LazyByteString after(std::int64_t n, const LazyByteString& s) { return s.drop(n); }
-  static LazyByteString empty() { return {}; }
-};
+struct Extract<ByteString> : ExtractByTakeDrop<ByteString> {};
 template <>
-struct Extract<Text> : ExtractDefaults<Text> {
-  static Text before(std::int64_t n, const Text& s) { return s.take(n); }
-  static Text after(std::int64_t n, const Text& s) { return s.drop(n); }
-  static Text empty() { return {}; }
-};
+struct Extract<LazyByteString> : ExtractByTakeDrop<LazyByteString> {};
 template <>
-struct Extract<LazyText> : ExtractDefaults<LazyText> {
-  static LazyText before(std::int64_t n, const LazyText& s) { return s.take(n); }
-  static LazyText after(std::int64_t n, const LazyText& s) { return s.drop(n); }
-  static LazyText empty() { return {}; }
-};
+struct Extract<Text> : ExtractByTakeDrop<Text> {};
+template <>
+struct Extract<LazyText> : ExtractByTakeDrop<LazyText> {};
 
 template <class Source>
 concept HasExtract = requires(const Source& s, const MatchSpan& m) {

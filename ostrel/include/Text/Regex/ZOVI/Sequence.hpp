@@ -26,16 +26,6 @@
 
 namespace Text::Regex::ZOVI::Sequence {
 
-using Common::CompOption;
-using Common::defaultCompOpt;
-using Common::defaultExecOpt;
-using Common::ExecOption;
-using Common::Regex;
-using ::Text::Regex::ZOVI::MatchArray;
-using ::Text::Regex::ZOVI::MatchOnceText;
-using ::Text::Regex::ZOVI::MatchTextArray;
-using ::Text::Regex::ZOVI::Regexec;
-
 OSTREL_FRONT_END_FUNCTIONS(platform::Seq<char32_t>)
 
 }  // namespace Text::Regex::ZOVI::Sequence

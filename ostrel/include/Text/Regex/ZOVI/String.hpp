@@ -36,16 +36,6 @@
 
 namespace Text::Regex::ZOVI::String {
 
-using Common::CompOption;
-using Common::defaultCompOpt;
-using Common::defaultExecOpt;
-using Common::ExecOption;
-using Common::Regex;
-using ::Text::Regex::ZOVI::MatchArray;
-using ::Text::Regex::ZOVI::MatchOnceText;
-using ::Text::Regex::ZOVI::MatchTextArray;
-using ::Text::Regex::ZOVI::Regexec;
-
 OSTREL_FRONT_END_FUNCTIONS(std::u32string_view)
 
 }  // namespace Text::Regex::ZOVI::String

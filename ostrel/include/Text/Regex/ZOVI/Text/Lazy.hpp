@@ -24,16 +24,6 @@
 
 namespace Text::Regex::ZOVI::Text::Lazy {
 
-using Common::CompOption;
-using Common::defaultCompOpt;
-using Common::defaultExecOpt;
-using Common::ExecOption;
-using Common::Regex;
-using ::Text::Regex::ZOVI::MatchArray;
-using ::Text::Regex::ZOVI::MatchOnceText;
-using ::Text::Regex::ZOVI::MatchTextArray;
-using ::Text::Regex::ZOVI::Regexec;
-
 OSTREL_FRONT_END_FUNCTIONS(platform::LazyText)
 
 }  // namespace Text::Regex::ZOVI::Text::Lazy

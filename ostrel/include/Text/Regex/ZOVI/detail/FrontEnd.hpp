@@ -150,8 +150,17 @@ struct platform::RegexContext<::Text::Regex::ZOVI::Common::Regex, S, S> {
   }
 };
 
-/// Declares, in a front end's namespace, its functions for input kind S.
+/// Declares, in a front end's namespace, its names and functions for input kind S.
 #define OSTREL_FRONT_END_FUNCTIONS(S)                                                                          \
+  using ::Text::Regex::ZOVI::Common::CompOption;                                                               \
+  using ::Text::Regex::ZOVI::Common::defaultCompOpt;                                                           \
+  using ::Text::Regex::ZOVI::Common::defaultExecOpt;                                                           \
+  using ::Text::Regex::ZOVI::Common::ExecOption;                                                               \
+  using ::Text::Regex::ZOVI::Common::Regex;                                                                    \
+  using ::Text::Regex::ZOVI::MatchArray;                                                                       \
+  using ::Text::Regex::ZOVI::MatchOnceText;                                                                    \
+  using ::Text::Regex::ZOVI::MatchTextArray;                                                                   \
+  using ::Text::Regex::ZOVI::Regexec;                                                                          \
   using Input = S;                                                                                             \
   using FE_ = ::Text::Regex::ZOVI::detail::FrontEnd<S>;                                                        \
   using In_ = ::Text::Regex::ZOVI::detail::Arg<S>;                                                             \
@@ -168,7 +177,7 @@ struct platform::RegexContext<::Text::Regex::ZOVI::Common::Regex, S, S> {
     return FE_::makeRegexOpts(c, e, pattern);                                                                  \
   }                                                                                                            \
   inline Regex makeRegex(In_ pattern) {                                                                        \
-    return FE_::makeRegexOpts(Common::defaultCompOpt, Common::defaultExecOpt, pattern);                        \
+    return FE_::makeRegexOpts(defaultCompOpt, defaultExecOpt, pattern);                                        \
   }                                                                                                            \
   template <class M>                                                                                           \
     requires platform::IsMonadFail<M>                                                                          \
