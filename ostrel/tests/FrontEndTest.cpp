@@ -315,16 +315,20 @@ std::vector<Answers> answersOfEach(const Regex& r, const std::u32string& chars) 
 
 TEST(FrontEnds, EveryKindGivesTheSameAnswersAndCountsEqualLists) {
   const std::vector<std::u32string> patterns = {U"a*",      U"(a)|b",   U"(a*)(b?)", U"b(c)",      U"(a|b)*c",
-                                                U"x*$",     U"^a|b",    U"\u00f1+",  U"(a)(b)?|c", U"((a)|(b))+"};
-  const std::vector<std::u32string> inputs = {U"", U"b", U"abc", U"baab", U"a\u00f1\u00f1b", U"cbbcab", U"aaa"};
+                                                U"x*$",     U"^a|b",    U"\u00f1+",  U"(a)(b)?|c", U"((a)|(b))+",
+                                                U"^(a|b)*", U"^b$"};
+  const std::vector<std::u32string> inputs = {U"", U"b", U"abc", U"baab", U"a\u00f1\u00f1b", U"cbbcab", U"aaa", U"ab\nba"};
   for (const auto& p : patterns) {
-    for (const bool capture : {true, false}) {
-      const Regex r = zs::makeRegexOpts(defaultCompOpt, zv::Common::ExecOption{capture}, p);
+    // Single-line options make the patterns that begin with ^ front-anchored.
+    for (const auto& [opts, capture] : {std::pair{defaultCompOpt, true}, std::pair{defaultCompOpt, false},
+                                        std::pair{zv::Common::blankCompOpt, true}, std::pair{zv::Common::blankCompOpt, false}}) {
+      const Regex r = zs::makeRegexOpts(opts, zv::Common::ExecOption{capture}, p);
       for (const auto& s : inputs) {
-        SCOPED_TRACE(platform::show(p) + " on " + platform::show(s));
+        SCOPED_TRACE(platform::show(p) + " on " + platform::show(s) + (opts.multiline ? " multi-line" : " single-line"));
         const auto each = answersOfEach<std::u32string_view, Seq<char32_t>, ByteString, LazyByteString, PText, LazyText>(r, s);
         const Answers& first = each.front();
         EXPECT_EQ(first.count, static_cast<std::int64_t>(first.all.size()));
+        EXPECT_EQ(first.test, !first.all.empty());
         std::vector<Texts> cut;
         for (const auto& spans : first.all) {
           Texts t;

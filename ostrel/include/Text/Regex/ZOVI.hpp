@@ -88,7 +88,7 @@ platform::Ap<M, Target> matchRegexM(const Subject& subject, const Pattern& patte
   const S s(subject);
   return platform::Monad<M>::bind(
       platform::RegexMaker<Regex, CompOption, ExecOption, P>::template makeRegexM<M>(P(pattern)),
-      [&s](const Regex& r) { return platform::RegexContext<Regex, S, Target>::template matchM<M>(r, s); });
+      [s](const Regex& r) { return platform::RegexContext<Regex, S, Target>::template matchM<M>(r, s); });
 }
 template <class M, class Target, class Pattern>
   requires detail::viewsCharacters<Target>
