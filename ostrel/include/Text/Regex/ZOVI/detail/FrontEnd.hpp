@@ -3,6 +3,12 @@
 // once per input kind in the library) and the class-interface instances
 // that forward to them. Include a front end's own header instead
 // (Text/Regex/ZOVI/String.hpp, ...).
+//
+// Ownership: a result's texts share the input's storage (buffers, text
+// arrays, chunks and sequence nodes are reference counted); those of a
+// character view point into characters the caller owns and keeps alive.
+// Thread-safety: every operation is pure; a Regex and every result may be
+// shared between threads.
 #pragma once
 
 #include <Text/Regex/ZOVI/Common.hpp>
