@@ -1,5 +1,6 @@
 #include "tour.hpp"
 
+#include <Text/Regex/ZOVI.hpp>
 #include <Text/Regex/ZOVI/Common.hpp>
 #include <Text/Regex/ZOVI/ReadRegex.hpp>
 #include <Text/Regex/ZOVI/ZOVI.hpp>
@@ -47,4 +48,23 @@ void tourOstrel() {
   const Regex r = Text::Regex::ZOVI::ZOVI::patternToRegex(parsed.right(), blankCompOpt, defaultExecOpt);
   const std::string listing = Text::Regex::ZOVI::ZOVI::examineDFA(r);
   std::printf("[ostrel] %s\n", listing.substr(0, listing.find('\n')).c_str());
+  // The front ends: compile once, then match; a group that took no part
+  // is (-1,0) with the empty text. The texts are views of the input.
+  namespace zs = Text::Regex::ZOVI::String;
+  const Regex dates = zs::makeRegex(U"([0-9]{4})-([0-9]{2})(-([0-9]{2}))?");
+  const std::u32string subject = U"released 2024-05, patched 2024-06-17";
+  for (const auto& m : zs::matchAllText(dates, subject)) {
+    std::printf("[ostrel] match");
+    for (std::int64_t k = 0; k < m.count(); ++k) {
+      const auto& [text, span] = m.unsafeAt(k);
+      std::printf(" %lld:\"%s\"(%lld,%lld)", static_cast<long long>(k),
+                  std::string(text.begin(), text.end()).c_str(), static_cast<long long>(span.first),
+                  static_cast<long long>(span.second));
+    }
+    std::printf("\n");
+  }
+  // One step, with the result type asked for; a bad pattern is a Left.
+  std::printf("[ostrel] %lld matches of [0-9]+ in a text\n",
+              static_cast<long long>(Text::Regex::ZOVI::matchRegex<std::int64_t>(platform::Text::pack(subject), U"[0-9]+")));
+  std::printf("[ostrel] %s\n", zs::compile(defaultCompOpt, defaultExecOpt, U"(a").left().c_str());
 }

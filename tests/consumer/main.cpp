@@ -128,6 +128,7 @@
 #include <Data/HashSet/Internal/Lift.hpp>
 #endif
 #ifdef HAVE_OSTREL
+#include <Text/Regex/ZOVI.hpp>
 #include <Text/Regex/ZOVI/Common.hpp>
 #include <Text/Regex/ZOVI/CorePattern.hpp>
 #include <Text/Regex/ZOVI/ReadRegex.hpp>
@@ -439,6 +440,12 @@ int main() {
               ms[0].unsafeAt(1) == std::pair<std::int64_t, std::int64_t>(-1, 0) &&
               Text::Regex::ZOVI::RirIZO::Tester::matchTest(g, std::u32string_view(U"xb")),
           "ostrel engines");
+    namespace zt = Text::Regex::ZOVI::Text;
+    const auto once = zt::matchOnceText(zt::makeRegex(platform::Text::pack(U"(a)|b")), platform::Text::pack(U"\u00f1b"));
+    check(once && std::get<0>(*once) == platform::Text::pack(U"\u00f1") && std::get<1>(*once).unsafeAt(1).first.null() &&
+              Text::Regex::ZOVI::matchRegex<std::int64_t>(U"abab", U"ab") == 2 &&
+              Text::Regex::ZOVI::String::compile(defaultCompOpt, defaultExecOpt, U"(").isLeft(),
+          "ostrel front ends");
   }
 #endif
 #ifdef HAVE_PLATFORM_READER

@@ -23,15 +23,22 @@ std::optional<std::pair<char32_t, LazyText>> LazyText::uncons() const {
   return std::pair<char32_t, LazyText>(v->first, chunk(v->second, std::move(u->second)));
 }
 
+// take and drop decode only the characters they pass: a chunk is measured
+// whole only when all of it is passed.
 LazyText LazyText::take(std::int64_t k) const {
   std::vector<Text> kept;
   LazyText cur = *this;
   while (k > 0) {
     auto u = cur.unconsChunk();
     if (!u) break;
-    const std::int64_t n = u->first.length();
-    kept.push_back(u->first.take(k));
-    k -= n;
+    const Text& c = u->first;
+    const std::int64_t i = c.charOffset(k);
+    if (i < c.codeUnits()) {  // more than k characters: cut at k
+      kept.push_back(Text::fromArray(c.array(), c.offset(), i));
+      break;
+    }
+    kept.push_back(c);
+    k -= c.length();
     cur = std::move(u->second);
   }
   return fromChunks(kept);
@@ -42,9 +49,10 @@ LazyText LazyText::drop(std::int64_t k) const {
   while (k > 0) {
     auto u = cur.unconsChunk();
     if (!u) return {};
-    const std::int64_t n = u->first.length();
-    if (n > k) return chunk(u->first.drop(k), std::move(u->second));
-    k -= n;
+    const Text& c = u->first;
+    const std::int64_t i = c.charOffset(k);
+    if (i < c.codeUnits()) return chunk(Text::fromArray(c.array(), c.offset() + i, c.codeUnits() - i), std::move(u->second));
+    k -= c.length();
     cur = std::move(u->second);
   }
   return cur;

@@ -5,6 +5,8 @@
 #include <suite_test/ErrorText.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace platform;
 using suite_test::errorText;
 
@@ -91,6 +93,20 @@ TEST(LazyText, ChunksStepAsTheirConcatenation) {
   EXPECT_EQ(append(l, LazyText::pack(U"!")).unpack(), U"ab\u00E9!");
   EXPECT_EQ(show(l), "\"ab\\233\"");
   EXPECT_LT(LazyText::pack(U"ab"), l);
+}
+
+TEST(LazyText, TakeAndDropCutAtEveryCountAcrossChunks) {
+  const std::u32string all = U"a\u00E9\u20ACb\U0001F600cd\u00F1";
+  const LazyText l = LazyText::fromChunks(
+      {Text::pack(U"a\u00E9"), Text::pack(U"\u20AC"), Text::pack(U"b\U0001F600cd"), Text::pack(U"\u00F1")});
+  const auto n = static_cast<std::int64_t>(all.size());
+  for (std::int64_t k = -1; k <= n + 1; ++k) {
+    const std::size_t c = static_cast<std::size_t>(std::clamp<std::int64_t>(k, 0, n));
+    EXPECT_EQ(l.take(k).unpack(), all.substr(0, c)) << k;
+    EXPECT_EQ(l.drop(k).unpack(), all.substr(c)) << k;
+    EXPECT_EQ(l.drop(k).take(2).unpack(), all.substr(c, 2)) << k;
+  }
+  EXPECT_TRUE(l.drop(n).null());
 }
 
 TEST(TextBuilder, WritesCharactersStringsTextsAndDecimals) {
