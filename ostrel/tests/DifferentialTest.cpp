@@ -1,0 +1,434 @@
+// ostrel against two other POSIX matchers, the C library's regexec and TRE,
+// on generated patterns of the extended syntax they all share: the first
+// match with its groups, and every whole match of a scan.
+//
+// Where the others answer differently for a reason this library decides
+// otherwise on purpose, the case is recognised by an entry of
+// `knownDifferences` below, which says why; every other disagreement fails.
+// The cases come from a fixed seed; OSTREL_DIFF_PATTERNS raises the number
+// of patterns for a longer run and OSTREL_DIFF_SEED picks other cases.
+#include <Text/Regex/ZOVI/ReadRegex.hpp>
+#include <Text/Regex/ZOVI/RirIZO/Engine.hpp>
+#include <Text/Regex/ZOVI/ZOVI.hpp>
+#include <gtest/gtest.h>
+
+#include "Peers.hpp"
+#include "PosixReference.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace Text::Regex::ZOVI;
+using ostrel_peer::Span;
+using ostrel_peer::Spans;
+
+// ---- the cases ------------------------------------------------------------------------------
+
+// One of the three option sets, with the peers' flags that mean the same.
+struct Mode {
+  const char* name;
+  Common::CompOption options;
+  ostrel_peer::Flags flags;
+  std::string_view letters;  // the input alphabet
+};
+constexpr Common::CompOption withMultiline(Common::CompOption o) {
+  o.multiline = true;
+  return o;
+}
+constexpr Common::CompOption caseless(Common::CompOption o) {
+  o.caseSensitive = false;
+  return o;
+}
+const Mode kModes[] = {
+    {"default", Common::blankCompOpt, {false, false}, "aabbc"},
+    {"multiline", withMultiline(Common::blankCompOpt), {true, false}, "aab\n\n"},
+    {"caseless", caseless(Common::blankCompOpt), {false, true}, "abcAB"},
+};
+
+// Patterns over a, b, c (and A, B when case is ignored): literals, dot,
+// brackets with ranges and classes, groups, alternation, the repetition
+// marks, small bounds and the line anchors. Repetition marks follow atoms
+// only: a repeated anchor, an empty group or an empty branch have no meaning
+// the three matchers share.
+class PatternGen {
+ public:
+  PatternGen(std::mt19937& g, bool upper) : g_(g), upper_(upper) {}
+
+  std::string alternation(int depth) {
+    std::string out = branch(depth);
+    for (int k = pick(5) == 0 ? 1 + pick(2) : 0; k > 0; --k) out += "|" + branch(depth);
+    return out;
+  }
+
+ private:
+  int pick(int n) { return static_cast<int>(g_() % static_cast<unsigned>(n)); }
+
+  std::string branch(int depth) {
+    std::string out;
+    for (int k = 1 + pick(3); k > 0; --k) out += piece(depth);
+    return out;
+  }
+  std::string piece(int depth) {
+    switch (pick(14)) {
+      case 0: return "^";
+      case 1: return "$";
+      default: break;
+    }
+    std::string a = atom(depth);
+    switch (pick(12)) {
+      case 0:
+      case 1: return a + "*";
+      case 2: return a + "+";
+      case 3:
+      case 4: return a + "?";
+      case 5: return a + bound();
+      default: return a;
+    }
+  }
+  std::string bound() {
+    const int m = pick(3);
+    switch (pick(3)) {
+      case 0: return "{" + std::to_string(m) + "}";
+      case 1: return "{" + std::to_string(m) + ",}";
+      default: return "{" + std::to_string(m) + "," + std::to_string(m + pick(3)) + "}";
+    }
+  }
+  std::string atom(int depth) {
+    const int k = pick(20);
+    if (depth > 0 && k < 6) return "(" + alternation(depth - 1) + ")";
+    if (k < 8) return ".";
+    if (k < 11) return bracket();
+    return std::string(1, letter());
+  }
+  char letter() {
+    static constexpr std::string_view lower = "aabbc", mixed = "abcAB";
+    const std::string_view from = upper_ ? mixed : lower;
+    return from[static_cast<std::size_t>(pick(static_cast<int>(from.size())))];
+  }
+  std::string bracket() {
+    static const char* const elements[] = {"a-b", "b-c", "A-B", "[:alpha:]", "[:lower:]", "[:upper:]", "[:space:]", "[:digit:]"};
+    std::string out = pick(3) == 0 ? "[^" : "[";
+    for (int k = 1 + pick(2); k > 0; --k) out += pick(2) ? std::string(1, letter()) : elements[pick(8)];
+    return out + "]";
+  }
+
+  std::mt19937& g_;
+  bool upper_;
+};
+
+struct Case {
+  const Mode* mode;
+  std::string pattern;
+  std::vector<std::string> inputs;
+};
+
+std::vector<Case> generate(std::uint32_t seed, int patterns) {
+  std::mt19937 g(seed);
+  std::vector<Case> out;
+  for (int round = 0; round < patterns; ++round)
+    for (const Mode& mode : kModes) {
+      Case c{&mode, PatternGen(g, !mode.flags.icase ? false : true).alternation(1 + static_cast<int>(g() % 3)), {}};
+      for (int k = 0; k < 4; ++k) {
+        std::string s;
+        for (std::size_t len = g() % 8; len > 0; --len) s += mode.letters[g() % mode.letters.size()];
+        c.inputs.push_back(s);
+      }
+      out.push_back(std::move(c));
+    }
+  return out;
+}
+
+// ---- this library, through the engine dispatcher ---------------------------------------------
+
+std::u32string wide(std::string_view s) { return std::u32string(s.begin(), s.end()); }
+
+std::optional<Common::Regex> compileOurs(const std::string& pattern, const Common::CompOption& o) {
+  auto parsed = ReadRegex::parseRegex(wide(pattern));
+  if (!parsed.isRight()) return std::nullopt;
+  return ZOVI::patternToRegex(parsed.right(), o, Common::ExecOption{true});
+}
+std::vector<Spans> runOurs(const Common::Regex& r, const std::string& s) {
+  const std::u32string w = wide(s);
+  std::vector<Spans> out;
+  for (const auto& m : RirIZO::Engine::execMatch(r, 0, U'\n', std::u32string_view(w)).toVector()) {
+    Spans one;
+    for (std::int64_t k = 0; k < m.count(); ++k) one.push_back(m.unsafeAt(k));
+    out.push_back(one);
+  }
+  return out;
+}
+
+// A peer's scan: after a match ending at e the next search begins at e, so
+// that an empty match may follow it there; after an empty match one
+// element further on.
+std::vector<Span> scan(const ostrel_peer::Compiled& c, const std::string& s) {
+  std::vector<Span> out;
+  for (std::size_t from = 0; from <= s.size();) {
+    const auto m = c.search(s, from);
+    if (!m) break;
+    const Span whole = m->at(0);
+    out.push_back(whole);
+    const auto end = static_cast<std::size_t>(whole.first + whole.second);
+    from = whole.second > 0 ? end : end + 1;
+  }
+  return out;
+}
+
+// ---- comparison -----------------------------------------------------------------------------
+
+std::string show(const Spans& s) {
+  std::ostringstream o;
+  o << '[';
+  for (std::size_t k = 0; k < s.size(); ++k) o << (k ? "," : "") << '(' << s[k].first << ',' << s[k].second << ')';
+  return o.str() + ']';
+}
+std::string show(const std::optional<Spans>& s) { return s ? show(*s) : "none"; }
+std::string quoted(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) out += c == '\n' ? std::string("\\n") : std::string(1, c);
+  return out + '"';
+}
+
+struct Peer {
+  const char* name;
+  std::function<std::unique_ptr<ostrel_peer::Compiled>(const std::string&, ostrel_peer::Flags)> compile;
+};
+
+// What one comparison saw.
+struct Seen {
+  std::string_view peer;
+  const Mode& mode;
+  const std::string& pattern;
+  const ostrel_reference::Pattern& ref;
+  const std::string& input;
+  std::optional<Spans> ours, theirs;  // first match with groups
+  std::vector<Span> oursScan, theirsScan;
+  bool scanOnly;  // the first matches agree, the scans do not
+  std::optional<Spans> otherPeer;  // the other peer's first match
+  // The lowest group whose span differs (0 for the whole match).
+  std::size_t firstDifference() const {
+    if (!ours || !theirs) return 0;
+    for (std::size_t k = 0; k < ours->size(); ++k)
+      if ((*ours)[k] != (*theirs)[k]) return k;
+    return ours->size();
+  }
+};
+
+ostrel_reference::Options referenceOptions(const Mode& m) { return {m.options.multiline, !m.options.caseSensitive, false, false}; }
+
+// Whether matching with the peer's reading of negated brackets gives the
+// peer's whole match (or its scan, when only the scans differ).
+bool matchesAs(const Seen& d, bool takesNewline, bool dropsClasses) {
+  auto o = referenceOptions(d.mode);
+  o.negatedTakesNewline = takesNewline;
+  o.negatedDropsLaterClasses = dropsClasses;
+  const ostrel_reference::Pattern as(d.pattern, o);
+  if (d.scanOnly) return as.scan(d.input) == d.theirsScan;
+  const auto whole = d.theirs ? std::optional<Span>(d.theirs->at(0)) : std::nullopt;
+  return whole != d.ref.first(d.input) && as.first(d.input) == whole;
+}
+
+// ---- structure of a pattern, read from the reference's tree --------------------------------
+
+void visit(const ostrel_reference::Node& n, const std::function<void(const ostrel_reference::Node&)>& f) {
+  f(n);
+  for (const auto& k : n.kids) visit(k, f);
+}
+// The groups that a repetition repeats and that hold group g (g itself included).
+std::vector<int> repeatedAround(const ostrel_reference::Pattern& p, int g) {
+  std::vector<int> out;
+  visit(p.root(), [&](const ostrel_reference::Node& n) {
+    if (n.kind == ostrel_reference::Node::Rep && !n.kids[0].inner.empty() &&
+        std::find(n.kids[0].inner.begin(), n.kids[0].inner.end(), g) != n.kids[0].inner.end())
+      out.push_back(n.kids[0].group);
+  });
+  return out;
+}
+bool hasAnchorInsideGroup(const ostrel_reference::Pattern& p) {
+  bool out = false;
+  visit(p.root(), [&](const ostrel_reference::Node& n) {
+    if (n.kind == ostrel_reference::Node::Group)
+      visit(n, [&](const ostrel_reference::Node& k) {
+        out = out || k.kind == ostrel_reference::Node::Bol || k.kind == ostrel_reference::Node::Eol;
+      });
+  });
+  return out;
+}
+bool isValidWay(const ostrel_reference::Pattern& p, const std::string& s, const Spans& m) {
+  const auto start = static_cast<std::size_t>(m.at(0).first);
+  for (const auto& o : p.from(s, start)) {
+    if (o.end != start + static_cast<std::size_t>(m[0].second)) continue;
+    if (std::equal(m.begin() + 1, m.end(), o.groups.begin() + 1)) return true;
+  }
+  return false;
+}
+
+// ---- the known differences -------------------------------------------------------------------
+
+struct KnownDifference {
+  const char* name;
+  const char* why;
+  std::function<bool(const Seen&)> applies;
+};
+
+const std::vector<KnownDifference>& knownDifferences() {
+  static const std::vector<KnownDifference> table = {
+      {"negated bracket and newline",
+       "With multiline on, a negated bracket expression never matches a newline (as the dot does not): the newline is "
+       "added to the characters it excludes. TRE's negated brackets still match a newline under REG_NEWLINE; the case "
+       "is recognised by matching as TRE would, which then gives TRE's whole matches.",
+       [](const Seen& d) {
+         return d.peer == "tre" && d.mode.options.multiline && d.input.find('\n') != std::string::npos &&
+                (matchesAs(d, true, false) || matchesAs(d, true, true));
+       }},
+      {"negated bracket and classes",
+       "A bracket expression takes every class it names, wherever it stands among the elements. In a negated bracket "
+       "TRE ignores a class written after another element ([^a[:lower:]] excludes only a); the case is recognised by "
+       "matching as TRE would, which then gives TRE's whole matches.",
+       [](const Seen& d) { return d.peer == "tre" && matchesAs(d, false, true); }},
+      {"continued search of TRE",
+       "A scan goes on after a match with the character before it as context, so ^ holds there only after a newline "
+       "in multiline mode. TRE can only be told REG_NOTBOL, under which it drops every match whose way passes a ^, "
+       "even a ^ it could skip: its later matches of a pattern with a ^ differ.",
+       [](const Seen& d) { return d.peer == "tre" && d.scanOnly && d.pattern.find('^') != std::string::npos; }},
+      {"anchor inside a group",
+       "An anchor inside a group or a repetition is a test like any other: the whole match is the leftmost-longest "
+       "over every way of matching, however many anchors the way passes. The peer misses or shortens such matches.",
+       [](const Seen& d) {
+         const auto whole = d.theirs ? std::optional<Span>(d.theirs->at(0)) : std::nullopt;
+         return !d.scanOnly && whole != d.ref.first(d.input) && hasAnchorInsideGroup(d.ref);
+       }},
+      {"earlier iteration kept",
+       "A group inside a repeated group reports what it matched in the last iteration of that group, and takes no "
+       "part when that iteration did not reach it: every iteration starts its inner groups afresh. The C library "
+       "keeps the span of an earlier iteration.",
+       [](const Seen& d) {
+         const std::size_t g = d.firstDifference();
+         if (d.scanOnly || g == 0 || g >= d.ours->size() || (*d.ours)[g].first >= 0 || (*d.theirs)[g].first < 0) return false;
+         for (int h : repeatedAround(d.ref, static_cast<int>(g))) {
+           const Span last = (*d.ours)[static_cast<std::size_t>(h)];
+           if (h != static_cast<int>(g) && last.first >= 0 && (*d.theirs)[g].first + (*d.theirs)[g].second <= last.first)
+             return true;
+         }
+         return false;
+       }},
+      {"zero repetitions",
+       "A group repeated zero times ({0} or {0,0}) is matched by nothing and reports no span. TRE reports an empty "
+       "span there.",
+       [](const Seen& d) {
+         const std::size_t g = d.firstDifference();
+         if (d.scanOnly || g == 0 || g >= d.ours->size() || (*d.ours)[g].first >= 0) return false;
+         bool zero = false;
+         visit(d.ref.root(), [&](const ostrel_reference::Node& n) {
+           zero = zero || (n.kind == ostrel_reference::Node::Rep && n.max == 0 &&
+                           std::find(n.inner.begin(), n.inner.end(), static_cast<int>(g)) != n.inner.end());
+         });
+         return zero;
+       }},
+      {"empty pass taken",
+       "A repeated or optional group whose body can match the empty string matches it once rather than not at all, "
+       "when nothing longer is possible there: the group reports an empty span where the peer reports none.",
+       [](const Seen& d) {
+         const std::size_t g = d.firstDifference();
+         return !d.scanOnly && g > 0 && g < d.ours->size() && (*d.ours)[g].first >= 0 && (*d.ours)[g].second == 0 &&
+                (*d.theirs)[g].first < 0 && !repeatedAround(d.ref, static_cast<int>(g)).empty();
+       }},
+      {"groups of no way",
+       "The peer's groups are no way in which the pattern matches the whole match they come with (checked by a plain "
+       "enumeration of every way): a fault of the peer, not a choice.",
+       [](const Seen& d) {
+         return !d.scanOnly && d.ours && d.theirs && d.ours->at(0) == d.theirs->at(0) && !isValidWay(d.ref, d.input, *d.theirs);
+       }},
+      {"another way",
+       "When the pattern matches the whole match in several ways, the groups come from the way the subexpression rule "
+       "picks: from left to right each part as long as possible, a repeated group's iterations taken longest-first "
+       "(it reports its last one), and among alternatives that end at the same place the leftmost. The peer reports "
+       "another of the ways (checked to be one).",
+       [](const Seen& d) {
+         return !d.scanOnly && d.ours && d.theirs && d.ours->at(0) == d.theirs->at(0) && isValidWay(d.ref, d.input, *d.theirs);
+       }},
+  };
+  return table;
+}
+
+TEST(Differential, AgreesWithTheCLibraryAndTreOutsideTheKnownDifferences) {
+  const char* n = std::getenv("OSTREL_DIFF_PATTERNS");
+  const char* sd = std::getenv("OSTREL_DIFF_SEED");
+  const int patterns = n ? std::atoi(n) : 150;
+  const auto seed = static_cast<std::uint32_t>(sd ? std::strtoul(sd, nullptr, 10) : 34);
+  const Peer peers[] = {{"libc", ostrel_peer::compileLibc}, {"tre", ostrel_peer::compileTre}};
+
+  int compared = 0, unexplained = 0, wrong = 0;
+  std::map<std::string, int> explained;
+  for (const Case& c : generate(seed, patterns)) {
+    const auto ours = compileOurs(c.pattern, c.mode->options);
+    ASSERT_TRUE(ours) << "no parse: " << c.pattern;
+    const ostrel_reference::Pattern ref(c.pattern, referenceOptions(*c.mode));
+    std::vector<std::unique_ptr<ostrel_peer::Compiled>> compiled;
+    for (const Peer& peer : peers) {
+      compiled.push_back(peer.compile(c.pattern, c.mode->flags));
+      ASSERT_TRUE(compiled.back()) << peer.name << " rejects " << c.pattern;
+      ASSERT_EQ(compiled.back()->groups(), static_cast<std::size_t>(ref.groups())) << c.pattern;
+    }
+    for (const std::string& s : c.inputs) {
+      const auto all = runOurs(*ours, s);
+      const std::optional<Spans> first = all.empty() ? std::nullopt : std::optional<Spans>(all[0]);
+      std::vector<Span> wholes;
+      for (const Spans& m : all) wholes.push_back(m.at(0));
+      // Ours first against the reference: the whole matches, and groups that
+      // are one of the ways the pattern matches there.
+      const auto refFirst = ref.first(s);
+      const bool ok = (first ? std::optional<Span>(first->at(0)) : std::nullopt) == refFirst && wholes == ref.scan(s) &&
+                      (!first || isValidWay(ref, s, *first));
+      if (!ok) {
+        ++wrong;
+        ADD_FAILURE() << c.mode->name << ": " << c.pattern << " on " << quoted(s) << ": ours " << show(first) << " "
+                      << show(Spans(wholes)) << ", reference " << (refFirst ? show(Spans{*refFirst}) : "none") << " "
+                      << show(Spans(ref.scan(s)));
+        continue;
+      }
+      for (std::size_t k = 0; k < std::size(peers); ++k) {
+        ++compared;
+        const auto other = compiled[k]->search(s, 0);
+        const auto otherWholes = scan(*compiled[k], s);
+        const bool scanDiffers = wholes != otherWholes;
+        if (first == other && !scanDiffers) continue;
+        const Seen seen{peers[k].name, *c.mode, c.pattern, ref, s, first, other, wholes, otherWholes, first == other,
+                        compiled[1 - k]->search(s, 0)};
+        const KnownDifference* known = nullptr;
+        for (const KnownDifference& d : knownDifferences())
+          if (d.applies(seen)) {
+            known = &d;
+            break;
+          }
+        if (known) {
+          ++explained[known->name];
+          continue;
+        }
+        ++unexplained;
+        std::ostringstream o;
+        o << peers[k].name << " " << c.mode->name << " " << (seen.scanOnly ? "scan" : "first") << ": " << c.pattern << " on "
+          << quoted(s) << ": ours " << show(first) << " theirs " << show(other);
+        if (seen.scanOnly) o << " | ours " << show(Spans(wholes)) << " theirs " << show(Spans(otherWholes));
+        std::cout << o.str() << "\n";
+      }
+    }
+  }
+  for (const auto& [name, count] : explained) std::cout << "known difference \"" << name << "\": " << count << "\n";
+  EXPECT_EQ(unexplained, 0) << "of " << compared;
+}
+
+}  // namespace
