@@ -2,6 +2,6 @@
 
 namespace platform {
 
-int regexOptionsInterfaceVersion() noexcept { return 1; }
+int regexOptionsInterfaceVersion() noexcept { return 2; }
 
 }  // namespace platform

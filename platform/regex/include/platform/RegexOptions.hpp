@@ -13,7 +13,9 @@
 //   };
 //
 // The free functions below call the instance. Thread-safety: the interface
-// holds no state; instances give constants and pure functions.
+// holds no state; instances give constants and pure functions. The other
+// classes of the interface (compilation, matching, extraction of matched
+// text) are in platform/RegexLike.hpp.
 #pragma once
 
 #include <platform_regex/export.hpp>
