@@ -7,9 +7,7 @@
 // `knownDifferences` below, which says why; every other disagreement fails.
 // The cases come from a fixed seed; OSTREL_DIFF_PATTERNS raises the number
 // of patterns for a longer run and OSTREL_DIFF_SEED picks other cases.
-#include <Text/Regex/ZOVI/ReadRegex.hpp>
-#include <Text/Regex/ZOVI/RirIZO/Engine.hpp>
-#include <Text/Regex/ZOVI/ZOVI.hpp>
+#include <Text/Regex/ZOVI/String.hpp>
 #include <gtest/gtest.h>
 
 #include "Peers.hpp"
@@ -151,23 +149,31 @@ std::vector<Case> generate(std::uint32_t seed, int patterns) {
   return out;
 }
 
-// ---- this library, through the engine dispatcher ---------------------------------------------
+// ---- this library, through its front end for character strings ------------------------------
 
 std::u32string wide(std::string_view s) { return std::u32string(s.begin(), s.end()); }
 
 std::optional<Common::Regex> compileOurs(const std::string& pattern, const Common::CompOption& o) {
-  auto parsed = ReadRegex::parseRegex(wide(pattern));
-  if (!parsed.isRight()) return std::nullopt;
-  return ZOVI::patternToRegex(parsed.right(), o, Common::ExecOption{true});
+  auto r = String::compile(o, Common::ExecOption{true}, wide(pattern));
+  if (!r.isRight()) return std::nullopt;
+  return r.right();
 }
+Spans spansOf(const RirIZO::MatchArray& m) {
+  Spans out;
+  for (std::int64_t k = 0; k < m.count(); ++k) out.push_back(m.unsafeAt(k));
+  return out;
+}
+// Every match; the first match, the count and the yes/no answer must say
+// the same.
 std::vector<Spans> runOurs(const Common::Regex& r, const std::string& s) {
   const std::u32string w = wide(s);
   std::vector<Spans> out;
-  for (const auto& m : RirIZO::Engine::execMatch(r, 0, U'\n', std::u32string_view(w)).toVector()) {
-    Spans one;
-    for (std::int64_t k = 0; k < m.count(); ++k) one.push_back(m.unsafeAt(k));
-    out.push_back(one);
-  }
+  for (const auto& m : String::matchAll(r, w)) out.push_back(spansOf(m));
+  const auto once = String::matchOnce(r, w);
+  EXPECT_EQ(once ? std::optional<Spans>(spansOf(*once)) : std::nullopt,
+            out.empty() ? std::nullopt : std::optional<Spans>(out[0]));
+  EXPECT_EQ(String::matchCount(r, w), static_cast<std::int64_t>(out.size()));
+  EXPECT_EQ(String::matchTest(r, w), !out.empty());
   return out;
 }
 
@@ -231,10 +237,10 @@ ostrel_reference::Options referenceOptions(const Mode& m) { return {m.options.mu
 
 // Whether matching with the peer's reading of negated brackets gives the
 // peer's whole match (or its scan, when only the scans differ).
-bool matchesAs(const Seen& d, bool takesNewline, bool dropsClasses) {
+bool matchesAs(const Seen& d, bool takesNewline, bool dropsOverlaps) {
   auto o = referenceOptions(d.mode);
   o.negatedTakesNewline = takesNewline;
-  o.negatedDropsLaterClasses = dropsClasses;
+  o.negatedDropsOverlaps = dropsOverlaps;
   const ostrel_reference::Pattern as(d.pattern, o);
   if (d.scanOnly) return as.scan(d.input) == d.theirsScan;
   const auto whole = d.theirs ? std::optional<Span>(d.theirs->at(0)) : std::nullopt;
@@ -254,16 +260,6 @@ std::vector<int> repeatedAround(const ostrel_reference::Pattern& p, int g) {
     if (n.kind == ostrel_reference::Node::Rep && !n.kids[0].inner.empty() &&
         std::find(n.kids[0].inner.begin(), n.kids[0].inner.end(), g) != n.kids[0].inner.end())
       out.push_back(n.kids[0].group);
-  });
-  return out;
-}
-bool hasAnchorInsideGroup(const ostrel_reference::Pattern& p) {
-  bool out = false;
-  visit(p.root(), [&](const ostrel_reference::Node& n) {
-    if (n.kind == ostrel_reference::Node::Group)
-      visit(n, [&](const ostrel_reference::Node& k) {
-        out = out || k.kind == ostrel_reference::Node::Bol || k.kind == ostrel_reference::Node::Eol;
-      });
   });
   return out;
 }
@@ -294,22 +290,25 @@ const std::vector<KnownDifference>& knownDifferences() {
          return d.peer == "tre" && d.mode.options.multiline && d.input.find('\n') != std::string::npos &&
                 (matchesAs(d, true, false) || matchesAs(d, true, true));
        }},
-      {"negated bracket and classes",
-       "A bracket expression takes every class it names, wherever it stands among the elements. In a negated bracket "
-       "TRE ignores a class written after another element ([^a[:lower:]] excludes only a); the case is recognised by "
-       "matching as TRE would, which then gives TRE's whole matches.",
+      {"negated bracket with overlapping elements",
+       "A bracket expression holds every character of every element, overlapping or not. In a negated bracket TRE "
+       "drops a range or class whose lowest character an earlier element already excludes ([^a[:lower:]] and "
+       "[^aa-c] exclude only a); the case is recognised by matching as TRE would, which then gives TRE's whole "
+       "matches.",
        [](const Seen& d) { return d.peer == "tre" && matchesAs(d, false, true); }},
       {"continued search of TRE",
        "A scan goes on after a match with the character before it as context, so ^ holds there only after a newline "
-       "in multiline mode. TRE can only be told REG_NOTBOL, under which it drops every match whose way passes a ^, "
-       "even a ^ it could skip: its later matches of a pattern with a ^ differ.",
-       [](const Seen& d) { return d.peer == "tre" && d.scanOnly && d.pattern.find('^') != std::string::npos; }},
-      {"anchor inside a group",
-       "An anchor inside a group or a repetition is a test like any other: the whole match is the leftmost-longest "
-       "over every way of matching, however many anchors the way passes. The peer misses or shortens such matches.",
+       "in multiline mode. TRE sees only the rest of the input and can only be told REG_NOTBOL, under which it drops "
+       "every match whose way passes a ^, even one it could skip; and it misses matches that pass an anchor (see "
+       "\"anchor\"), which a scan meets at every offset. Its later matches of a pattern with an anchor differ.",
+       [](const Seen& d) { return d.peer == "tre" && d.scanOnly && d.pattern.find_first_of("^$") != std::string::npos; }},
+      {"anchor",
+       "An anchor in an alternative, a group or a repetition is a test like any other: the whole match is the "
+       "leftmost-longest over every way of matching (checked by a plain enumeration of every way), however many "
+       "anchors a way passes or skips. The peer misses, moves or shortens such matches.",
        [](const Seen& d) {
          const auto whole = d.theirs ? std::optional<Span>(d.theirs->at(0)) : std::nullopt;
-         return !d.scanOnly && whole != d.ref.first(d.input) && hasAnchorInsideGroup(d.ref);
+         return !d.scanOnly && whole != d.ref.first(d.input) && d.pattern.find_first_of("^$") != std::string::npos;
        }},
       {"earlier iteration kept",
        "A group inside a repeated group reports what it matched in the last iteration of that group, and takes no "
@@ -371,7 +370,7 @@ TEST(Differential, AgreesWithTheCLibraryAndTreOutsideTheKnownDifferences) {
   const auto seed = static_cast<std::uint32_t>(sd ? std::strtoul(sd, nullptr, 10) : 34);
   const Peer peers[] = {{"libc", ostrel_peer::compileLibc}, {"tre", ostrel_peer::compileTre}};
 
-  int compared = 0, unexplained = 0, wrong = 0;
+  int compared = 0, unexplained = 0, wrong = 0, notPreferred = 0;
   std::map<std::string, int> explained;
   for (const Case& c : generate(seed, patterns)) {
     const auto ours = compileOurs(c.pattern, c.mode->options);
@@ -393,6 +392,15 @@ TEST(Differential, AgreesWithTheCLibraryAndTreOutsideTheKnownDifferences) {
       const auto refFirst = ref.first(s);
       const bool ok = (first ? std::optional<Span>(first->at(0)) : std::nullopt) == refFirst && wholes == ref.scan(s) &&
                       (!first || isValidWay(ref, s, *first));
+      if (ok && first) {
+        const auto start = static_cast<std::size_t>(first->at(0).first);
+        const auto way = ref.preferred(s, start, start + static_cast<std::size_t>(first->at(0).second));
+        if (!way || !std::equal(first->begin() + 1, first->end(), way->begin() + 1)) {
+          ++notPreferred;
+          std::cout << "not preferred " << c.mode->name << ": " << c.pattern << " on " << quoted(s) << ": ours " << show(first)
+                    << " preferred " << (way ? show(Spans(way->begin() + 1, way->end())) : "none") << "\n";
+        }
+      }
       if (!ok) {
         ++wrong;
         ADD_FAILURE() << c.mode->name << ": " << c.pattern << " on " << quoted(s) << ": ours " << show(first) << " "
@@ -429,6 +437,7 @@ TEST(Differential, AgreesWithTheCLibraryAndTreOutsideTheKnownDifferences) {
   }
   for (const auto& [name, count] : explained) std::cout << "known difference \"" << name << "\": " << count << "\n";
   EXPECT_EQ(unexplained, 0) << "of " << compared;
+  EXPECT_EQ(notPreferred, 0);
 }
 
 }  // namespace

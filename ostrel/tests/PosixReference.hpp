@@ -7,6 +7,8 @@
 #include <bitset>
 #include <cctype>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -26,9 +28,9 @@ struct Options {
   // A deliberately wrong reading, to recognise a peer that has it: negated
   // brackets match the newline also in multiline mode.
   bool negatedTakesNewline = false;
-  // Another: a negated bracket ignores the classes written after its first
-  // element.
-  bool negatedDropsLaterClasses = false;
+  // Another: a negated bracket ignores a range or class whose lowest
+  // character an earlier element already excludes.
+  bool negatedDropsOverlaps = false;
 };
 
 struct Node {
@@ -55,6 +57,32 @@ struct Outcome {
   friend auto operator<=>(const Outcome&, const Outcome&) = default;
 };
 
+// The order of ways: a way is a tree of the pieces it matched, each with the
+// length it took (its norm), addressed by the path to it (child k of a
+// sequence, the branch k of an alternation, iteration k of a repetition).
+// Of two ways, the one with the longer norm at the first address in
+// pre-order where they differ is preferred, a piece that one way does not
+// have counting as shorter than any. So from left to right every part is as
+// long as possible, an earlier iteration before a later one, and the
+// leftmost alternative that gives the length.
+using Trace = std::map<std::vector<int>, std::int64_t>;
+struct Way {
+  Trace trace;
+  Spans groups;
+};
+// Positive when `a` is preferred, negative when `b` is, 0 when they tie.
+inline int prefer(const Trace& a, const Trace& b) {
+  auto i = a.begin();
+  auto j = b.begin();
+  while (i != a.end() || j != b.end()) {
+    if (j == b.end() || (i != a.end() && i->first < j->first)) return 1;
+    if (i == a.end() || j->first < i->first) return -1;
+    if (i->second != j->second) return i->second > j->second ? 1 : -1;
+    ++i, ++j;
+  }
+  return 0;
+}
+
 class Pattern {
  public:
   Pattern(std::string_view text, Options o) : text_(text), o_(o) {
@@ -67,6 +95,13 @@ class Pattern {
   // Every outcome of the whole pattern from `start` on `s`.
   std::set<Outcome> from(const std::string& s, std::size_t start) const {
     return run(root_, s, start, Spans(static_cast<std::size_t>(groups_) + 1, Span{-1, 0}));
+  }
+  // The groups of the preferred way of matching s[start, end), if any.
+  std::optional<Spans> preferred(const std::string& s, std::size_t start, std::size_t end) const {
+    const auto all = best(root_, s, start);
+    const auto at = all.find(end);
+    if (at == all.end()) return std::nullopt;
+    return at->second.groups;
   }
   // The leftmost-longest whole match from `start` on, or none.
   std::optional<Span> first(const std::string& s, std::size_t start = 0) const {
@@ -172,20 +207,31 @@ class Pattern {
       n.negated = true;
       ++at_;
     }
-    for (bool firstElement = true; peek() != ']'; firstElement = false) {
+    const auto add = [&](const std::bitset<128>& element) {
+      if (n.negated && o_.negatedDropsOverlaps)
+        for (std::size_t k = 0; k < 128; ++k)
+          if (element.test(k)) {
+            if (n.set.test(k)) return;
+            break;
+          }
+      n.set |= element;
+    };
+    while (peek() != ']') {
+      std::bitset<128> element;
       if (text_.compare(at_, 2, "[:") == 0) {
         const std::size_t stop = text_.find(":]", at_);
         const std::string name(text_.substr(at_ + 2, stop - at_ - 2));
         at_ = stop + 2;
-        if (n.negated && !firstElement && o_.negatedDropsLaterClasses) continue;
         for (int k = 0; k < 128; ++k) {
           const bool in = name == "alpha" ? std::isalpha(k) : name == "lower" ? std::islower(k) : name == "upper" ? std::isupper(k)
                           : name == "space" ? std::isspace(k) : name == "digit" ? std::isdigit(k) : false;
-          if (in) n.set.set(static_cast<std::size_t>(k));
+          if (in) element.set(static_cast<std::size_t>(k));
         }
+        add(element);
       } else if (at_ + 2 < text_.size() && text_[at_ + 1] == '-' && text_[at_ + 2] != ']') {
-        for (int k = text_[at_]; k <= text_[at_ + 2]; ++k) n.set.set(static_cast<std::size_t>(k));
+        for (int k = text_[at_]; k <= text_[at_ + 2]; ++k) element.set(static_cast<std::size_t>(k));
         at_ += 3;
+        add(element);
       } else {
         n.set.set(static_cast<unsigned char>(text_[at_++]));
       }
@@ -245,9 +291,9 @@ class Pattern {
         }
         break;
       case Node::Rep: {
-        // Iterations that move on, and at most one empty one, which stands
-        // for any number of them. Every iteration starts with the groups
-        // inside the body unset.
+        // Iterations that move on, and empty ones only as long as the
+        // least count asks for them or as the last one. Every iteration
+        // starts with the groups inside the body unset.
         std::set<std::pair<Outcome, int>> todo{{{i, g}, 0}}, seen = todo;
         while (!todo.empty()) {
           const auto [at, k] = *todo.begin();
@@ -257,12 +303,114 @@ class Pattern {
           Spans fresh = at.groups;
           for (int x : n.inner) fresh[static_cast<std::size_t>(x)] = {-1, 0};
           for (const Outcome& o : run(n.kids[0], s, at.end, fresh)) {
-            if (o.end == at.end) {
+            // An empty iteration ends the repetition, unless more are
+            // needed to reach the least count.
+            if (o.end == at.end && k + 1 >= n.min) {
               out.insert(o);
               continue;
             }
             std::pair<Outcome, int> step{o, k + 1};
             if (seen.insert(step).second) todo.insert(step);
+          }
+        }
+        break;
+      }
+    }
+    return out;
+  }
+
+  // The preferred way for every end, from i. Keeping only the best way per
+  // end (and, inside a sequence or repetition, per point reached) is sound:
+  // whatever follows a point is the same for every way that reaches it and
+  // comes later in pre-order.
+  using Best = std::map<std::size_t, Way>;
+  static void consider(Best& b, std::size_t end, Way w) {
+    auto [at, fresh] = b.try_emplace(end, w);
+    if (!fresh && prefer(w.trace, at->second.trace) > 0) at->second = std::move(w);
+  }
+  static void graft(Trace& into, int k, const Trace& from) {
+    for (const auto& [address, norm] : from) {
+      std::vector<int> a{k};
+      a.insert(a.end(), address.begin(), address.end());
+      into.emplace(std::move(a), norm);
+    }
+  }
+  static std::int64_t length(std::size_t from, std::size_t to) { return static_cast<std::int64_t>(to - from); }
+  Best best(const Node& n, const std::string& s, std::size_t i) const {
+    const Spans blank(static_cast<std::size_t>(groups_) + 1, Span{-1, 0});
+    const auto set = [](Spans& into, const Spans& from) {
+      for (std::size_t k = 1; k < from.size(); ++k)
+        if (from[k].first >= 0) into[k] = from[k];
+    };
+    Best out;
+    switch (n.kind) {
+      case Node::Char:
+      case Node::Dot:
+      case Node::Set:
+      case Node::Bol:
+      case Node::Eol:
+        for (const Outcome& o : run(n, s, i, blank)) consider(out, o.end, Way{Trace{{{}, length(i, o.end)}}, blank});
+        break;
+      case Node::Alt:
+        for (std::size_t k = 0; k < n.kids.size(); ++k)
+          for (const auto& [e, w] : best(n.kids[k], s, i)) {
+            Way v{Trace{{{}, length(i, e)}}, w.groups};
+            graft(v.trace, static_cast<int>(k), w.trace);
+            consider(out, e, std::move(v));
+          }
+        break;
+      case Node::Group:
+        for (const auto& [e, w] : best(n.kids[0], s, i)) {
+          Way v{Trace{{{}, length(i, e)}}, w.groups};
+          graft(v.trace, 0, w.trace);
+          v.groups[static_cast<std::size_t>(n.group)] = {static_cast<std::int64_t>(i), length(i, e)};
+          consider(out, e, std::move(v));
+        }
+        break;
+      case Node::Cat: {
+        Best at{{i, Way{{}, blank}}};
+        for (std::size_t k = 0; k < n.kids.size(); ++k) {
+          Best next;
+          for (const auto& [p, w] : at)
+            for (const auto& [e, x] : best(n.kids[k], s, p)) {
+              Way v = w;
+              graft(v.trace, static_cast<int>(k), x.trace);
+              set(v.groups, x.groups);
+              consider(next, e, std::move(v));
+            }
+          at = std::move(next);
+        }
+        for (auto& [e, w] : at) {
+          w.trace.emplace(std::vector<int>{}, length(i, e));
+          consider(out, e, std::move(w));
+        }
+        break;
+      }
+      case Node::Rep: {
+        // Iterations by count; an empty one only as the first, or while
+        // the least count asks for more.
+        std::map<std::pair<int, std::size_t>, Way> at{{{0, i}, Way{{}, blank}}};
+        while (!at.empty()) {
+          auto [key, w] = *at.begin();
+          at.erase(at.begin());
+          const auto [k, p] = key;
+          const auto finish = [&, i](std::size_t e, Way v) {
+            v.trace.emplace(std::vector<int>{}, length(i, e));
+            consider(out, e, std::move(v));
+          };
+          if (k >= n.min) finish(p, w);
+          if (n.max >= 0 && k >= n.max) continue;
+          for (const auto& [e, x] : best(n.kids[0], s, p)) {
+            if (e == p && k > 0 && k >= n.min) continue;
+            Way v = w;
+            graft(v.trace, k, x.trace);
+            for (int g : n.inner) v.groups[static_cast<std::size_t>(g)] = x.groups[static_cast<std::size_t>(g)];
+            if (e == p && k + 1 >= n.min) {
+              finish(p, std::move(v));
+              continue;
+            }
+            auto [slot, fresh] = at.try_emplace({k + 1, e}, v);
+            if (!fresh && prefer(v.trace, slot->second.trace) > 0) slot->second = std::move(v);
           }
         }
         break;
