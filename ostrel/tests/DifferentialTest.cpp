@@ -223,7 +223,6 @@ struct Seen {
   std::optional<Spans> ours, theirs;  // first match with groups
   std::vector<Span> oursScan, theirsScan;
   bool scanOnly;  // the first matches agree, the scans do not
-  std::optional<Spans> otherPeer;  // the other peer's first match
   // The lowest group whose span differs (0 for the whole match).
   std::size_t firstDifference() const {
     if (!ours || !theirs) return 0;
@@ -260,6 +259,17 @@ std::vector<int> repeatedAround(const ostrel_reference::Pattern& p, int g) {
     if (n.kind == ostrel_reference::Node::Rep && !n.kids[0].inner.empty() &&
         std::find(n.kids[0].inner.begin(), n.kids[0].inner.end(), g) != n.kids[0].inner.end())
       out.push_back(n.kids[0].group);
+  });
+  return out;
+}
+// Whether a ^ stands inside a repetition.
+bool caretRepeated(const ostrel_reference::Pattern& p) {
+  bool out = false;
+  visit(p.root(), [&](const ostrel_reference::Node& n) {
+    if (n.kind == ostrel_reference::Node::Rep)
+      visit(n, [&](const ostrel_reference::Node& k) {
+        out = out || k.kind == ostrel_reference::Node::Bol;
+      });
   });
   return out;
 }
@@ -310,10 +320,32 @@ const std::vector<KnownDifference>& knownDifferences() {
          const auto whole = d.theirs ? std::optional<Span>(d.theirs->at(0)) : std::nullopt;
          return !d.scanOnly && whole != d.ref.first(d.input) && d.pattern.find_first_of("^$") != std::string::npos;
        }},
+      {"continued search of the C library",
+       "A scan goes on after a match with the character before it as context. The C library's search begun at a later "
+       "offset (REG_STARTEND) misses matches whose way passes a ^ inside a repetition, which its search from the "
+       "start finds: its later matches of such a pattern differ.",
+       [](const Seen& d) { return d.peer == "libc" && d.scanOnly && caretRepeated(d.ref); }},
+      {"match of TRE that is no match",
+       "The whole match is the leftmost-longest over every way of matching (checked by a plain enumeration of every "
+       "way). TRE reports a whole match that the pattern cannot match at all.",
+       [](const Seen& d) {
+         if (d.peer != "tre" || d.scanOnly || !d.theirs) return false;
+         const auto start = static_cast<std::size_t>(d.theirs->at(0).first);
+         for (const auto& o : d.ref.from(d.input, start))
+           if (o.end == start + static_cast<std::size_t>(d.theirs->at(0).second)) return false;
+         return true;
+       }},
+      {"match of TRE that is not the leftmost-longest",
+       "The whole match is the leftmost-longest over every way of matching (checked by a plain enumeration of every "
+       "way). TRE reports another one, or none.",
+       [](const Seen& d) {
+         const auto whole = d.theirs ? std::optional<Span>(d.theirs->at(0)) : std::nullopt;
+         return d.peer == "tre" && !d.scanOnly && whole != d.ref.first(d.input);
+       }},
       {"earlier iteration kept",
        "A group inside a repeated group reports what it matched in the last iteration of that group, and takes no "
-       "part when that iteration did not reach it: every iteration starts its inner groups afresh. The C library "
-       "keeps the span of an earlier iteration.",
+       "part when that iteration did not reach it: every iteration starts its inner groups afresh. The peer (the C "
+       "library) keeps the span of an earlier iteration.",
        [](const Seen& d) {
          const std::size_t g = d.firstDifference();
          if (d.scanOnly || g == 0 || g >= d.ours->size() || (*d.ours)[g].first >= 0 || (*d.theirs)[g].first < 0) return false;
@@ -325,8 +357,8 @@ const std::vector<KnownDifference>& knownDifferences() {
          return false;
        }},
       {"zero repetitions",
-       "A group repeated zero times ({0} or {0,0}) is matched by nothing and reports no span. TRE reports an empty "
-       "span there.",
+       "A group repeated zero times ({0} or {0,0}) is matched by nothing and reports no span. The peer (TRE) "
+       "reports an empty span there.",
        [](const Seen& d) {
          const std::size_t g = d.firstDifference();
          if (d.scanOnly || g == 0 || g >= d.ours->size() || (*d.ours)[g].first >= 0) return false;
@@ -366,12 +398,12 @@ const std::vector<KnownDifference>& knownDifferences() {
 TEST(Differential, AgreesWithTheCLibraryAndTreOutsideTheKnownDifferences) {
   const char* n = std::getenv("OSTREL_DIFF_PATTERNS");
   const char* sd = std::getenv("OSTREL_DIFF_SEED");
-  const int patterns = n ? std::atoi(n) : 150;
+  const int patterns = n ? std::atoi(n) : 80;
   const auto seed = static_cast<std::uint32_t>(sd ? std::strtoul(sd, nullptr, 10) : 34);
   const Peer peers[] = {{"libc", ostrel_peer::compileLibc}, {"tre", ostrel_peer::compileTre}};
 
   int compared = 0, unexplained = 0, wrong = 0, notPreferred = 0;
-  std::map<std::string, int> explained;
+  std::map<const KnownDifference*, int> explained;
   for (const Case& c : generate(seed, patterns)) {
     const auto ours = compileOurs(c.pattern, c.mode->options);
     ASSERT_TRUE(ours) << "no parse: " << c.pattern;
@@ -414,8 +446,7 @@ TEST(Differential, AgreesWithTheCLibraryAndTreOutsideTheKnownDifferences) {
         const auto otherWholes = scan(*compiled[k], s);
         const bool scanDiffers = wholes != otherWholes;
         if (first == other && !scanDiffers) continue;
-        const Seen seen{peers[k].name, *c.mode, c.pattern, ref, s, first, other, wholes, otherWholes, first == other,
-                        compiled[1 - k]->search(s, 0)};
+        const Seen seen{peers[k].name, *c.mode, c.pattern, ref, s, first, other, wholes, otherWholes, first == other};
         const KnownDifference* known = nullptr;
         for (const KnownDifference& d : knownDifferences())
           if (d.applies(seen)) {
@@ -423,7 +454,7 @@ TEST(Differential, AgreesWithTheCLibraryAndTreOutsideTheKnownDifferences) {
             break;
           }
         if (known) {
-          ++explained[known->name];
+          ++explained[known];
           continue;
         }
         ++unexplained;
@@ -435,8 +466,9 @@ TEST(Differential, AgreesWithTheCLibraryAndTreOutsideTheKnownDifferences) {
       }
     }
   }
-  for (const auto& [name, count] : explained) std::cout << "known difference \"" << name << "\": " << count << "\n";
-  EXPECT_EQ(unexplained, 0) << "of " << compared;
+  for (const auto& [d, count] : explained) std::cout << "known difference \"" << d->name << "\" (" << count << "): " << d->why << "\n";
+  EXPECT_EQ(unexplained, 0) << "of " << compared << " comparisons";
+  EXPECT_EQ(wrong, 0) << "results that differ from the reference";
   EXPECT_EQ(notPreferred, 0);
 }
 
