@@ -13,7 +13,15 @@
 #include "Peers.hpp"
 #include "PosixReference.hpp"
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
 #include <cstdint>
 #include <iostream>
 #include <cstdlib>
@@ -183,7 +191,7 @@ std::vector<Spans> runOurs(const Common::Regex& r, const std::string& s) {
 std::vector<Span> scan(const ostrel_peer::Compiled& c, const std::string& s) {
   std::vector<Span> out;
   for (std::size_t from = 0; from <= s.size();) {
-    const auto m = c.search(s, from);
+    const auto m = c.search(s, from, false);
     if (!m) break;
     const Span whole = m->at(0);
     out.push_back(whole);
@@ -192,6 +200,143 @@ std::vector<Span> scan(const ostrel_peer::Compiled& c, const std::string& s) {
   }
   return out;
 }
+
+struct Peer {
+  const char* name;
+  std::function<std::unique_ptr<ostrel_peer::Compiled>(const std::string&, ostrel_peer::Flags)> compile;
+};
+
+// ---- a peer's answers, in a child process under a time budget -----------------------------
+
+// The C library's matcher can take exponential time on some patterns (it
+// walks back through every way when it places the groups), so the peers
+// answer in a child process; one that does not answer within the budget is
+// stopped and reported, its pattern not compared.
+struct PeerAnswers {
+  std::size_t groups = 0;
+  std::vector<std::optional<Spans>> first;  // per input
+  std::vector<std::vector<Span>> scans;     // per input
+};
+std::vector<std::int64_t> encode(const ostrel_peer::Compiled& c, const std::vector<std::string>& inputs) {
+  std::vector<std::int64_t> out{static_cast<std::int64_t>(c.groups())};
+  for (const std::string& s : inputs) {
+    const auto m = c.search(s, 0, true);
+    out.push_back(m ? 1 : 0);
+    if (m)
+      for (const Span& g : *m) out.insert(out.end(), {g.first, g.second});
+    const auto all = scan(c, s);
+    out.push_back(static_cast<std::int64_t>(all.size()));
+    for (const Span& g : all) out.insert(out.end(), {g.first, g.second});
+  }
+  return out;
+}
+PeerAnswers decode(const std::vector<std::int64_t>& v, std::size_t inputs) {
+  PeerAnswers out;
+  std::size_t at = 0;
+  out.groups = static_cast<std::size_t>(v.at(at++));
+  for (std::size_t k = 0; k < inputs; ++k) {
+    if (v.at(at++)) {
+      Spans m;
+      for (std::size_t g = 0; g <= out.groups; ++g, at += 2) m.push_back({v.at(at), v.at(at + 1)});
+      out.first.push_back(m);
+    } else {
+      out.first.push_back(std::nullopt);
+    }
+    std::vector<Span> all(static_cast<std::size_t>(v.at(at++)));
+    for (Span& g : all) g = {v.at(at), v.at(at + 1)}, at += 2;
+    out.scans.push_back(all);
+  }
+  return out;
+}
+enum class Answer { Given, Rejected, TooSlow };
+
+// The answers of the peers to a list of jobs (a job: one peer, one pattern
+// and its inputs), computed in order by one child process and read with a
+// time budget per job. A job over budget gets TooSlow; the child is then
+// stopped and a new one goes on with the next job. One fork per run (and
+// per slow job): a fork of a sanitized process is costly.
+struct Job {
+  const Peer* peer;
+  const std::string* pattern;
+  ostrel_peer::Flags flags;
+  const std::vector<std::string>* inputs;
+};
+class PeerAnswerer {
+ public:
+  explicit PeerAnswerer(std::vector<Job> jobs) : jobs_(std::move(jobs)) {}
+  PeerAnswerer(const PeerAnswerer&) = delete;
+  PeerAnswerer& operator=(const PeerAnswerer&) = delete;
+  ~PeerAnswerer() { stop(); }
+
+  // The answer to the next job, in job order.
+  Answer next(PeerAnswers& out) {
+    const std::size_t job = next_++;
+    if (child_ < 0) start(job);
+    std::vector<std::int64_t> v;
+    if (!read(1, v) || !read(static_cast<std::size_t>(v[0]), v)) {
+      stop();
+      return Answer::TooSlow;
+    }
+    if (v.size() < 2 || v[1] < 0) return Answer::Rejected;
+    out = decode(std::vector<std::int64_t>(v.begin() + 1, v.end()), jobs_[job].inputs->size());
+    return Answer::Given;
+  }
+
+ private:
+  void start(std::size_t from) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    child_ = fork();
+    if (child_ < 0) throw std::runtime_error("fork failed");
+    if (child_ == 0) {
+      close(fds[0]);
+      for (std::size_t j = from; j < jobs_.size(); ++j) {
+        std::vector<std::int64_t> v{-1};
+        if (const auto c = jobs_[j].peer->compile(*jobs_[j].pattern, jobs_[j].flags)) v = encode(*c, *jobs_[j].inputs);
+        v.insert(v.begin(), static_cast<std::int64_t>(v.size()));
+        const auto* p = reinterpret_cast<const char*>(v.data());
+        for (std::size_t left = v.size() * sizeof(std::int64_t); left > 0;) {
+          const ssize_t n = write(fds[1], p, left);
+          if (n <= 0) _exit(1);
+          p += n, left -= static_cast<std::size_t>(n);
+        }
+      }
+      _exit(0);  // no leak check and no test teardown in the child
+    }
+    close(fds[1]);
+    fd_ = fds[0];
+  }
+  void stop() {
+    if (child_ <= 0) return;
+    kill(child_, SIGKILL);
+    int status = 0;
+    waitpid(child_, &status, 0);
+    close(fd_);
+    child_ = -1;
+  }
+  // Appends n numbers from the child, within the budget of one job.
+  bool read(std::size_t n, std::vector<std::int64_t>& into) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::vector<char> bytes(n * sizeof(std::int64_t));
+    for (std::size_t got = 0; got < bytes.size();) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+      pollfd p{fd_, POLLIN, 0};
+      if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) return false;
+      const ssize_t k = ::read(fd_, bytes.data() + got, bytes.size() - got);
+      if (k <= 0) return false;
+      got += static_cast<std::size_t>(k);
+    }
+    const std::size_t at = into.size();
+    into.resize(at + n);
+    std::memcpy(into.data() + at, bytes.data(), bytes.size());
+    return true;
+  }
+
+  std::vector<Job> jobs_;
+  std::size_t next_ = 0;
+  pid_t child_ = -1;
+  int fd_ = -1;
+};
 
 // ---- comparison -----------------------------------------------------------------------------
 
@@ -207,11 +352,6 @@ std::string quoted(const std::string& s) {
   for (char c : s) out += c == '\n' ? std::string("\\n") : std::string(1, c);
   return out + '"';
 }
-
-struct Peer {
-  const char* name;
-  std::function<std::unique_ptr<ostrel_peer::Compiled>(const std::string&, ostrel_peer::Flags)> compile;
-};
 
 // What one comparison saw.
 struct Seen {
@@ -402,19 +542,33 @@ TEST(Differential, AgreesWithTheCLibraryAndTreOutsideTheKnownDifferences) {
   const auto seed = static_cast<std::uint32_t>(sd ? std::strtoul(sd, nullptr, 10) : 34);
   const Peer peers[] = {{"libc", ostrel_peer::compileLibc}, {"tre", ostrel_peer::compileTre}};
 
-  int compared = 0, unexplained = 0, wrong = 0, notPreferred = 0;
+  int compared = 0, unexplained = 0, wrong = 0, notPreferred = 0, tooSlow = 0;
   std::map<const KnownDifference*, int> explained;
-  for (const Case& c : generate(seed, patterns)) {
+  const auto cases = generate(seed, patterns);
+  std::vector<Job> jobs;
+  for (const Case& c : cases)
+    for (const Peer& peer : peers) jobs.push_back({&peer, &c.pattern, c.mode->flags, &c.inputs});
+  PeerAnswerer answerer(std::move(jobs));
+  for (const Case& c : cases) {
     const auto ours = compileOurs(c.pattern, c.mode->options);
     ASSERT_TRUE(ours) << "no parse: " << c.pattern;
     const ostrel_reference::Pattern ref(c.pattern, referenceOptions(*c.mode));
-    std::vector<std::unique_ptr<ostrel_peer::Compiled>> compiled;
+    std::vector<std::optional<PeerAnswers>> answers;
     for (const Peer& peer : peers) {
-      compiled.push_back(peer.compile(c.pattern, c.mode->flags));
-      ASSERT_TRUE(compiled.back()) << peer.name << " rejects " << c.pattern;
-      ASSERT_EQ(compiled.back()->groups(), static_cast<std::size_t>(ref.groups())) << c.pattern;
+      PeerAnswers a;
+      const Answer given = answerer.next(a);
+      ASSERT_NE(given, Answer::Rejected) << peer.name << " rejects " << c.pattern;
+      if (given == Answer::TooSlow) {
+        ++tooSlow;
+        std::cout << peer.name << " gave no answer within 5 s for " << c.pattern << " (" << c.mode->name << "): not compared\n";
+        answers.push_back(std::nullopt);
+        continue;
+      }
+      ASSERT_EQ(a.groups, static_cast<std::size_t>(ref.groups())) << c.pattern;
+      answers.push_back(a);
     }
-    for (const std::string& s : c.inputs) {
+    for (std::size_t input = 0; input < c.inputs.size(); ++input) {
+      const std::string& s = c.inputs[input];
       const auto all = runOurs(*ours, s);
       const std::optional<Spans> first = all.empty() ? std::nullopt : std::optional<Spans>(all[0]);
       std::vector<Span> wholes;
@@ -441,9 +595,10 @@ TEST(Differential, AgreesWithTheCLibraryAndTreOutsideTheKnownDifferences) {
         continue;
       }
       for (std::size_t k = 0; k < std::size(peers); ++k) {
+        if (!answers[k]) continue;
         ++compared;
-        const auto other = compiled[k]->search(s, 0);
-        const auto otherWholes = scan(*compiled[k], s);
+        const auto& other = answers[k]->first[input];
+        const auto& otherWholes = answers[k]->scans[input];
         const bool scanDiffers = wholes != otherWholes;
         if (first == other && !scanDiffers) continue;
         const Seen seen{peers[k].name, *c.mode, c.pattern, ref, s, first, other, wholes, otherWholes, first == other};
@@ -467,6 +622,7 @@ TEST(Differential, AgreesWithTheCLibraryAndTreOutsideTheKnownDifferences) {
     }
   }
   for (const auto& [d, count] : explained) std::cout << "known difference \"" << d->name << "\" (" << count << "): " << d->why << "\n";
+  std::cout << compared << " comparisons; " << tooSlow << " patterns left out for a peer that gave no answer in time\n";
   EXPECT_EQ(unexplained, 0) << "of " << compared << " comparisons";
   EXPECT_EQ(wrong, 0) << "results that differ from the reference";
   EXPECT_EQ(notPreferred, 0);

@@ -17,8 +17,8 @@ class Libc final : public Compiled {
 
   // REG_STARTEND keeps the whole text in view, so the matcher itself sees
   // the character before `from`.
-  std::optional<Spans> search(const std::string& s, std::size_t from) const override {
-    std::vector<regmatch_t> m(r_.re_nsub + 1);
+  std::optional<Spans> search(const std::string& s, std::size_t from, bool groups) const override {
+    std::vector<regmatch_t> m(groups ? r_.re_nsub + 1 : 1);
     m[0].rm_so = static_cast<regoff_t>(from);
     m[0].rm_eo = static_cast<regoff_t>(s.size());
     if (regexec(&r_, s.c_str(), m.size(), m.data(), REG_STARTEND) != 0) return std::nullopt;

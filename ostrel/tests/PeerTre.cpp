@@ -18,8 +18,8 @@ class Tre final : public Compiled {
   // TRE sees only the text from `from` on: REG_NOTBOL tells it that `from`
   // is not the start of a line, unless, in REG_NEWLINE mode, a newline
   // stands before it.
-  std::optional<Spans> search(const std::string& s, std::size_t from) const override {
-    std::vector<regmatch_t> m(r_.re_nsub + 1);
+  std::optional<Spans> search(const std::string& s, std::size_t from, bool groups) const override {
+    std::vector<regmatch_t> m(groups ? r_.re_nsub + 1 : 1);
     const bool lineStart = from == 0 || (newline_ && s[from - 1] == '\n');
     if (tre_regnexec(&r_, s.data() + from, s.size() - from, m.size(), m.data(), lineStart ? 0 : REG_NOTBOL) != 0)
       return std::nullopt;

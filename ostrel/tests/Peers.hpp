@@ -30,7 +30,8 @@ class Compiled {
   // The leftmost match that begins at or after `from`, offsets counted from
   // the start of `s`, with the character before `from` seen as the text
   // before it (for ^ in REG_NEWLINE mode); nothing when there is none.
-  virtual std::optional<Spans> search(const std::string& s, std::size_t from) const = 0;
+  // With `groups` off only the whole match is asked for (and given).
+  virtual std::optional<Spans> search(const std::string& s, std::size_t from, bool groups) const = 0;
 };
 
 // REG_EXTENDED plus the flags; nothing when the peer rejects the pattern.
