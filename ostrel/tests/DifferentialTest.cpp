@@ -363,12 +363,12 @@ struct Seen {
   std::optional<Spans> ours, theirs;  // first match with groups
   std::vector<Span> oursScan, theirsScan;
   bool scanOnly;  // the first matches agree, the scans do not
-  // The lowest group whose span differs (0 for the whole match).
-  std::size_t firstDifference() const {
-    if (!ours || !theirs) return 0;
-    for (std::size_t k = 0; k < ours->size(); ++k)
+  // The lowest group whose span differs, when the whole matches agree.
+  std::optional<std::size_t> differingGroup() const {
+    if (scanOnly || !ours || !theirs || ours->at(0) != theirs->at(0)) return std::nullopt;
+    for (std::size_t k = 1; k < ours->size(); ++k)
       if ((*ours)[k] != (*theirs)[k]) return k;
-    return ours->size();
+    return std::nullopt;
   }
 };
 
@@ -487,8 +487,10 @@ const std::vector<KnownDifference>& knownDifferences() {
        "part when that iteration did not reach it: every iteration starts its inner groups afresh. The peer (the C "
        "library) keeps the span of an earlier iteration.",
        [](const Seen& d) {
-         const std::size_t g = d.firstDifference();
-         if (d.scanOnly || g == 0 || g >= d.ours->size() || (*d.ours)[g].first >= 0 || (*d.theirs)[g].first < 0) return false;
+         const auto at = d.differingGroup();
+         if (!at) return false;
+         const std::size_t g = *at;
+         if ((*d.ours)[g].first >= 0 || (*d.theirs)[g].first < 0) return false;
          for (int h : repeatedAround(d.ref, static_cast<int>(g))) {
            const Span last = (*d.ours)[static_cast<std::size_t>(h)];
            if (h != static_cast<int>(g) && last.first >= 0 && (*d.theirs)[g].first + (*d.theirs)[g].second <= last.first)
@@ -500,12 +502,12 @@ const std::vector<KnownDifference>& knownDifferences() {
        "A group repeated zero times ({0} or {0,0}) is matched by nothing and reports no span. The peer (TRE) "
        "reports an empty span there.",
        [](const Seen& d) {
-         const std::size_t g = d.firstDifference();
-         if (d.scanOnly || g == 0 || g >= d.ours->size() || (*d.ours)[g].first >= 0) return false;
+         const auto g = d.differingGroup();
+         if (!g || (*d.ours)[*g].first >= 0) return false;
          bool zero = false;
          visit(d.ref.root(), [&](const ostrel_reference::Node& n) {
            zero = zero || (n.kind == ostrel_reference::Node::Rep && n.max == 0 &&
-                           std::find(n.inner.begin(), n.inner.end(), static_cast<int>(g)) != n.inner.end());
+                           std::find(n.inner.begin(), n.inner.end(), static_cast<int>(*g)) != n.inner.end());
          });
          return zero;
        }},
@@ -513,9 +515,9 @@ const std::vector<KnownDifference>& knownDifferences() {
        "A repeated or optional group whose body can match the empty string matches it once rather than not at all, "
        "when nothing longer is possible there: the group reports an empty span where the peer reports none.",
        [](const Seen& d) {
-         const std::size_t g = d.firstDifference();
-         return !d.scanOnly && g > 0 && g < d.ours->size() && (*d.ours)[g].first >= 0 && (*d.ours)[g].second == 0 &&
-                (*d.theirs)[g].first < 0 && !repeatedAround(d.ref, static_cast<int>(g)).empty();
+         const auto g = d.differingGroup();
+         return g && (*d.ours)[*g].first >= 0 && (*d.ours)[*g].second == 0 && (*d.theirs)[*g].first < 0 &&
+                !repeatedAround(d.ref, static_cast<int>(*g)).empty();
        }},
       {"groups of no way",
        "The peer's groups are no way in which the pattern matches the whole match they come with (checked by a plain "
