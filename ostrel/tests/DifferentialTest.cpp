@@ -2,11 +2,16 @@
 // on generated patterns of the extended syntax they all share: the first
 // match with its groups, and every whole match of a scan.
 //
-// Where the others answer differently for a reason this library decides
-// otherwise on purpose, the case is recognised by an entry of
-// `knownDifferences` below, which says why; every other disagreement fails.
+// ostrel's answers are first checked against a small enumerating matcher
+// (PosixReference.hpp): the whole matches and the scan must be its
+// leftmost-longest ones, and the groups its preferred way of matching. A
+// peer that answers otherwise is then either in a class of
+// `knownDifferences` below, which says why this library answers as it does,
+// or the test fails and prints the case.
+//
 // The cases come from a fixed seed; OSTREL_DIFF_PATTERNS raises the number
-// of patterns for a longer run and OSTREL_DIFF_SEED picks other cases.
+// of patterns (80 by default, three option sets and four inputs each) for a
+// longer run, OSTREL_DIFF_SEED picks other cases.
 #include <Text/Regex/ZOVI/String.hpp>
 #include <gtest/gtest.h>
 
@@ -402,13 +407,13 @@ std::vector<int> repeatedAround(const ostrel_reference::Pattern& p, int g) {
   });
   return out;
 }
-// Whether a ^ stands inside a repetition.
-bool caretRepeated(const ostrel_reference::Pattern& p) {
+// Whether a ^ or $ stands inside a repetition.
+bool anchorRepeated(const ostrel_reference::Pattern& p) {
   bool out = false;
   visit(p.root(), [&](const ostrel_reference::Node& n) {
     if (n.kind == ostrel_reference::Node::Rep)
       visit(n, [&](const ostrel_reference::Node& k) {
-        out = out || k.kind == ostrel_reference::Node::Bol;
+        out = out || k.kind == ostrel_reference::Node::Bol || k.kind == ostrel_reference::Node::Eol;
       });
   });
   return out;
@@ -462,9 +467,9 @@ const std::vector<KnownDifference>& knownDifferences() {
        }},
       {"continued search of the C library",
        "A scan goes on after a match with the character before it as context. The C library's search begun at a later "
-       "offset (REG_STARTEND) misses matches whose way passes a ^ inside a repetition, which its search from the "
-       "start finds: its later matches of such a pattern differ.",
-       [](const Seen& d) { return d.peer == "libc" && d.scanOnly && caretRepeated(d.ref); }},
+       "offset (REG_STARTEND) misses, or makes up, matches whose way passes an anchor inside a repetition (its "
+       "search from the start gets them right): its later matches of such a pattern differ.",
+       [](const Seen& d) { return d.peer == "libc" && d.scanOnly && anchorRepeated(d.ref); }},
       {"match of TRE that is no match",
        "The whole match is the leftmost-longest over every way of matching (checked by a plain enumeration of every "
        "way). TRE reports a whole match that the pattern cannot match at all.",
