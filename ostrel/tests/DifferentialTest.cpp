@@ -25,17 +25,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
-#include <stdexcept>
 #include <cstdint>
-#include <iostream>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -151,7 +151,7 @@ std::vector<Case> generate(std::uint32_t seed, int patterns) {
   std::vector<Case> out;
   for (int round = 0; round < patterns; ++round)
     for (const Mode& mode : kModes) {
-      Case c{&mode, PatternGen(g, !mode.flags.icase ? false : true).alternation(1 + static_cast<int>(g() % 3)), {}};
+      Case c{&mode, PatternGen(g, mode.flags.icase).alternation(1 + static_cast<int>(g() % 3)), {}};
       for (int k = 0; k < 4; ++k) {
         std::string s;
         for (std::size_t len = g() % 8; len > 0; --len) s += mode.letters[g() % mode.letters.size()];
