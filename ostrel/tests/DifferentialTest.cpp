@@ -89,10 +89,10 @@ class PatternGen {
 
   std::string branch(int depth) {
     std::string out;
-    for (int k = 1 + pick(3); k > 0; --k) out += piece(depth);
+    for (int k = 1 + pick(3); k > 0; --k) out += term(depth);
     return out;
   }
-  std::string piece(int depth) {
+  std::string term(int depth) {
     switch (pick(14)) {
       case 0: return "^";
       case 1: return "$";

@@ -1,7 +1,7 @@
 // A small, slow and independent matcher for the patterns the differential
 // test generates: every way the pattern matches from a start, with the
 // groups of each, found by plain enumeration. It knows nothing of tags or
-// automata; it only spells out what each piece of syntax accepts.
+// automata; it only spells out what each bit of syntax accepts.
 #pragma once
 
 #include <bitset>
@@ -57,14 +57,14 @@ struct Outcome {
   friend auto operator<=>(const Outcome&, const Outcome&) = default;
 };
 
-// The order of ways: a way is a tree of the pieces it matched, each with the
-// length it took (its norm), addressed by the path to it (child k of a
-// sequence, the branch k of an alternation, iteration k of a repetition).
+// The order of ways: a way is a tree of the subpatterns it matched, each
+// with the length it took (its norm), addressed by the path to it (child k
+// of a sequence, branch k of an alternation, iteration k of a repetition).
 // Of two ways, the one with the longer norm at the first address in
-// pre-order where they differ is preferred, a piece that one way does not
-// have counting as shorter than any. So from left to right every part is as
-// long as possible, an earlier iteration before a later one, and the
-// leftmost alternative that gives the length.
+// pre-order where they differ is preferred, a subpattern that a way lacks
+// counting as shorter than any. So from left to right every subpattern is
+// as long as possible, an earlier iteration before a later one, and the
+// leftmost alternative that gives the length wins.
 using Trace = std::map<std::vector<int>, std::int64_t>;
 struct Way {
   Trace trace;
@@ -142,10 +142,10 @@ class Pattern {
   }
   Node branch() {
     Node n = make(Node::Cat);
-    while (at_ < text_.size() && peek() != '|' && peek() != ')') n.kids.push_back(piece());
+    while (at_ < text_.size() && peek() != '|' && peek() != ')') n.kids.push_back(term());
     return n;
   }
-  Node piece() {
+  Node term() {
     if (peek() == '^' || peek() == '$') return make(text_[at_++] == '^' ? Node::Bol : Node::Eol);
     Node a = atom();
     Node r = make(Node::Rep);
