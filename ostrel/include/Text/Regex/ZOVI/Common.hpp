@@ -482,8 +482,11 @@ OSTREL_API const DT& dt_b(const DT& d);
 struct DFAState {
   StateSet d_id;
   DT d_dt;
+  std::vector<Index> ids = {};  // d_id ascending, as the matchers walk it
 };
 inline const StateSet& d_id(DFA d) noexcept { return d.state()->d_id; }
+/// d_id as an ascending array (the walks read it at every match).
+inline const std::vector<Index>& d_ids(DFA d) noexcept { return d.state()->ids; }
 inline const DT& d_dt(DFA d) noexcept { return d.state()->d_dt; }
 
 /// Owns DFA states; states keep their addresses for the graph's lifetime.
