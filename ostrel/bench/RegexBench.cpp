@@ -217,8 +217,14 @@ struct Probe {
 
 // Runs `once` in a child process and waits at most the budget for its
 // answer; a child over the budget is killed. The answer is kept by `key`.
-const Probe& probe(const std::string& key, const std::function<Tally()>& once) {
+std::map<std::string, Probe>& probes() {
   static std::map<std::string, Probe> done;
+  return done;
+}
+bool probed(const std::string& key) { return probes().count(key) > 0; }
+
+const Probe& probe(const std::string& key, const std::function<Tally()>& once) {
+  std::map<std::string, Probe>& done = probes();
   if (auto it = done.find(key); it != done.end()) return it->second;
   Probe p;
   int fds[2];
@@ -329,12 +335,15 @@ struct Case {
   Options options;
   std::int64_t bytes;       // processed per run
   bool checked;             // compared with ostrel's answer
-  std::string budgetGroup;  // a run over the budget skips the rest of its group
+  std::string budgetGroup;  // a run over the budget skips the longer inputs of its group
+  std::size_t length;       // of the input, within its group
   std::function<Tally(const Matcher&)> run;
 };
 
-std::map<std::string, bool>& failedGroups() {
-  static std::map<std::string, bool> g;
+// The shortest input of each group (task, family and engine) whose run was
+// over the budget or failed.
+std::map<std::string, std::size_t>& failedGroups() {
+  static std::map<std::string, std::size_t> g;
   return g;
 }
 
@@ -348,12 +357,17 @@ void timed(benchmark::State& st, const Case& c) {
     return skip(st, "refuses the pattern: " + k.error);
   }
   if (st.threads() == 1) {
+    // Repetitions run in any order: a case that was run once keeps its
+    // answer, whatever a longer input of its group did since.
     const std::string group = c.budgetGroup + "/" + c.peer->name;
-    if (!c.budgetGroup.empty() && failedGroups()[group])
+    if (!c.budgetGroup.empty() && !probed(name) && failedGroups().count(group) && failedGroups()[group] < c.length)
       return skip(st, "skipped: a shorter input was already over the budget or failed");
     const Probe& p = probe(name, [&] { return c.run(*k.matcher); });
     if (!p.ok) {
-      if (!c.budgetGroup.empty()) failedGroups()[group] = true;
+      if (!c.budgetGroup.empty()) {
+        auto [at, fresh] = failedGroups().emplace(group, c.length);
+        if (!fresh) at->second = std::min(at->second, c.length);
+      }
       note(name + ": " + p.message);
       return skip(st, p.message);
     }
@@ -401,7 +415,7 @@ std::vector<Case> cases() {
     const auto bytes = static_cast<std::int64_t>(text.size());
     for (const Peer& p : peers()) {
       const auto add = [&](const char* task, Mode mode, std::int64_t n, std::function<Tally(const Matcher&)> run) {
-        out.push_back({task, f.name, &p, f.pattern, mode, f.options, n, true, "", std::move(run)});
+        out.push_back({task, f.name, &p, f.pattern, mode, f.options, n, true, "", 0, std::move(run)});
       };
       add("submatch", Mode::Submatch, bytes, [all](const Matcher& m) { return m.all(all); });
       add("count", Mode::Count, bytes, [all](const Matcher& m) { return m.all(all); });
@@ -437,7 +451,7 @@ std::vector<Case> cases() {
       for (const Peer& p : peers())
         for (const auto& [task, mode] : {std::pair{"submatch", Mode::Submatch}, {"count", Mode::Count}, {"test", Mode::Test}})
           out.push_back({task, family, &p, q.pattern, mode, Options{}, static_cast<std::int64_t>(n), true,
-                         std::string(task) + "/" + q.name,
+                         std::string(task) + "/" + q.name, n,
                          mode == Mode::Test ? std::function<Tally(const Matcher&)>([all](const Matcher& m) {
                            Tally t;
                            if (m.test(all)) t.add(0, 0);
