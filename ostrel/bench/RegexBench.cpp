@@ -541,6 +541,7 @@ void printRatios(const Reporter& rep, const std::vector<Case>& cs) {
       }
   if (!notes().empty()) {
     std::printf("\nnotes\n");
+    std::sort(notes().begin(), notes().end());
     for (const auto& n : notes()) std::printf("  %s\n", n.c_str());
   }
 }

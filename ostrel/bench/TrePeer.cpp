@@ -1,5 +1,7 @@
 // TRE (POSIX extended through its own tre_ names), searching the rest of the
-// text with tre_regnexec; past the start `^` is told with REG_NOTBOL.
+// text with tre_regnexec. TRE sees nothing before the pointer it is given, so
+// a search past the start says with REG_NOTBOL that `^` does not hold there,
+// except after a newline when multi-line.
 #include "Matchers.hpp"
 #include "PosixScan.hpp"
 
@@ -10,7 +12,7 @@ namespace {
 
 class TreMatcher final : public Matcher {
  public:
-  TreMatcher(regex_t re, Mode mode) : re_(re), mode_(mode) {}
+  TreMatcher(regex_t re, Mode mode, bool multiline) : re_(re), mode_(mode), multiline_(multiline) {}
   ~TreMatcher() override { tre_regfree(&re_); }
   TreMatcher(const TreMatcher&) = delete;
   TreMatcher& operator=(const TreMatcher&) = delete;
@@ -30,7 +32,8 @@ class TreMatcher final : public Matcher {
  private:
   // Offsets made absolute again (TRE counts from the pointer it was given).
   bool exec(std::string_view text, std::size_t from, regmatch_t* m, std::size_t n) const {
-    if (tre_regnexec(&re_, text.data() + from, text.size() - from, n, m, from > 0 ? REG_NOTBOL : 0) != 0) return false;
+    const bool bol = from == 0 || (multiline_ && text[from - 1] == '\n');
+    if (tre_regnexec(&re_, text.data() + from, text.size() - from, n, m, bol ? 0 : REG_NOTBOL) != 0) return false;
     for (std::size_t g = 0; g < n; ++g)
       if (m[g].rm_so >= 0) {
         m[g].rm_so += static_cast<regoff_t>(from);
@@ -40,6 +43,7 @@ class TreMatcher final : public Matcher {
   }
   regex_t re_;
   Mode mode_;
+  bool multiline_;
 };
 
 }  // namespace
@@ -54,7 +58,7 @@ std::unique_ptr<Matcher> compileTre(const std::string& pattern, Mode mode, Optio
     error = buf;
     return nullptr;
   }
-  return std::make_unique<TreMatcher>(re, mode);
+  return std::make_unique<TreMatcher>(re, mode, options.multiline);
 }
 
 }  // namespace ostrel_bench
