@@ -59,7 +59,7 @@ DFA resolveTarget(const TransitionCell& c, bool single) {
 }
 }  // namespace detail
 
-const std::vector<FlatHow>& flatHow(const Transition& t) {
+const std::vector<FlatHow>& detail::buildFlatHow(const Transition& t) {
   return t.cell().flat.get([&] {
     std::vector<FlatHow> out;
     for (const auto& [dest, sources] : t.cell().how) {
@@ -77,7 +77,7 @@ const Transition& FlatTable::findHigh(char32_t c) const noexcept {
   return *targets[0];
 }
 
-const FlatTable& flatTable(const DTSimple& s) {
+const FlatTable& detail::buildFlatTable(const DTSimple& s) {
   return s.flat.get([&] {
     FlatTable f;
     f.targets.push_back(&s.dt_other);
@@ -147,7 +147,8 @@ const DT& dt_b(const DT& d) { return need<DTTesting>(d.node(), "dt_b").dt_b; }
 
 DFA StateGraph::adopt(StateSet d_id, DT d_dt) const {
   std::lock_guard<std::mutex> lock(m_);
-  states_.push_back(DFAState{std::move(d_id), std::move(d_dt)});
+  std::vector<Index> ids(d_id.begin(), d_id.end());
+  states_.push_back(DFAState{std::move(d_id), std::move(d_dt), std::move(ids)});
   return DFA(&states_.back());
 }
 std::size_t StateGraph::size() const {

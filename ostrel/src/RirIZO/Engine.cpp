@@ -164,7 +164,7 @@ class CaptureRun {
       const Position start = get(*w, 0);
       pushWinner(*w, q);
       kept_.clear();
-      for (const Index k : d_id(dfa_)) {
+      for (const Index k : d_ids(dfa_)) {
         const std::optional<TagArray>& pos = a_->m_pos[slot(k)];
         if (!pos) engineInternalError(module_, messages::newWinnerThenProceed2);
         const Position sk = get(*pos, 0);

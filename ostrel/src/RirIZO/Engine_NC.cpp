@@ -100,7 +100,7 @@ class RunNC {
     // the element the walk reads next.
     kept_.clear();
     bool rebuild = false;
-    for (const Index k : d_id(dfa_)) {
+    for (const Index k : d_ids(dfa_)) {
       Position& v = at(a_, k);
       if (v <= first || v >= o_) {
         kept_.push_back(k);

@@ -103,11 +103,7 @@ MatchArray wholeMatch(Common::Position start, Common::Position stop) {
 }
 
 namespace detail {
-Common::Position nextPosition(Common::Position p) {
-  if (p == std::numeric_limits<Common::Position>::max())
-    platform::raise("Prelude.Enum.succ{Int}: tried to take `succ' of maxBound");
-  return p + 1;
-}
+void successorOverflow() { platform::raise("Prelude.Enum.succ{Int}: tried to take `succ' of maxBound"); }
 }  // namespace detail
 
 }  // namespace Text::Regex::ZOVI::RirIZO

@@ -35,7 +35,14 @@ inline const Common::Transition& transitionFor(const Common::DTSimple& s, char32
   return Common::flatTable(s).find(c);
 }
 
+/// Raises the platform's error for the successor of the largest position.
+[[noreturn]] OSTREL_API void successorOverflow();
+
 /// Position + 1, failing as the platform's successor does at the largest value.
-OSTREL_API Common::Position nextPosition(Common::Position p);
+inline Common::Position nextPosition(Common::Position p) {
+  if (p == std::numeric_limits<Common::Position>::max()) [[unlikely]]
+    successorOverflow();
+  return p + 1;
+}
 
 }  // namespace Text::Regex::ZOVI::RirIZO::detail

@@ -404,9 +404,17 @@ inline DFA trans_single(const Transition& t) {
   return detail::resolveTarget(t.cell(), true);
 }
 inline const DTrans& trans_how(const Transition& t) noexcept { return t.cell().how; }
+namespace detail {
+OSTREL_API const std::vector<FlatHow>& buildFlatHow(const Transition& t);
+}
 /// trans_how in ascending destination, then source order; a spawn marker
-/// gives one entry with source -1. Built on first use.
-OSTREL_API const std::vector<FlatHow>& flatHow(const Transition& t);
+/// gives one entry with source -1. Built on first use (a read of a built one
+/// is inline: the matchers ask for it at every element).
+inline const std::vector<FlatHow>& flatHow(const Transition& t) {
+  if (const std::vector<FlatHow>* f = t.cell().flat.peek()) [[likely]]
+    return *f;
+  return detail::buildFlatHow(t);
+}
 
 struct DTNode;
 /// The transition tree of a DFA state: a shared, immutable node.
@@ -448,9 +456,16 @@ struct DTTesting {
 struct DTNode {
   std::variant<DTSimple, DTTesting> v;
 };
+namespace detail {
+OSTREL_API const FlatTable& buildFlatTable(const DTSimple& s);
+}
 /// The flat table of a Simple' node, built on first use; dt_trans and
 /// dt_other stay what prints.
-OSTREL_API const FlatTable& flatTable(const DTSimple& s);
+inline const FlatTable& flatTable(const DTSimple& s) {
+  if (const FlatTable* f = s.flat.peek()) [[likely]]
+    return *f;
+  return detail::buildFlatTable(s);
+}
 
 OSTREL_API DT Simple_(platform::IntMap<Instructions> dt_win, CharMap<Transition> dt_trans, Transition dt_other);
 OSTREL_API DT Testing_(WhichTest dt_test, EnumSet<DoPa> dt_dopas, DT dt_a, DT dt_b);
@@ -467,8 +482,11 @@ OSTREL_API const DT& dt_b(const DT& d);
 struct DFAState {
   StateSet d_id;
   DT d_dt;
+  std::vector<Index> ids = {};  // d_id ascending, as the matchers walk it
 };
 inline const StateSet& d_id(DFA d) noexcept { return d.state()->d_id; }
+/// d_id as an ascending array (the walks read it at every match).
+inline const std::vector<Index>& d_ids(DFA d) noexcept { return d.state()->ids; }
 inline const DT& d_dt(DFA d) noexcept { return d.state()->d_dt; }
 
 /// Owns DFA states; states keep their addresses for the graph's lifetime.
