@@ -31,7 +31,7 @@ option(SUITE_PCH "Precompile the test framework and the tested libraries' header
 set(SUITE_PCH_MIN_SOURCES 4 CACHE STRING "Fewest sources of a test executable that gets a precompiled header")
 option(SUITE_UNITY "Compile each library's sources in batches, one translation unit per batch" ON)
 set(SUITE_UNITY_BATCH 8 CACHE STRING "Library sources per translation unit of a batched build")
-set(SUITE_TEST_UNITY_BATCH 4 CACHE STRING "Test sources per translation unit of a test executable built with UNITY (0: all in one)")
+set(SUITE_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per translation unit of a test executable built with UNITY (0: all in one)")
 option(SUITE_LLD "Link with lld where the compiler accepts it" ON)
 
 # The compiler cache, keyed on paths relative to the source root so that a
