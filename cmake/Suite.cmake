@@ -31,6 +31,7 @@ option(SUITE_PCH "Precompile the test framework and the tested libraries' header
 set(SUITE_PCH_MIN_SOURCES 4 CACHE STRING "Fewest sources of a test executable that gets a precompiled header")
 option(SUITE_UNITY "Compile each library's sources in batches, one translation unit per batch" ON)
 set(SUITE_UNITY_BATCH 8 CACHE STRING "Library sources per translation unit of a batched build")
+set(SUITE_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per translation unit of a test executable built with UNITY (0: all in one)")
 option(SUITE_LLD "Link with lld where the compiler accepts it" ON)
 
 # The compiler cache, keyed on paths relative to the source root so that a
@@ -170,18 +171,36 @@ function(_suite_umbrella_headers out)
   set(${out} ${best} PARENT_SCOPE)
 endfunction()
 
-# suite_test(<name> SOURCES ... LINKS ... [NO_PCH]): one GoogleTest
-# executable, registered with CTest as one test (run one case with
-# `<exe> --gtest_filter=Suite.Case`). Unless NO_PCH is
-# given, the test framework and the umbrella headers of the suite libraries
-# in LINKS are precompiled once for the executable and included first in
-# each of its sources.
+# suite_test(<name> SOURCES ... LINKS ... [NO_PCH] [UNITY] [UNITY_EXCLUDE ...]):
+# one GoogleTest executable, registered with CTest as one test (run one case
+# with `<exe> --gtest_filter=Suite.Case`). Unless NO_PCH is given, the test
+# framework and the umbrella headers of the suite libraries in LINKS are
+# precompiled once for the executable and included first in each of its
+# sources. UNITY compiles the sources in batches of SUITE_TEST_UNITY_BATCH,
+# each batch one translation unit, like a library's sources (when
+# SUITE_UNITY is on): the test files' file-local names, namespace aliases,
+# using-directives and macros must then not clash; UNITY_EXCLUDE lists the
+# sources compiled on their own.
 function(suite_test name)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "NO_PCH" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "NO_PCH;UNITY" "" "SOURCES;LINKS;UNITY_EXCLUDE" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  # n_units: the translation units the sources make.
+  list(LENGTH A_SOURCES n_units)
+  if(SUITE_UNITY AND A_UNITY AND n_units GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SUITE_TEST_UNITY_BATCH})
+    list(LENGTH A_UNITY_EXCLUDE n_alone)
+    if(n_alone)
+      set_source_files_properties(${A_UNITY_EXCLUDE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+    if(SUITE_TEST_UNITY_BATCH GREATER 0)
+      math(EXPR n_units "(${n_units} - ${n_alone} + ${SUITE_TEST_UNITY_BATCH} - 1) / ${SUITE_TEST_UNITY_BATCH} + ${n_alone}")
+    else()
+      math(EXPR n_units "1 + ${n_alone}")
+    endif()
+  endif()
   target_link_libraries(${name} PRIVATE ${A_LINKS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
   if(SUITE_SANITIZE)
@@ -191,10 +210,9 @@ function(suite_test name)
     # AddressSanitizer; the libraries' own sources keep every check.
     target_compile_options(${name} PRIVATE -fno-sanitize=null,alignment)
   endif()
-  # A precompiled header pays for itself only over several sources: loading
-  # it costs more than parsing the headers a single source needs.
-  list(LENGTH A_SOURCES n_sources)
-  if(SUITE_PCH AND NOT A_NO_PCH AND n_sources GREATER_EQUAL SUITE_PCH_MIN_SOURCES)
+  # A precompiled header pays for itself only over several translation units:
+  # loading it costs more than parsing the headers a single source needs.
+  if(SUITE_PCH AND NOT A_NO_PCH AND n_units GREATER_EQUAL SUITE_PCH_MIN_SOURCES)
     set(pch "<gtest/gtest.h>")
     foreach(lib ${A_LINKS})
       if(TARGET ${lib})

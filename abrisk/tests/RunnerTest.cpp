@@ -1,5 +1,7 @@
 #include "Fixture.hpp"
 
+namespace runner_test {
+
 namespace {
 
 using namespace abrisk_test;
@@ -150,3 +152,5 @@ TEST(Runner, UnguardedStepsFailWithTheStepAndThePath) {
 }
 
 }  // namespace
+
+}  // namespace runner_test

@@ -1,5 +1,7 @@
 #include "Fixture.hpp"
 
+namespace splice_test {
+
 namespace {
 
 using namespace abrisk_test;
@@ -107,3 +109,5 @@ TEST(Splices, DirectInterpreterCannotRegisterFiles) {
 }
 
 }  // namespace
+
+}  // namespace splice_test

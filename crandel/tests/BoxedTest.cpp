@@ -8,12 +8,13 @@
 #include <functional>
 #include <string>
 
+namespace boxed_test {
+
 using namespace Data::Array::Base;
 using platform::Error;
 using crandel_test::errorText;
 
 namespace {
-
 
 // A user array type that gives only the required operations and takes the
 // defaults for the rest.
@@ -28,8 +29,11 @@ struct SmallM {
 
 }  // namespace
 
+}  // namespace boxed_test
+
 template <>
-struct Data::Array::Base::IArray<Small> : IArrayDefaults<IArray<Small>, Small> {
+struct Data::Array::Base::IArray<boxed_test::Small> : IArrayDefaults<IArray<boxed_test::Small>, boxed_test::Small> {
+  using Small = boxed_test::Small;
   using index_type = int;
   using elem_type = int;
   static Bounds<int> bounds(const Small& a) { return a.b; }
@@ -43,7 +47,8 @@ struct Data::Array::Base::IArray<Small> : IArrayDefaults<IArray<Small>, Small> {
   }
 };
 template <>
-struct Data::Array::Base::MArray<SmallM> : MArrayDefaults<MArray<SmallM>, SmallM, int> {
+struct Data::Array::Base::MArray<boxed_test::SmallM> : MArrayDefaults<MArray<boxed_test::SmallM>, boxed_test::SmallM, int> {
+  using SmallM = boxed_test::SmallM;
   using index_type = int;
   using elem_type = int;
   static Bounds<int> getBounds(const SmallM& m) { return m.b; }
@@ -55,6 +60,8 @@ struct Data::Array::Base::MArray<SmallM> : MArrayDefaults<MArray<SmallM>, SmallM
   static int unsafeRead(const SmallM& m, std::int64_t k) { return (*m.xs)[static_cast<std::size_t>(k)]; }
   static void unsafeWrite(const SmallM& m, std::int64_t k, int v) { (*m.xs)[static_cast<std::size_t>(k)] = v; }
 };
+
+namespace boxed_test {
 
 TEST(Boxed, ArraysOfAnyElementType) {
   using A = Array<int, std::string>;
@@ -170,3 +177,5 @@ TEST(Text, ShowsInTheArrayForm) {
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
+
+}  // namespace boxed_test

@@ -11,12 +11,13 @@
 #include <limits>
 #include <string>
 
+namespace bulk_test {
+
 using namespace Data::Array::Base;
 using platform::Error;
 using crandel_test::errorText;
 
 namespace {
-
 
 // An index type whose range size is -1 for every pair of bounds.
 struct Bad {
@@ -26,13 +27,18 @@ struct Bad {
 
 }  // namespace
 
+}  // namespace bulk_test
+
 template <>
-struct platform::Ix<Bad> {
+struct platform::Ix<bulk_test::Bad> {
+  using Bad = bulk_test::Bad;
   static std::int64_t rangeSize(Bad, Bad) { return -1; }
   static std::int64_t unsafeIndex(Bad, Bad, Bad) { return 0; }
   static bool inRange(Bad, Bad, Bad) { return true; }
   static std::vector<Bad> range(Bad, Bad) { return {}; }
 };
+
+namespace bulk_test {
 
 TEST(Accumulate, ListOrderDecides) {
   using A = UArray<int, std::int32_t>;
@@ -383,3 +389,5 @@ TEST(State, BuilderHelpers) {
   EXPECT_EQ(readArray(l, 0), "p");
   EXPECT_EQ(errorText([&] { readArray(l, 1); }), "MArray: undefined array element");
 }
+
+}  // namespace bulk_test

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+namespace i_o_test {
+
 using namespace Data::Array::Base;
 using namespace Data::Array::IO;
 using namespace Data::Array::Storable;
@@ -128,3 +130,5 @@ TEST(StorableArrays, PointerAndElementsAgree) {
   EXPECT_EQ(getNumElements(unsafeForeignPtrToStorableArray(fp, Bounds<int>{1, 0})), 0);
   EXPECT_THROW((MArray<StorableArray<std::int64_t, double>>::newArray_({0, std::int64_t{1} << 61})), platform::Error);
 }
+
+}  // namespace i_o_test

@@ -5,6 +5,8 @@
 
 #include <limits>
 
+namespace ix_test {
+
 using platform::Error;
 
 TEST(Ix, IntegralSizesAndOffsets) {
@@ -65,3 +67,5 @@ TEST(Ix, SizesThatLeaveIntAreRefused) {
     EXPECT_EQ(e.text(), "Ix: range size does not fit in Int");
   }
 }
+
+}  // namespace ix_test

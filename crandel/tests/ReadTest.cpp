@@ -5,6 +5,8 @@
 
 #include "Support.hpp"
 
+namespace read_test {
+
 using namespace Data::Array::Base;
 using crandel_test::errorText;
 
@@ -81,3 +83,5 @@ TEST(ReadArrays, BoundsWiderThanTheTextAreAReadingFailure) {
   EXPECT_EQ(at(sparse, 3), 1);
   EXPECT_EQ(at(sparse, 9999), 0);
 }
+
+}  // namespace read_test

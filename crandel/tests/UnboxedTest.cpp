@@ -12,6 +12,8 @@
 #include <limits>
 #include <string>
 
+namespace unboxed_test {
+
 using namespace Data::Array::Base;
 using platform::Error;
 using crandel_test::errorText;
@@ -31,14 +33,15 @@ E sample(int k) {
     return static_cast<E>(k * 3 + 1);
 }
 
+}  // namespace
+
+// Outside the unnamed namespace: the typed tests derive from the fixture.
 template <class E>
 class UnboxedFamily : public ::testing::Test {};
 using Elements = ::testing::Types<bool, char32_t, std::int8_t, std::int16_t, std::int32_t, std::int64_t,
                                   std::uint8_t, std::uint16_t, std::uint32_t, std::uint64_t, float, double,
                                   void*, void (*)(), platform::StablePtr>;
 TYPED_TEST_SUITE(UnboxedFamily, Elements);
-
-}  // namespace
 
 TYPED_TEST(UnboxedFamily, WritesReadBackAndFreshArraysAreZero) {
   using E = TypeParam;
@@ -290,3 +293,5 @@ TYPED_TEST(UnboxedFamily, AccumulationAndCopiesKeepTheEncoding) {
   EXPECT_EQ(freeze<A>(m), f);
   EXPECT_EQ(getElems(thaw<M>(f)), elems(f));
 }
+
+}  // namespace unboxed_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace maybe_test {
+
 namespace {
 
 namespace M = Data::Strict::Maybe;
@@ -371,3 +373,5 @@ TEST(StrictMaybe, GenericViews) {
 }
 
 }  // namespace
+
+}  // namespace maybe_test

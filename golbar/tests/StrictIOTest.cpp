@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+namespace strict_i_o_test {
+
 namespace {
 
 namespace S = System::IO::Strict;
@@ -186,3 +188,5 @@ TEST(StrictIO, GetContentsTwiceFailsAndFailedInteractWritesNothing) {
 }
 
 }  // namespace
+
+}  // namespace strict_i_o_test

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace these_test {
+
 namespace {
 
 namespace T = Data::Strict::These;
@@ -147,3 +149,5 @@ TEST(StrictThese, DistributionsOverPairs) {
 }
 
 }  // namespace
+
+}  // namespace these_test

@@ -11,6 +11,8 @@
 #include <limits>
 #include <random>
 
+namespace convert_test {
+
 using namespace Data::Scientific;
 using platform::Integer;
 
@@ -182,3 +184,5 @@ TEST(Convert, HugeExponentsAnswerAtOnce) {
   EXPECT_EQ(toRealFloat<double>(text("123e-9223372036854775808")), 0.0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
+
+}  // namespace convert_test

@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+namespace core_test {
+
 using namespace Data::Scientific;
 using platform::Integer;
 using platform::Rational;
@@ -281,3 +283,5 @@ TEST(Core, RationalsAndRepetends) {
   EXPECT_THROW(fromRationalRepetendUnlimited(Rational(Integer(1), prime)), platform::Error);
   EXPECT_TRUE(fromRationalRepetendLimited(50, Rational(Integer(1), prime)).isLeft());
 }
+
+}  // namespace core_test

@@ -13,6 +13,8 @@
 
 #include <random>
 
+namespace text_test {
+
 using namespace Data::Scientific;
 using platform::FloatNotation;
 using platform::Integer;
@@ -322,3 +324,5 @@ TEST(Text, ReflectionDeepEvaluationAndLifting) {
   const Scientific spliced = sc(ic->n, *ie->n.toInt64());
   EXPECT_EQ(pairOf(spliced), pairOf(x));
 }
+
+}  // namespace text_test

@@ -7,6 +7,8 @@
 
 #include "Reference.hpp"
 
+namespace bits_test {
+
 using kelvath_test::errorText;
 
 using namespace Text::EditDistance;
@@ -84,3 +86,5 @@ TEST(Bits, WrongLengthsAreErrors) {
             "<no error>");
   EXPECT_NE(errorText([] { Bits::levenshteinDistanceWithLengths(0, -5, U"", U""); }), "<no error>");
 }
+
+}  // namespace bits_test

@@ -14,6 +14,8 @@
 
 #include "Reference.hpp"
 
+namespace cross_check_test {
+
 using namespace Text::EditDistance;
 using namespace Text::EditDistance::EditCosts;
 
@@ -235,3 +237,5 @@ TEST(CrossCheck, LongFarPairsAgreeWithTheRowProgram) {
     ASSERT_EQ(Bits::restrictedDamerauLevenshteinDistance(t, s), osa);
   }
 }
+
+}  // namespace cross_check_test

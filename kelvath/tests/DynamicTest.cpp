@@ -16,6 +16,8 @@
 
 #include "Reference.hpp"
 
+namespace dynamic_test {
+
 using namespace Text::EditDistance;
 using namespace Text::EditDistance::EditCosts;
 
@@ -251,3 +253,5 @@ TEST(Dynamic, LongStringsStayInLinearMemory) {
   EXPECT_EQ(Text::EditDistance::levenshteinDistance(k, s, t), expect);
   EXPECT_EQ(expect, 2 * 4999);  // 4999 deletions and insertions beat 4999 substitutions at 3
 }
+
+}  // namespace dynamic_test

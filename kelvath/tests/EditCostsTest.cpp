@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace edit_costs_test {
+
 using namespace Text::EditDistance::EditCosts;
 
 TEST(EditCosts, DefaultRecordIsRecognised) {
@@ -52,3 +54,5 @@ TEST(EditCosts, FunctionFailurePassesThrough) {
   EXPECT_THROW(insertionCost(k, U'a'), std::runtime_error);
   EXPECT_EQ(deletionCost(k, U'a'), 1);
 }
+
+}  // namespace edit_costs_test

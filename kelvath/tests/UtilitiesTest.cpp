@@ -1,9 +1,13 @@
+#include <Text/EditDistance/ArrayUtilities.hpp>
 #include <Text/EditDistance/MonadUtilities.hpp>
+#include <platform/Error.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
+
+namespace utilities_test {
 
 using namespace Text::EditDistance::MonadUtilities;
 
@@ -28,9 +32,6 @@ TEST(MonadUtilities, FoldsAreLeftFolds) {
   EXPECT_EQ(foldMK(minus, 10, std::vector<int>{}, [](int a) { return a * 2; }), 20);
   EXPECT_EQ(foldMK(minus, 10, std::vector<int>{1, 2, 3}, [](int a) { return a * 2; }), 8);
 }
-
-#include <Text/EditDistance/ArrayUtilities.hpp>
-#include <platform/Error.hpp>
 
 using namespace Text::EditDistance::ArrayUtilities;
 
@@ -93,3 +94,5 @@ TEST(ArrayUtilities, AccessorsGoThroughTheBounds) {
   EXPECT_THROW(read(0), platform::Error);
   EXPECT_THROW(write(-7, U'q'), platform::Error);
 }
+
+}  // namespace utilities_test

@@ -7,6 +7,8 @@
 
 #include <random>
 
+namespace escape_test {
+
 namespace {
 
 using namespace lusket_test;
@@ -175,3 +177,5 @@ TEST(Unescape, MegabyteTextsInOnePass) {
 }
 
 }  // namespace
+
+}  // namespace escape_test

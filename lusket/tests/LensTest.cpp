@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace lens_test {
+
 namespace {
 
 using namespace lusket_test;
@@ -80,3 +82,5 @@ TEST(Lens, AnyMappingContext) {
 }
 
 }  // namespace
+
+}  // namespace lens_test

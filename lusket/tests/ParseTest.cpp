@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <random>
 
+namespace parse_test {
+
 namespace {
 
 using namespace lusket_test;
@@ -448,3 +450,5 @@ TEST(Normalisation, Table) {
 }
 
 }  // namespace
+
+}  // namespace parse_test

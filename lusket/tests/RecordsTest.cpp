@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace records_test {
+
 namespace {
 
 using namespace lusket_test;
@@ -151,3 +153,5 @@ TEST(TextForm, ShowAsData) {
 }
 
 }  // namespace
+
+}  // namespace records_test

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace resolve_test {
+
 namespace {
 
 using namespace lusket_test;
@@ -141,3 +143,5 @@ TEST(Paths, Segments) {
 }
 
 }  // namespace
+
+}  // namespace resolve_test

@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+namespace static_test {
+
 namespace {
 
 using namespace lusket_test;
@@ -167,3 +169,5 @@ TEST(Literal, HoldsTheParsedRecord) {
 }
 
 }  // namespace
+
+}  // namespace static_test

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace views_test {
+
 namespace {
 
 using namespace lusket_test;
@@ -208,3 +210,5 @@ TEST(Lift, SplicesBackToEqualRecords) {
 }
 
 }  // namespace
+
+}  // namespace views_test

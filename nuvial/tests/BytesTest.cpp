@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace bytes_test {
+
 namespace {
 
 using namespace Data::UUID::Types::Internal;
@@ -172,3 +174,5 @@ TEST(UUIDBytes, StorableRecordHasHostOrderFields) {
 }
 
 }  // namespace
+
+}  // namespace bytes_test

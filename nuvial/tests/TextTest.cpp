@@ -8,6 +8,8 @@
 #include <cctype>
 #include <random>
 
+namespace text_test {
+
 namespace {
 
 using namespace Data::UUID::Types::Internal;
@@ -178,3 +180,5 @@ TEST(UUIDText, RecordShowAndRead) {
 }
 
 }  // namespace
+
+}  // namespace text_test

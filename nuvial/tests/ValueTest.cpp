@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace value_test {
+
 namespace {
 
 using namespace Data::UUID::Types::Internal;
@@ -66,3 +68,5 @@ TEST(UUIDValue, HashMixesTheFourWords) {
 }
 
 }  // namespace
+
+}  // namespace value_test

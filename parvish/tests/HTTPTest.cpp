@@ -9,6 +9,8 @@
 #include <optional>
 #include <random>
 
+namespace h_t_t_p_test {
+
 using namespace Parvish::ByteString::Builder;
 using parvish_test::runOn;
 using parvish_test::runStep;
@@ -138,3 +140,5 @@ TEST(Chunked, RandomBuildersDecodeToTheirInnerBytes) {
 }
 
 }  // namespace
+
+}  // namespace h_t_t_p_test

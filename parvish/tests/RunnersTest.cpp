@@ -5,6 +5,8 @@
 
 #include "Harness.hpp"
 
+namespace runners_test {
+
 using namespace Parvish::ByteString::Builder;
 using parvish_test::chunkSizes;
 using parvish_test::str;
@@ -134,3 +136,5 @@ TEST(Runners, ByteStringCopyAndInsertPolicy) {
 }
 
 }  // namespace
+
+}  // namespace runners_test

@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+namespace write_test {
+
 using namespace Parvish::ByteString::Builder;
 using namespace Parvish::ByteString::Builder::Internal::Write;
 using parvish_test::bytes;
@@ -187,3 +189,5 @@ TEST(Write, PrimitivesAsWrites) {
 }
 
 }  // namespace
+
+}  // namespace write_test

@@ -9,6 +9,8 @@
 
 #include "Harness.hpp"
 
+namespace writers_test {
+
 using namespace Parvish::ByteString::Builder;
 using parvish_test::bytes;
 using parvish_test::runOn;
@@ -216,3 +218,5 @@ TEST(HtmlWrites, RoomIsReservedSixBytesPerItem) {
 }
 
 }  // namespace
+
+}  // namespace writers_test

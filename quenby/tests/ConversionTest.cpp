@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace conversion_test {
+
 namespace {
 
 namespace Q = Data::Text::Short::Internal;
@@ -254,3 +256,5 @@ TEST(Instances, ReflectiveView) {
 }
 
 }  // namespace
+
+}  // namespace conversion_test

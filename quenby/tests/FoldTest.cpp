@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace fold_test {
+
 namespace {
 
 namespace Q = Data::Text::Short::Internal;
@@ -136,3 +138,5 @@ TEST(Transform, Reverse) {
 }
 
 }  // namespace
+
+}  // namespace fold_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace prim_ops_test {
+
 namespace {
 
 namespace Q = Data::Text::Short::Internal;
@@ -292,3 +294,5 @@ TEST(PrimOps, OperationsStayInBoundsOnMalformedTexts) {
 }
 
 }  // namespace
+
+}  // namespace prim_ops_test

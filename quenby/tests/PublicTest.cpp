@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace public_test {
+
 namespace {
 
 namespace T = Data::Text::Short;
@@ -116,3 +118,5 @@ TEST(Partial, AccessorsAndTheirFailures) {
 }
 
 }  // namespace
+
+}  // namespace public_test

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace slice_test {
+
 namespace {
 
 namespace Q = Data::Text::Short::Internal;
@@ -228,3 +230,5 @@ TEST(Slice, ReplicateAndIntercalate) {
 }
 
 }  // namespace
+
+}  // namespace slice_test

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace quillet_data_test;
+// The tests live in the helpers' namespace: batched with other test
+// sources, a using-directive would carry the helpers' names into them.
+namespace quillet_data_test {
 
 TEST(SyntaxDataRecursive, UnfoldPicksTheConstructorOfEachIndex) {
   struct Case {
@@ -306,3 +308,5 @@ TEST(SyntaxDataRecursive, QueriesFoldInFieldOrder) {
             (std::vector<std::string>{"Bool", "Int", "Name"}));
 }
 
+
+}  // namespace quillet_data_test

@@ -12,7 +12,9 @@
 #include <atomic>
 #include <thread>
 
-using namespace quillet_data_test;
+// The tests live in the helpers' namespace: batched with other test
+// sources, a using-directive would carry the helpers' names into them.
+namespace quillet_data_test {
 
 namespace {
 
@@ -259,3 +261,5 @@ TEST(SyntaxDataRecursive, ReadyMadeBinderRecordsAgreeWithBuiltOnes) {
   EXPECT_FALSE(ty.dataCast1(ty, S::tyVarBndrTypeRep(), [](const Data& d) { return std::any(&d); }));
   EXPECT_NE(typeRepOf<S::TyVarBndrUnit>(), typeRepOf<S::TyVarBndrSpec>());
 }
+
+}  // namespace quillet_data_test

@@ -10,6 +10,8 @@
 
 #include <thread>
 
+namespace data_test {
+
 namespace S = Language::Haskell::Quillet::Syntax;
 using namespace platform::data;
 
@@ -266,3 +268,5 @@ TEST(SyntaxData, SharedConstantsAreBuiltOnceAcrossThreads) {
   EXPECT_FALSE(sameTypeRep(typeRepOf<S::Lit>(), typeRepOf<S::TyLit>()));
   EXPECT_EQ(S::tyVarBndrTypeRep().tyCon()->arity, 1u);
 }
+
+}  // namespace data_test

@@ -14,6 +14,8 @@
 #include <thread>
 #include <suite_test/SmallStack.hpp>
 
+namespace deep_values_test {
+
 namespace S = Language::Haskell::Quillet::Syntax;
 
 namespace {
@@ -133,3 +135,5 @@ TEST(DeepValues, CompareAndFreeInThreadLocalDestructors) {
 }
 
 }  // namespace
+
+}  // namespace deep_values_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace expressions_declarations_test {
+
 namespace S = Language::Haskell::Quillet::Syntax;
 
 namespace {
@@ -236,3 +238,5 @@ TEST(RoundTrip, MixedValueComparesAndPrintsConsistently) {
 }
 
 }  // namespace
+
+}  // namespace expressions_declarations_test

@@ -18,6 +18,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace generic_test {
+
 namespace S = Language::Haskell::Quillet::Syntax;
 namespace G = S::Generic;
 using platform::Integer;
@@ -376,3 +378,5 @@ TEST(GenericRoundTrips, ToAfterFromGivesTheValueBack) {
 }
 
 }  // namespace
+
+}  // namespace generic_test

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace lib_docs_quote_test {
+
 namespace I = Language::Haskell::Quillet::Lib::Internal;
 namespace L = Language::Haskell::Quillet::Lib;
 namespace Qt = Language::Haskell::Quillet::Quote;
@@ -310,3 +312,5 @@ TEST(CodeDo, BindAndThenRunActionsInOrder) {
   EXPECT_EQ(S::runQ(h, S::unTypeCode(c)), S::Exp(S::VarE{S::mkNameU(U"x", 0)}));
   EXPECT_EQ(h.operations(), (Ops{"qNewName", "qReport"}));
 }
+
+}  // namespace lib_docs_quote_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace lib_internal_test {
+
 namespace I = Language::Haskell::Quillet::Lib::Internal;
 namespace S = Language::Haskell::Quillet::Syntax;
 using Labels = std::vector<std::u32string>;
@@ -359,3 +361,5 @@ TEST(LibInternal, LongListsRunInALoop) {
   S::Exp list = S::runQ(h, I::listE(std::move(es)));
   EXPECT_EQ(list.as<S::ListE>()->items.size(), static_cast<std::size_t>(count));
 }
+
+}  // namespace lib_internal_test

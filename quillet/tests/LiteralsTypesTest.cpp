@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace literals_types_test {
+
 namespace S = Language::Haskell::Quillet::Syntax;
 using platform::Integer;
 using platform::Rational;
@@ -274,3 +276,5 @@ TEST(DeclarationParts, PrintingAndOrdering) {
 }
 
 }  // namespace
+
+}  // namespace literals_types_test

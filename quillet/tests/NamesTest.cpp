@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace names_test {
+
 namespace S = Language::Haskell::Quillet::Syntax;
 using platform::fromUtf8;
 using platform::toUtf8;
@@ -354,3 +356,5 @@ TEST(Locations, ModuleInfoAndAnnLookup) {
 }
 
 }  // namespace
+
+}  // namespace names_test

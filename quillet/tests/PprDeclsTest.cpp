@@ -10,6 +10,8 @@
 #include <random>
 #include <suite_test/SmallStack.hpp>
 
+namespace ppr_decls_test {
+
 namespace S = Language::Haskell::Quillet::Syntax;
 namespace L = Language::Haskell::Quillet::PprLib;
 namespace P = Language::Haskell::Quillet::Ppr;
@@ -317,3 +319,5 @@ TEST(PprExp, DeepTreesOnASmallStack) {
 }
 
 }  // namespace
+
+}  // namespace ppr_decls_test

@@ -9,6 +9,8 @@
 #include <functional>
 #include <suite_test/SmallStack.hpp>
 
+namespace ppr_lib_test {
+
 namespace S = Language::Haskell::Quillet::Syntax;
 namespace L = Language::Haskell::Quillet::PprLib;
 namespace P = Language::Haskell::Quillet::Ppr;
@@ -139,3 +141,5 @@ TEST(PprLib, DeepDocumentsOnASmallStack) {
 }
 
 }  // namespace
+
+}  // namespace ppr_lib_test

@@ -5,6 +5,8 @@
 
 #include <random>
 
+namespace ppr_types_test {
+
 namespace S = Language::Haskell::Quillet::Syntax;
 namespace L = Language::Haskell::Quillet::PprLib;
 namespace P = Language::Haskell::Quillet::Ppr;
@@ -337,3 +339,5 @@ TEST(PprSmall, SmallSyntaxTypes) {
 }
 
 }  // namespace
+
+}  // namespace ppr_types_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace quasi_code_test {
+
 namespace S = Language::Haskell::Quillet::Syntax;
 using Ops = std::vector<std::string>;
 
@@ -55,3 +57,5 @@ TEST(TypedCode, HoistingWithTheIdentityKeepsEffectsAndResult) {
       S::unsafeCodeCoerce<IntT>(S::pure(e)));
   EXPECT_EQ(S::unTypeCode(io).run(), e);
 }
+
+}  // namespace quasi_code_test

@@ -11,6 +11,8 @@
 #include <set>
 #include <thread>
 
+namespace quasi_interpreter_test {
+
 namespace S = Language::Haskell::Quillet::Syntax;
 using platform::Unit;
 
@@ -174,3 +176,5 @@ TEST(Interpreter, AddForeignSourceStopsAtTheRefusedTempFile) {
   EXPECT_EQ(err, "Quillet error: Can't do `addTempFile' in the IO monad\n");  // nothing after it
   EXPECT_EQ(failure, "Quillet failure");
 }
+
+}  // namespace quasi_interpreter_test

@@ -12,6 +12,8 @@
 namespace S = Language::Haskell::Quillet::Syntax;
 namespace R = platform::reflect;
 
+namespace quasi_lift_data_test {
+
 namespace {
 
 // A user type with both a reflective description and a hand-written lift.
@@ -31,8 +33,11 @@ const auto noPat = [](const auto&) { return std::optional<S::Q<S::Pat>>(); };
 
 }  // namespace
 
+}  // namespace quasi_lift_data_test
+
 template <>
-struct R::Data<Point> {
+struct R::Data<quasi_lift_data_test::Point> {
+  using Point = quasi_lift_data_test::Point;
   static R::Constr toConstr(const Point&) { return R::Constr::algebraic(U"Point"); }
   template <class F>
   static void fields(const Point& p, F&& f) {
@@ -42,7 +47,8 @@ struct R::Data<Point> {
   static R::TyCon typeRepTyCon() { return R::TyCon{U"main", U"Geometry", U"Point"}; }
 };
 template <>
-struct S::Lift<Point> : S::LiftByExp<Point> {
+struct S::Lift<quasi_lift_data_test::Point> : S::LiftByExp<quasi_lift_data_test::Point> {
+  using Point = quasi_lift_data_test::Point;
   static S::Q<S::Exp> lift(const Point& p) {
     auto con = S::pure(S::Exp(S::ConE{S::mkNameG_d(U"main", U"Geometry", U"Point")}));
     auto app = [](S::Exp f, S::Exp a) { return S::Exp(S::AppE{std::move(f), std::move(a)}); };
@@ -50,10 +56,13 @@ struct S::Lift<Point> : S::LiftByExp<Point> {
   }
 };
 template <>
-struct R::Data<Odd> : R::detail::NoFields {
+struct R::Data<quasi_lift_data_test::Odd> : R::detail::NoFields {
+  using Odd = quasi_lift_data_test::Odd;
   static R::Constr toConstr(const Odd& o) { return R::Constr::algebraic(o.text); }
   static R::TyCon typeRepTyCon() { return R::TyCon{U"pkg", U"M", U"Odd"}; }
 };
+
+namespace quasi_lift_data_test {
 
 TEST(LiftData, LiteralsListsTuplesAndConstructors) {
   EXPECT_EQ(expOf(S::liftData(std::int64_t(5))), "LitE (IntegerL 5)");
@@ -132,3 +141,5 @@ TEST(LiftData, PatternsAndOverrides) {
             "Tolvane.Types.[]))) (LitE (IntegerL 1))");
   (void)none;
 }
+
+}  // namespace quasi_lift_data_test

@@ -14,6 +14,8 @@
 
 namespace S = Language::Haskell::Quillet::Syntax;
 
+namespace quasi_lift_test {
+
 namespace {
 
 template <class T>
@@ -33,12 +35,16 @@ struct Noisy {
 
 }  // namespace
 
+}  // namespace quasi_lift_test
+
 template <>
-struct S::Lift<Noisy> : S::LiftByExp<Noisy> {
-  static S::Q<S::Exp> lift(const Noisy& n) {
+struct S::Lift<quasi_lift_test::Noisy> : S::LiftByExp<quasi_lift_test::Noisy> {
+  static S::Q<S::Exp> lift(const quasi_lift_test::Noisy& n) {
     return S::then(S::reportWarning(n.tag), S::pure(S::Exp(S::VarE{S::mkName(n.tag)})));
   }
 };
+
+namespace quasi_lift_test {
 
 TEST(Lift, NumbersKeepTheirValue) {
   EXPECT_EQ(lifted(std::int64_t(-5)), "LitE (IntegerL (-5))");
@@ -127,3 +133,5 @@ TEST(Lift, PartsAreLiftedFirstToLast) {
   for (const auto& [isError, text] : h.reports()) order += text;
   EXPECT_EQ(order, U"abcdefg");
 }
+
+}  // namespace quasi_lift_test

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+namespace quasi_monad_test {
+
 namespace S = Language::Haskell::Quillet::Syntax;
 using platform::Unit;
 using platform::unit;
@@ -400,3 +402,5 @@ TEST(HostInterface, StandInReifiesFromGivenDeclarations) {
   EXPECT_EQ(h.declarations().size(), 4u);
   EXPECT_THROW(S::runQ(h, S::reify(mk)), S::UserError);  // constructors are not described
 }
+
+}  // namespace quasi_monad_test

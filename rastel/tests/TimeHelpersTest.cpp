@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace time_helpers_test {
+
 namespace {
 
 using platform::Integer;
@@ -160,3 +162,5 @@ TEST(CompatWrappers, ParsersOfTheOlderShape) {
 }
 
 }  // namespace
+
+}  // namespace time_helpers_test

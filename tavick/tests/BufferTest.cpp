@@ -10,6 +10,8 @@
 #include <limits>
 #include <thread>
 
+namespace buffer_test {
+
 namespace BB = Data::Tavick::ByteString::Buffer;
 namespace TB = Data::Tavick::Text::Buffer;
 using platform::ByteString;
@@ -228,3 +230,5 @@ TEST(TextBuffer, MonoidAndConcurrentAppends) {
     base = out[round % 8];
   }
 }
+
+}  // namespace buffer_test

@@ -7,6 +7,8 @@
 #include <random>
 #include <set>
 
+namespace fast_set_test {
+
 namespace BF = Data::Tavick::ByteString::FastSet;
 namespace TF = Data::Tavick::Text::FastSet;
 using platform::ByteString;
@@ -161,3 +163,5 @@ TEST(CharFastSet, TextsClassesAndGivenTables) {
             }),
             TF::kBadTable);
 }
+
+}  // namespace fast_set_test

@@ -9,6 +9,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace seed_test {
+
 namespace {
 
 TEST(Seed, DeviceGivesIndependentWords) {
@@ -70,3 +72,5 @@ TEST(Seed, FoldToThirtyTwoBits) {
 }
 
 }  // namespace
+
+}  // namespace seed_test

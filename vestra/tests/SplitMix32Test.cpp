@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace split_mix32_test {
+
 namespace {
 
 namespace SM32 = System::Random::SplitMix32;
@@ -180,3 +182,5 @@ TEST(SplitMix32, ProcessWideGenerator) {
 }
 
 }  // namespace
+
+}  // namespace split_mix32_test

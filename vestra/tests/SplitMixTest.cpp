@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace split_mix_test {
+
 namespace {
 
 namespace SM = System::Random::SplitMix;
@@ -229,3 +231,5 @@ TEST(SplitMix, ProcessWideGenerator) {
 }
 
 }  // namespace
+
+}  // namespace split_mix_test

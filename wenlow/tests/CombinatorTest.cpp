@@ -5,6 +5,8 @@
 
 #include "Support.hpp"
 
+namespace combinator_test {
+
 using namespace Data::List::Split::Internals;
 using namespace wenlow_test;
 
@@ -82,3 +84,5 @@ TEST(Combinators, CountingSplitters) {
   EXPECT_EQ(suite_test::errorText([&] { chop([](std::span<const int> xs) { return std::pair(0, xs); }, upTo5); }),
             kChopStep);
 }
+
+}  // namespace combinator_test

@@ -6,6 +6,8 @@
 
 #include "Support.hpp"
 
+namespace engine_test {
+
 using namespace Data::List::Split::Internals;
 using namespace wenlow_test;
 
@@ -172,3 +174,5 @@ TEST(Engine, StreamingReadsPiecesBeforeTheirEnd) {
   EXPECT_EQ(strs(chunksOfStream<char32_t>(3, fromList(v(U"abcdefgh"))).take(10)), (Strs{U"abc", U"def", U"gh"}));
   EXPECT_EQ(chunksOfStream<char32_t>(3, fromList(v(U""))).take(10).size(), 0u);
 }
+
+}  // namespace engine_test

@@ -5,6 +5,8 @@
 
 #include <random>
 
+namespace builder_test {
+
 using namespace platform;
 using suite_test::errorText;
 
@@ -176,3 +178,5 @@ TEST(Builder, MonoidInstance) {
   Builder b = mconcat(std::vector<Builder>{byte('a'), mempty<Builder>(), decimalInt(12)});
   EXPECT_EQ(runStrict(combine(b, stimes(2, byte('!')))).view(), "a12!!");
 }
+
+}  // namespace builder_test

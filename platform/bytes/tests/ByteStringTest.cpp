@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+namespace byte_string_test {
+
 using namespace platform;
 using suite_test::errorText;
 
@@ -182,3 +184,5 @@ TEST(ByteString, MovedFromValuesAreEmpty) {
   EXPECT_EQ(b.view(), "abc");
   EXPECT_EQ(t.view(), "abc");
 }
+
+}  // namespace byte_string_test

@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+namespace int_map_test {
+
 namespace {
 
 using namespace platform;
@@ -535,3 +537,5 @@ TEST(IntMap, DeepStructuresFreeAndCompareWithoutTrouble) {
 }
 
 }  // namespace
+
+}  // namespace int_map_test

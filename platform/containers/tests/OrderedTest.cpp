@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+namespace ordered_test {
+
 namespace {
 
 using namespace platform;
@@ -322,3 +324,5 @@ TEST(ContainerClasses, FunctorFoldableMonoid) {
 }
 
 }  // namespace
+
+}  // namespace ordered_test

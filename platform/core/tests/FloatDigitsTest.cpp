@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+namespace float_digits_test {
+
 namespace {
 
 template <class F>
@@ -98,3 +100,5 @@ TEST(FloatDigits, FastWayAgreesOnRandomBitPatterns) {
 }
 
 }  // namespace
+
+}  // namespace float_digits_test

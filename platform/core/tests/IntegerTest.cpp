@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace integer_test {
+
 using platform::Integer;
 using platform::Rational;
 
@@ -206,3 +208,5 @@ TEST(Rational, IsAlwaysNormalised) {
 }
 
 }  // namespace
+
+}  // namespace integer_test

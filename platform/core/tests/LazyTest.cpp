@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace lazy_test {
+
 namespace {
 
 TEST(Lazy, ComputesOnceAndShares) {
@@ -137,3 +139,5 @@ TEST(Lazy, ManyThreadsSeeOneResult) {
 }
 
 }  // namespace
+
+}  // namespace lazy_test

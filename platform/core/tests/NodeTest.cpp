@@ -4,6 +4,8 @@
 
 #include <thread>
 
+namespace node_test {
+
 namespace {
 
 struct Cell : platform::Node {
@@ -64,3 +66,5 @@ TEST(Node, TreesFreedByThreadLocalDestructorsAtThreadExit) {
 }
 
 }  // namespace
+
+}  // namespace node_test

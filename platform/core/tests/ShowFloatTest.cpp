@@ -11,6 +11,8 @@
 #include <limits>
 #include <random>
 
+namespace show_float_test {
+
 using platform::Integer;
 using platform::Rational;
 using platform::show;
@@ -241,3 +243,5 @@ TEST(Rational, ConvertsToTheNearestFloatingPointValue) {
 }
 
 }  // namespace
+
+}  // namespace show_float_test

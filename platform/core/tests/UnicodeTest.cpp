@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unicode_test {
+
 namespace {
 
 using G = platform::GeneralCategory;
@@ -92,3 +94,5 @@ TEST(Unicode, DigitTestsAreAscii) {
 }
 
 }  // namespace
+
+}  // namespace unicode_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace utf8_test {
+
 namespace {
 
 TEST(Utf8, RoundTripsEveryPlane) {
@@ -30,3 +32,5 @@ TEST(Utf8, MalformedInputBecomesReplacementCharacters) {
 }
 
 }  // namespace
+
+}  // namespace utf8_test

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace values_test {
+
 namespace {
 
 // Equal under comparison, told apart by `tag`.
@@ -92,3 +94,5 @@ TEST(Error, CallStacksPushTheRaisingEntryUnlessFrozen) {
 }
 
 }  // namespace
+
+}  // namespace values_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace doc_property_test {
+
 namespace D = platform::doc;
 
 namespace {
@@ -354,3 +356,5 @@ TEST(DocProperty, VcatOneItemAtATimeAgreesWithTheWholeVcat) {
 }
 
 }  // namespace
+
+}  // namespace doc_property_test

@@ -10,6 +10,8 @@
 #include <vector>
 #include <suite_test/SmallStack.hpp>
 
+namespace doc_test {
+
 namespace D = platform::doc;
 using D::Doc;
 
@@ -159,3 +161,5 @@ TEST(Doc, FortyNestedSepsRenderAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace doc_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <suite_test/SmallStack.hpp>
 
+namespace classes_test {
+
 namespace {
 
 using namespace platform;
@@ -181,3 +183,5 @@ TEST(Semigroups, Instances) {
 }
 
 }  // namespace
+
+}  // namespace classes_test

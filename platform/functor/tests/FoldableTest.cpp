@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace foldable_test {
+
 namespace {
 
 using namespace platform;
@@ -38,19 +40,24 @@ struct Tagged {
 
 }  // namespace
 
+}  // namespace foldable_test
+
 template <class A>
-struct platform::TyConOf<Bag<A>> {
-  using type = BagF;
+struct platform::TyConOf<foldable_test::Bag<A>> {
+  using type = foldable_test::BagF;
   using arg = A;
 };
 template <>
-struct platform::Foldable<BagF> : platform::FoldableDefaults<BagF> {
+struct platform::Foldable<foldable_test::BagF> : platform::FoldableDefaults<foldable_test::BagF> {
   template <class Fn, class B, class A>
-  static B foldr(Fn&& f, B z, const Bag<A>& b) {
+  static B foldr(Fn&& f, B z, const foldable_test::Bag<A>& b) {
     for (std::size_t i = b.items.size(); i-- > 0;) z = f(b.items[i], std::move(z));
     return z;
   }
 };
+
+namespace foldable_test {
+
 static_assert(platform::IsFoldable<BagF> && !platform::IsFunctor<BagF>);
 
 namespace {
@@ -122,3 +129,5 @@ TEST(Foldable, Instances) {
 }
 
 }  // namespace
+
+}  // namespace foldable_test

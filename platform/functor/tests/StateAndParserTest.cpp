@@ -10,6 +10,8 @@
 #include <string>
 #include <suite_test/SmallStack.hpp>
 
+namespace state_and_parser_test {
+
 namespace {
 
 using namespace platform;
@@ -119,3 +121,5 @@ TEST(LoopOnASmallStack, StateAndParser) {
 }
 
 }  // namespace
+
+}  // namespace state_and_parser_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace lex_test {
+
 using platform::lex;
 using platform::read;
 
@@ -139,3 +141,5 @@ TEST(Lex, StringEscapesGapsAndEmpty) {
 }
 
 }  // namespace
+
+}  // namespace lex_test

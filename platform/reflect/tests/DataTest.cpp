@@ -7,6 +7,8 @@
 
 #include <thread>
 
+namespace data_test {
+
 using namespace platform::data;
 using IntPair = std::pair<std::int64_t, std::int64_t>;
 
@@ -196,3 +198,5 @@ TEST(Data, CastsAreGuardedByTheTypeConstructor) {
   const Data& p = dataOf<IntPair>();
   EXPECT_FALSE(p.dataCast1(p, boxRep(), f));
 }
+
+}  // namespace data_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace reflect_test {
+
 using namespace platform::reflect;
 
 TEST(Reflect, ConstructorsFieldsAndTypeConstructors) {
@@ -29,3 +31,5 @@ TEST(Reflect, OperatorCharacters) {
   for (char32_t c : std::u32string(U"a_(),;[]`{}\"'1 Z\u00e9"))
     EXPECT_FALSE(okSymChar(c)) << std::uint32_t(c);
 }
+
+}  // namespace reflect_test
