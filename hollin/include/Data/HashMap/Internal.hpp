@@ -209,7 +209,9 @@ class HashMap {
   const char* bytes() const noexcept { return reinterpret_cast<const char*>(p_); }
   const HashMap* childPtr(std::size_t off) const noexcept { return reinterpret_cast<const HashMap*>(bytes() + off); }
   static void release(detail::Header* p) noexcept {
-    if (p != &detail::emptyNode && p->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(p);
+    if (p == &detail::emptyNode) return;
+    p = detail::owner(p);
+    if (p->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(p);
   }
   static void destroy(detail::Header* p) noexcept;
 

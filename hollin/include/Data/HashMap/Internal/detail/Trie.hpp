@@ -68,6 +68,10 @@ struct Trie {
     Hash hash;
     R rec;
   };
+  /// Whether leaf children are stored inside their branch (records that copy
+  /// as bytes and need no destructor, at most 64 bytes a leaf).
+  static constexpr bool inlineLeaves =
+      std::is_trivially_copyable_v<R> && alignof(R) <= 8 && sizeof(LeafNode) <= 64 && sizeof(LeafNode) % 8 == 0;
 
   // ---- building nodes ----------------------------------------------------------
 
@@ -80,6 +84,19 @@ struct Trie {
   static R* recs(Header* p) noexcept { return reinterpret_cast<R*>(reinterpret_cast<char*>(p) + M::recordsOffset); }
   static const R* recs(const M& t) noexcept { return t.records().data(); }
   static const M* childAt(const M& t, int i) noexcept { return t.childPtr(16) + i; }
+  static void detach(M& m) noexcept { m.p_ = &emptyNode; }
+
+  /// Whether c, a child handle of the branch p of n children, is one of p's
+  /// inline leaves.
+  static bool isInline(const Header* p, std::size_t n, const M& c) noexcept {
+    if constexpr (!inlineLeaves) {
+      return false;
+    } else {
+      const char* base = reinterpret_cast<const char*>(p) + 16 + sizeof(M) * n;
+      const char* q = reinterpret_cast<const char*>(c.node());
+      return q >= base && q < base + sizeof(LeafNode) * p->count;
+    }
+  }
 
   static M leaf(Hash h, const K& k, const V& v) {
     void* mem = allocate(sizeof(LeafNode));
@@ -91,23 +108,82 @@ struct Trie {
       throw;
     }
   }
+  /// A leaf on the stack, to be copied into the branch that takes it (inline
+  /// records only; the handle must not outlive the object).
+  struct TempLeaf {
+    LeafNode n;
+    M m;
+    TempLeaf(Hash h, const K& k, const V& v) : n{Header{{1}, Kind::Leaf, 0, 0}, h, R{k, v}}, m(&n.h, Adopt{}) {}
+    TempLeaf(const TempLeaf&) = delete;
+    ~TempLeaf() { detach(m); }
+  };
+  /// use(M&&) with a new leaf (h, k, v): on the stack when a branch will copy
+  /// it in, else allocated.
+  template <class Use>
+  static M withNewLeaf(Hash h, const K& k, const V& v, Use&& use) {
+    if constexpr (inlineLeaves) {
+      TempLeaf l(h, k, v);
+      return use(std::move(l.m));
+    } else {
+      return use(leaf(h, k, v));
+    }
+  }
+
+  /// A child for `layout`: a handle to copy, or (own) one it may move from.
+  struct Src {
+    const M* m;
+    bool own;
+  };
+  /// The branch of kind `kind` and bitmap b over the n children of src: leaf
+  /// children copied in as inline leaves (when records allow), other handles
+  /// copied or moved.
+  static M layout(Kind kind, Bitmap b, const Src* src, int n) noexcept {
+    std::uint16_t cells = 0;
+    if constexpr (inlineLeaves)
+      for (int j = 0; j < n; ++j) cells += src[j].m->kind() == Kind::Leaf;
+    Header* p = alloc(16 + sizeof(M) * n + sizeof(LeafNode) * cells, kind, cells);
+    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 8) = static_cast<std::uint32_t>(b);
+    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 12) = 0;
+    M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + 16);
+    [[maybe_unused]] char* cell = reinterpret_cast<char*>(d + n);
+    for (int j = 0; j < n; ++j) {
+      const M& x = *src[j].m;
+      if constexpr (inlineLeaves) {
+        if (x.kind() == Kind::Leaf) {
+          auto words = static_cast<std::uint16_t>((cell - reinterpret_cast<char*>(p)) / 8);
+          auto* l = new (cell) LeafNode{Header{{0}, Kind::Leaf, inlineLeaf, words}, x.hash(), x.leaf()};
+          new (d + j) M(&l->h, Adopt{});
+          cell += sizeof(LeafNode);
+          continue;
+        }
+      }
+      if (src[j].own)
+        new (d + j) M(std::move(const_cast<M&>(x)));
+      else
+        new (d + j) M(x);
+    }
+    return M(p, Adopt{});
+  }
+  // A branch of n handles written by fill(slot pointer).
+  template <class Fill>
+  static M filled(Kind kind, Bitmap b, int n, Fill&& fill) noexcept {
+    alignas(M) unsigned char buf[sizeof(M) * maxChildren];
+    M* tmp = reinterpret_cast<M*>(buf);
+    fill(tmp);
+    Src src[maxChildren];
+    for (int j = 0; j < n; ++j) src[j] = {tmp + j, true};
+    M r = layout(kind, b, src, n);
+    for (int j = 0; j < n; ++j) tmp[j].~M();
+    return r;
+  }
   // A sparse node of bitmap b whose n children come from fill(slot pointer).
   template <class Fill>
   static M bitmapNode(Bitmap b, Fill&& fill) noexcept {
-    int n = std::popcount(b);
-    Header* p = alloc(16 + sizeof(M) * n, Kind::BitmapIndexed, 0);
-    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 8) = static_cast<std::uint32_t>(b);
-    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 12) = 0;
-    fill(reinterpret_cast<M*>(reinterpret_cast<char*>(p) + 16));
-    return M(p, Adopt{});
+    return filled(Kind::BitmapIndexed, b, std::popcount(b), fill);
   }
   template <class Fill>
   static M fullNode(Fill&& fill) noexcept {
-    Header* p = alloc(16 + sizeof(M) * 32, Kind::Full, 0);
-    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 8) = 0xFFFFFFFFu;
-    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 12) = 0;
-    fill(reinterpret_cast<M*>(reinterpret_cast<char*>(p) + 16));
-    return M(p, Adopt{});
+    return filled(Kind::Full, fullNodeMask, 32, fill);
   }
   template <class Fill>
   static M bitmapOrFull(Bitmap b, Fill&& fill) noexcept {
@@ -130,41 +206,44 @@ struct Trie {
     return M(p, Adopt{});
   }
 
-  static void copyKids(M* dst, const M* src, int n) noexcept {
-    for (int j = 0; j < n; ++j) new (dst + j) M(src[j]);
-  }
+  static Kind branchKind(Bitmap b) noexcept { return b == fullNodeMask ? Kind::Full : Kind::BitmapIndexed; }
   // t's children with slot i replaced by c (same bitmap / same kind).
-  static M withChild(const M& t, int i, M c) noexcept {
-    const M* a = childAt(t, 0);
-    auto fill = [&](M* d) {
-      int n = static_cast<int>(t.children().size());
-      for (int j = 0; j < n; ++j)
-        if (j != i) new (d + j) M(a[j]);
-      new (d + i) M(std::move(c));
-    };
-    return t.kind() == Kind::Full ? fullNode(fill) : bitmapNode(t.bitmap(), fill);
-  }
-  // t's children with c inserted at position i, under bitmap b.
-  static M withInserted(const M& t, Bitmap b, int i, M c) noexcept {
+  static M withChild(const M& t, int i, Src c) noexcept {
     const M* a = childAt(t, 0);
     int n = static_cast<int>(t.children().size());
-    return bitmapOrFull(b, [&](M* d) {
-      copyKids(d, a, i);
-      new (d + i) M(std::move(c));
-      copyKids(d + i + 1, a + i, n - i);
-    });
+    Src src[maxChildren];
+    for (int j = 0; j < n; ++j) src[j] = {a + j, false};
+    src[i] = c;
+    return layout(t.kind(), t.bitmap(), src, n);
+  }
+  static M withChild(const M& t, int i, M&& c) noexcept { return withChild(t, i, Src{&c, true}); }
+  static M withChild(const M& t, int i, const M& c) noexcept { return withChild(t, i, Src{&c, false}); }
+  // t's children with c inserted at position i, under bitmap b.
+  static M withInserted(const M& t, Bitmap b, int i, Src c) noexcept {
+    const M* a = childAt(t, 0);
+    int n = static_cast<int>(t.children().size());
+    Src src[maxChildren];
+    for (int j = 0; j < i; ++j) src[j] = {a + j, false};
+    src[i] = c;
+    for (int j = i; j < n; ++j) src[j + 1] = {a + j, false};
+    return layout(branchKind(b), b, src, n + 1);
+  }
+  static M withInserted(const M& t, Bitmap b, int i, M&& c) noexcept { return withInserted(t, b, i, Src{&c, true}); }
+  static M withInserted(const M& t, Bitmap b, int i, const M& c) noexcept {
+    return withInserted(t, b, i, Src{&c, false});
   }
   // t's children without position i, under bitmap b.
   static M withRemoved(const M& t, Bitmap b, int i) noexcept {
     const M* a = childAt(t, 0);
     int n = static_cast<int>(t.children().size());
-    return bitmapNode(b, [&](M* d) {
-      copyKids(d, a, i);
-      copyKids(d + i, a + i + 1, n - i - 1);
-    });
+    Src src[maxChildren];
+    for (int j = 0; j < i; ++j) src[j] = {a + j, false};
+    for (int j = i + 1; j < n; ++j) src[j - 1] = {a + j, false};
+    return layout(Kind::BitmapIndexed, b, src, n - 1);
   }
   static M one(Bitmap b, M c) noexcept {
-    return bitmapNode(b, [&](M* d) { new (d) M(std::move(c)); });
+    Src src{&c, true};
+    return layout(Kind::BitmapIndexed, b, &src, 1);
   }
 
   static void destroy(Header* p) noexcept {
@@ -176,7 +255,8 @@ struct Trie {
       case Kind::BitmapIndexed:
       case Kind::Full: {
         M* a = kids(t);
-        for (std::size_t j = 0, n = t.children().size(); j < n; ++j) a[j].~M();
+        for (std::size_t j = 0, n = t.children().size(); j < n; ++j)
+          if (!isInline(p, n, a[j])) a[j].~M();
         break;
       }
       case Kind::Collision:
@@ -239,12 +319,13 @@ struct Trie {
     if (h1 == h2) internalError("Data.HashMap.Internal.two: equal hashes", __LINE__);
     Shift top = s;
     while (index(h1, top) == index(h2, top)) top += bitsPerSubkey;
-    M node = leaf(h1, k1, v1);
     Bitmap b1 = mask(h1, top), b2 = mask(h2, top);
     bool first = index(h1, top) < index(h2, top);
-    M cur = bitmapNode(b1 | b2, [&](M* d) {
-      new (d + (first ? 0 : 1)) M(std::move(node));
-      new (d + (first ? 1 : 0)) M(t2);
+    M cur = withNewLeaf(h1, k1, v1, [&](M&& node) {
+      Src src[2];
+      src[first ? 0 : 1] = {&node, true};
+      src[first ? 1 : 0] = {&t2, false};
+      return layout(Kind::BitmapIndexed, b1 | b2, src, 2);
     });
     for (Shift sh = top - bitsPerSubkey; sh >= s; sh -= bitsPerSubkey) cur = one(mask(h1, sh), std::move(cur));
     return cur;
@@ -285,7 +366,8 @@ struct Trie {
       case Kind::BitmapIndexed: {
         Bitmap b = t.bitmap(), bit = mask(h, s);
         int i = sparseIndex(b, bit);
-        if (!(b & bit)) return withInserted(t, b | bit, i, leaf(h, k, pol.absent()));
+        if (!(b & bit))
+          return withNewLeaf(h, k, pol.absent(), [&](M&& c) { return withInserted(t, b | bit, i, std::move(c)); });
         const M& st = *childAt(t, i);
         M c = ins(h, k, st, s + bitsPerSubkey, pol);
         if (ptrEq(c, st)) return t;
@@ -346,7 +428,7 @@ struct Trie {
       case Kind::BitmapIndexed: {
         Bitmap b = t.bitmap(), bit = mask(h, s);
         int i = sparseIndex(b, bit);
-        if (!(b & bit)) return withInserted(t, b | bit, i, leaf(h, k, v));
+        if (!(b & bit)) return withNewLeaf(h, k, v, [&](M&& c) { return withInserted(t, b | bit, i, std::move(c)); });
         return withChild(t, i, insNew(h, k, v, *childAt(t, i), s + bitsPerSubkey));
       }
       case Kind::Full: {
@@ -520,17 +602,35 @@ struct Trie {
         // t is ours alone: its children move into the grown node.
         M* a = kids(t);
         int n = static_cast<int>(t.children().size());
-        M c = leaf(h, k, pol.absent());
-        return bitmapOrFull(b | bit, [&](M* d) {
-          for (int j = 0; j < i; ++j) new (d + j) M(std::move(a[j]));
-          new (d + i) M(std::move(c));
-          for (int j = i; j < n; ++j) new (d + j + 1) M(std::move(a[j]));
+        return withNewLeaf(h, k, pol.absent(), [&](M&& c) {
+          Src src[maxChildren];
+          for (int j = 0; j < i; ++j) src[j] = {a + j, true};
+          src[i] = {&c, true};
+          for (int j = i; j < n; ++j) src[j + 1] = {a + j, true};
+          return layout(branchKind(b | bit), b | bit, src, n + 1);
         });
       }
     }
     M* slot = kids(t) + i;
+    if (isInline(t.node(), t.children().size(), *slot)) {
+      // An inline leaf: a new leaf is written over it; a node taking its
+      // place goes in the slot, and the leaf's bytes lie unused until the
+      // branch is next copied (a record needs no destructor).
+      M c = ins(h, k, *slot, s + bitsPerSubkey, pol);
+      if (ptrEq(c, *slot)) return t;
+      if (c.kind() == Kind::Leaf) {
+        auto* l = reinterpret_cast<LeafNode*>(const_cast<Header*>(slot->node()));
+        l->hash = c.hash();
+        new (&l->rec) R(c.leaf());
+      } else {
+        new (slot) M(std::move(c));
+      }
+      return t;
+    }
     M child = std::move(*slot);
-    *slot = unsafeIns(h, k, std::move(child), s + bitsPerSubkey, pol);
+    M c = unsafeIns(h, k, std::move(child), s + bitsPerSubkey, pol);
+    if (inlineLeaves && c.kind() == Kind::Leaf) return withChild(t, i, std::move(c));
+    *slot = std::move(c);
     return t;
   }
 };
