@@ -129,10 +129,38 @@ struct Trie {
     }
   }
 
+  /// A branch's bits of the children stored inline (the 4 bytes after its
+  /// bitmap); those leaves follow the handles in sub-key order.
+  static std::uint32_t& inlineMap(Header* p) noexcept {
+    return *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 12);
+  }
+  static LeafNode* putLeaf(Header* p, char* at, Hash h, const R& r) noexcept {
+    auto words = static_cast<std::uint16_t>((at - reinterpret_cast<char*>(p)) / 8);
+    return new (at) LeafNode{Header{{0}, Kind::Leaf, inlineLeaf, words}, h, r};
+  }
+  /// Slot i of the branch p (n children, bit `bit`) no longer holds an inline
+  /// leaf: the inline leaves after it move down one place.
+  static void dropInline(Header* p, int n, Bitmap bit) noexcept {
+    std::uint32_t& inl = inlineMap(p);
+    Bitmap b = *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<char*>(p) + 8);
+    char* base = reinterpret_cast<char*>(p) + 16 + sizeof(M) * n;
+    int gone = std::popcount(inl & static_cast<std::uint32_t>(bit - 1));
+    inl &= ~static_cast<std::uint32_t>(bit);
+    for (int c = gone + 1; c < p->count; ++c) {
+      auto* from = reinterpret_cast<LeafNode*>(base + sizeof(LeafNode) * c);
+      putLeaf(p, base + sizeof(LeafNode) * (c - 1), from->hash, from->rec);
+    }
+    --p->count;
+    M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + 16);
+    int c = 0, j = 0;
+    for (Bitmap rest = b; rest; rest &= rest - 1, ++j)
+      if (inl & (rest & (~rest + 1))) d[j].p_ = reinterpret_cast<Header*>(base + sizeof(LeafNode) * c++);
+  }
+
   /// A child for `layout`: a handle to copy, or (own) one it may move from.
   struct Src {
-    const M* m;
-    bool own;
+    const M* m = nullptr;
+    bool own = false;
   };
   /// The branch of kind `kind` and bitmap b over the n children of src: leaf
   /// children copied in as inline leaves (when records allow), other handles
@@ -143,16 +171,20 @@ struct Trie {
       for (int j = 0; j < n; ++j) cells += src[j].m->kind() == Kind::Leaf;
     Header* p = alloc(16 + sizeof(M) * n + sizeof(LeafNode) * cells, kind, cells);
     *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 8) = static_cast<std::uint32_t>(b);
-    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 12) = 0;
+    std::uint32_t& inl = inlineMap(p);
+    inl = 0;
     M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + 16);
     [[maybe_unused]] char* cell = reinterpret_cast<char*>(d + n);
+    [[maybe_unused]] Bitmap rest = b;
     for (int j = 0; j < n; ++j) {
       const M& x = *src[j].m;
       if constexpr (inlineLeaves) {
+        Bitmap bit = rest & (~rest + 1);
+        rest &= rest - 1;
         if (x.kind() == Kind::Leaf) {
-          auto words = static_cast<std::uint16_t>((cell - reinterpret_cast<char*>(p)) / 8);
-          auto* l = new (cell) LeafNode{Header{{0}, Kind::Leaf, inlineLeaf, words}, x.hash(), x.leaf()};
+          auto* l = putLeaf(p, cell, x.hash(), x.leaf());
           new (d + j) M(&l->h, Adopt{});
+          inl |= static_cast<std::uint32_t>(bit);
           cell += sizeof(LeafNode);
           continue;
         }
@@ -296,6 +328,16 @@ struct Trie {
     while (static_cast<std::uint8_t>(t->kind()) & 1) {
       Bitmap b = *reinterpret_cast<const std::uint32_t*>(t->bytes() + 8), bit = mask(h, s);
       if (!(b & bit)) return {nullptr, 0};
+      if constexpr (inlineLeaves) {
+        // An inline leaf is found from the two bitmaps, without its handle.
+        std::uint32_t inl = *reinterpret_cast<const std::uint32_t*>(t->bytes() + 12);
+        if (inl & bit) {
+          auto* l = reinterpret_cast<const LeafNode*>(t->bytes() + 16 + sizeof(M) * std::popcount(b) +
+                                                      sizeof(LeafNode) * std::popcount(inl & (bit - 1)));
+          if (l->hash == h && k == l->rec.key) return {&l->rec.value, -1};
+          return {nullptr, 0};
+        }
+      }
       t = t->childPtr(16) + sparseIndex(b, bit);
       s += bitsPerSubkey;
     }
@@ -614,8 +656,8 @@ struct Trie {
     M* slot = kids(t) + i;
     if (isInline(t.node(), t.children().size(), *slot)) {
       // An inline leaf: a new leaf is written over it; a node taking its
-      // place goes in the slot, and the leaf's bytes lie unused until the
-      // branch is next copied (a record needs no destructor).
+      // place goes in the slot and the inline leaves after it move down (a
+      // record needs no destructor).
       M c = ins(h, k, *slot, s + bitsPerSubkey, pol);
       if (ptrEq(c, *slot)) return t;
       if (c.kind() == Kind::Leaf) {
@@ -623,6 +665,9 @@ struct Trie {
         l->hash = c.hash();
         new (&l->rec) R(c.leaf());
       } else {
+        Header* p = const_cast<Header*>(t.node());
+        int n = static_cast<int>(t.children().size());
+        dropInline(p, n, mask(h, s));
         new (slot) M(std::move(c));
       }
       return t;
