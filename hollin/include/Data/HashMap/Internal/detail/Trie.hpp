@@ -161,14 +161,27 @@ struct Trie {
   struct Src {
     const M* m = nullptr;
     bool own = false;
+    std::int8_t leaf = -1;  // whether m is a leaf: 1, 0, or -1 for "ask m"
   };
+  /// The n children of branch t as sources, whether each is a leaf read from
+  /// t's inline map (every leaf child of a branch is inline), not from the child.
+  static int sourcesOf(const M& t, Src* out, bool own) noexcept {
+    const M* a = childAt(t, 0);
+    int n = static_cast<int>(t.children().size());
+    std::uint32_t inl = inlineLeaves ? *reinterpret_cast<const std::uint32_t*>(t.bytes() + 12) : 0;
+    Bitmap rest = t.bitmap();
+    for (int j = 0; j < n; ++j, rest &= rest - 1)
+      out[j] = {a + j, own, static_cast<std::int8_t>((inl & (rest & (~rest + 1))) != 0)};
+    return n;
+  }
+  static bool isLeaf(const Src& x) noexcept { return x.leaf >= 0 ? x.leaf != 0 : x.m->kind() == Kind::Leaf; }
   /// The branch of kind `kind` and bitmap b over the n children of src: leaf
   /// children copied in as inline leaves (when records allow), other handles
   /// copied or moved.
   static M layout(Kind kind, Bitmap b, const Src* src, int n) noexcept {
     std::uint16_t cells = 0;
     if constexpr (inlineLeaves)
-      for (int j = 0; j < n; ++j) cells += src[j].m->kind() == Kind::Leaf;
+      for (int j = 0; j < n; ++j) cells += isLeaf(src[j]);
     Header* p = alloc(16 + sizeof(M) * n + sizeof(LeafNode) * cells, kind, cells);
     *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 8) = static_cast<std::uint32_t>(b);
     std::uint32_t& inl = inlineMap(p);
@@ -181,7 +194,7 @@ struct Trie {
       if constexpr (inlineLeaves) {
         Bitmap bit = rest & (~rest + 1);
         rest &= rest - 1;
-        if (x.kind() == Kind::Leaf) {
+        if (isLeaf(src[j])) {
           auto* l = putLeaf(p, cell, x.hash(), x.leaf());
           new (d + j) M(&l->h, Adopt{});
           inl |= static_cast<std::uint32_t>(bit);
@@ -241,10 +254,8 @@ struct Trie {
   static Kind branchKind(Bitmap b) noexcept { return b == fullNodeMask ? Kind::Full : Kind::BitmapIndexed; }
   // t's children with slot i replaced by c (same bitmap / same kind).
   static M withChild(const M& t, int i, Src c) noexcept {
-    const M* a = childAt(t, 0);
-    int n = static_cast<int>(t.children().size());
     Src src[maxChildren];
-    for (int j = 0; j < n; ++j) src[j] = {a + j, false};
+    int n = sourcesOf(t, src, false);
     src[i] = c;
     return layout(t.kind(), t.bitmap(), src, n);
   }
@@ -252,12 +263,10 @@ struct Trie {
   static M withChild(const M& t, int i, const M& c) noexcept { return withChild(t, i, Src{&c, false}); }
   // t's children with c inserted at position i, under bitmap b.
   static M withInserted(const M& t, Bitmap b, int i, Src c) noexcept {
-    const M* a = childAt(t, 0);
-    int n = static_cast<int>(t.children().size());
-    Src src[maxChildren];
-    for (int j = 0; j < i; ++j) src[j] = {a + j, false};
+    Src src[maxChildren + 1];
+    int n = sourcesOf(t, src, false);
+    std::memmove(static_cast<void*>(src + i + 1), src + i, sizeof(Src) * (n - i));
     src[i] = c;
-    for (int j = i; j < n; ++j) src[j + 1] = {a + j, false};
     return layout(branchKind(b), b, src, n + 1);
   }
   static M withInserted(const M& t, Bitmap b, int i, M&& c) noexcept { return withInserted(t, b, i, Src{&c, true}); }
@@ -266,11 +275,9 @@ struct Trie {
   }
   // t's children without position i, under bitmap b.
   static M withRemoved(const M& t, Bitmap b, int i) noexcept {
-    const M* a = childAt(t, 0);
-    int n = static_cast<int>(t.children().size());
     Src src[maxChildren];
-    for (int j = 0; j < i; ++j) src[j] = {a + j, false};
-    for (int j = i + 1; j < n; ++j) src[j - 1] = {a + j, false};
+    int n = sourcesOf(t, src, false);
+    std::memmove(static_cast<void*>(src + i), src + i + 1, sizeof(Src) * (n - i - 1));
     return layout(Kind::BitmapIndexed, b, src, n - 1);
   }
   static M one(Bitmap b, M c) noexcept {
@@ -642,13 +649,11 @@ struct Trie {
       i = sparseIndex(b, bit);
       if (!(b & bit)) {
         // t is ours alone: its children move into the grown node.
-        M* a = kids(t);
-        int n = static_cast<int>(t.children().size());
         return withNewLeaf(h, k, pol.absent(), [&](M&& c) {
-          Src src[maxChildren];
-          for (int j = 0; j < i; ++j) src[j] = {a + j, true};
+          Src src[maxChildren + 1];
+          int n = sourcesOf(t, src, true);
+          std::memmove(static_cast<void*>(src + i + 1), src + i, sizeof(Src) * (n - i));
           src[i] = {&c, true};
-          for (int j = i; j < n; ++j) src[j + 1] = {a + j, true};
           return layout(branchKind(b | bit), b | bit, src, n + 1);
         });
       }
