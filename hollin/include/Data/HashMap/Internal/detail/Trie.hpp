@@ -159,9 +159,9 @@ struct Trie {
 
   /// A child for `layout`: a handle to copy, or (own) one it may move from.
   struct Src {
-    const M* m = nullptr;
-    bool own = false;
-    std::int8_t leaf = -1;  // whether m is a leaf: 1, 0, or -1 for "ask m"
+    const M* m;
+    bool own;
+    std::int8_t leaf;  // whether m is a leaf: 1, 0, or -1 for "ask m"
   };
   /// The n children of branch t as sources, whether each is a leaf read from
   /// t's inline map (every leaf child of a branch is inline), not from the child.
@@ -216,7 +216,7 @@ struct Trie {
     M* tmp = reinterpret_cast<M*>(buf);
     fill(tmp);
     Src src[maxChildren];
-    for (int j = 0; j < n; ++j) src[j] = {tmp + j, true};
+    for (int j = 0; j < maxChildren; ++j) src[j] = {j < n ? tmp + j : nullptr, true, -1};
     M r = layout(kind, b, src, n);
     for (int j = 0; j < n; ++j) tmp[j].~M();
     return r;
@@ -259,8 +259,8 @@ struct Trie {
     src[i] = c;
     return layout(t.kind(), t.bitmap(), src, n);
   }
-  static M withChild(const M& t, int i, M&& c) noexcept { return withChild(t, i, Src{&c, true}); }
-  static M withChild(const M& t, int i, const M& c) noexcept { return withChild(t, i, Src{&c, false}); }
+  static M withChild(const M& t, int i, M&& c) noexcept { return withChild(t, i, Src{&c, true, -1}); }
+  static M withChild(const M& t, int i, const M& c) noexcept { return withChild(t, i, Src{&c, false, -1}); }
   // t's children with c inserted at position i, under bitmap b.
   static M withInserted(const M& t, Bitmap b, int i, Src c) noexcept {
     Src src[maxChildren + 1];
@@ -269,9 +269,9 @@ struct Trie {
     src[i] = c;
     return layout(branchKind(b), b, src, n + 1);
   }
-  static M withInserted(const M& t, Bitmap b, int i, M&& c) noexcept { return withInserted(t, b, i, Src{&c, true}); }
+  static M withInserted(const M& t, Bitmap b, int i, M&& c) noexcept { return withInserted(t, b, i, Src{&c, true, -1}); }
   static M withInserted(const M& t, Bitmap b, int i, const M& c) noexcept {
-    return withInserted(t, b, i, Src{&c, false});
+    return withInserted(t, b, i, Src{&c, false, -1});
   }
   // t's children without position i, under bitmap b.
   static M withRemoved(const M& t, Bitmap b, int i) noexcept {
@@ -281,7 +281,7 @@ struct Trie {
     return layout(Kind::BitmapIndexed, b, src, n - 1);
   }
   static M one(Bitmap b, M c) noexcept {
-    Src src{&c, true};
+    Src src{&c, true, -1};
     return layout(Kind::BitmapIndexed, b, &src, 1);
   }
 
@@ -372,8 +372,8 @@ struct Trie {
     bool first = index(h1, top) < index(h2, top);
     M cur = withNewLeaf(h1, k1, v1, [&](M&& node) {
       Src src[2];
-      src[first ? 0 : 1] = {&node, true};
-      src[first ? 1 : 0] = {&t2, false};
+      src[first ? 0 : 1] = {&node, true, 1};
+      src[first ? 1 : 0] = {&t2, false, -1};
       return layout(Kind::BitmapIndexed, b1 | b2, src, 2);
     });
     for (Shift sh = top - bitsPerSubkey; sh >= s; sh -= bitsPerSubkey) cur = one(mask(h1, sh), std::move(cur));
@@ -653,7 +653,7 @@ struct Trie {
           Src src[maxChildren + 1];
           int n = sourcesOf(t, src, true);
           std::memmove(static_cast<void*>(src + i + 1), src + i, sizeof(Src) * (n - i));
-          src[i] = {&c, true};
+          src[i] = {&c, true, -1};
           return layout(branchKind(b | bit), b | bit, src, n + 1);
         });
       }
