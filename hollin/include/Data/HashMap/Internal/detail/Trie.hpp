@@ -637,6 +637,48 @@ struct Trie {
     (void)v;
     return unsafeIns(h, k, std::move(t), 0, pol);
   }
+  // t, ours alone, grown by the leaf c at bit `bit` (nb = t's bitmap | bit).
+  // Its handles and inline leaves move over as bytes (a handle is a pointer
+  // and an inline leaf has no destructor and a count of zero); the handles
+  // to inline leaves and the leaves' distances are written anew, and t's
+  // memory is freed without touching its children.
+  static M grownByLeaf(M& t, Bitmap nb, Bitmap bit, const M& c) noexcept {
+    auto* old = const_cast<Header*>(t.node());
+    int n = static_cast<int>(t.children().size());
+    int m = old->count;
+    std::uint32_t inl = inlineMap(old), ninl = inl | static_cast<std::uint32_t>(bit);
+    Header* p = alloc(16 + sizeof(M) * (n + 1) + sizeof(LeafNode) * (m + 1), branchKind(nb),
+                      static_cast<std::uint16_t>(m + 1));
+    char* pb = reinterpret_cast<char*>(p);
+    const char* ob = reinterpret_cast<const char*>(old);
+    *reinterpret_cast<std::uint32_t*>(pb + 8) = static_cast<std::uint32_t>(nb);
+    inlineMap(p) = ninl;
+    const char* oc = ob + 16 + sizeof(M) * n;
+    char* nc = pb + 16 + sizeof(M) * (n + 1);
+    int ci = std::popcount(inl & static_cast<std::uint32_t>(bit - 1));
+    std::memcpy(static_cast<void*>(nc), oc, sizeof(LeafNode) * ci);
+    putLeaf(p, nc + sizeof(LeafNode) * ci, c.hash(), c.leaf());
+    std::memcpy(static_cast<void*>(nc + sizeof(LeafNode) * (ci + 1)), oc + sizeof(LeafNode) * ci,
+                sizeof(LeafNode) * (m - ci));
+    const M* os = reinterpret_cast<const M*>(ob + 16);
+    M* ns = reinterpret_cast<M*>(pb + 16);
+    int j = 0, cell = 0, jn = 0;
+    for (Bitmap rest = nb; rest; rest &= rest - 1, ++jn) {
+      Bitmap low = rest & (~rest + 1);
+      if (ninl & low) {
+        auto* l = reinterpret_cast<LeafNode*>(nc + sizeof(LeafNode) * cell++);
+        l->h.count = static_cast<std::uint16_t>((reinterpret_cast<char*>(l) - pb) / 8);
+        new (ns + jn) M(&l->h, Adopt{});
+      } else {
+        std::memcpy(static_cast<void*>(ns + jn), static_cast<const void*>(os + j), sizeof(M));
+      }
+      if (low != bit) ++j;
+    }
+    detach(t);
+    deallocate(old);
+    return M(p, Adopt{});
+  }
+
   template <class P>
   static M unsafeIns(Hash h, const K& k, M t, Shift s, const P& pol) {
     Kind kind = t.kind();
@@ -649,6 +691,10 @@ struct Trie {
       i = sparseIndex(b, bit);
       if (!(b & bit)) {
         // t is ours alone: its children move into the grown node.
+        if constexpr (inlineLeaves) {
+          TempLeaf l(h, k, pol.absent());
+          return grownByLeaf(t, b | bit, bit, l.m);
+        }
         return withNewLeaf(h, k, pol.absent(), [&](M&& c) {
           Src src[maxChildren + 1];
           int n = sourcesOf(t, src, true);
