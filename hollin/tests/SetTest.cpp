@@ -163,9 +163,11 @@ TEST(SetOps, FilterShapes) {
   Set one = HS::filter(keep({33}), src);
   EXPECT_EQ(shapeOf(one), "L33");
   EXPECT_EQ(one.node(), src.asMap.children()[0].children()[1].node()) << "the leaf itself, two levels up";
-  // a kept leaf is shared
-  Set two = build({key(1), key(2)});
-  EXPECT_EQ(HS::filter(keep({1, 2}), two).asMap.children()[0].node(), two.asMap.children()[0].node());
+  // a kept leaf is kept as it is (an inline leaf is copied bit for bit)
+  Set two = build({key(1), key(2, 2, 7)});
+  Set both = HS::filter(keep({1, 2}), two);
+  EXPECT_EQ(both.asMap.children()[1].leaf().key.tag, 7);
+  EXPECT_EQ(both.asMap.children()[0].leaf(), two.asMap.children()[0].leaf());
   std::vector<int> order;
   HS::filter([&order](const HK& k) {
     order.push_back(k.id);

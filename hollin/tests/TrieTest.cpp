@@ -288,6 +288,42 @@ TEST(Trie, InPlaceInsertionWritesOnlyWhatItSolelyOwns) {
   EXPECT_EQ(shape(o), "Bf(L0,Bf(L1,L33,L65,L97),L2,L3)");
 }
 
+// Leaves of small trivially copyable records live inside their branch; a
+// handle taken from one holds the branch, and in-place insertion writes such
+// a leaf only when nobody else holds the branch.
+TEST(Trie, InlineLeavesAndTheHandlesTakenFromThem) {
+  static_assert(H::detail::Trie<HK, std::int64_t>::inlineLeaves);
+  static_assert(!H::detail::Trie<HK, std::string>::inlineLeaves);
+  Map m = bulk(range(0, 3));
+  Map leaf = m.children()[2];
+  Map under = H::delete_(key(1), H::delete_(key(3), H::delete_(key(0), m)));
+  m = Map();
+  EXPECT_EQ(shape(leaf), "L2");
+  EXPECT_EQ(shape(under), "L2") << "the last leaf of a branch is the map";
+  EXPECT_EQ(H::lookup(key(2), under), std::optional<std::int64_t>(2));
+  Map grown = H::insert(key(34), std::int64_t(34), under);
+  EXPECT_EQ(shape(grown), "B4(B3(L2,L34))");
+  under = Map();
+  leaf = Map();
+  ASSERT_NO_FATAL_FAILURE(checkTrie(grown));
+
+  // In place: a new value over an inline leaf, then a node in its place.
+  Map w = bulk(range(0, 3));
+  const auto* root = w.node();
+  w = H::unsafeInsert(key(2), std::int64_t(20), std::move(w));
+  w = H::unsafeInsert(key(34), std::int64_t(34), std::move(w));
+  EXPECT_EQ(w.node(), root);
+  EXPECT_EQ(shape(w), "Bf(L0,L1,B3(L2,L34),L3)");
+  EXPECT_EQ(H::lookup(key(2), w), std::optional<std::int64_t>(20));
+  // A handle to an inline leaf makes its branch shared: copied, not written.
+  Map held = w.children()[0];
+  Map v = H::unsafeInsert(key(0), std::int64_t(7), std::move(w));
+  EXPECT_NE(v.node(), root);
+  EXPECT_EQ(H::lookup(key(0), held), std::optional<std::int64_t>(0));
+  EXPECT_EQ(H::lookup(key(0), v), std::optional<std::int64_t>(7));
+  ASSERT_NO_FATAL_FAILURE(checkTrie(v));
+}
+
 TEST(Trie, PersistentCombiningInsertions) {
   using SM = H::HashMap<std::int64_t, std::u32string>;
   SM m = H::fromList<std::int64_t, std::u32string>({{1, U"a"}, {2, U"b"}});

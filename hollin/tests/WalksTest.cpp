@@ -351,7 +351,17 @@ TEST(Filtering, ShapesAndSharing) {
   Map kept = H::filter([](std::int64_t) { return true; }, m);
   EXPECT_NE(kept.node(), m.node());
   EXPECT_EQ(shape(kept), shape(m));
-  EXPECT_EQ(kept.children()[0].node(), m.children()[0].node());  // the very leaves
+  // The very records: inline leaves (records copied as bytes) are copied bit
+  // for bit, other leaves are shared.
+  EXPECT_EQ(kept.children()[0].leaf().key.tag, m.children()[0].leaf().key.tag);
+  EXPECT_EQ(kept.children()[0].leaf(), m.children()[0].leaf());
+  {
+    using TM = H::HashMap<HK, std::string>;
+    TM t = H::fromList<HK, std::string>({{key(1), "a"}, {key(2), "b"}});
+    TM all = H::filter([](const std::string&) { return true; }, t);
+    EXPECT_NE(all.node(), t.node());
+    EXPECT_EQ(all.children()[0].node(), t.children()[0].node());
+  }
   EXPECT_EQ(H::filterWithKey([](const HK& k, std::int64_t) { return k.id != 8; }, build({key(7, 7), key(8, 7)})).hash(), 7u);
   using SM = H::HashMap<HK, std::string>;
   SM s = H::mapMaybe([](std::int64_t v) { return v % 2 ? std::optional<std::string>(std::to_string(v)) : std::nullopt; }, m);

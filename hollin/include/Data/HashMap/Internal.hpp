@@ -54,7 +54,11 @@
 //
 // Nodes are public data: other libraries build them with `HashMap::Leaf`,
 // `HashMap::BitmapIndexed`, ... and walk them with `kind()`, `bitmap()`,
-// `children()`, `leaf()` and `records()`.
+// `children()`, `leaf()` and `records()`. When the record (key and value)
+// is trivially copyable and small, a branch stores its leaf children inside
+// itself (detail/Node.hpp): a handle copied from such a child holds the
+// whole branch, and a branch built from leaves copies their records, so
+// such leaves are shared by value, not by `node()`.
 //
 // Thread-safety: maps are immutable values and may be shared by any number
 // of threads; `unsafeInsert` changes its argument and needs sole ownership.
@@ -209,7 +213,9 @@ class HashMap {
   const char* bytes() const noexcept { return reinterpret_cast<const char*>(p_); }
   const HashMap* childPtr(std::size_t off) const noexcept { return reinterpret_cast<const HashMap*>(bytes() + off); }
   static void release(detail::Header* p) noexcept {
-    if (p != &detail::emptyNode && p->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(p);
+    if (p == &detail::emptyNode) return;
+    p = detail::owner(p);
+    if (p->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(p);
   }
   static void destroy(detail::Header* p) noexcept;
 

@@ -5,15 +5,26 @@
 // its children or records:
 //
 //   Empty          header                                (one static node)
-//   BitmapIndexed  header, bitmap (4 bytes + 4 spare), children[popcount]
+//   BitmapIndexed  header (count), bitmap (4 bytes + 4 spare), children[popcount],
+//                  inline leaves[count]
 //   Leaf           header, hash, key, value
-//   Full           header, bitmap (all 32 bits), children[32]
+//   Full           header (count), bitmap (all 32 bits), children[32], inline leaves[count]
 //   Collision      header (count), hash, records[count]
 //
 // A `Full` node is laid out as a sparse one with every bit set, so that a
 // lookup steps through both kinds with the same code. Children are
 // `HashMap<K, V>` handles (one pointer each). Nothing here
 // allocates on lookup or calls a virtual function.
+//
+// Inline leaves: when a record is trivially copyable and small, the leaf
+// children of a branch are not allocations of their own but leaf nodes
+// stored at the end of the branch, after the handles (which point at them),
+// so a lookup ends in the memory of the last branch it read. An inline leaf
+// has no count of its own: its header is marked `inlineLeaf` and its count
+// field holds its distance from the branch's header in 8-byte words, and
+// every handle copied from it holds (and counts on) the branch. The
+// branch's own handles to its inline leaves own nothing; only the branch
+// reads or writes them.
 #pragma once
 
 #include <hollin/export.hpp>
@@ -33,20 +44,30 @@ namespace detail {
 struct Header {
   mutable std::atomic<std::uint32_t> refs;
   Kind kind;
-  std::uint8_t spare;
-  std::uint16_t count;  // records of a Collision
+  std::uint8_t spare;    // inlineLeaf for a leaf stored inside its branch, else 0
+  std::uint16_t count;  // records of a Collision, inline leaves of a branch,
+                        // an inline leaf's distance to its branch in words
 };
 static_assert(sizeof(Header) == 8);
 
 /// The one `Empty` node, shared by maps of every type; never counted.
 HOLLIN_API extern constinit Header emptyNode;
 
-inline void retain(const Header* h) noexcept {
-  if (h != &emptyNode) h->refs.fetch_add(1, std::memory_order_relaxed);
+inline constexpr std::uint8_t inlineLeaf = 1;
+
+/// The node whose count stands for `h`: the branch of an inline leaf, else `h`.
+inline Header* owner(const Header* h) noexcept {
+  const char* b = reinterpret_cast<const char*>(h);
+  if (h->spare == inlineLeaf) b -= std::size_t{h->count} * 8;
+  return const_cast<Header*>(reinterpret_cast<const Header*>(b));
 }
-/// True when `h` is held only by the caller (the static `Empty` never is).
+inline void retain(const Header* h) noexcept {
+  if (h != &emptyNode) owner(h)->refs.fetch_add(1, std::memory_order_relaxed);
+}
+/// True when `h` is held only by the caller (the static `Empty` and inline
+/// leaves never are).
 inline bool unique(const Header* h) noexcept {
-  return h != &emptyNode && h->refs.load(std::memory_order_acquire) == 1;
+  return h != &emptyNode && h->spare != inlineLeaf && h->refs.load(std::memory_order_acquire) == 1;
 }
 
 template <std::size_t Align>

@@ -68,6 +68,10 @@ struct Trie {
     Hash hash;
     R rec;
   };
+  /// Whether leaf children are stored inside their branch (records that copy
+  /// as bytes and need no destructor, at most 64 bytes a leaf).
+  static constexpr bool inlineLeaves =
+      std::is_trivially_copyable_v<R> && alignof(R) <= 8 && sizeof(LeafNode) <= 64 && sizeof(LeafNode) % 8 == 0;
 
   // ---- building nodes ----------------------------------------------------------
 
@@ -80,6 +84,19 @@ struct Trie {
   static R* recs(Header* p) noexcept { return reinterpret_cast<R*>(reinterpret_cast<char*>(p) + M::recordsOffset); }
   static const R* recs(const M& t) noexcept { return t.records().data(); }
   static const M* childAt(const M& t, int i) noexcept { return t.childPtr(16) + i; }
+  static void detach(M& m) noexcept { m.p_ = &emptyNode; }
+
+  /// Whether c, a child handle of the branch p of n children, is one of p's
+  /// inline leaves.
+  static bool isInline(const Header* p, std::size_t n, const M& c) noexcept {
+    if constexpr (!inlineLeaves) {
+      return false;
+    } else {
+      const char* base = reinterpret_cast<const char*>(p) + 16 + sizeof(M) * n;
+      const char* q = reinterpret_cast<const char*>(c.node());
+      return q >= base && q < base + sizeof(LeafNode) * p->count;
+    }
+  }
 
   static M leaf(Hash h, const K& k, const V& v) {
     void* mem = allocate(sizeof(LeafNode));
@@ -91,23 +108,127 @@ struct Trie {
       throw;
     }
   }
+  /// A leaf on the stack, to be copied into the branch that takes it (inline
+  /// records only; the handle must not outlive the object).
+  struct TempLeaf {
+    LeafNode n;
+    M m;
+    TempLeaf(Hash h, const K& k, const V& v) : n{Header{{1}, Kind::Leaf, 0, 0}, h, R{k, v}}, m(&n.h, Adopt{}) {}
+    TempLeaf(const TempLeaf&) = delete;
+    ~TempLeaf() { detach(m); }
+  };
+  /// use(M&&) with a new leaf (h, k, v): on the stack when a branch will copy
+  /// it in, else allocated.
+  template <class Use>
+  static M withNewLeaf(Hash h, const K& k, const V& v, Use&& use) {
+    if constexpr (inlineLeaves) {
+      TempLeaf l(h, k, v);
+      return use(std::move(l.m));
+    } else {
+      return use(leaf(h, k, v));
+    }
+  }
+
+  /// A branch's bits of the children stored inline (the 4 bytes after its
+  /// bitmap); those leaves follow the handles in sub-key order.
+  static std::uint32_t& inlineMap(Header* p) noexcept {
+    return *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 12);
+  }
+  static LeafNode* putLeaf(Header* p, char* at, Hash h, const R& r) noexcept {
+    auto words = static_cast<std::uint16_t>((at - reinterpret_cast<char*>(p)) / 8);
+    return new (at) LeafNode{Header{{0}, Kind::Leaf, inlineLeaf, words}, h, r};
+  }
+  /// Slot i of the branch p (n children, bit `bit`) no longer holds an inline
+  /// leaf: the inline leaves after it move down one place.
+  static void dropInline(Header* p, int n, Bitmap bit) noexcept {
+    std::uint32_t& inl = inlineMap(p);
+    Bitmap b = *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<char*>(p) + 8);
+    char* base = reinterpret_cast<char*>(p) + 16 + sizeof(M) * n;
+    int gone = std::popcount(inl & static_cast<std::uint32_t>(bit - 1));
+    inl &= ~static_cast<std::uint32_t>(bit);
+    for (int c = gone + 1; c < p->count; ++c) {
+      auto* from = reinterpret_cast<LeafNode*>(base + sizeof(LeafNode) * c);
+      putLeaf(p, base + sizeof(LeafNode) * (c - 1), from->hash, from->rec);
+    }
+    --p->count;
+    M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + 16);
+    int c = 0, j = 0;
+    for (Bitmap rest = b; rest; rest &= rest - 1, ++j)
+      if (inl & (rest & (~rest + 1))) d[j].p_ = reinterpret_cast<Header*>(base + sizeof(LeafNode) * c++);
+  }
+
+  /// A child for `layout`: a handle to copy, or (own) one it may move from.
+  struct Src {
+    const M* m;
+    bool own;
+    std::int8_t leaf;  // whether m is a leaf: 1, 0, or -1 for "ask m"
+  };
+  /// The n children of branch t as sources, whether each is a leaf read from
+  /// t's inline map (every leaf child of a branch is inline), not from the child.
+  static int sourcesOf(const M& t, Src* out, bool own) noexcept {
+    const M* a = childAt(t, 0);
+    int n = static_cast<int>(t.children().size());
+    std::uint32_t inl = inlineLeaves ? *reinterpret_cast<const std::uint32_t*>(t.bytes() + 12) : 0;
+    Bitmap rest = t.bitmap();
+    for (int j = 0; j < n; ++j, rest &= rest - 1)
+      out[j] = {a + j, own, static_cast<std::int8_t>((inl & (rest & (~rest + 1))) != 0)};
+    return n;
+  }
+  static bool isLeaf(const Src& x) noexcept { return x.leaf >= 0 ? x.leaf != 0 : x.m->kind() == Kind::Leaf; }
+  /// The branch of kind `kind` and bitmap b over the n children of src: leaf
+  /// children copied in as inline leaves (when records allow), other handles
+  /// copied or moved.
+  static M layout(Kind kind, Bitmap b, const Src* src, int n) noexcept {
+    std::uint16_t cells = 0;
+    if constexpr (inlineLeaves)
+      for (int j = 0; j < n; ++j) cells += isLeaf(src[j]);
+    Header* p = alloc(16 + sizeof(M) * n + sizeof(LeafNode) * cells, kind, cells);
+    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 8) = static_cast<std::uint32_t>(b);
+    std::uint32_t& inl = inlineMap(p);
+    inl = 0;
+    M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + 16);
+    [[maybe_unused]] char* cell = reinterpret_cast<char*>(d + n);
+    [[maybe_unused]] Bitmap rest = b;
+    for (int j = 0; j < n; ++j) {
+      const M& x = *src[j].m;
+      if constexpr (inlineLeaves) {
+        Bitmap bit = rest & (~rest + 1);
+        rest &= rest - 1;
+        if (isLeaf(src[j])) {
+          auto* l = putLeaf(p, cell, x.hash(), x.leaf());
+          new (d + j) M(&l->h, Adopt{});
+          inl |= static_cast<std::uint32_t>(bit);
+          cell += sizeof(LeafNode);
+          continue;
+        }
+      }
+      if (src[j].own)
+        new (d + j) M(std::move(const_cast<M&>(x)));
+      else
+        new (d + j) M(x);
+    }
+    return M(p, Adopt{});
+  }
+  // A branch of n handles written by fill(slot pointer).
+  template <class Fill>
+  static M filled(Kind kind, Bitmap b, int n, Fill&& fill) noexcept {
+    alignas(M) unsigned char buf[sizeof(M) * maxChildren];
+    M* tmp = reinterpret_cast<M*>(buf);
+    fill(tmp);
+    Src src[maxChildren];
+    for (int j = 0; j < maxChildren; ++j) src[j] = {j < n ? tmp + j : nullptr, true, -1};
+    M r = layout(kind, b, src, n);
+    for (int j = 0; j < n; ++j) tmp[j].~M();
+    return r;
+  }
   // A sparse node of bitmap b whose n children come from fill(slot pointer).
   template <class Fill>
   static M bitmapNode(Bitmap b, Fill&& fill) noexcept {
-    int n = std::popcount(b);
-    Header* p = alloc(16 + sizeof(M) * n, Kind::BitmapIndexed, 0);
-    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 8) = static_cast<std::uint32_t>(b);
-    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 12) = 0;
-    fill(reinterpret_cast<M*>(reinterpret_cast<char*>(p) + 16));
-    return M(p, Adopt{});
+    return filled(Kind::BitmapIndexed, b, std::popcount(b), fill);
   }
   template <class Fill>
   static M fullNode(Fill&& fill) noexcept {
-    Header* p = alloc(16 + sizeof(M) * 32, Kind::Full, 0);
-    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 8) = 0xFFFFFFFFu;
-    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 12) = 0;
-    fill(reinterpret_cast<M*>(reinterpret_cast<char*>(p) + 16));
-    return M(p, Adopt{});
+    return filled(Kind::Full, fullNodeMask, 32, fill);
   }
   template <class Fill>
   static M bitmapOrFull(Bitmap b, Fill&& fill) noexcept {
@@ -130,41 +251,38 @@ struct Trie {
     return M(p, Adopt{});
   }
 
-  static void copyKids(M* dst, const M* src, int n) noexcept {
-    for (int j = 0; j < n; ++j) new (dst + j) M(src[j]);
-  }
+  static Kind branchKind(Bitmap b) noexcept { return b == fullNodeMask ? Kind::Full : Kind::BitmapIndexed; }
   // t's children with slot i replaced by c (same bitmap / same kind).
-  static M withChild(const M& t, int i, M c) noexcept {
-    const M* a = childAt(t, 0);
-    auto fill = [&](M* d) {
-      int n = static_cast<int>(t.children().size());
-      for (int j = 0; j < n; ++j)
-        if (j != i) new (d + j) M(a[j]);
-      new (d + i) M(std::move(c));
-    };
-    return t.kind() == Kind::Full ? fullNode(fill) : bitmapNode(t.bitmap(), fill);
+  static M withChild(const M& t, int i, Src c) noexcept {
+    Src src[maxChildren];
+    int n = sourcesOf(t, src, false);
+    src[i] = c;
+    return layout(t.kind(), t.bitmap(), src, n);
   }
+  static M withChild(const M& t, int i, M&& c) noexcept { return withChild(t, i, Src{&c, true, -1}); }
+  static M withChild(const M& t, int i, const M& c) noexcept { return withChild(t, i, Src{&c, false, -1}); }
   // t's children with c inserted at position i, under bitmap b.
-  static M withInserted(const M& t, Bitmap b, int i, M c) noexcept {
-    const M* a = childAt(t, 0);
-    int n = static_cast<int>(t.children().size());
-    return bitmapOrFull(b, [&](M* d) {
-      copyKids(d, a, i);
-      new (d + i) M(std::move(c));
-      copyKids(d + i + 1, a + i, n - i);
-    });
+  static M withInserted(const M& t, Bitmap b, int i, Src c) noexcept {
+    Src src[maxChildren + 1];
+    int n = sourcesOf(t, src, false);
+    std::memmove(static_cast<void*>(src + i + 1), src + i, sizeof(Src) * (n - i));
+    src[i] = c;
+    return layout(branchKind(b), b, src, n + 1);
+  }
+  static M withInserted(const M& t, Bitmap b, int i, M&& c) noexcept { return withInserted(t, b, i, Src{&c, true, -1}); }
+  static M withInserted(const M& t, Bitmap b, int i, const M& c) noexcept {
+    return withInserted(t, b, i, Src{&c, false, -1});
   }
   // t's children without position i, under bitmap b.
   static M withRemoved(const M& t, Bitmap b, int i) noexcept {
-    const M* a = childAt(t, 0);
-    int n = static_cast<int>(t.children().size());
-    return bitmapNode(b, [&](M* d) {
-      copyKids(d, a, i);
-      copyKids(d + i, a + i + 1, n - i - 1);
-    });
+    Src src[maxChildren];
+    int n = sourcesOf(t, src, false);
+    std::memmove(static_cast<void*>(src + i), src + i + 1, sizeof(Src) * (n - i - 1));
+    return layout(Kind::BitmapIndexed, b, src, n - 1);
   }
   static M one(Bitmap b, M c) noexcept {
-    return bitmapNode(b, [&](M* d) { new (d) M(std::move(c)); });
+    Src src{&c, true, -1};
+    return layout(Kind::BitmapIndexed, b, &src, 1);
   }
 
   static void destroy(Header* p) noexcept {
@@ -176,7 +294,8 @@ struct Trie {
       case Kind::BitmapIndexed:
       case Kind::Full: {
         M* a = kids(t);
-        for (std::size_t j = 0, n = t.children().size(); j < n; ++j) a[j].~M();
+        for (std::size_t j = 0, n = t.children().size(); j < n; ++j)
+          if (!isInline(p, n, a[j])) a[j].~M();
         break;
       }
       case Kind::Collision:
@@ -216,6 +335,16 @@ struct Trie {
     while (static_cast<std::uint8_t>(t->kind()) & 1) {
       Bitmap b = *reinterpret_cast<const std::uint32_t*>(t->bytes() + 8), bit = mask(h, s);
       if (!(b & bit)) return {nullptr, 0};
+      if constexpr (inlineLeaves) {
+        // An inline leaf is found from the two bitmaps, without its handle.
+        std::uint32_t inl = *reinterpret_cast<const std::uint32_t*>(t->bytes() + 12);
+        if (inl & bit) {
+          auto* l = reinterpret_cast<const LeafNode*>(t->bytes() + 16 + sizeof(M) * std::popcount(b) +
+                                                      sizeof(LeafNode) * std::popcount(inl & (bit - 1)));
+          if (l->hash == h && k == l->rec.key) return {&l->rec.value, -1};
+          return {nullptr, 0};
+        }
+      }
       t = t->childPtr(16) + sparseIndex(b, bit);
       s += bitsPerSubkey;
     }
@@ -239,12 +368,13 @@ struct Trie {
     if (h1 == h2) internalError("Data.HashMap.Internal.two: equal hashes", __LINE__);
     Shift top = s;
     while (index(h1, top) == index(h2, top)) top += bitsPerSubkey;
-    M node = leaf(h1, k1, v1);
     Bitmap b1 = mask(h1, top), b2 = mask(h2, top);
     bool first = index(h1, top) < index(h2, top);
-    M cur = bitmapNode(b1 | b2, [&](M* d) {
-      new (d + (first ? 0 : 1)) M(std::move(node));
-      new (d + (first ? 1 : 0)) M(t2);
+    M cur = withNewLeaf(h1, k1, v1, [&](M&& node) {
+      Src src[2];
+      src[first ? 0 : 1] = {&node, true, 1};
+      src[first ? 1 : 0] = {&t2, false, -1};
+      return layout(Kind::BitmapIndexed, b1 | b2, src, 2);
     });
     for (Shift sh = top - bitsPerSubkey; sh >= s; sh -= bitsPerSubkey) cur = one(mask(h1, sh), std::move(cur));
     return cur;
@@ -285,7 +415,8 @@ struct Trie {
       case Kind::BitmapIndexed: {
         Bitmap b = t.bitmap(), bit = mask(h, s);
         int i = sparseIndex(b, bit);
-        if (!(b & bit)) return withInserted(t, b | bit, i, leaf(h, k, pol.absent()));
+        if (!(b & bit))
+          return withNewLeaf(h, k, pol.absent(), [&](M&& c) { return withInserted(t, b | bit, i, std::move(c)); });
         const M& st = *childAt(t, i);
         M c = ins(h, k, st, s + bitsPerSubkey, pol);
         if (ptrEq(c, st)) return t;
@@ -346,7 +477,7 @@ struct Trie {
       case Kind::BitmapIndexed: {
         Bitmap b = t.bitmap(), bit = mask(h, s);
         int i = sparseIndex(b, bit);
-        if (!(b & bit)) return withInserted(t, b | bit, i, leaf(h, k, v));
+        if (!(b & bit)) return withNewLeaf(h, k, v, [&](M&& c) { return withInserted(t, b | bit, i, std::move(c)); });
         return withChild(t, i, insNew(h, k, v, *childAt(t, i), s + bitsPerSubkey));
       }
       case Kind::Full: {
@@ -506,6 +637,48 @@ struct Trie {
     (void)v;
     return unsafeIns(h, k, std::move(t), 0, pol);
   }
+  // t, ours alone, grown by the leaf c at bit `bit` (nb = t's bitmap | bit).
+  // Its handles and inline leaves move over as bytes (a handle is a pointer
+  // and an inline leaf has no destructor and a count of zero); the handles
+  // to inline leaves and the leaves' distances are written anew, and t's
+  // memory is freed without touching its children.
+  static M grownByLeaf(M& t, Bitmap nb, Bitmap bit, const M& c) noexcept {
+    auto* old = const_cast<Header*>(t.node());
+    int n = static_cast<int>(t.children().size());
+    int m = old->count;
+    std::uint32_t inl = inlineMap(old), ninl = inl | static_cast<std::uint32_t>(bit);
+    Header* p = alloc(16 + sizeof(M) * (n + 1) + sizeof(LeafNode) * (m + 1), branchKind(nb),
+                      static_cast<std::uint16_t>(m + 1));
+    char* pb = reinterpret_cast<char*>(p);
+    const char* ob = reinterpret_cast<const char*>(old);
+    *reinterpret_cast<std::uint32_t*>(pb + 8) = static_cast<std::uint32_t>(nb);
+    inlineMap(p) = ninl;
+    const char* oc = ob + 16 + sizeof(M) * n;
+    char* nc = pb + 16 + sizeof(M) * (n + 1);
+    int ci = std::popcount(inl & static_cast<std::uint32_t>(bit - 1));
+    std::memcpy(static_cast<void*>(nc), oc, sizeof(LeafNode) * ci);
+    putLeaf(p, nc + sizeof(LeafNode) * ci, c.hash(), c.leaf());
+    std::memcpy(static_cast<void*>(nc + sizeof(LeafNode) * (ci + 1)), oc + sizeof(LeafNode) * ci,
+                sizeof(LeafNode) * (m - ci));
+    const M* os = reinterpret_cast<const M*>(ob + 16);
+    M* ns = reinterpret_cast<M*>(pb + 16);
+    int j = 0, cell = 0, jn = 0;
+    for (Bitmap rest = nb; rest; rest &= rest - 1, ++jn) {
+      Bitmap low = rest & (~rest + 1);
+      if (ninl & low) {
+        auto* l = reinterpret_cast<LeafNode*>(nc + sizeof(LeafNode) * cell++);
+        l->h.count = static_cast<std::uint16_t>((reinterpret_cast<char*>(l) - pb) / 8);
+        new (ns + jn) M(&l->h, Adopt{});
+      } else {
+        std::memcpy(static_cast<void*>(ns + jn), static_cast<const void*>(os + j), sizeof(M));
+      }
+      if (low != bit) ++j;
+    }
+    detach(t);
+    deallocate(old);
+    return M(p, Adopt{});
+  }
+
   template <class P>
   static M unsafeIns(Hash h, const K& k, M t, Shift s, const P& pol) {
     Kind kind = t.kind();
@@ -518,19 +691,42 @@ struct Trie {
       i = sparseIndex(b, bit);
       if (!(b & bit)) {
         // t is ours alone: its children move into the grown node.
-        M* a = kids(t);
-        int n = static_cast<int>(t.children().size());
-        M c = leaf(h, k, pol.absent());
-        return bitmapOrFull(b | bit, [&](M* d) {
-          for (int j = 0; j < i; ++j) new (d + j) M(std::move(a[j]));
-          new (d + i) M(std::move(c));
-          for (int j = i; j < n; ++j) new (d + j + 1) M(std::move(a[j]));
+        if constexpr (inlineLeaves) {
+          TempLeaf l(h, k, pol.absent());
+          return grownByLeaf(t, b | bit, bit, l.m);
+        }
+        return withNewLeaf(h, k, pol.absent(), [&](M&& c) {
+          Src src[maxChildren + 1];
+          int n = sourcesOf(t, src, true);
+          std::memmove(static_cast<void*>(src + i + 1), src + i, sizeof(Src) * (n - i));
+          src[i] = {&c, true, -1};
+          return layout(branchKind(b | bit), b | bit, src, n + 1);
         });
       }
     }
     M* slot = kids(t) + i;
+    if (isInline(t.node(), t.children().size(), *slot)) {
+      // An inline leaf: a new leaf is written over it; a node taking its
+      // place goes in the slot and the inline leaves after it move down (a
+      // record needs no destructor).
+      M c = ins(h, k, *slot, s + bitsPerSubkey, pol);
+      if (ptrEq(c, *slot)) return t;
+      if (c.kind() == Kind::Leaf) {
+        auto* l = reinterpret_cast<LeafNode*>(const_cast<Header*>(slot->node()));
+        l->hash = c.hash();
+        new (&l->rec) R(c.leaf());
+      } else {
+        Header* p = const_cast<Header*>(t.node());
+        int n = static_cast<int>(t.children().size());
+        dropInline(p, n, mask(h, s));
+        new (slot) M(std::move(c));
+      }
+      return t;
+    }
     M child = std::move(*slot);
-    *slot = unsafeIns(h, k, std::move(child), s + bitsPerSubkey, pol);
+    M c = unsafeIns(h, k, std::move(child), s + bitsPerSubkey, pol);
+    if (inlineLeaves && c.kind() == Kind::Leaf) return withChild(t, i, std::move(c));
+    *slot = std::move(c);
     return t;
   }
 };
