@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+namespace capture_test {
+
 namespace {
 
 using namespace Text::Regex::ZOVI::Common;
@@ -186,3 +188,5 @@ TEST(EngineProperties, TheCapturingEnginesReadEachElementOnceAndOnlyAsFarAsNeede
 }
 
 }  // namespace
+
+}  // namespace capture_test

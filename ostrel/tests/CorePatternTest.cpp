@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace core_pattern_test {
+
 namespace {
 
 using namespace Text::Regex::ZOVI::CorePattern;
@@ -453,3 +455,5 @@ TEST(TextForms, SmallRecords) {
 }
 
 }  // namespace
+
+}  // namespace core_pattern_test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace dfa_test {
+
 namespace {
 
 using namespace Text::Regex::ZOVI::Common;
@@ -279,3 +281,5 @@ TEST(Instructions, OrbitChangesApplyInTagOrder) {
 }
 
 }  // namespace
+
+}  // namespace dfa_test

@@ -40,6 +40,8 @@
 #include <string_view>
 #include <vector>
 
+namespace differential_test {
+
 namespace {
 
 using namespace Text::Regex::ZOVI;
@@ -636,3 +638,5 @@ TEST(Differential, AgreesWithTheCLibraryAndTreOutsideTheKnownDifferences) {
 }
 
 }  // namespace
+
+}  // namespace differential_test

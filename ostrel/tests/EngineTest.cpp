@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+namespace engine_test {
+
 namespace {
 
 using namespace Text::Regex::ZOVI::Common;
@@ -330,3 +332,5 @@ TEST(EngineProperties, TheTesterAgreesWithTheEngineOnLineAnchors) {
 }
 
 }  // namespace
+
+}  // namespace engine_test

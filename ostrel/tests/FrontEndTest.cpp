@@ -17,20 +17,24 @@
 
 // A failable result that keeps the failure's text: Either with the text on
 // the left, failing into it.
+namespace front_end_test {
 struct FailF : platform::EitherF<std::string> {};
+}  // namespace front_end_test
 template <>
-struct platform::Functor<FailF> : platform::Functor<platform::EitherF<std::string>> {};
+struct platform::Functor<front_end_test::FailF> : platform::Functor<platform::EitherF<std::string>> {};
 template <>
-struct platform::Applicative<FailF> : platform::Applicative<platform::EitherF<std::string>> {};
+struct platform::Applicative<front_end_test::FailF> : platform::Applicative<platform::EitherF<std::string>> {};
 template <>
-struct platform::Monad<FailF> : platform::Monad<platform::EitherF<std::string>> {};
+struct platform::Monad<front_end_test::FailF> : platform::Monad<platform::EitherF<std::string>> {};
 template <>
-struct platform::MonadFail<FailF> {
+struct platform::MonadFail<front_end_test::FailF> {
   template <class A>
   static platform::Either<std::string, A> fail(const std::string& s) {
     return platform::Left(s);
   }
 };
+
+namespace front_end_test {
 
 namespace {
 
@@ -457,3 +461,5 @@ TEST(FrontEnds, ARegexServesEveryKindWhicheverMemberCompiledIt) {
 }
 
 }  // namespace
+
+}  // namespace front_end_test

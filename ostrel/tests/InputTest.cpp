@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace input_test {
+
 namespace {
 
 using namespace Text::Regex::ZOVI::RirIZO;
@@ -303,3 +305,5 @@ TEST(Reading, RestsShareTheInputsStorage) {
 }
 
 }  // namespace
+
+}  // namespace input_test

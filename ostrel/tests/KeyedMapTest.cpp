@@ -7,6 +7,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace keyed_map_test {
+
 namespace {
 
 // A key type with negative enumeration numbers, counting its conversions.
@@ -18,15 +20,20 @@ int toEnumCalls = 0;
 
 }  // namespace
 
+}  // namespace keyed_map_test
+
 template <>
-struct Data::Enum<Temp> {
+struct Data::Enum<keyed_map_test::Temp> {
+  using Temp = keyed_map_test::Temp;
   static std::int64_t fromEnum(Temp t) { return t.v; }
   static Temp toEnum(std::int64_t i) {
-    ++toEnumCalls;
+    ++keyed_map_test::toEnumCalls;
     if (i > 100) throw std::out_of_range("Temp");
     return Temp{static_cast<int>(i)};
   }
 };
+
+namespace keyed_map_test {
 
 namespace {
 
@@ -163,3 +170,5 @@ TEST(EnumMap, FoldsValuesAndCombinesAsUnion) {
 }
 
 }  // namespace
+
+}  // namespace keyed_map_test

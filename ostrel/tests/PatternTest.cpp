@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace pattern_test {
+
 namespace {
 
 using namespace Text::Regex::ZOVI::Pattern;
@@ -288,3 +290,5 @@ TEST(PatternRewrite, DeepTreesUseConstantStack) {
 }
 
 }  // namespace
+
+}  // namespace pattern_test

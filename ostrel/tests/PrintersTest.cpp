@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace printers_test {
+
 namespace {
 
 using namespace Text::Regex::ZOVI::Common;
@@ -139,3 +141,5 @@ TEST(Helpers, QtEqualityIgnoresDopasOnly) {
 }
 
 }  // namespace
+
+}  // namespace printers_test

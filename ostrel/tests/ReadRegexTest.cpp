@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace read_regex_test {
+
 namespace {
 
 using namespace Text::Regex::ZOVI;
@@ -228,3 +230,5 @@ TEST(ParseRegex, Limits) {
 }
 
 }  // namespace
+
+}  // namespace read_regex_test

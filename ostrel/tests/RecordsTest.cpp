@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace records_test {
+
 namespace {
 
 using namespace Text::Regex::ZOVI::Common;
@@ -76,3 +78,5 @@ TEST(Records, TransitionSlotsPublishOnceAndKeepTheFirstState) {
 }
 
 }  // namespace
+
+}  // namespace records_test

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+namespace regex_test {
+
 namespace {
 
 using namespace Text::Regex::ZOVI::Common;
@@ -282,3 +284,5 @@ TEST(RegexThreads, EightThreadsOnAFreshRegexBuildEachStateOnce) {
 }
 
 }  // namespace
+
+}  // namespace regex_test

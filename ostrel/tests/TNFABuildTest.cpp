@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace tnfa_build_test {
+
 namespace {
 
 using namespace Text::Regex::ZOVI::TNFA;
@@ -369,3 +371,5 @@ TEST(NfaErrors, NonEmptyOfANullableBody) {
 }
 
 }  // namespace
+
+}  // namespace tnfa_build_test

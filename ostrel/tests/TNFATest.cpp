@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace tnfa_test {
+
 namespace {
 
 using namespace Text::Regex::ZOVI::TNFA;
@@ -324,3 +326,5 @@ TEST(OneChar, OtherPatternsAreAnInternalError) {
 }
 
 }  // namespace
+
+}  // namespace tnfa_test

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+namespace text_forms_test {
+
 namespace {
 
 using namespace Text::Regex::ZOVI::Common;
@@ -119,3 +121,5 @@ TEST(Enumeration, DoPaWrapsAndRangesStopAtTheirEnds) {
 }
 
 }  // namespace
+
+}  // namespace text_forms_test

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+namespace trie_set_test {
+
 namespace {
 
 using namespace Text::Regex::ZOVI::IntArrTrieSet;
@@ -199,3 +201,5 @@ TEST(TrieSet, EightThreadsComputeEachValueOnce) {
 }
 
 }  // namespace
+
+}  // namespace trie_set_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace winner_test {
+
 namespace {
 
 using namespace Text::Regex::ZOVI::RirIZO;
@@ -434,3 +436,5 @@ TEST(MatchArrays, InconsistentTablesGiveErrorsNotUndefinedBehaviour) {
 }
 
 }  // namespace
+
+}  // namespace winner_test
