@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace array_test {
+
 namespace A = Data::HashMap::Internal::Array;
 namespace S = Language::Haskell::Quillet::Syntax;
 using Arr = A::Array<std::int64_t>;
@@ -169,3 +171,5 @@ TEST(Array, TextAndLiftedForms) {
   EXPECT_EQ(S::runQIO(S::unTypeCode(S::liftTyped(of({1, 2})))), S::runQIO(S::lift(of({1, 2}))));
   EXPECT_THROW(S::lift(A::fromList<std::int64_t>(3, {1, 2})), platform::Error);
 }
+
+}  // namespace array_test

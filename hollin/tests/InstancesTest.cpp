@@ -27,11 +27,6 @@ namespace S = Language::Haskell::Quillet::Syntax;
 namespace PD = platform::data;
 using IM = H::HashMap<std::int64_t, std::int64_t>;
 
-Map build(const std::vector<HK>& keys, std::int64_t bump = 0) {
-  Map m;
-  for (const HK& k : keys) m = H::insert(k, std::int64_t(k.id) + bump, m);
-  return m;
-}
 auto eqInt = [](int a, int b) { return a == b; };
 auto cmpInt = [](int a, int b) { return platform::compare(a, b); };
 auto cmpKey = [](const HK& a, const HK& b) { return platform::compare(a.id, b.id); };

@@ -38,6 +38,13 @@ inline HK key(int id) { return HK{static_cast<std::uint64_t>(id), id, 0}; }
 
 using Map = H::HashMap<HK, std::int64_t>;
 
+// A map of the keys, each bound to its id plus `bump`, inserted in order.
+inline Map build(const std::vector<HK>& keys, std::int64_t bump = 0) {
+  Map m;
+  for (const HK& k : keys) m = H::insert(k, std::int64_t(k.id) + bump, m);
+  return m;
+}
+
 /// The tree as text: E, L<id>, C(<ids>), B<bitmap hex>(...), F(...).
 inline std::string shape(const Map& m) {
   char buf[32];

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+namespace random_test {
+
 using namespace hollin_test;
 
 namespace {
@@ -443,3 +445,5 @@ TEST(Random, SetAgainstAStandardSet) {
     ASSERT_TRUE(HS::union_(a, b) == HS::union_(b, a));
   }
 }
+
+}  // namespace random_test

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace set_ops_test {
+
 using namespace hollin_test;
 
 namespace {
@@ -372,3 +374,5 @@ TEST(SetOps, TheStoredHashOfABranchIsAnInternalError) {
   }
   EXPECT_EQ(W::leafHashCode(first('C')), 1u);
 }
+
+}  // namespace set_ops_test

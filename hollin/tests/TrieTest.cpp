@@ -10,15 +10,12 @@
 #include <string>
 #include <vector>
 
+namespace trie_test {
+
 using namespace hollin_test;
 
 namespace {
 
-Map build(const std::vector<HK>& keys) {
-  Map m;
-  for (const HK& k : keys) m = H::insert(k, std::int64_t(k.id), m);
-  return m;
-}
 Map bulk(const std::vector<HK>& keys) {
   std::vector<std::pair<HK, std::int64_t>> xs;
   for (const HK& k : keys) xs.emplace_back(k, k.id);
@@ -368,3 +365,5 @@ TEST(Trie, ManyKeysOfOneHash) {
   for (int i = 0; i < 2000; ++i) m = H::delete_(key(i, 42), m);
   EXPECT_EQ(shape(m), "L5000");
 }
+
+}  // namespace trie_test

@@ -15,11 +15,6 @@ using namespace hollin_test;
 
 namespace {
 
-Map build(const std::vector<HK>& keys) {
-  Map m;
-  for (const HK& k : keys) m = H::insert(k, std::int64_t(k.id), m);
-  return m;
-}
 std::vector<HK> range(int from, int to) {
   std::vector<HK> ks;
   for (int i = from; i <= to; ++i) ks.push_back(key(i));
