@@ -80,6 +80,10 @@ const Transition& FlatTable::findHigh(char32_t c) const noexcept {
 const FlatTable& detail::buildFlatTable(const DTSimple& s) {
   return s.flat.get([&] {
     FlatTable f;
+    for (const auto& [k, ins] : s.dt_win) {
+      (void)ins;
+      f.win.push_back(k);
+    }
     f.targets.push_back(&s.dt_other);
     std::fill(std::begin(f.low), std::end(f.low), std::uint16_t{0});
     for (const auto& [code, t] : s.dt_trans.un) {

@@ -24,6 +24,7 @@ namespace Text::Regex::ZOVI::RirIZO {
 namespace {
 using namespace Common;
 using namespace Scratch;
+using platform::Ordering;
 using Winner::TagComparator;
 
 using detail::kNone;
@@ -147,7 +148,7 @@ class CaptureRun {
   /// A new array holding the candidate's history with its updates made.
   std::optional<TagArray> record(const std::optional<SourceChoice>& c) {
     if (!c) return std::nullopt;
-    TagArray w = newTagArray(regex_b_tags(regex_));
+    TagArray w = freshArray();
     copyTags(c->pos(), w);
     apply(w, c->instructions());
     return w;
@@ -178,7 +179,7 @@ class CaptureRun {
     }
     if (empty.empty()) {
       if (const Instructions* ins = platform::intmap::find(init_, s.dt_win)) {
-        TagArray e = newTagArray(regex_b_tags(regex_));
+        TagArray e = freshArray();
         copyTags(blank(), e);
         put(e, 0, p_);
         apply(e, *ins);
@@ -202,50 +203,89 @@ class CaptureRun {
 
   /// One transition on the element at p into d2; gives the smallest start
   /// of the attempts it makes (general engine only).
+  ///
+  /// Every destination's choice reads the live generation only and writes
+  /// the other one, so each destination is chosen and written in one go:
+  /// the candidates are compared where they stand (no copies of their
+  /// arrays or logs), and an orbit log is built anew only when the step's
+  /// instructions change it.
   Position step(const Transition& tr, DFA d2, bool general) {
     if (!orbitTags_.empty() && p_ % 100 == 99) Winner::compressOrbits(*a_, d_id(dfa_), p_, orbitTags_, low_, module_);
     const std::vector<FlatHow>& how = flatHow(tr);
-    ChoiceArray& ch = which();
-    for (std::size_t i = 0; i < how.size();) {
-      const Index d = how[i].dest;
-      cands_.clear();
-      for (; i < how.size() && how[i].dest == d; ++i) {
-        const FlatHow& h = how[i];
-        if (h.source < 0) continue;
-        const std::optional<TagArray>& pos = a_->m_pos[slot(h.source)];
-        if (!pos)
-          engineInternalError(module_, std::string(messages::findTrans1) + "(" + std::to_string(h.source) + "," +
-                                           platform::show(d_id(d2)) + "," + std::to_string(d) + ")");
-        cands_.push_back(candidate(h.source, *h.instructions, *pos));
-      }
-      ch[slot(d)] = cands_.empty() ? SourceChoice() : Winner::bestTrans(cmp_, p_, cands_);
-    }
+    const std::size_t n = how.size();
     Position m = kNone;
-    for (std::size_t i = 0; i < how.size(); ++i) {
+    for (std::size_t i = 0; i < n;) {
       const Index d = how[i].dest;
-      if (i > 0 && how[i - 1].dest == d) continue;
-      const SourceChoice& c = ch[slot(d)];
-      if (c.source() < 0) {
+      std::size_t j = i + 1;
+      while (j < n && how[j].dest == d) ++j;
+      if (how[i].source < 0) {  // no source: a fresh attempt begins after this element
+        i = j;
         if (!general) continue;
         spawn(*b_, d, detail::nextPosition(p_));
-      } else {
-        const TagArray& a = arrayOf(*b_, d);
-        copyTags(c.pos(), a);
-        apply(a, c.instructions());
-        b_->m_orbit[slot(d)] = c.orbits();
+        m = std::min(m, get(*b_->m_pos[slot(d)], 0));
+        continue;
       }
-      m = std::min(m, get(*b_->m_pos[slot(d)], 0));
+      for (std::size_t k = i; k < j; ++k)
+        if (!a_->m_pos[slot(how[k].source)]) missingSource(how[k].source, d2, d);
+      // The best source: the first, replaced by each later one that ranks above it.
+      const FlatHow* best = &how[i];
+      const TagArray* bestPos = &*a_->m_pos[slot(best->source)];
+      const OrbitTable* bestLog = &logAfter(*best, bestLog_);
+      for (std::size_t k = i + 1; k < j; ++k) {
+        const FlatHow& c = how[k];
+        const TagArray& cPos = *a_->m_pos[slot(c.source)];
+        const OrbitTable& cLog = logAfter(c, candLog_);
+        if (cmp_(p_, Winner::History{*bestPos, *bestLog}, newPos(*best->instructions), Winner::History{cPos, cLog},
+                 newPos(*c.instructions)) == Ordering::LT) {
+          best = &c;
+          bestPos = &cPos;
+          if (&cLog == &candLog_) {
+            std::swap(bestLog_, candLog_);
+            bestLog = &bestLog_;
+          } else {
+            bestLog = &cLog;
+          }
+        }
+      }
+      i = j;
+      const TagArray& to = arrayOf(*b_, d);
+      copyTags(*bestPos, to);
+      apply(to, *best->instructions);
+      b_->m_orbit[slot(d)] = *bestLog;
+      m = std::min(m, get(to, 0));
     }
     std::swap(a_, b_);
     return m;
   }
+  /// The orbit log a step from h's source gives: the source's own, or, when
+  /// the step changes orbits, the changed one built in `scratch`.
+  const OrbitTable& logAfter(const FlatHow& h, OrbitTable& scratch) {
+    const OrbitTable& log = a_->m_orbit[slot(h.source)];
+    if (!h.instructions->newOrbits) return log;
+    scratch = applyOrbitChanges(*h.instructions->newOrbits, p_, log);
+    return scratch;
+  }
+  [[noreturn]] void missingSource(Index source, DFA d2, Index d) {
+    engineInternalError(module_, std::string(messages::findTrans1) + "(" + std::to_string(source) + "," +
+                                     platform::show(d_id(d2)) + "," + std::to_string(d) + ")");
+  }
 
-  std::vector<MatchArray> asMatches(const std::vector<WScratch>& newestFirst) {
+  std::vector<MatchArray> asMatches(std::vector<WScratch> newestFirst) {
     std::vector<MatchArray> out;
     out.reserve(newestFirst.size());
-    for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it)
+    for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
       out.push_back(Winner::buildMatchArray(regex_groups(regex_), it->w_pos));
+      if (spare_.size() < kSpares) spare_.push_back(std::move(it->w_pos));  // released: ours alone again
+    }
     return out;
+  }
+  /// An array for a new winner: one a released winner left, or a new one
+  /// (its contents are overwritten either way).
+  TagArray freshArray() {
+    if (spare_.empty()) return newTagArray(regex_b_tags(regex_));
+    TagArray a = std::move(spare_.back());
+    spare_.pop_back();
+    return a;
   }
   std::vector<MatchArray> flush() {
     finished_ = true;
@@ -268,7 +308,10 @@ class CaptureRun {
   MScratch* b_;  // the attempts being made
   std::vector<Tag> orbitTags_;
   std::vector<SourceChoice> cands_;
+  OrbitTable bestLog_, candLog_;  // changed logs of the step's best and latest candidate
   std::vector<Index> kept_;
+  static constexpr std::size_t kSpares = 8;
+  std::vector<TagArray> spare_;  // arrays of released winners, for the next ones
   bool finished_ = false;
 };
 

@@ -429,8 +429,9 @@ class DT {
 
 /// The flat form of a Simple' node's table: codes 0..255 through a direct
 /// table of positions in `targets`, the codes above in a sorted table,
-/// dt_other for the rest.
+/// dt_other for the rest; and the accepting states of dt_win, ascending.
 struct FlatTable {
+  std::vector<Index> win;
   std::uint16_t low[256];
   std::vector<const Transition*> targets;                    // [0] is dt_other
   std::vector<std::pair<char32_t, const Transition*>> high;  // ascending codes
