@@ -49,6 +49,7 @@ class CaptureRun {
     const auto& tags = regex_tags(r);
     for (Tag t = tags.bounds().first; t <= tags.bounds().second; ++t)
       if (tags.unsafeAt(t - tags.bounds().first) == OP::Orbit) orbitTags_.push_back(t);
+    nTags_ = blank().count();
     a_ = &scratch_._s_1;
     b_ = &scratch_._s_2;
     spawn(*a_, init_, offset);
@@ -78,7 +79,12 @@ class CaptureRun {
     std::optional<TagArray> winner;
     for (;;) {
       const DTSimple& s = resolveHere(d_dt(dfa_));
-      if (!platform::intmap::null(s.dt_win)) winner = record(best(s.dt_win, nullptr));
+      if (!platform::intmap::null(s.dt_win)) {
+        if (const Accepting* b = best(s.dt_win, false))
+          winner = record(*b);
+        else
+          winner.reset();
+      }
       const std::optional<char32_t> c = cur_.step();
       if (!c) break;
       const Transition& tr = detail::transitionFor(s, *c);
@@ -113,7 +119,7 @@ class CaptureRun {
   /// A fresh attempt in state k, beginning at `start`.
   void spawn(MScratch& g, Index k, Position start) {
     const TagArray& a = arrayOf(g, k);
-    copyTags(blank(), a);
+    copyInto(blank(), a);
     put(a, 0, start);
     g.m_orbit[slot(k)] = OrbitTable{};
   }
@@ -126,31 +132,48 @@ class CaptureRun {
       }
     }
   }
-  SourceChoice candidate(Index k, const Instructions& ins, const TagArray& pos) {
-    const OrbitTable& log = a_->m_orbit[slot(k)];
-    return SourceChoice(k, &ins, pos, ins.newOrbits ? applyOrbitChanges(*ins.newOrbits, p_, log) : log);
+  /// Every tag of `from` into `to` (arrays of the same run, so of one size).
+  void copyInto(const TagArray& from, const TagArray& to) const {
+    std::copy_n(reinterpret_cast<const Position*>(from.bytes().data()), nTags_,
+                reinterpret_cast<Position*>(to.bytes().data()));
   }
-  /// The best accepting attempt; with `empty` set, the empty candidates
-  /// (begun here) go there instead of taking part.
-  std::optional<SourceChoice> best(const platform::IntMap<Instructions>& win, std::vector<SourceChoice>* empty) {
-    cands_.clear();
+  /// An accepting attempt: its history where it stands, the instructions of
+  /// its acceptance and the orbit log they give.
+  struct Accepting {
+    const TagArray* pos;
+    const Instructions* ins;
+    OrbitTable log;
+  };
+  /// The best accepting attempt, null when none takes part; with
+  /// `splitEmpty` the empty ones (begun here) go to `empties_` instead.
+  const Accepting* best(const platform::IntMap<Instructions>& win, bool splitEmpty) {
+    wins_.clear();
+    empties_.clear();
     for (const auto& [i, ins] : win) {
       const std::optional<TagArray>& pos = a_->m_pos[slot(i)];
       if (!pos) engineInternalError(module_, messages::newWinnerThenProceed1);
-      if (empty && get(*pos, 0) >= p_)
-        empty->push_back(candidate(i, ins, *pos));
-      else
-        cands_.push_back(candidate(i, ins, *pos));
+      if (splitEmpty && get(*pos, 0) >= p_) {
+        empties_.push_back(Accepting{&*pos, &ins, {}});
+      } else {
+        const OrbitTable& log = a_->m_orbit[slot(i)];
+        wins_.push_back(Accepting{&*pos, &ins, ins.newOrbits ? applyOrbitChanges(*ins.newOrbits, p_, log) : log});
+      }
     }
-    if (cands_.empty()) return std::nullopt;
-    return Winner::bestTrans(cmp_, p_, cands_);
+    if (wins_.empty()) return nullptr;
+    const Accepting* b = &wins_.front();
+    for (std::size_t k = 1; k < wins_.size(); ++k) {
+      const Accepting& c = wins_[k];
+      if (cmp_(p_, Winner::History{*b->pos, b->log}, newPos(*b->ins), Winner::History{*c.pos, c.log},
+               newPos(*c.ins)) == Ordering::LT)
+        b = &c;
+    }
+    return b;
   }
-  /// A new array holding the candidate's history with its updates made.
-  std::optional<TagArray> record(const std::optional<SourceChoice>& c) {
-    if (!c) return std::nullopt;
+  /// A new array holding the attempt's history with its updates made.
+  TagArray record(const Accepting& c) {
     TagArray w = freshArray();
-    copyTags(c->pos(), w);
-    apply(w, c->instructions());
+    copyInto(*c.pos, w);
+    apply(w, *c.ins);
     return w;
   }
 
@@ -158,35 +181,40 @@ class CaptureRun {
   /// node the walk goes on from.
   const DTSimple& winners(const DTSimple& s) {
     MQ& q = queue();
-    std::vector<SourceChoice> empty;
-    const std::optional<TagArray> w = record(best(s.dt_win, &empty));
     bool eliminated = false, respawn = false;
-    if (w) {
-      const Position start = get(*w, 0);
-      pushWinner(*w, q);
-      kept_.clear();
-      for (const Index k : d_ids(dfa_)) {
+    if (const Accepting* b = best(s.dt_win, true)) {
+      TagArray w = record(*b);
+      const Position start = get(w, 0);
+      pushWinner(std::move(w), q);
+      const std::vector<Index>& ids = d_ids(dfa_);
+      auto inside = [&](Index k) {
         const std::optional<TagArray>& pos = a_->m_pos[slot(k)];
         if (!pos) engineInternalError(module_, messages::newWinnerThenProceed2);
         const Position sk = get(*pos, 0);
-        if (start < sk && sk < p_) {
+        return start < sk && sk < p_;
+      };
+      for (const Index k : ids) {
+        if (inside(k)) {
           eliminated = true;
           respawn = respawn || k == init_;
-        } else {
-          kept_.push_back(k);
         }
       }
+      if (eliminated) {
+        kept_.clear();
+        for (const Index k : ids)
+          if (!inside(k)) kept_.push_back(k);
+      }
     }
-    if (empty.empty()) {
+    if (empties_.empty()) {
       if (const Instructions* ins = platform::intmap::find(init_, s.dt_win)) {
         TagArray e = freshArray();
-        copyTags(blank(), e);
+        copyInto(blank(), e);
         put(e, 0, p_);
         apply(e, *ins);
         pushWinner(std::move(e), q);
       }
-    } else if (empty.size() == 1) {
-      pushWinner(*record(empty.front()), q);
+    } else if (empties_.size() == 1) {
+      pushWinner(record(empties_.front()), q);
     } else {
       engineInternalError(module_, messages::newWinnerThenProceed3);
     }
@@ -249,7 +277,7 @@ class CaptureRun {
       }
       i = j;
       const TagArray& to = arrayOf(*b_, d);
-      copyTags(*bestPos, to);
+      copyInto(*bestPos, to);
       apply(to, *best->instructions);
       b_->m_orbit[slot(d)] = *bestLog;
       m = std::min(m, get(to, 0));
@@ -307,7 +335,8 @@ class CaptureRun {
   MScratch* a_;  // the live attempts
   MScratch* b_;  // the attempts being made
   std::vector<Tag> orbitTags_;
-  std::vector<SourceChoice> cands_;
+  std::int64_t nTags_;
+  std::vector<Accepting> wins_, empties_;
   OrbitTable bestLog_, candLog_;  // changed logs of the step's best and latest candidate
   std::vector<Index> kept_;
   static constexpr std::size_t kSpares = 8;

@@ -115,20 +115,22 @@ class RunNC {
     // An attempt that began inside the recorded match could only give a
     // match overlapping it. The start state's attempt begins again here, at
     // the element the walk reads next.
-    kept_.clear();
+    const std::vector<Index>& ids = d_ids(dfa_);
     bool rebuild = false;
-    for (const Index k : d_ids(dfa_)) {
+    for (const Index k : ids) {
       Position& v = at(a_, k);
-      if (v <= first || v >= o_) {
-        kept_.push_back(k);
-      } else if (k == init_) {
+      if (v <= first || v >= o_) continue;
+      if (k == init_)
         v = o_;
-        kept_.push_back(k);
-      } else {
+      else
         rebuild = true;
-      }
     }
     if (!rebuild) return s;
+    kept_.clear();
+    for (const Index k : ids) {
+      const Position v = at(a_, k);
+      if (k == init_ || v <= first || v >= o_) kept_.push_back(k);
+    }
     dfa_ = regex_trie(regex_).lookupAsc(std::span<const Index>(kept_));
     return resolveHere(d_dt(dfa_));
   }
