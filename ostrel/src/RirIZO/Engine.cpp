@@ -42,6 +42,7 @@ class CaptureRun {
         low_(regex_b_index(r).first),
         tagLow_(regex_b_tags(r).first),
         init_(regex_init(r)),
+        idle_(init_),
         cur_(std::move(cur)),
         p_(offset),
         previous_(previous),
@@ -50,6 +51,7 @@ class CaptureRun {
     for (Tag t = tags.bounds().first; t <= tags.bounds().second; ++t)
       if (tags.unsafeAt(t - tags.bounds().first) == OP::Orbit) orbitTags_.push_back(t);
     nTags_ = blank().count();
+    spare_.reserve(kSpares);
     a_ = &scratch_._s_1;
     b_ = &scratch_._s_2;
     spawn(*a_, init_, offset);
@@ -61,7 +63,26 @@ class CaptureRun {
     MQ& q = queue();
     for (;;) {
       const DTSimple* s = &resolveHere(d_dt(dfa_));
-      if (!platform::intmap::null(s->dt_win)) s = &winners(*s);
+      if (!platform::intmap::null(s->dt_win)) {
+        s = &winners(*s);
+      } else if (q.mq_earliest == kNone && idle_.idle(dfa_)) {
+        // No match can begin at the bytes that keep the walk idle; the start
+        // state's attempt begins afresh after the last of them.
+        const detail::IdleBytes::Bits& bits = idle_.at(dfa_, *s);
+        if (asSimple(d_dt(dfa_))) {
+          if (const std::int64_t n = detail::skipIdle(cur_, bits, previous_)) {
+            p_ = detail::advancePosition(p_, n);
+            spawn(*a_, init_, p_);
+          }
+        } else if (const std::optional<char32_t> c = cur_.peek(); c && detail::IdleBytes::has(bits, *c)) {
+          // The tests may decide otherwise at the next element: one at a time.
+          cur_.step();
+          p_ = detail::nextPosition(p_);
+          previous_ = *c;
+          spawn(*a_, init_, p_);
+          continue;
+        }
+      }
       const std::optional<char32_t> c = cur_.step();
       if (!c) return flush();
       const Transition& tr = detail::transitionFor(*s, *c);
@@ -185,7 +206,7 @@ class CaptureRun {
     if (const Accepting* b = best(s.dt_win, true)) {
       TagArray w = record(*b);
       const Position start = get(w, 0);
-      pushWinner(std::move(w), q);
+      pushWinner(std::move(w), q, &spare_);
       const std::vector<Index>& ids = d_ids(dfa_);
       auto inside = [&](Index k) {
         const std::optional<TagArray>& pos = a_->m_pos[slot(k)];
@@ -211,10 +232,10 @@ class CaptureRun {
         copyInto(blank(), e);
         put(e, 0, p_);
         apply(e, *ins);
-        pushWinner(std::move(e), q);
+        pushWinner(std::move(e), q, &spare_);
       }
     } else if (empties_.size() == 1) {
-      pushWinner(record(empties_.front()), q);
+      pushWinner(record(empties_.front()), q, &spare_);
     } else {
       engineInternalError(module_, messages::newWinnerThenProceed3);
     }
@@ -303,7 +324,7 @@ class CaptureRun {
     out.reserve(newestFirst.size());
     for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
       out.push_back(Winner::buildMatchArray(regex_groups(regex_), it->w_pos));
-      if (spare_.size() < kSpares) spare_.push_back(std::move(it->w_pos));  // released: ours alone again
+      if (spare_.size() < spare_.capacity()) spare_.push_back(std::move(it->w_pos));  // released: ours alone again
     }
     return out;
   }
@@ -328,6 +349,7 @@ class CaptureRun {
   Index low_;
   Tag tagLow_;
   Index init_;
+  detail::IdleBytes idle_;
   C cur_;
   Position p_;
   char32_t previous_;

@@ -85,8 +85,7 @@ Ordering compareOrbitPositions(const platform::Seq<Position>& a, const platform:
 
 TagComparator::TagComparator(TagPolicies tags, EngineModule m) : tags_(std::move(tags)), module_(m) {}
 
-TagComparator::Step TagComparator::step(Tag t) const {
-  if (static_cast<std::size_t>(t - 1) < made_.size()) return made_[static_cast<std::size_t>(t - 1)];
+TagComparator::Step TagComparator::makeStep(Tag t) const {
   // Steps are made in ascending order, each the first time it is needed; a
   // Minimize tag is refused every time its step is asked for.
   Step s = Step::End;
