@@ -42,6 +42,7 @@ class CaptureRun {
         low_(regex_b_index(r).first),
         tagLow_(regex_b_tags(r).first),
         init_(regex_init(r)),
+        multiline_(multiline(regex_compOptions(r))),
         idle_(init_),
         cur_(std::move(cur)),
         p_(offset),
@@ -68,18 +69,18 @@ class CaptureRun {
       } else if (q.mq_earliest == kNone && idle_.idle(dfa_)) {
         // No match can begin at the bytes that keep the walk idle; the start
         // state's attempt begins afresh after the last of them.
-        const detail::IdleBytes::Bits& bits = idle_.at(dfa_, *s);
-        if (asSimple(d_dt(dfa_))) {
-          if (const std::int64_t n = detail::skipIdle(cur_, bits, previous_)) {
+        const detail::IdleBytes::Run& run = idle_.run(dfa_, multiline_);
+        if (run.node == s) {
+          if (const std::int64_t n = detail::skipIdle(cur_, run.bits, previous_)) {
             p_ = detail::advancePosition(p_, n);
-            spawn(*a_, init_, p_);
+            freshen();
           }
-        } else if (const std::optional<char32_t> c = cur_.peek(); c && detail::IdleBytes::has(bits, *c)) {
+        } else if (const std::optional<char32_t> c = cur_.peek(); c && detail::IdleBytes::has(idle_.at(dfa_, *s), *c)) {
           // The tests may decide otherwise at the next element: one at a time.
           cur_.step();
           p_ = detail::nextPosition(p_);
           previous_ = *c;
-          spawn(*a_, init_, p_);
+          freshen();
           continue;
         }
       }
@@ -144,6 +145,16 @@ class CaptureRun {
     put(a, 0, start);
     g.m_orbit[slot(k)] = OrbitTable{};
   }
+  /// The start state's attempt begins afresh at p (the walk is idle): after
+  /// the first time only its start moves.
+  void freshen() {
+    if (idleFresh_) {
+      put(*a_->m_pos[slot(init_)], 0, p_);
+    } else {
+      spawn(*a_, init_, p_);
+      idleFresh_ = true;
+    }
+  }
   void apply(const TagArray& a, const Instructions& ins) {
     for (const auto& [t, act] : ins.newPos) {
       switch (act.kind) {
@@ -202,6 +213,7 @@ class CaptureRun {
   /// node the walk goes on from.
   const DTSimple& winners(const DTSimple& s) {
     MQ& q = queue();
+    idleFresh_ = false;
     bool eliminated = false, respawn = false;
     if (const Accepting* b = best(s.dt_win, true)) {
       TagArray w = record(*b);
@@ -260,6 +272,7 @@ class CaptureRun {
   /// instructions change it.
   Position step(const Transition& tr, DFA d2, bool general) {
     if (!orbitTags_.empty() && p_ % 100 == 99) Winner::compressOrbits(*a_, d_id(dfa_), p_, orbitTags_, low_, module_);
+    idleFresh_ = false;
     const std::vector<FlatHow>& how = flatHow(tr);
     const std::size_t n = how.size();
     Position m = kNone;
@@ -349,7 +362,9 @@ class CaptureRun {
   Index low_;
   Tag tagLow_;
   Index init_;
+  bool multiline_;
   detail::IdleBytes idle_;
+  bool idleFresh_ = false;  // the start state's attempt in a_ is a fresh one, made while idle
   C cur_;
   Position p_;
   char32_t previous_;

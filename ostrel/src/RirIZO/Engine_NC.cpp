@@ -29,6 +29,7 @@ class RunNC {
         test_(MakeTest::modeTest<C>(multiline(regex_compOptions(r)))),
         low_(regex_b_index(r).first),
         init_(regex_init(r)),
+        multiline_(multiline(regex_compOptions(r))),
         idle_(init_),
         cur_(std::move(cur)),
         o_(offset),
@@ -50,13 +51,13 @@ class RunNC {
         s = &examine(*s);
       } else if (earliest_ == kNone && idle_.idle(dfa_)) {
         // No match can begin at the bytes that keep the walk idle.
-        const detail::IdleBytes::Bits& bits = idle_.at(dfa_, *s);
-        if (asSimple(d_dt(dfa_))) {
-          if (const std::int64_t n = detail::skipIdle(cur_, bits, previous_)) {
+        const detail::IdleBytes::Run& run = idle_.run(dfa_, multiline_);
+        if (run.node == s) {
+          if (const std::int64_t n = detail::skipIdle(cur_, run.bits, previous_)) {
             o_ = detail::advancePosition(o_, n);
             at(a_, init_) = o_;
           }
-        } else if (const std::optional<char32_t> c = cur_.peek(); c && detail::IdleBytes::has(bits, *c)) {
+        } else if (const std::optional<char32_t> c = cur_.peek(); c && detail::IdleBytes::has(idle_.at(dfa_, *s), *c)) {
           // The tests may decide otherwise at the next element: one at a time.
           cur_.step();
           o_ = detail::nextPosition(o_);
@@ -172,6 +173,7 @@ class RunNC {
   MakeTest::TestFn<C> test_;
   Index low_;
   Index init_;
+  bool multiline_;
   detail::IdleBytes idle_;
   C cur_;
   Position o_;

@@ -76,6 +76,29 @@ class IdleBytes {
   }
   static bool has(const Bits& b, char32_t c) noexcept { return c < 256 && ((b[c >> 6] >> (c & 63)) & 1) != 0; }
 
+  /// Bytes to step over in one run: while the walk stands at `node` of the
+  /// idle state, every byte of `bits` leads back to the same node. That
+  /// holds when the state's tree has no tests, or tests only the beginning
+  /// of a line: past the first element the test fails but after a newline
+  /// (multi-line), which `bits` then leaves out.
+  struct Run {
+    const Common::DTSimple* node = nullptr;  // null: no run is possible
+    Bits bits{};
+  };
+  const Run& run(Common::DFA d, bool multiline) {
+    if (!runMade_) {
+      runMade_ = true;
+      const Common::DT& dt = Common::d_dt(d);
+      if (onlyLineStarts(dt)) {
+        const Common::DTSimple& s = resolve(dt, [](Common::WhichTest) { return false; });
+        run_.node = &s;
+        run_.bits = at(d, s);
+        if (multiline && Common::asTesting(dt)) run_.bits[U'\n' >> 6] &= ~(std::uint64_t{1} << (U'\n' & 63));
+      }
+    }
+    return run_;
+  }
+
  private:
   const Bits& make(Common::DFA d, const Common::DTSimple& s) {
     const Common::FlatTable& t = Common::flatTable(s);
@@ -94,8 +117,15 @@ class IdleBytes {
     return made_.back().second;
   }
 
+  static bool onlyLineStarts(const Common::DT& dt) {
+    const Common::DTTesting* t = Common::asTesting(dt);
+    return !t || (t->dt_test == Common::WhichTest::Test_BOL && onlyLineStarts(t->dt_a) && onlyLineStarts(t->dt_b));
+  }
+
   Common::Index init_;
   Common::DFA idle_;
+  bool runMade_ = false;
+  Run run_;
   std::vector<std::pair<const Common::DTSimple*, Bits>> made_;
 };
 
