@@ -63,7 +63,7 @@ class CaptureRun {
     if (finished_) return {};
     MQ& q = queue();
     for (;;) {
-      const DTSimple* s = &resolveHere(d_dt(dfa_));
+      const DTSimple* s = &resolveAt(dfa_);
       if (!platform::intmap::null(s->dt_win)) {
         s = &winners(*s);
       } else if (q.mq_earliest == kNone && idle_.idle(dfa_)) {
@@ -129,6 +129,13 @@ class CaptureRun {
   void put(const TagArray& a, Tag t, Position v) { a.unsafeWrite(t - tagLow_, v); }
   Position get(const TagArray& a, Tag t) { return a.unsafeRead(t - tagLow_); }
 
+  /// The node of d at the current element; a tree that tests only line
+  /// starts is decided without asking the tests.
+  const DTSimple& resolveAt(DFA d) {
+    const LineStartNodes& ls = detail::lineStartNodes(d);
+    if (ls.elsewhere) return *((multiline_ ? previous_ == U'\n' : p_ == 0) ? ls.atStart : ls.elsewhere);
+    return resolveHere(d_dt(d));
+  }
   const DTSimple& resolveHere(const DT& dt) {
     return detail::resolve(dt, [&](WhichTest t) { return test_(t, p_, previous_, cur_); });
   }

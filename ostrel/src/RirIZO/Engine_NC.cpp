@@ -46,7 +46,7 @@ class RunNC {
   std::vector<MatchArray> next() {
     if (finished_) return {};
     for (;;) {
-      const DTSimple* s = &resolveHere(d_dt(dfa_));
+      const DTSimple* s = &resolveAt(dfa_);
       if (!platform::intmap::null(s->dt_win)) {
         s = &examine(*s);
       } else if (earliest_ == kNone && idle_.idle(dfa_)) {
@@ -92,6 +92,13 @@ class RunNC {
  private:
   Position& at(std::vector<Position>& v, Index k) { return v[static_cast<std::size_t>(k - low_)]; }
 
+  /// The node of d at the current element; a tree that tests only line
+  /// starts is decided without asking the tests.
+  const DTSimple& resolveAt(DFA d) {
+    const LineStartNodes& ls = detail::lineStartNodes(d);
+    if (ls.elsewhere) return *((multiline_ ? previous_ == U'\n' : o_ == 0) ? ls.atStart : ls.elsewhere);
+    return resolveHere(d_dt(d));
+  }
   const DTSimple& resolveHere(const DT& dt) {
     return detail::resolve(dt, [&](WhichTest t) { return test_(t, o_, previous_, cur_); });
   }

@@ -34,6 +34,26 @@ const Common::DTSimple& resolve(const Common::DT& dt, Decide&& holds) {
   return *Common::asSimple(*d);
 }
 
+inline bool onlyLineStarts(const Common::DT& dt) {
+  const Common::DTTesting* t = Common::asTesting(dt);
+  return !t || (t->dt_test == Common::WhichTest::Test_BOL && onlyLineStarts(t->dt_a) && onlyLineStarts(t->dt_b));
+}
+/// The nodes of d's tree where a line begins and elsewhere, when it tests
+/// nothing else (made once per state, shared by every walk).
+inline const Common::LineStartNodes& lineStartNodes(Common::DFA d) {
+  const Common::DFAState& st = *d.state();
+  if (const Common::LineStartNodes* n = st.lineStarts.peek()) [[likely]]
+    return *n;
+  return st.lineStarts.get([&] {
+    Common::LineStartNodes n;
+    if (onlyLineStarts(st.d_dt)) {
+      n.atStart = &resolve(st.d_dt, [](Common::WhichTest) { return true; });
+      n.elsewhere = &resolve(st.d_dt, [](Common::WhichTest) { return false; });
+    }
+    return n;
+  });
+}
+
 /// The transition for character c at a Simple' node.
 inline const Common::Transition& transitionFor(const Common::DTSimple& s, char32_t c) {
   return Common::flatTable(s).find(c);
@@ -88,12 +108,11 @@ class IdleBytes {
   const Run& run(Common::DFA d, bool multiline) {
     if (!runMade_) {
       runMade_ = true;
-      const Common::DT& dt = Common::d_dt(d);
-      if (onlyLineStarts(dt)) {
-        const Common::DTSimple& s = resolve(dt, [](Common::WhichTest) { return false; });
-        run_.node = &s;
-        run_.bits = at(d, s);
-        if (multiline && Common::asTesting(dt)) run_.bits[U'\n' >> 6] &= ~(std::uint64_t{1} << (U'\n' & 63));
+      if (const Common::DTSimple* s = lineStartNodes(d).elsewhere) {
+        run_.node = s;
+        run_.bits = at(d, *s);
+        if (multiline && Common::asTesting(Common::d_dt(d)))
+          run_.bits[U'\n' >> 6] &= ~(std::uint64_t{1} << (U'\n' & 63));
       }
     }
     return run_;
@@ -115,11 +134,6 @@ class IdleBytes {
     }
     made_.emplace_back(&s, bits);
     return made_.back().second;
-  }
-
-  static bool onlyLineStarts(const Common::DT& dt) {
-    const Common::DTTesting* t = Common::asTesting(dt);
-    return !t || (t->dt_test == Common::WhichTest::Test_BOL && onlyLineStarts(t->dt_a) && onlyLineStarts(t->dt_b));
   }
 
   Common::Index init_;

@@ -480,10 +480,19 @@ OSTREL_API const EnumSet<DoPa>& dt_dopas(const DT& d);
 OSTREL_API const DT& dt_a(const DT& d);
 OSTREL_API const DT& dt_b(const DT& d);
 
+/// The Simple' nodes a state's tree leads to when it tests nothing but the
+/// beginning of a line: where that test holds and where it fails; both null
+/// when the tree tests anything else.
+struct LineStartNodes {
+  const DTSimple* atStart = nullptr;
+  const DTSimple* elsewhere = nullptr;
+};
+
 struct DFAState {
   StateSet d_id;
   DT d_dt;
   std::vector<Index> ids = {};  // d_id ascending, as the matchers walk it
+  detail::OnceBox<LineStartNodes> lineStarts = {};  // made by the matchers on first need
 };
 inline const StateSet& d_id(DFA d) noexcept { return d.state()->d_id; }
 /// d_id as an ascending array (the walks read it at every match).
