@@ -80,6 +80,10 @@ const Transition& FlatTable::findHigh(char32_t c) const noexcept {
 const FlatTable& detail::buildFlatTable(const DTSimple& s) {
   return s.flat.get([&] {
     FlatTable f;
+    for (const auto& [k, ins] : s.dt_win) {
+      (void)ins;
+      f.win.push_back(k);
+    }
     f.targets.push_back(&s.dt_other);
     std::fill(std::begin(f.low), std::end(f.low), std::uint16_t{0});
     for (const auto& [code, t] : s.dt_trans.un) {
@@ -148,7 +152,7 @@ const DT& dt_b(const DT& d) { return need<DTTesting>(d.node(), "dt_b").dt_b; }
 DFA StateGraph::adopt(StateSet d_id, DT d_dt) const {
   std::lock_guard<std::mutex> lock(m_);
   std::vector<Index> ids(d_id.begin(), d_id.end());
-  states_.push_back(DFAState{std::move(d_id), std::move(d_dt), std::move(ids)});
+  states_.push_back(DFAState{std::move(d_id), std::move(d_dt), std::move(ids), {}});
   return DFA(&states_.back());
 }
 std::size_t StateGraph::size() const {

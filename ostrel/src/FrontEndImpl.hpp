@@ -276,18 +276,33 @@ std::optional<MatchArray> FrontEnd<S>::matchOnce(const Regex& r, Arg<S> s) {
   return RirIZO::Engine::execMatch(r, 0, U'\n', s).head();
 }
 
+/// Every batch of `ms` in order to `use`, each let go once read, so that a
+/// long list is never held whole.
+template <class Use>
+void eachBatch(RirIZO::MatchList ms, Use&& use) {
+  for (;;) {
+    const RirIZO::MatchList::Batch& b = ms.batch();
+    if (!b.rest) return;
+    use(b.matches);
+    RirIZO::MatchList next = *b.rest;
+    ms = std::move(next);
+  }
+}
+
 template <class S>
 std::vector<MatchArray> FrontEnd<S>::matchAll(const Regex& r, Arg<S> s) {
-  return RirIZO::Engine::execMatch(r, 0, U'\n', s).toVector();
+  std::vector<MatchArray> out;
+  eachBatch(RirIZO::Engine::execMatch(r, 0, U'\n', s),
+            [&](const std::vector<MatchArray>& ms) { out.insert(out.end(), ms.begin(), ms.end()); });
+  return out;
 }
 
 template <class S>
 std::int64_t FrontEnd<S>::matchCount(const Regex& r, Arg<S> s) {
   static constexpr ExecOption noCapture{false};
-  const RirIZO::MatchList ms = RirIZO::Engine::execMatch(Common::setExecOpts(noCapture, r), 0, U'\n', s);
   std::int64_t n = 0;
-  for (const RirIZO::MatchList::Batch* b = &ms.batch(); !b->matches.empty(); b = &b->rest->batch())
-    n += static_cast<std::int64_t>(b->matches.size());
+  eachBatch(RirIZO::Engine::execMatch(Common::setExecOpts(noCapture, r), 0, U'\n', s),
+            [&](const std::vector<MatchArray>& ms) { n += static_cast<std::int64_t>(ms.size()); });
   return n;
 }
 

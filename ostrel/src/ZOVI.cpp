@@ -186,7 +186,7 @@ StateTrie stateTrie(const std::shared_ptr<const DFAEnv>& env) {
 DFA deadDFA() {
   static const DFA dead = [] {
     // Made once and kept for the process; its one transition leads back to it.
-    auto* s = new Common::DFAState{{}, Common::Simple_({}, {}, Transition(DFA(), DFA(), {})), {}};
+    auto* s = new Common::DFAState{{}, Common::Simple_({}, {}, Transition(DFA(), DFA(), {})), {}, {}};
     const Transition& t = Common::dt_other(s->d_dt);
     t.cell().many.publish(DFA(s));
     t.cell().single.publish(DFA(s));

@@ -94,6 +94,20 @@ TEST(CapturingEngine, OffsetsCountFromTheStartingOffset) {
   EXPECT_EQ(capture(compile(U"(a)*"), U"", 5), (Groups{{{5, 0}, {-1, 0}}}));
 }
 
+TEST(CapturingEngine, LongStretchesWhereNoMatchCanBeginAreWalkedExactly) {
+  // As for the engine without groups: the groups of matches after long runs
+  // that cannot begin one, with and without line-start tests.
+  const std::u32string gap(300, U'x');
+  const std::u32string s = gap + U"ab" + gap + U"\nab" + gap + U"ab\n";  // "ab" at 300, 603, 905
+  EXPECT_EQ(capture(compile(U"(a)(b)"), s),
+            (Groups{{{300, 2}, {300, 1}, {301, 1}}, {{603, 2}, {603, 1}, {604, 1}}, {{905, 2}, {905, 1}, {906, 1}}}));
+  EXPECT_EQ(capture(compile(U"(a)(b)"), s, 7),
+            (Groups{{{307, 2}, {307, 1}, {308, 1}}, {{610, 2}, {610, 1}, {611, 1}}, {{912, 2}, {912, 1}, {913, 1}}}));
+  EXPECT_EQ(capture(compile(U"^(a)b", kMulti), s), (Groups{{{603, 2}, {603, 1}}}));
+  EXPECT_EQ(capture(compile(U"^(a)b|(ab)$", kMulti), s), (Groups{{{603, 2}, {603, 1}, {-1, 0}}, {{905, 2}, {-1, 0}, {905, 2}}}));
+  EXPECT_EQ(capture(compile(U"^(a)b"), s), (Groups{}));
+}
+
 TEST(CapturingEngine, ReleasesEachMatchOnceItIsFinalAndReadsNoFurther) {
   const MatchList ms = Engine::runCapturingEngine(compile(U"(a*)"), 0, U'\n', std::u32string_view(U"baa"));
   const auto bs = ms.batches();

@@ -138,6 +138,22 @@ TEST(EngineNC, OffsetsCountFromTheStartingOffset) {
   EXPECT_EQ(nc(compile(U"\u00e9+"), U"x\u00e9\u00e9"), (Spans{{1, 2}}));
 }
 
+TEST(EngineNC, LongStretchesWhereNoMatchCanBeginAreWalkedExactly) {
+  // 300 bytes that cannot begin a match around each "ab": between matches, at
+  // both ends, after a newline, and under line-start tests in both modes.
+  const std::u32string gap(300, U'x');
+  const std::u32string s = gap + U"ab" + gap + U"\nab" + gap + U"ab\n";  // "ab" at 300, 603, 905
+  EXPECT_EQ(nc(compile(U"ab"), s), (Spans{{300, 2}, {603, 2}, {905, 2}}));
+  EXPECT_EQ(nc(compile(U"ab"), s, 7), (Spans{{307, 2}, {610, 2}, {912, 2}}));
+  EXPECT_EQ(nc(compile(U"^ab", kMulti), s), (Spans{{603, 2}}));
+  EXPECT_EQ(nc(compile(U"^ab|ab$", kMulti), s), (Spans{{603, 2}, {905, 2}}));
+  EXPECT_EQ(nc(compile(U"^ab"), s), (Spans{}));
+  EXPECT_EQ(nc(compile(U"^ab"), U"ab" + s), (Spans{{0, 2}}));
+  EXPECT_EQ(nc(compile(U"^x", kMulti), s, 0, U'y'), (Spans{}));
+  EXPECT_EQ(nc(compile(U"^x", kMulti), s, 0, U'\n'), (Spans{{0, 1}}));
+  EXPECT_EQ(nc(compile(U"^x", kMulti), gap + U"\n" + gap), (Spans{{0, 1}, {301, 1}}));
+}
+
 TEST(EngineNC, TheStartStateBeginsAgainAtTheElementAfterAMatch) {
   // After the match "aa" ends at 2 the attempts begun inside it are dropped,
   // and the next attempt begins at 2 itself, so "ab" there is found whole.

@@ -24,6 +24,7 @@ namespace Text::Regex::ZOVI::RirIZO {
 namespace {
 using namespace Common;
 using namespace Scratch;
+using platform::Ordering;
 using Winner::TagComparator;
 
 using detail::kNone;
@@ -41,6 +42,8 @@ class CaptureRun {
         low_(regex_b_index(r).first),
         tagLow_(regex_b_tags(r).first),
         init_(regex_init(r)),
+        multiline_(multiline(regex_compOptions(r))),
+        idle_(init_),
         cur_(std::move(cur)),
         p_(offset),
         previous_(previous),
@@ -48,6 +51,8 @@ class CaptureRun {
     const auto& tags = regex_tags(r);
     for (Tag t = tags.bounds().first; t <= tags.bounds().second; ++t)
       if (tags.unsafeAt(t - tags.bounds().first) == OP::Orbit) orbitTags_.push_back(t);
+    nTags_ = blank().count();
+    spare_.reserve(kSpares);
     a_ = &scratch_._s_1;
     b_ = &scratch_._s_2;
     spawn(*a_, init_, offset);
@@ -58,8 +63,27 @@ class CaptureRun {
     if (finished_) return {};
     MQ& q = queue();
     for (;;) {
-      const DTSimple* s = &resolveHere(d_dt(dfa_));
-      if (!platform::intmap::null(s->dt_win)) s = &winners(*s);
+      const DTSimple* s = &resolveAt(dfa_);
+      if (!platform::intmap::null(s->dt_win)) {
+        s = &winners(*s);
+      } else if (q.mq_earliest == kNone && idle_.idle(dfa_)) {
+        // No match can begin at the bytes that keep the walk idle; the start
+        // state's attempt begins afresh after the last of them.
+        const detail::IdleBytes::Run& run = idle_.run(dfa_, multiline_);
+        if (run.node == s) {
+          if (const std::int64_t n = detail::skipIdle(cur_, run.bits, previous_)) {
+            p_ = detail::advancePosition(p_, n);
+            freshen();
+          }
+        } else if (const std::optional<char32_t> c = cur_.peek(); c && detail::IdleBytes::has(idle_.at(dfa_, *s), *c)) {
+          // The tests may decide otherwise at the next element: one at a time.
+          cur_.step();
+          p_ = detail::nextPosition(p_);
+          previous_ = *c;
+          freshen();
+          continue;
+        }
+      }
       const std::optional<char32_t> c = cur_.step();
       if (!c) return flush();
       const Transition& tr = detail::transitionFor(*s, *c);
@@ -77,7 +101,12 @@ class CaptureRun {
     std::optional<TagArray> winner;
     for (;;) {
       const DTSimple& s = resolveHere(d_dt(dfa_));
-      if (!platform::intmap::null(s.dt_win)) winner = record(best(s.dt_win, nullptr));
+      if (!platform::intmap::null(s.dt_win)) {
+        if (const Accepting* b = best(s.dt_win, false))
+          winner = record(*b);
+        else
+          winner.reset();
+      }
       const std::optional<char32_t> c = cur_.step();
       if (!c) break;
       const Transition& tr = detail::transitionFor(s, *c);
@@ -100,6 +129,13 @@ class CaptureRun {
   void put(const TagArray& a, Tag t, Position v) { a.unsafeWrite(t - tagLow_, v); }
   Position get(const TagArray& a, Tag t) { return a.unsafeRead(t - tagLow_); }
 
+  /// The node of d at the current element; a tree that tests only line
+  /// starts is decided without asking the tests.
+  const DTSimple& resolveAt(DFA d) {
+    const LineStartNodes& ls = detail::lineStartNodes(d);
+    if (ls.elsewhere) return *((multiline_ ? previous_ == U'\n' : p_ == 0) ? ls.atStart : ls.elsewhere);
+    return resolveHere(d_dt(d));
+  }
   const DTSimple& resolveHere(const DT& dt) {
     return detail::resolve(dt, [&](WhichTest t) { return test_(t, p_, previous_, cur_); });
   }
@@ -112,9 +148,19 @@ class CaptureRun {
   /// A fresh attempt in state k, beginning at `start`.
   void spawn(MScratch& g, Index k, Position start) {
     const TagArray& a = arrayOf(g, k);
-    copyTags(blank(), a);
+    copyInto(blank(), a);
     put(a, 0, start);
     g.m_orbit[slot(k)] = OrbitTable{};
+  }
+  /// The start state's attempt begins afresh at p (the walk is idle): after
+  /// the first time only its start moves.
+  void freshen() {
+    if (idleFresh_) {
+      put(*a_->m_pos[slot(init_)], 0, p_);
+    } else {
+      spawn(*a_, init_, p_);
+      idleFresh_ = true;
+    }
   }
   void apply(const TagArray& a, const Instructions& ins) {
     for (const auto& [t, act] : ins.newPos) {
@@ -125,31 +171,48 @@ class CaptureRun {
       }
     }
   }
-  SourceChoice candidate(Index k, const Instructions& ins, const TagArray& pos) {
-    const OrbitTable& log = a_->m_orbit[slot(k)];
-    return SourceChoice(k, &ins, pos, ins.newOrbits ? applyOrbitChanges(*ins.newOrbits, p_, log) : log);
+  /// Every tag of `from` into `to` (arrays of the same run, so of one size).
+  void copyInto(const TagArray& from, const TagArray& to) const {
+    std::copy_n(reinterpret_cast<const Position*>(from.bytes().data()), nTags_,
+                reinterpret_cast<Position*>(to.bytes().data()));
   }
-  /// The best accepting attempt; with `empty` set, the empty candidates
-  /// (begun here) go there instead of taking part.
-  std::optional<SourceChoice> best(const platform::IntMap<Instructions>& win, std::vector<SourceChoice>* empty) {
-    cands_.clear();
+  /// An accepting attempt: its history where it stands, the instructions of
+  /// its acceptance and the orbit log they give.
+  struct Accepting {
+    const TagArray* pos;
+    const Instructions* ins;
+    OrbitTable log;
+  };
+  /// The best accepting attempt, null when none takes part; with
+  /// `splitEmpty` the empty ones (begun here) go to `empties_` instead.
+  const Accepting* best(const platform::IntMap<Instructions>& win, bool splitEmpty) {
+    wins_.clear();
+    empties_.clear();
     for (const auto& [i, ins] : win) {
       const std::optional<TagArray>& pos = a_->m_pos[slot(i)];
       if (!pos) engineInternalError(module_, messages::newWinnerThenProceed1);
-      if (empty && get(*pos, 0) >= p_)
-        empty->push_back(candidate(i, ins, *pos));
-      else
-        cands_.push_back(candidate(i, ins, *pos));
+      if (splitEmpty && get(*pos, 0) >= p_) {
+        empties_.push_back(Accepting{&*pos, &ins, {}});
+      } else {
+        const OrbitTable& log = a_->m_orbit[slot(i)];
+        wins_.push_back(Accepting{&*pos, &ins, ins.newOrbits ? applyOrbitChanges(*ins.newOrbits, p_, log) : log});
+      }
     }
-    if (cands_.empty()) return std::nullopt;
-    return Winner::bestTrans(cmp_, p_, cands_);
+    if (wins_.empty()) return nullptr;
+    const Accepting* b = &wins_.front();
+    for (std::size_t k = 1; k < wins_.size(); ++k) {
+      const Accepting& c = wins_[k];
+      if (cmp_(p_, Winner::History{*b->pos, b->log}, newPos(*b->ins), Winner::History{*c.pos, c.log},
+               newPos(*c.ins)) == Ordering::LT)
+        b = &c;
+    }
+    return b;
   }
-  /// A new array holding the candidate's history with its updates made.
-  std::optional<TagArray> record(const std::optional<SourceChoice>& c) {
-    if (!c) return std::nullopt;
-    TagArray w = newTagArray(regex_b_tags(regex_));
-    copyTags(c->pos(), w);
-    apply(w, c->instructions());
+  /// A new array holding the attempt's history with its updates made.
+  TagArray record(const Accepting& c) {
+    TagArray w = freshArray();
+    copyInto(*c.pos, w);
+    apply(w, *c.ins);
     return w;
   }
 
@@ -157,35 +220,41 @@ class CaptureRun {
   /// node the walk goes on from.
   const DTSimple& winners(const DTSimple& s) {
     MQ& q = queue();
-    std::vector<SourceChoice> empty;
-    const std::optional<TagArray> w = record(best(s.dt_win, &empty));
+    idleFresh_ = false;
     bool eliminated = false, respawn = false;
-    if (w) {
-      const Position start = get(*w, 0);
-      pushWinner(*w, q);
-      kept_.clear();
-      for (const Index k : d_ids(dfa_)) {
+    if (const Accepting* b = best(s.dt_win, true)) {
+      TagArray w = record(*b);
+      const Position start = get(w, 0);
+      pushWinner(std::move(w), q, &spare_);
+      const std::vector<Index>& ids = d_ids(dfa_);
+      auto inside = [&](Index k) {
         const std::optional<TagArray>& pos = a_->m_pos[slot(k)];
         if (!pos) engineInternalError(module_, messages::newWinnerThenProceed2);
         const Position sk = get(*pos, 0);
-        if (start < sk && sk < p_) {
+        return start < sk && sk < p_;
+      };
+      for (const Index k : ids) {
+        if (inside(k)) {
           eliminated = true;
           respawn = respawn || k == init_;
-        } else {
-          kept_.push_back(k);
         }
       }
+      if (eliminated) {
+        kept_.clear();
+        for (const Index k : ids)
+          if (!inside(k)) kept_.push_back(k);
+      }
     }
-    if (empty.empty()) {
+    if (empties_.empty()) {
       if (const Instructions* ins = platform::intmap::find(init_, s.dt_win)) {
-        TagArray e = newTagArray(regex_b_tags(regex_));
-        copyTags(blank(), e);
+        TagArray e = freshArray();
+        copyInto(blank(), e);
         put(e, 0, p_);
         apply(e, *ins);
-        pushWinner(std::move(e), q);
+        pushWinner(std::move(e), q, &spare_);
       }
-    } else if (empty.size() == 1) {
-      pushWinner(*record(empty.front()), q);
+    } else if (empties_.size() == 1) {
+      pushWinner(record(empties_.front()), q, &spare_);
     } else {
       engineInternalError(module_, messages::newWinnerThenProceed3);
     }
@@ -202,50 +271,90 @@ class CaptureRun {
 
   /// One transition on the element at p into d2; gives the smallest start
   /// of the attempts it makes (general engine only).
+  ///
+  /// Every destination's choice reads the live generation only and writes
+  /// the other one, so each destination is chosen and written in one go:
+  /// the candidates are compared where they stand (no copies of their
+  /// arrays or logs), and an orbit log is built anew only when the step's
+  /// instructions change it.
   Position step(const Transition& tr, DFA d2, bool general) {
     if (!orbitTags_.empty() && p_ % 100 == 99) Winner::compressOrbits(*a_, d_id(dfa_), p_, orbitTags_, low_, module_);
+    idleFresh_ = false;
     const std::vector<FlatHow>& how = flatHow(tr);
-    ChoiceArray& ch = which();
-    for (std::size_t i = 0; i < how.size();) {
-      const Index d = how[i].dest;
-      cands_.clear();
-      for (; i < how.size() && how[i].dest == d; ++i) {
-        const FlatHow& h = how[i];
-        if (h.source < 0) continue;
-        const std::optional<TagArray>& pos = a_->m_pos[slot(h.source)];
-        if (!pos)
-          engineInternalError(module_, std::string(messages::findTrans1) + "(" + std::to_string(h.source) + "," +
-                                           platform::show(d_id(d2)) + "," + std::to_string(d) + ")");
-        cands_.push_back(candidate(h.source, *h.instructions, *pos));
-      }
-      ch[slot(d)] = cands_.empty() ? SourceChoice() : Winner::bestTrans(cmp_, p_, cands_);
-    }
+    const std::size_t n = how.size();
     Position m = kNone;
-    for (std::size_t i = 0; i < how.size(); ++i) {
+    for (std::size_t i = 0; i < n;) {
       const Index d = how[i].dest;
-      if (i > 0 && how[i - 1].dest == d) continue;
-      const SourceChoice& c = ch[slot(d)];
-      if (c.source() < 0) {
+      std::size_t j = i + 1;
+      while (j < n && how[j].dest == d) ++j;
+      if (how[i].source < 0) {  // no source: a fresh attempt begins after this element
+        i = j;
         if (!general) continue;
         spawn(*b_, d, detail::nextPosition(p_));
-      } else {
-        const TagArray& a = arrayOf(*b_, d);
-        copyTags(c.pos(), a);
-        apply(a, c.instructions());
-        b_->m_orbit[slot(d)] = c.orbits();
+        m = std::min(m, get(*b_->m_pos[slot(d)], 0));
+        continue;
       }
-      m = std::min(m, get(*b_->m_pos[slot(d)], 0));
+      for (std::size_t k = i; k < j; ++k)
+        if (!a_->m_pos[slot(how[k].source)]) missingSource(how[k].source, d2, d);
+      // The best source: the first, replaced by each later one that ranks above it.
+      const FlatHow* best = &how[i];
+      const TagArray* bestPos = &*a_->m_pos[slot(best->source)];
+      const OrbitTable* bestLog = &logAfter(*best, bestLog_);
+      for (std::size_t k = i + 1; k < j; ++k) {
+        const FlatHow& c = how[k];
+        const TagArray& cPos = *a_->m_pos[slot(c.source)];
+        const OrbitTable& cLog = logAfter(c, candLog_);
+        if (cmp_(p_, Winner::History{*bestPos, *bestLog}, newPos(*best->instructions), Winner::History{cPos, cLog},
+                 newPos(*c.instructions)) == Ordering::LT) {
+          best = &c;
+          bestPos = &cPos;
+          if (&cLog == &candLog_) {
+            std::swap(bestLog_, candLog_);
+            bestLog = &bestLog_;
+          } else {
+            bestLog = &cLog;
+          }
+        }
+      }
+      i = j;
+      const TagArray& to = arrayOf(*b_, d);
+      copyInto(*bestPos, to);
+      apply(to, *best->instructions);
+      b_->m_orbit[slot(d)] = *bestLog;
+      m = std::min(m, get(to, 0));
     }
     std::swap(a_, b_);
     return m;
   }
+  /// The orbit log a step from h's source gives: the source's own, or, when
+  /// the step changes orbits, the changed one built in `scratch`.
+  const OrbitTable& logAfter(const FlatHow& h, OrbitTable& scratch) {
+    const OrbitTable& log = a_->m_orbit[slot(h.source)];
+    if (!h.instructions->newOrbits) return log;
+    scratch = applyOrbitChanges(*h.instructions->newOrbits, p_, log);
+    return scratch;
+  }
+  [[noreturn]] void missingSource(Index source, DFA d2, Index d) {
+    engineInternalError(module_, std::string(messages::findTrans1) + "(" + std::to_string(source) + "," +
+                                     platform::show(d_id(d2)) + "," + std::to_string(d) + ")");
+  }
 
-  std::vector<MatchArray> asMatches(const std::vector<WScratch>& newestFirst) {
+  std::vector<MatchArray> asMatches(std::vector<WScratch> newestFirst) {
     std::vector<MatchArray> out;
     out.reserve(newestFirst.size());
-    for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it)
+    for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
       out.push_back(Winner::buildMatchArray(regex_groups(regex_), it->w_pos));
+      if (spare_.size() < spare_.capacity()) spare_.push_back(std::move(it->w_pos));  // released: ours alone again
+    }
     return out;
+  }
+  /// An array for a new winner: one a released winner left, or a new one
+  /// (its contents are overwritten either way).
+  TagArray freshArray() {
+    if (spare_.empty()) return newTagArray(regex_b_tags(regex_));
+    TagArray a = std::move(spare_.back());
+    spare_.pop_back();
+    return a;
   }
   std::vector<MatchArray> flush() {
     finished_ = true;
@@ -260,6 +369,9 @@ class CaptureRun {
   Index low_;
   Tag tagLow_;
   Index init_;
+  bool multiline_;
+  detail::IdleBytes idle_;
+  bool idleFresh_ = false;  // the start state's attempt in a_ is a fresh one, made while idle
   C cur_;
   Position p_;
   char32_t previous_;
@@ -267,8 +379,12 @@ class CaptureRun {
   MScratch* a_;  // the live attempts
   MScratch* b_;  // the attempts being made
   std::vector<Tag> orbitTags_;
-  std::vector<SourceChoice> cands_;
+  std::int64_t nTags_;
+  std::vector<Accepting> wins_, empties_;
+  OrbitTable bestLog_, candLog_;  // changed logs of the step's best and latest candidate
   std::vector<Index> kept_;
+  static constexpr std::size_t kSpares = 8;
+  std::vector<TagArray> spare_;  // arrays of released winners, for the next ones
   bool finished_ = false;
 };
 

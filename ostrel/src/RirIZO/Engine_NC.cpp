@@ -7,7 +7,6 @@
 #include "Walk.hpp"
 
 #include <algorithm>
-#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -30,6 +29,8 @@ class RunNC {
         test_(MakeTest::modeTest<C>(multiline(regex_compOptions(r)))),
         low_(regex_b_index(r).first),
         init_(regex_init(r)),
+        multiline_(multiline(regex_compOptions(r))),
+        idle_(init_),
         cur_(std::move(cur)),
         o_(offset),
         previous_(previous),
@@ -45,8 +46,26 @@ class RunNC {
   std::vector<MatchArray> next() {
     if (finished_) return {};
     for (;;) {
-      const DTSimple* s = &resolveHere(d_dt(dfa_));
-      if (!platform::intmap::null(s->dt_win)) s = &examine(*s);
+      const DTSimple* s = &resolveAt(dfa_);
+      if (!platform::intmap::null(s->dt_win)) {
+        s = &examine(*s);
+      } else if (earliest_ == kNone && idle_.idle(dfa_)) {
+        // No match can begin at the bytes that keep the walk idle.
+        const detail::IdleBytes::Run& run = idle_.run(dfa_, multiline_);
+        if (run.node == s) {
+          if (const std::int64_t n = detail::skipIdle(cur_, run.bits, previous_)) {
+            o_ = detail::advancePosition(o_, n);
+            at(a_, init_) = o_;
+          }
+        } else if (const std::optional<char32_t> c = cur_.peek(); c && detail::IdleBytes::has(idle_.at(dfa_, *s), *c)) {
+          // The tests may decide otherwise at the next element: one at a time.
+          cur_.step();
+          o_ = detail::nextPosition(o_);
+          previous_ = *c;
+          at(a_, init_) = o_;
+          continue;
+        }
+      }
       const std::optional<char32_t> c = cur_.step();
       if (!c) return flush();
       const Transition& tr = detail::transitionFor(*s, *c);
@@ -73,6 +92,13 @@ class RunNC {
  private:
   Position& at(std::vector<Position>& v, Index k) { return v[static_cast<std::size_t>(k - low_)]; }
 
+  /// The node of d at the current element; a tree that tests only line
+  /// starts is decided without asking the tests.
+  const DTSimple& resolveAt(DFA d) {
+    const LineStartNodes& ls = detail::lineStartNodes(d);
+    if (ls.elsewhere) return *((multiline_ ? previous_ == U'\n' : o_ == 0) ? ls.atStart : ls.elsewhere);
+    return resolveHere(d_dt(d));
+  }
   const DTSimple& resolveHere(const DT& dt) {
     return detail::resolve(dt, [&](WhichTest t) { return test_(t, o_, previous_, cur_); });
   }
@@ -82,8 +108,7 @@ class RunNC {
   const DTSimple& examine(const DTSimple& s) {
     Position first = kNone, last = -1;
     bool initWins = false;
-    for (const auto& [k, ins] : s.dt_win) {
-      (void)ins;
+    for (const Index k : flatTable(s).win) {
       const Position v = at(a_, k);
       first = std::min(first, v);
       last = std::max(last, v);
@@ -98,47 +123,54 @@ class RunNC {
     // An attempt that began inside the recorded match could only give a
     // match overlapping it. The start state's attempt begins again here, at
     // the element the walk reads next.
-    kept_.clear();
+    const std::vector<Index>& ids = d_ids(dfa_);
     bool rebuild = false;
-    for (const Index k : d_ids(dfa_)) {
+    for (const Index k : ids) {
       Position& v = at(a_, k);
-      if (v <= first || v >= o_) {
-        kept_.push_back(k);
-      } else if (k == init_) {
+      if (v <= first || v >= o_) continue;
+      if (k == init_)
         v = o_;
-        kept_.push_back(k);
-      } else {
+      else
         rebuild = true;
-      }
     }
     if (!rebuild) return s;
+    kept_.clear();
+    for (const Index k : ids) {
+      const Position v = at(a_, k);
+      if (k == init_ || v <= first || v >= o_) kept_.push_back(k);
+    }
     dfa_ = regex_trie(regex_).lookupAsc(std::span<const Index>(kept_));
     return resolveHere(d_dt(dfa_));
   }
 
+  // The queue runs from the oldest candidate to the newest, starts strictly
+  // increasing; earliest_ is the start of the oldest.
   void record(Position a, Position e) {
     if (a <= earliest_) {
       earliest_ = a;
-      queue_.assign(1, {a, e});
+      queue_.clear();
+      queue_.emplace_back(a, e);
       return;
     }
-    while (!queue_.empty() && queue_.front().first >= a) queue_.pop_front();
-    queue_.push_front({a, e});
+    while (!queue_.empty() && queue_.back().first >= a) queue_.pop_back();
+    queue_.emplace_back(a, e);
   }
 
   std::vector<MatchArray> release(Position m) {
-    auto split = std::find_if(queue_.begin(), queue_.end(), [m](const auto& w) { return w.first < m; });
+    const auto split = std::find_if(queue_.begin(), queue_.end(), [m](const auto& w) { return w.first >= m; });
     std::vector<MatchArray> out;
-    for (auto it = queue_.rbegin(); it != std::make_reverse_iterator(split); ++it) out.push_back(wholeMatch(it->first, it->second));
-    queue_.erase(split, queue_.end());
-    earliest_ = queue_.empty() ? kNone : queue_.back().first;
+    out.reserve(static_cast<std::size_t>(split - queue_.begin()));
+    for (auto it = queue_.begin(); it != split; ++it) out.push_back(wholeMatch(it->first, it->second));
+    queue_.erase(queue_.begin(), split);
+    earliest_ = queue_.empty() ? kNone : queue_.front().first;
     return out;
   }
 
   std::vector<MatchArray> flush() {
     finished_ = true;
     std::vector<MatchArray> out;
-    for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) out.push_back(wholeMatch(it->first, it->second));
+    out.reserve(queue_.size());
+    for (const auto& w : queue_) out.push_back(wholeMatch(w.first, w.second));
     queue_.clear();
     earliest_ = kNone;
     return out;
@@ -148,12 +180,14 @@ class RunNC {
   MakeTest::TestFn<C> test_;
   Index low_;
   Index init_;
+  bool multiline_;
+  detail::IdleBytes idle_;
   C cur_;
   Position o_;
   char32_t previous_;
   DFA dfa_;
   std::vector<Position> a_, b_;                    // the current and the next beginnings
-  std::deque<std::pair<Position, Position>> queue_;  // (start, stop), newest first
+  std::vector<std::pair<Position, Position>> queue_;  // (start, stop), oldest first
   Position earliest_ = kNone;
   std::vector<Index> kept_;
   bool finished_ = false;

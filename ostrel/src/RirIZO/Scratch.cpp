@@ -71,16 +71,28 @@ SScratch newScratch(std::pair<Index, Index> index, std::pair<Tag, Tag> tags) {
   return SScratch{std::move(s1), std::move(s2), {MQ{}, std::move(blank), std::move(choices)}};
 }
 
-void pushWinner(TagArray w, MQ& q) {
+void pushWinner(TagArray w, MQ& q, std::vector<TagArray>* dropped) {
   if (w.count() < 1) DAB::indexError(0, w.count());
   const Position s = w.unsafeRead(0);
+  auto drop = [&](MQA& a) {
+    if (dropped && dropped->size() < dropped->capacity()) dropped->push_back(std::move(a.mqa_ws.w_pos));
+  };
   if (s <= q.mq_earliest) {
     q.mq_earliest = s;
+    if (q.mq_list.size() == 1) {  // the common case: one winner replaced by a longer one
+      drop(q.mq_list.front());
+      q.mq_list.front() = MQA{s, WScratch{std::move(w)}};
+      return;
+    }
+    for (MQA& a : q.mq_list) drop(a);
     q.mq_list.clear();
     q.mq_list.push_back(MQA{s, WScratch{std::move(w)}});
     return;
   }
-  while (!q.mq_list.empty() && q.mq_list.front().mqa_start >= s) q.mq_list.pop_front();
+  while (!q.mq_list.empty() && q.mq_list.front().mqa_start >= s) {
+    drop(q.mq_list.front());
+    q.mq_list.pop_front();
+  }
   q.mq_list.push_front(MQA{s, WScratch{std::move(w)}});
 }
 

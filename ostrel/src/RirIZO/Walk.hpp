@@ -7,8 +7,12 @@
 #include <Text/Regex/ZOVI/RirIZO/MakeTest.hpp>
 #include <Text/Regex/ZOVI/RirIZO/MatchList.hpp>
 
+#include <array>
+#include <cstdint>
 #include <limits>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Text::Regex::ZOVI::RirIZO::detail {
 
@@ -30,6 +34,26 @@ const Common::DTSimple& resolve(const Common::DT& dt, Decide&& holds) {
   return *Common::asSimple(*d);
 }
 
+inline bool onlyLineStarts(const Common::DT& dt) {
+  const Common::DTTesting* t = Common::asTesting(dt);
+  return !t || (t->dt_test == Common::WhichTest::Test_BOL && onlyLineStarts(t->dt_a) && onlyLineStarts(t->dt_b));
+}
+/// The nodes of d's tree where a line begins and elsewhere, when it tests
+/// nothing else (made once per state, shared by every walk).
+inline const Common::LineStartNodes& lineStartNodes(Common::DFA d) {
+  const Common::DFAState& st = *d.state();
+  if (const Common::LineStartNodes* n = st.lineStarts.peek()) [[likely]]
+    return *n;
+  return st.lineStarts.get([&] {
+    Common::LineStartNodes n;
+    if (onlyLineStarts(st.d_dt)) {
+      n.atStart = &resolve(st.d_dt, [](Common::WhichTest) { return true; });
+      n.elsewhere = &resolve(st.d_dt, [](Common::WhichTest) { return false; });
+    }
+    return n;
+  });
+}
+
 /// The transition for character c at a Simple' node.
 inline const Common::Transition& transitionFor(const Common::DTSimple& s, char32_t c) {
   return Common::flatTable(s).find(c);
@@ -43,6 +67,103 @@ inline Common::Position nextPosition(Common::Position p) {
   if (p == std::numeric_limits<Common::Position>::max()) [[unlikely]]
     successorOverflow();
   return p + 1;
+}
+
+/// Runs of input where no match can begin. A walk is idle when its DFA
+/// state holds the start state alone (only the attempt begun at the current
+/// element) and no match is waiting; reading a byte whose transition only
+/// spawns the start state again leaves everything as it was but the
+/// position. `IdleBytes` finds those bytes, per Simple' node of the idle
+/// state, on first need; `skip` then steps over them.
+class IdleBytes {
+ public:
+  using Bits = std::array<std::uint64_t, 4>;
+  explicit IdleBytes(Common::Index init) noexcept : init_(init) {}
+
+  /// Whether `d` is the state of the start state alone.
+  bool idle(Common::DFA d) {
+    if (idle_) return d == idle_;
+    const std::vector<Common::Index>& ids = Common::d_ids(d);
+    if (ids.size() != 1 || ids.front() != init_) return false;
+    idle_ = d;
+    return true;
+  }
+  /// The bytes that keep the idle state `d` idle from its node `s`.
+  const Bits& at(Common::DFA d, const Common::DTSimple& s) {
+    for (const auto& [node, bits] : made_)
+      if (node == &s) return bits;
+    return make(d, s);
+  }
+  static bool has(const Bits& b, char32_t c) noexcept { return c < 256 && ((b[c >> 6] >> (c & 63)) & 1) != 0; }
+
+  /// Bytes to step over in one run: while the walk stands at `node` of the
+  /// idle state, every byte of `bits` leads back to the same node. That
+  /// holds when the state's tree has no tests, or tests only the beginning
+  /// of a line: past the first element the test fails but after a newline
+  /// (multi-line), which `bits` then leaves out.
+  struct Run {
+    const Common::DTSimple* node = nullptr;  // null: no run is possible
+    Bits bits{};
+  };
+  const Run& run(Common::DFA d, bool multiline) {
+    if (!runMade_) {
+      runMade_ = true;
+      if (const Common::DTSimple* s = lineStartNodes(d).elsewhere) {
+        run_.node = s;
+        run_.bits = at(d, *s);
+        if (multiline && Common::asTesting(Common::d_dt(d)))
+          run_.bits[U'\n' >> 6] &= ~(std::uint64_t{1} << (U'\n' & 63));
+      }
+    }
+    return run_;
+  }
+
+ private:
+  const Bits& make(Common::DFA d, const Common::DTSimple& s) {
+    const Common::FlatTable& t = Common::flatTable(s);
+    std::vector<std::int8_t> loops(t.targets.size(), -1);  // per distinct transition
+    Bits bits{};
+    for (unsigned c = 0; c < 256; ++c) {
+      std::int8_t& l = loops[t.low[c]];
+      if (l < 0) {
+        const Common::Transition& tr = *t.targets[t.low[c]];
+        const std::vector<Common::FlatHow>& how = Common::flatHow(tr);
+        l = how.size() == 1 && how.front().source < 0 && how.front().dest == init_ && Common::trans_many(tr) == d;
+      }
+      if (l) bits[c >> 6] |= std::uint64_t{1} << (c & 63);
+    }
+    made_.emplace_back(&s, bits);
+    return made_.back().second;
+  }
+
+  Common::Index init_;
+  Common::DFA idle_;
+  bool runMade_ = false;
+  Run run_;
+  std::vector<std::pair<const Common::DTSimple*, Bits>> made_;
+};
+
+/// Steps the cursor over the elements of `bits`, at most up to the end;
+/// gives how many it took and leaves the last of them in `last`. Positions
+/// are counted by the caller.
+template <class C>
+std::int64_t skipIdle(C& cur, const IdleBytes::Bits& bits, char32_t& last) {
+  std::int64_t n = 0;
+  for (std::optional<char32_t> c = cur.peek(); c && IdleBytes::has(bits, *c); c = cur.peek()) {
+    last = *cur.step();
+    ++n;
+  }
+  return n;
+}
+inline std::int64_t skipIdle(Input::BytesCursor& cur, const IdleBytes::Bits& bits, char32_t& last) {
+  return cur.skipWhile([&](std::uint8_t b) { return ((bits[b >> 6] >> (b & 63)) & 1) != 0; }, last);
+}
+
+/// p + n, failing as the platform's successor does past the largest value.
+inline Common::Position advancePosition(Common::Position p, std::int64_t n) {
+  if (n > std::numeric_limits<Common::Position>::max() - p) [[unlikely]]
+    successorOverflow();
+  return p + n;
 }
 
 }  // namespace Text::Regex::ZOVI::RirIZO::detail

@@ -85,8 +85,7 @@ Ordering compareOrbitPositions(const platform::Seq<Position>& a, const platform:
 
 TagComparator::TagComparator(TagPolicies tags, EngineModule m) : tags_(std::move(tags)), module_(m) {}
 
-TagComparator::Step TagComparator::step(Tag t) const {
-  if (static_cast<std::size_t>(t - 1) < made_.size()) return made_[static_cast<std::size_t>(t - 1)];
+TagComparator::Step TagComparator::makeStep(Tag t) const {
   // Steps are made in ascending order, each the first time it is needed; a
   // Minimize tag is refused every time its step is asked for.
   Step s = Step::End;
@@ -243,28 +242,29 @@ MatchArray groupsFromTags(const GroupTable& groups, const TagArray& pos) {
   const GroupIndex n = groups.upper();
   if (n < 0) DAB::indexError(0, 0);  // entry 0 is always written
   const std::int64_t count = n + 1;
-  std::vector<Span> out(static_cast<std::size_t>(count), Span{-1, 0});
+  // Written in place into the array's own storage.
+  auto slots = std::make_shared<DAB::detail::Slots<Span>>(static_cast<std::size_t>(count));
+  auto& out = *slots;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) out[k].value = Span{-1, 0};
   auto length = [](Position from, Position to) {  // wraps rather than overflow
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from));
   };
   const Position p0 = tagAt(pos, 0);
-  out[0] = Span{p0, length(p0, tagAt(pos, 1))};
+  out[0].value = Span{p0, length(p0, tagAt(pos, 1))};
   for (GroupIndex i = 1; i <= n; ++i) {
     const std::vector<GroupInfo>& infos = groups.unsafeAt(DAB::safeIndex(groups.bounds(), groups.count(), i));
     for (const GroupInfo& g : infos) {
       if (tagAt(pos, g.flagTag) == -1) continue;
       const Position start = tagAt(pos, g.startTag), stop = tagAt(pos, g.stopTag);
       if (g.parentIndex < 0 || g.parentIndex >= count) DAB::indexError(g.parentIndex, count);
-      const auto [ps, pl] = out[static_cast<std::size_t>(g.parentIndex)];
+      const auto [ps, pl] = *out[static_cast<std::size_t>(g.parentIndex)].value;
       if (ps < 0 || pl < 0 || start < ps) continue;
       // The group's own start plus the parent's length must reach its end.
       if (static_cast<__int128>(start) + pl < stop) continue;
-      out[static_cast<std::size_t>(i)] = Span{start, length(start, stop)};
+      out[static_cast<std::size_t>(i)].value = Span{start, length(start, stop)};
       break;
     }
   }
-  auto slots = std::make_shared<DAB::detail::Slots<Span>>(out.size());
-  for (std::size_t k = 0; k < out.size(); ++k) (*slots)[k].value = out[k];
   return MatchArray(0, n, count, std::move(slots));
 }
 

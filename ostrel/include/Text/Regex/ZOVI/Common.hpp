@@ -429,8 +429,9 @@ class DT {
 
 /// The flat form of a Simple' node's table: codes 0..255 through a direct
 /// table of positions in `targets`, the codes above in a sorted table,
-/// dt_other for the rest.
+/// dt_other for the rest; and the accepting states of dt_win, ascending.
 struct FlatTable {
+  std::vector<Index> win;
   std::uint16_t low[256];
   std::vector<const Transition*> targets;                    // [0] is dt_other
   std::vector<std::pair<char32_t, const Transition*>> high;  // ascending codes
@@ -479,10 +480,19 @@ OSTREL_API const EnumSet<DoPa>& dt_dopas(const DT& d);
 OSTREL_API const DT& dt_a(const DT& d);
 OSTREL_API const DT& dt_b(const DT& d);
 
+/// The Simple' nodes a state's tree leads to when it tests nothing but the
+/// beginning of a line: where that test holds and where it fails; both null
+/// when the tree tests anything else.
+struct LineStartNodes {
+  const DTSimple* atStart = nullptr;
+  const DTSimple* elsewhere = nullptr;
+};
+
 struct DFAState {
   StateSet d_id;
   DT d_dt;
   std::vector<Index> ids = {};  // d_id ascending, as the matchers walk it
+  detail::OnceBox<LineStartNodes> lineStarts = {};  // made by the matchers on first need
 };
 inline const StateSet& d_id(DFA d) noexcept { return d.state()->d_id; }
 /// d_id as an ascending array (the walks read it at every match).

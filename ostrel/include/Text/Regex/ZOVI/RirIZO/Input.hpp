@@ -97,6 +97,19 @@ class BytesCursor {
     return char32_t{*p_};
   }
   bool exhausted() const noexcept { return n_ <= 0; }
+  /// Steps over the bytes that `keep` holds for; gives how many, the last
+  /// of them in `last` (untouched when none).
+  template <class Keep>
+  std::int64_t skipWhile(Keep&& keep, char32_t& last) noexcept {
+    const std::uint8_t* q = p_;
+    const std::uint8_t* const end = p_ + (n_ > 0 ? n_ : 0);
+    while (q != end && keep(*q)) ++q;
+    const std::int64_t k = q - p_;
+    if (k > 0) last = char32_t{q[-1]};
+    p_ = q;
+    n_ -= k;
+    return k;
+  }
   /// What is left: a view of the same buffer.
   platform::ByteString rest() const { return s_.unsafeSlice(s_.length() - n_, n_); }
 

@@ -168,8 +168,10 @@ OSTREL_API SScratch newScratch(std::pair<Index, Index> index, std::pair<Tag, Tag
 
 /// Queues a finished match. A winner starting no later than every queued one
 /// replaces them all; otherwise the queued winners starting at or after it
-/// are dropped from the front and it goes in front of the rest.
-OSTREL_API void pushWinner(TagArray w, MQ& q);
+/// are dropped from the front and it goes in front of the rest. The arrays
+/// of dropped winners go to `dropped` when given (for reuse), up to its
+/// capacity, and are let go otherwise.
+OSTREL_API void pushWinner(TagArray w, MQ& q, std::vector<TagArray>* dropped = nullptr);
 
 /// Removes and returns every queued winner starting before m, newest first.
 OSTREL_API std::vector<WScratch> releaseWinners(Position m, MQ& q);

@@ -92,7 +92,13 @@ class TagComparator {
 
  private:
   enum class Step : std::uint8_t { Maximize, Orbit, Ignore, End };
-  Step step(Tag t) const;
+  Step step(Tag t) const {
+    const auto k = static_cast<std::size_t>(t - 1);
+    if (k < made_.size()) [[likely]]
+      return made_[k];
+    return makeStep(t);
+  }
+  Step makeStep(Tag t) const;
   TagPolicies tags_;
   EngineModule module_;
   mutable std::vector<Step> made_;  // made_[t - 1]: the step of tag t
