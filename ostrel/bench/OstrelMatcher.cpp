@@ -1,7 +1,8 @@
 // ostrel behind the benchmark's matcher interface: the pattern parsed and
 // compiled into a Regex, the text read as strict bytes over the caller's
 // buffer (no copy), every match taken from the dispatcher's list batch by
-// batch, the yes/no question put to the tester.
+// batch (whole matches only: handed over one at a time, without match
+// arrays), the yes/no question put to the tester.
 #include "Matchers.hpp"
 
 #include <Text/Regex/ZOVI/ReadRegex.hpp>
@@ -35,10 +36,15 @@ void tally(Tally& t, const Z::RirIZO::MatchArray& m) {
 
 class OstrelMatcher final : public Matcher {
  public:
-  explicit OstrelMatcher(Z::Common::Regex r) : r_(std::move(r)) {}
+  OstrelMatcher(Z::Common::Regex r, Mode mode) : r_(std::move(r)), mode_(mode) {}
 
   Tally all(std::string_view text) const override {
     Tally t;
+    if (mode_ != Mode::Submatch) {
+      Z::RirIZO::Engine::eachWholeMatch(r_, 0, U'\n', bytesOver(text),
+                                        [&t](std::int64_t off, std::int64_t len) { t.add(off, len); });
+      return t;
+    }
     // Walk the list from its front, letting go of each batch once read.
     Z::RirIZO::MatchList at = Z::RirIZO::Engine::execMatch(r_, 0, U'\n', bytesOver(text));
     while (true) {
@@ -59,6 +65,7 @@ class OstrelMatcher final : public Matcher {
 
  private:
   Z::Common::Regex r_;
+  Mode mode_;
 };
 
 }  // namespace
@@ -76,7 +83,7 @@ std::unique_ptr<Matcher> compileOstrel(const std::string& pattern, Mode mode, Op
   o.multiline = options.multiline;
   try {
     return std::make_unique<OstrelMatcher>(
-        Z::ZOVI::patternToRegex(parsed.right(), o, Z::Common::ExecOption{mode == Mode::Submatch}));
+        Z::ZOVI::patternToRegex(parsed.right(), o, Z::Common::ExecOption{mode == Mode::Submatch}), mode);
   } catch (const std::exception& e) {
     error = e.what();
     return nullptr;

@@ -301,8 +301,8 @@ template <class S>
 std::int64_t FrontEnd<S>::matchCount(const Regex& r, Arg<S> s) {
   static constexpr ExecOption noCapture{false};
   std::int64_t n = 0;
-  eachBatch(RirIZO::Engine::execMatch(Common::setExecOpts(noCapture, r), 0, U'\n', s),
-            [&](const std::vector<MatchArray>& ms) { n += static_cast<std::int64_t>(ms.size()); });
+  RirIZO::Engine::eachWholeMatch(Common::setExecOpts(noCapture, r), 0, U'\n', s,
+                                 [&n](Common::Position, std::int64_t) { ++n; });
   return n;
 }
 

@@ -1,7 +1,9 @@
 // The yes/no tester and the engines without groups: the six input kinds,
 // leftmost-longest non-overlapping matches, release on demand, anchors,
-// and generated patterns against a small independent matcher.
+// whole matches handed over one at a time, and generated patterns against a
+// small independent matcher.
 #include <Text/Regex/ZOVI/ReadRegex.hpp>
+#include <Text/Regex/ZOVI/RirIZO/Engine.hpp>
 #include <Text/Regex/ZOVI/RirIZO/Engine_NC.hpp>
 #include <Text/Regex/ZOVI/RirIZO/Engine_NC_FA.hpp>
 #include <Text/Regex/ZOVI/RirIZO/Tester.hpp>
@@ -53,6 +55,17 @@ Spans nc(const Regex& r, const std::u32string& s, Position offset = 0, char32_t 
 }
 Spans ncfa(const Regex& r, const std::u32string& s, Position offset = 0) {
   auto all = ostrel_test::onEachKind<Spans>(s, [&](const auto& in) { return spansOf(Engine_NC_FA::execMatch(r, offset, U'x', in).toVector()); });
+  for (const Spans& k : all) EXPECT_EQ(k, all[0]) << "input kinds differ";
+  return all[0];
+}
+// Whole matches handed over one at a time, groups aside, by the engine the
+// regex calls for.
+Spans eachWhole(const Regex& r, const std::u32string& s) {
+  auto all = ostrel_test::onEachKind<Spans>(s, [&](const auto& in) {
+    Spans out;
+    Engine::eachWholeMatch(r, 0, U'\n', in, [&out](Position o, std::int64_t n) { out.emplace_back(o, n); });
+    return out;
+  });
   for (const Spans& k : all) EXPECT_EQ(k, all[0]) << "input kinds differ";
   return all[0];
 }
@@ -277,11 +290,13 @@ TEST(EngineProperties, GeneratedPatternsAgreeWithTheReference) {
     for (const std::u32string& s : inputs) {
       const Spans want = reference(n, s);
       EXPECT_EQ(nc(r, s), want) << platform::show(p) << " on " << platform::show(s);
+      EXPECT_EQ(eachWhole(r, s), want) << platform::show(p) << " on " << platform::show(s);
       EXPECT_EQ(tester(r, s), !want.empty()) << platform::show(p) << " on " << platform::show(s);
       const auto front = ends(n, s, 0);
       const Spans wantFront = front.empty() ? Spans{} : Spans{{0, static_cast<std::int64_t>(*front.rbegin())}};
       ASSERT_TRUE(regex_isFrontAnchored(anchored));
       EXPECT_EQ(ncfa(anchored, s), wantFront) << platform::show(p) << " on " << platform::show(s);
+      EXPECT_EQ(eachWhole(anchored, s), wantFront) << platform::show(p) << " on " << platform::show(s);
       EXPECT_EQ(tester(anchored, s), !wantFront.empty()) << platform::show(p) << " on " << platform::show(s);
     }
   }

@@ -417,6 +417,12 @@ namespace Engine {
                                       : runAll(r, offset, previous, detail::cursorFor(input));                 \
     return regex_isFrontAnchored(r) ? Engine_NC_FA::execMatch(r, offset, previous, input)                      \
                                     : Engine_NC::execMatch(r, offset, previous, input);                        \
+  }                                                                                                            \
+  void eachWholeMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input,            \
+                      const WholeMatchFn& use) {                                                               \
+    if (!regex_isFrontAnchored(r)) return Engine_NC::eachMatch(r, offset, previous, input, use);               \
+    if (const std::optional<MatchArray> m = Engine_NC_FA::execMatch(r, offset, previous, input).head())        \
+      use(m->unsafeAt(0).first, m->unsafeAt(0).second);                                                        \
   }
 OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DEF)
 #undef OSTREL_ENGINE_DEF

@@ -45,6 +45,29 @@ class RunNC {
   /// The next batch; empty once the input is done.
   std::vector<MatchArray> next() {
     if (finished_) return {};
+    const auto split = releasable(walk());
+    std::vector<MatchArray> out;
+    out.reserve(static_cast<std::size_t>(split - queue_.begin()));
+    for (auto it = queue_.begin(); it != split; ++it) out.push_back(wholeMatch(it->first, it->second));
+    drop(split);
+    return out;
+  }
+
+  /// Gives every match from here to the end of the input to use, as its
+  /// offset and length, without making match arrays.
+  void eachRest(const WholeMatchFn& use) {
+    while (!finished_) {
+      const auto split = releasable(walk());
+      for (auto it = queue_.begin(); it != split; ++it) use(it->first, it->second - it->first);
+      drop(split);
+    }
+  }
+
+ private:
+  /// Walks to the next point where matches can be released: gives the
+  /// bound below which the queued matches are final, kNone at the end of
+  /// the input.
+  Position walk() {
     for (;;) {
       const DTSimple* s = &resolveAt(dfa_);
       if (!platform::intmap::null(s->dt_win)) {
@@ -67,7 +90,10 @@ class RunNC {
         }
       }
       const std::optional<char32_t> c = cur_.step();
-      if (!c) return flush();
+      if (!c) {
+        finished_ = true;
+        return kNone;
+      }
       const Transition& tr = detail::transitionFor(*s, *c);
       const DFA d2 = trans_many(tr);
       const Position o1 = detail::nextPosition(o_);
@@ -85,11 +111,10 @@ class RunNC {
       dfa_ = d2;
       o_ = o1;
       previous_ = *c;
-      if (m > earliest_) return release(m);
+      if (m > earliest_) return m;
     }
   }
 
- private:
   Position& at(std::vector<Position>& v, Index k) { return v[static_cast<std::size_t>(k - low_)]; }
 
   /// The node of d at the current element; a tree that tests only line
@@ -156,24 +181,15 @@ class RunNC {
     queue_.emplace_back(a, e);
   }
 
-  std::vector<MatchArray> release(Position m) {
-    const auto split = std::find_if(queue_.begin(), queue_.end(), [m](const auto& w) { return w.first >= m; });
-    std::vector<MatchArray> out;
-    out.reserve(static_cast<std::size_t>(split - queue_.begin()));
-    for (auto it = queue_.begin(); it != split; ++it) out.push_back(wholeMatch(it->first, it->second));
+  using Queue = std::vector<std::pair<Position, Position>>;
+
+  /// The end of the queued matches that begin before m.
+  Queue::iterator releasable(Position m) {
+    return std::find_if(queue_.begin(), queue_.end(), [m](const auto& w) { return w.first >= m; });
+  }
+  void drop(Queue::iterator split) {
     queue_.erase(queue_.begin(), split);
     earliest_ = queue_.empty() ? kNone : queue_.front().first;
-    return out;
-  }
-
-  std::vector<MatchArray> flush() {
-    finished_ = true;
-    std::vector<MatchArray> out;
-    out.reserve(queue_.size());
-    for (const auto& w : queue_) out.push_back(wholeMatch(w.first, w.second));
-    queue_.clear();
-    earliest_ = kNone;
-    return out;
   }
 
   Regex regex_;  // keeps the states alive
@@ -187,7 +203,7 @@ class RunNC {
   char32_t previous_;
   DFA dfa_;
   std::vector<Position> a_, b_;                    // the current and the next beginnings
-  std::vector<std::pair<Position, Position>> queue_;  // (start, stop), oldest first
+  Queue queue_;                                    // (start, stop), oldest first
   Position earliest_ = kNone;
   std::vector<Index> kept_;
   bool finished_ = false;
@@ -197,6 +213,11 @@ template <class C>
 MatchList runNC(const Regex& r, Position offset, char32_t previous, C cur) {
   auto run = std::make_shared<RunNC<C>>(r, offset, previous, std::move(cur));
   return MatchList::fromProducer([run] { return run->next(); });
+}
+
+template <class C>
+void eachNC(const Regex& r, Position offset, char32_t previous, C cur, const WholeMatchFn& use) {
+  RunNC<C>(r, offset, previous, std::move(cur)).eachRest(use);
 }
 
 template <class C>
@@ -231,6 +252,10 @@ namespace Engine_NC {
 #define OSTREL_ENGINE_DEF(In)                                                                \
   MatchList execMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input) { \
     return runNC(r, offset, previous, detail::cursorFor(input));                             \
+  }                                                                                          \
+  void eachMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input,  \
+                 const WholeMatchFn& use) {                                                  \
+    eachNC(r, offset, previous, detail::cursorFor(input), use);                              \
   }
 OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DEF)
 #undef OSTREL_ENGINE_DEF

@@ -13,6 +13,8 @@
 // otherwise one of the engines without groups (Engine_NC.hpp,
 // Engine_NC_FA.hpp), whose match arrays hold element 0 only.
 // `runCapturingEngine` runs this engine whatever the regex's options.
+// `eachWholeMatch` gives the whole matches, groups aside, to a function as
+// offset and length, in order, without making match arrays.
 //
 // Offsets count from the start of the whole text: `offset` is that of the
 // input's first element and `previous` the character before it (newline at
@@ -34,7 +36,9 @@ namespace Text::Regex::ZOVI::RirIZO::Engine {
 
 #define OSTREL_ENGINE_DECL(In)                                                                                       \
   OSTREL_API MatchList execMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input); \
-  OSTREL_API MatchList runCapturingEngine(const Common::Regex& r, Common::Position offset, char32_t previous, In input);
+  OSTREL_API MatchList runCapturingEngine(const Common::Regex& r, Common::Position offset, char32_t previous, In input); \
+  OSTREL_API void eachWholeMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input, \
+                                 const WholeMatchFn& use);
 OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DECL)
 #undef OSTREL_ENGINE_DECL
 

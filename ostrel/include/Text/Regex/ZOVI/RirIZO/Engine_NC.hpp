@@ -13,6 +13,8 @@
 //   // for "a*": (0,0), (1,2), (3,0); the first in a batch of its own
 //
 // Every match array has element 0 only, even when the regex has groups.
+// `eachMatch` gives each of those matches to a function, as its offset and
+// length, in order, without making match arrays.
 // Thread-safety: calls are independent; a result list may be shared.
 #pragma once
 
@@ -22,8 +24,10 @@
 
 namespace Text::Regex::ZOVI::RirIZO::Engine_NC {
 
-#define OSTREL_ENGINE_DECL(In) \
-  OSTREL_API MatchList execMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input);
+#define OSTREL_ENGINE_DECL(In)                                                                             \
+  OSTREL_API MatchList execMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input); \
+  OSTREL_API void eachMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input, \
+                            const WholeMatchFn& use);
 OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DECL)
 #undef OSTREL_ENGINE_DECL
 

@@ -80,6 +80,9 @@ struct MatchList::Batch {
   std::optional<MatchList> rest;    // absent exactly when the list ends
 };
 
+/// What takes whole matches one at a time: offset and length.
+using WholeMatchFn = std::function<void(Common::Position, std::int64_t)>;
+
 /// A match array of element 0 only: (start, stop - start).
 OSTREL_API MatchArray wholeMatch(Common::Position start, Common::Position stop);
 
