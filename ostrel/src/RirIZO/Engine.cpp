@@ -69,20 +69,7 @@ class CaptureRun {
       } else if (q.mq_earliest == kNone && idle_.idle(dfa_)) {
         // No match can begin at the bytes that keep the walk idle; the start
         // state's attempt begins afresh after the last of them.
-        const detail::IdleBytes::Run& run = idle_.run(dfa_, multiline_);
-        if (run.node == s) {
-          if (const std::int64_t n = detail::skipIdle(cur_, run.bits, previous_)) {
-            p_ = detail::advancePosition(p_, n);
-            freshen();
-          }
-        } else if (const std::optional<char32_t> c = cur_.peek(); c && detail::IdleBytes::has(idle_.at(dfa_, *s), *c)) {
-          // The tests may decide otherwise at the next element: one at a time.
-          cur_.step();
-          p_ = detail::nextPosition(p_);
-          previous_ = *c;
-          freshen();
-          continue;
-        }
+        if (detail::stepIdle(idle_, dfa_, s, multiline_, cur_, p_, previous_, [this] { freshen(); })) continue;
       }
       const std::optional<char32_t> c = cur_.step();
       if (!c) return flush();

@@ -74,20 +74,8 @@ class RunNC {
         s = &examine(*s);
       } else if (earliest_ == kNone && idle_.idle(dfa_)) {
         // No match can begin at the bytes that keep the walk idle.
-        const detail::IdleBytes::Run& run = idle_.run(dfa_, multiline_);
-        if (run.node == s) {
-          if (const std::int64_t n = detail::skipIdle(cur_, run.bits, previous_)) {
-            o_ = detail::advancePosition(o_, n);
-            at(a_, init_) = o_;
-          }
-        } else if (const std::optional<char32_t> c = cur_.peek(); c && detail::IdleBytes::has(idle_.at(dfa_, *s), *c)) {
-          // The tests may decide otherwise at the next element: one at a time.
-          cur_.step();
-          o_ = detail::nextPosition(o_);
-          previous_ = *c;
-          at(a_, init_) = o_;
+        if (detail::stepIdle(idle_, dfa_, s, multiline_, cur_, o_, previous_, [this] { at(a_, init_) = o_; }))
           continue;
-        }
       }
       const std::optional<char32_t> c = cur_.step();
       if (!c) {

@@ -166,4 +166,31 @@ inline Common::Position advancePosition(Common::Position p, std::int64_t n) {
   return p + n;
 }
 
+/// One idle stretch of a walk standing at node `s` of the idle state `d`:
+/// steps over the run of bytes where no match can begin, or over the next
+/// element alone when the tests may decide otherwise at the one after it.
+/// `p` and `previous` follow the elements taken, and `fresh()` is called
+/// after them (the start state's attempt begins afresh at `p`). True when
+/// one element was taken alone, so the walk resolves its state again.
+template <class C, class Fresh>
+bool stepIdle(IdleBytes& idle, Common::DFA d, const Common::DTSimple* s, bool multiline, C& cur,
+              Common::Position& p, char32_t& previous, Fresh fresh) {
+  const IdleBytes::Run& run = idle.run(d, multiline);
+  if (run.node == s) {
+    if (const std::int64_t n = skipIdle(cur, run.bits, previous)) {
+      p = advancePosition(p, n);
+      fresh();
+    }
+    return false;
+  }
+  if (const std::optional<char32_t> c = cur.peek(); c && IdleBytes::has(idle.at(d, *s), *c)) {
+    cur.step();
+    p = nextPosition(p);
+    previous = *c;
+    fresh();
+    return true;
+  }
+  return false;
+}
+
 }  // namespace Text::Regex::ZOVI::RirIZO::detail
