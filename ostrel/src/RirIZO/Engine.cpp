@@ -15,7 +15,9 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -108,6 +110,38 @@ class CaptureRun {
     return {Winner::buildMatchArray(regex_groups(regex_), *winner)};
   }
 
+  /// The tags of the match [start, end) that a walk without groups found,
+  /// matches asked for in order: the walk goes on from the end of the last
+  /// one to `start` (so the element before it is known), then walks the one
+  /// attempt begun there, as the front-anchored engine does, to `end`, and
+  /// takes the best accepting attempt there. The leftmost-longest match
+  /// begun at `start` is the longest begun there, so these are its groups.
+  /// The array is this run's, overwritten by the next call.
+  const TagArray& groupsOf(Position start, Position end) {
+    skipTo(start);
+    dfa_ = regex_dfa(regex_);
+    spawn(*a_, init_, p_);
+    for (;;) {
+      const DTSimple& s = resolveHere(d_dt(dfa_));
+      if (p_ == end) {
+        const Accepting* b = platform::intmap::null(s.dt_win) ? nullptr : best(s.dt_win, false);
+        if (!b) engineInternalError(module_, messages::newWinnerThenProceed1);
+        if (!found_) found_ = newTagArray(regex_b_tags(regex_));
+        copyInto(*b->pos, *found_);
+        apply(*found_, *b->ins);
+        return *found_;
+      }
+      const std::optional<char32_t> c = cur_.step();
+      if (!c) engineInternalError(module_, messages::newWinnerThenProceed1);
+      const Transition& tr = detail::transitionFor(s, *c);
+      const DFA d2 = trans_single(tr);
+      step(tr, d2, false);
+      dfa_ = d2;
+      p_ = detail::nextPosition(p_);
+      previous_ = *c;
+    }
+  }
+
  private:
   MQ& queue() { return std::get<0>(scratch_._s_rest); }
   const TagArray& blank() { return std::get<1>(scratch_._s_rest).blank_pos; }
@@ -115,6 +149,19 @@ class CaptureRun {
   std::size_t slot(Index k) const { return static_cast<std::size_t>(k - low_); }
   void put(const TagArray& a, Tag t, Position v) { a.unsafeWrite(t - tagLow_, v); }
   Position get(const TagArray& a, Tag t) { return a.unsafeRead(t - tagLow_); }
+
+  /// Moves the cursor on to position `to` (not before p), keeping the
+  /// element before it.
+  void skipTo(Position to) {
+    std::int64_t n = to - p_;
+    if (n <= 0) return;
+    if constexpr (std::is_same_v<C, Input::BytesCursor>) {
+      cur_.skip(n, previous_);
+    } else {
+      for (; n > 0; --n) previous_ = *cur_.step();
+    }
+    p_ = to;
+  }
 
   /// The node of d at the current element; a tree that tests only line
   /// starts is decided without asking the tests.
@@ -269,6 +316,7 @@ class CaptureRun {
     idleFresh_ = false;
     const std::vector<FlatHow>& how = flatHow(tr);
     const std::size_t n = how.size();
+
     Position m = kNone;
     for (std::size_t i = 0; i < n;) {
       const Index d = how[i].dest;
@@ -310,6 +358,7 @@ class CaptureRun {
       b_->m_orbit[slot(d)] = *bestLog;
       m = std::min(m, get(to, 0));
     }
+
     std::swap(a_, b_);
     return m;
   }
@@ -372,6 +421,7 @@ class CaptureRun {
   std::vector<Index> kept_;
   static constexpr std::size_t kSpares = 8;
   std::vector<TagArray> spare_;  // arrays of released winners, for the next ones
+  std::optional<TagArray> found_;  // the groups' tags of the last groupsOf
   bool finished_ = false;
 };
 
@@ -379,6 +429,57 @@ template <class C>
 MatchList runAll(const Regex& r, Position offset, char32_t previous, C cur) {
   auto run = std::make_shared<CaptureRun<C>>(r, offset, previous, std::move(cur), EngineModule::Engine);
   return MatchList::fromProducer([run] { return run->next(); });
+}
+
+/// Every match with its groups in two walks: the whole matches from the
+/// walk without groups, batch by batch as it releases them, and the groups
+/// of each from a walk of its own attempt alone (CaptureRun::groupsOf).
+template <class In>
+MatchList runTwoWalks(const Regex& r, Position offset, char32_t previous, In input) {
+  using C = decltype(detail::cursorFor(input));
+  auto groups = std::make_shared<CaptureRun<C>>(r, offset, previous, detail::cursorFor(input), EngineModule::Engine);
+  return MatchList::fromProducer([groups, table = regex_groups(r),
+                                  whole = Engine_NC::execMatch(r, offset, previous, input)]() mutable {
+    const MatchList::Batch& b = whole.batch();
+    std::vector<MatchArray> out;
+    if (!b.rest) return out;
+    out.reserve(b.matches.size());
+    for (const MatchArray& m : b.matches) {
+      const auto [start, length] = m.unsafeAt(0);
+      out.push_back(Winner::buildMatchArray(table, groups->groupsOf(start, start + length)));
+    }
+    MatchList next = *b.rest;  // let go of the batch just read
+    whole = std::move(next);
+    return out;
+  });
+}
+
+/// The same, one match at a time to `use`, without match arrays or batches.
+template <class In>
+void eachTwoWalks(const Regex& r, Position offset, char32_t previous, In input, const MatchFn& use) {
+  using C = decltype(detail::cursorFor(input));
+  CaptureRun<C> groups(r, offset, previous, detail::cursorFor(input), EngineModule::Engine);
+  std::vector<std::pair<Position, std::int64_t>> spans;
+  Engine_NC::eachMatch(r, offset, previous, input, [&](Position start, std::int64_t length) {
+    Winner::groupsInto(regex_groups(r), groups.groupsOf(start, start + length), spans);
+    use(std::span<const std::pair<Position, std::int64_t>>(spans));
+  });
+}
+
+/// Every match of `ms` to `use`, each batch let go once read.
+void eachOfList(MatchList ms, const MatchFn& use) {
+  std::vector<std::pair<Position, std::int64_t>> spans;
+  for (;;) {
+    const MatchList::Batch& b = ms.batch();
+    if (!b.rest) return;
+    for (const MatchArray& m : b.matches) {
+      spans.resize(static_cast<std::size_t>(m.count()));
+      for (std::int64_t k = 0; k < m.count(); ++k) spans[static_cast<std::size_t>(k)] = m.unsafeAt(k);
+      use(std::span<const std::pair<Position, std::int64_t>>(spans));
+    }
+    MatchList next = *b.rest;
+    ms = std::move(next);
+  }
 }
 
 template <class C>
@@ -401,9 +502,16 @@ namespace Engine {
     const bool groups = regex_groups(r).bounds().first <= regex_groups(r).bounds().second;                     \
     if (captureGroups(regex_execOptions(r)) && groups)                                                         \
       return regex_isFrontAnchored(r) ? runFront(r, offset, previous, detail::cursorFor(input))                \
-                                      : runAll(r, offset, previous, detail::cursorFor(input));                 \
+                                      : runTwoWalks(r, offset, previous, input);                               \
     return regex_isFrontAnchored(r) ? Engine_NC_FA::execMatch(r, offset, previous, input)                      \
                                     : Engine_NC::execMatch(r, offset, previous, input);                        \
+  }                                                                                                            \
+  void eachMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input,                 \
+                 const MatchFn& use) {                                                                         \
+    const bool groups = regex_groups(r).bounds().first <= regex_groups(r).bounds().second;                     \
+    if (captureGroups(regex_execOptions(r)) && groups && !regex_isFrontAnchored(r))                            \
+      return eachTwoWalks(r, offset, previous, input, use);                                                    \
+    eachOfList(execMatch(r, offset, previous, input), use);                                                   \
   }                                                                                                            \
   void eachWholeMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input,            \
                       const WholeMatchFn& use) {                                                               \

@@ -126,6 +126,9 @@ OSTREL_API void compressOrbits(MScratch& g, const StateSet& states, Position off
 /// parent took part, and which starts no earlier than the parent and is no
 /// longer than it (its own start plus the parent's length reaches its end).
 OSTREL_API MatchArray groupsFromTags(const GroupTable& groups, const TagArray& pos);
+/// The same spans written into `out` (resized to the group count), for a
+/// caller that reads them at once and keeps no array.
+OSTREL_API void groupsInto(const GroupTable& groups, const TagArray& pos, std::vector<std::pair<Position, std::int64_t>>& out);
 inline MatchArray buildMatchArray(const GroupTable& groups, const TagArray& pos) { return groupsFromTags(groups, pos); }
 
 }  // namespace Text::Regex::ZOVI::RirIZO::Winner
