@@ -53,6 +53,7 @@ class CaptureRun {
     const auto& tags = regex_tags(r);
     for (Tag t = tags.bounds().first; t <= tags.bounds().second; ++t)
       if (tags.unsafeAt(t - tags.bounds().first) == OP::Orbit) orbitTags_.push_back(t);
+    orbits_ = !orbitTags_.empty();
     nTags_ = blank().count();
     spare_.reserve(kSpares);
     a_ = &scratch_._s_1;
@@ -124,11 +125,18 @@ class CaptureRun {
     for (;;) {
       const DTSimple& s = resolveHere(d_dt(dfa_));
       if (p_ == end) {
-        const Accepting* b = platform::intmap::null(s.dt_win) ? nullptr : best(s.dt_win, false);
-        if (!b) engineInternalError(module_, messages::newWinnerThenProceed1);
+        const TagArray* pos = nullptr;
+        const Instructions* ins = nullptr;
+        if (platform::intmap::size(s.dt_win) == 1) {  // one accepting attempt: nothing to compare
+          const auto& [i, in] = *s.dt_win.begin();
+          if (const std::optional<TagArray>& a = a_->m_pos[slot(i)]) pos = &*a, ins = &in;
+        } else if (!platform::intmap::null(s.dt_win)) {
+          if (const Accepting* b = best(s.dt_win, false)) pos = b->pos, ins = b->ins;
+        }
+        if (!pos) engineInternalError(module_, messages::newWinnerThenProceed1);
         if (!found_) found_ = newTagArray(regex_b_tags(regex_));
-        copyInto(*b->pos, *found_);
-        apply(*found_, *b->ins);
+        copyInto(*pos, *found_);
+        apply(*found_, *ins);
         return *found_;
       }
       const std::optional<char32_t> c = cur_.step();
@@ -184,7 +192,7 @@ class CaptureRun {
     const TagArray& a = arrayOf(g, k);
     copyInto(blank(), a);
     put(a, 0, start);
-    g.m_orbit[slot(k)] = OrbitTable{};
+    if (orbits_) g.m_orbit[slot(k)] = OrbitTable{};
   }
   /// The start state's attempt begins afresh at p (the walk is idle): after
   /// the first time only its start moves.
@@ -229,7 +237,7 @@ class CaptureRun {
         empties_.push_back(Accepting{&*pos, &ins, {}});
       } else {
         const OrbitTable& log = a_->m_orbit[slot(i)];
-        wins_.push_back(Accepting{&*pos, &ins, ins.newOrbits ? applyOrbitChanges(*ins.newOrbits, p_, log) : log});
+        wins_.push_back(Accepting{&*pos, &ins, !orbits_ ? OrbitTable{} : ins.newOrbits ? applyOrbitChanges(*ins.newOrbits, p_, log) : log});
       }
     }
     if (wins_.empty()) return nullptr;
@@ -355,7 +363,7 @@ class CaptureRun {
       const TagArray& to = arrayOf(*b_, d);
       copyInto(*bestPos, to);
       apply(to, *best->instructions);
-      b_->m_orbit[slot(d)] = *bestLog;
+      if (orbits_) b_->m_orbit[slot(d)] = *bestLog;
       m = std::min(m, get(to, 0));
     }
 
@@ -365,6 +373,7 @@ class CaptureRun {
   /// The orbit log a step from h's source gives: the source's own, or, when
   /// the step changes orbits, the changed one built in `scratch`.
   const OrbitTable& logAfter(const FlatHow& h, OrbitTable& scratch) {
+    if (!orbits_) return noLog_;  // nothing reads the logs
     const OrbitTable& log = a_->m_orbit[slot(h.source)];
     if (!h.instructions->newOrbits) return log;
     scratch = applyOrbitChanges(*h.instructions->newOrbits, p_, log);
@@ -415,6 +424,10 @@ class CaptureRun {
   MScratch* a_;  // the live attempts
   MScratch* b_;  // the attempts being made
   std::vector<Tag> orbitTags_;
+  // Whether the regex has orbit tags: without them no comparison reads an
+  // orbit log, and the logs are neither made nor copied.
+  bool orbits_ = false;
+  const OrbitTable noLog_;
   std::int64_t nTags_;
   std::vector<Accepting> wins_, empties_;
   OrbitTable bestLog_, candLog_;  // changed logs of the step's best and latest candidate
@@ -459,9 +472,11 @@ template <class In>
 void eachTwoWalks(const Regex& r, Position offset, char32_t previous, In input, const MatchFn& use) {
   using C = decltype(detail::cursorFor(input));
   CaptureRun<C> groups(r, offset, previous, detail::cursorFor(input), EngineModule::Engine);
+  const auto [tagLow, tagHigh] = regex_b_tags(r);
+  const Winner::GroupSpans spansOf(regex_groups(r), tagHigh < tagLow ? 0 : tagHigh - tagLow + 1);
   std::vector<std::pair<Position, std::int64_t>> spans;
   Engine_NC::eachMatch(r, offset, previous, input, [&](Position start, std::int64_t length) {
-    Winner::groupsInto(regex_groups(r), groups.groupsOf(start, start + length), spans);
+    spansOf(groups.groupsOf(start, start + length), spans);
     use(std::span<const std::pair<Position, std::int64_t>>(spans));
   });
 }

@@ -294,4 +294,49 @@ void groupsInto(const GroupTable& groups, const TagArray& pos, std::vector<std::
       [&out](std::int64_t k) { return out[static_cast<std::size_t>(k)]; });
 }
 
+GroupSpans::GroupSpans(const GroupTable& groups, std::int64_t tagCount) : groups_(groups), tagCount_(tagCount) {
+  const GroupIndex n = groups.upper();
+  if (n < 0 || tagCount < 2) {
+    checked_ = false;
+    return;
+  }
+  const auto inRange = [tagCount](Tag t) { return t >= 0 && t < tagCount; };
+  first_.assign(static_cast<std::size_t>(n) + 2, 0);
+  for (GroupIndex i = 1; i <= n; ++i) {
+    first_[static_cast<std::size_t>(i)] = records_.size();
+    for (const GroupInfo& g : groups.unsafeAt(DAB::safeIndex(groups.bounds(), groups.count(), i))) {
+      checked_ = checked_ && inRange(g.flagTag) && inRange(g.startTag) && inRange(g.stopTag) && g.parentIndex >= 0 &&
+                 g.parentIndex <= n;
+      records_.push_back(Record{static_cast<std::size_t>(i), g.flagTag, g.startTag, g.stopTag,
+                                static_cast<std::size_t>(g.parentIndex)});
+    }
+  }
+  first_[static_cast<std::size_t>(n) + 1] = records_.size();
+}
+
+void GroupSpans::operator()(const TagArray& pos, std::vector<std::pair<Position, std::int64_t>>& out) const {
+  if (!checked_ || pos.count() != tagCount_) return groupsInto(groups_, pos, out);
+  // The same choice as groupsInto, on records whose tags are known to be in range.
+  using Span = std::pair<Position, std::int64_t>;
+  auto length = [](Position from, Position to) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from));
+  };
+  const std::size_t count = first_.size() - 1;
+  out.assign(count, Span{-1, 0});
+  const Position p0 = pos.unsafeRead(0);
+  out[0] = Span{p0, length(p0, pos.unsafeRead(1))};
+  for (std::size_t i = 1; i < count; ++i) {
+    for (std::size_t k = first_[i]; k < first_[i + 1]; ++k) {
+      const Record& g = records_[k];
+      if (pos.unsafeRead(g.flag) == -1) continue;
+      const Position start = pos.unsafeRead(g.start), stop = pos.unsafeRead(g.stop);
+      const auto [ps, pl] = out[g.parent];
+      if (ps < 0 || pl < 0 || start < ps) continue;
+      if (static_cast<__int128>(start) + pl < stop) continue;
+      out[i] = Span{start, length(start, stop)};
+      break;
+    }
+  }
+}
+
 }  // namespace Text::Regex::ZOVI::RirIZO::Winner
