@@ -102,7 +102,7 @@ class CaptureRun {
       const Transition& tr = detail::transitionFor(s, *c);
       const DFA d2 = trans_single(tr);
       if (d_id(d2).empty()) break;
-      step(tr, d2, false);
+      stepFront(tr, d2);
       dfa_ = d2;
       p_ = detail::nextPosition(p_);
       previous_ = *c;
@@ -129,7 +129,7 @@ class CaptureRun {
         const Instructions* ins = nullptr;
         if (platform::intmap::size(s.dt_win) == 1) {  // one accepting attempt: nothing to compare
           const auto& [i, in] = *s.dt_win.begin();
-          if (const std::optional<TagArray>& a = a_->m_pos[slot(i)]) pos = &*a, ins = &in;
+          if (const std::unique_ptr<TagArray>& a = a_->m_pos[slot(i)]) pos = a.get(), ins = &in;
         } else if (!platform::intmap::null(s.dt_win)) {
           if (const Accepting* b = best(s.dt_win, false)) pos = b->pos, ins = b->ins;
         }
@@ -143,7 +143,7 @@ class CaptureRun {
       if (!c) engineInternalError(module_, messages::newWinnerThenProceed1);
       const Transition& tr = detail::transitionFor(s, *c);
       const DFA d2 = trans_single(tr);
-      step(tr, d2, false);
+      stepFront(tr, d2);
       dfa_ = d2;
       p_ = detail::nextPosition(p_);
       previous_ = *c;
@@ -183,8 +183,8 @@ class CaptureRun {
   }
 
   const TagArray& arrayOf(MScratch& g, Index k) {
-    std::optional<TagArray>& a = g.m_pos[slot(k)];
-    if (!a) a = newTagArray(regex_b_tags(regex_));
+    std::unique_ptr<TagArray>& a = g.m_pos[slot(k)];
+    if (!a) a = std::make_unique<TagArray>(newTagArray(regex_b_tags(regex_)));
     return *a;
   }
   /// A fresh attempt in state k, beginning at `start`.
@@ -231,7 +231,7 @@ class CaptureRun {
     wins_.clear();
     empties_.clear();
     for (const auto& [i, ins] : win) {
-      const std::optional<TagArray>& pos = a_->m_pos[slot(i)];
+      const std::unique_ptr<TagArray>& pos = a_->m_pos[slot(i)];
       if (!pos) engineInternalError(module_, messages::newWinnerThenProceed1);
       if (splitEmpty && get(*pos, 0) >= p_) {
         empties_.push_back(Accepting{&*pos, &ins, {}});
@@ -270,7 +270,7 @@ class CaptureRun {
       pushWinner(std::move(w), q, &spare_);
       const std::vector<Index>& ids = d_ids(dfa_);
       auto inside = [&](Index k) {
-        const std::optional<TagArray>& pos = a_->m_pos[slot(k)];
+        const std::unique_ptr<TagArray>& pos = a_->m_pos[slot(k)];
         if (!pos) engineInternalError(module_, messages::newWinnerThenProceed2);
         const Position sk = get(*pos, 0);
         return start < sk && sk < p_;
@@ -370,6 +370,27 @@ class CaptureRun {
     std::swap(a_, b_);
     return m;
   }
+  /// A step of the front-anchored walk (no fresh attempts). When one
+  /// attempt goes on to one state, its array is handed over to that state
+  /// and updated there; otherwise as `step`.
+  void stepFront(const Transition& tr, DFA d2) {
+    const std::vector<FlatHow>& how = flatHow(tr);
+    const FlatHow* one = nullptr;
+    for (const FlatHow& h : how) {
+      if (h.source < 0) continue;
+      if (one) return static_cast<void>(step(tr, d2, false));
+      one = &h;
+    }
+    if (!one) return static_cast<void>(step(tr, d2, false));
+    if (orbits_ && p_ % 100 == 99) Winner::compressOrbits(*a_, d_id(dfa_), p_, orbitTags_, low_, module_);
+    const std::size_t from = slot(one->source), into = slot(one->dest);
+    if (!a_->m_pos[from]) missingSource(one->source, d2, one->dest);
+    if (orbits_) b_->m_orbit[into] = logAfter(*one, bestLog_);
+    std::swap(a_->m_pos[from], b_->m_pos[into]);
+    apply(*b_->m_pos[into], *one->instructions);
+    std::swap(a_, b_);
+  }
+
   /// The orbit log a step from h's source gives: the source's own, or, when
   /// the step changes orbits, the changed one built in `scratch`.
   const OrbitTable& logAfter(const FlatHow& h, OrbitTable& scratch) {
