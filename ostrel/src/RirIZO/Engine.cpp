@@ -117,7 +117,7 @@ class CaptureRun {
   /// attempt begun there, as the front-anchored engine does, to `end`, and
   /// takes the best accepting attempt there. The leftmost-longest match
   /// begun at `start` is the longest begun there, so these are its groups.
-  /// The array is this run's, overwritten by the next call.
+  /// The array is this run's, overwritten by the next call or step.
   const TagArray& groupsOf(Position start, Position end) {
     skipTo(start);
     dfa_ = regex_dfa(regex_);
@@ -127,17 +127,17 @@ class CaptureRun {
       if (p_ == end) {
         const TagArray* pos = nullptr;
         const Instructions* ins = nullptr;
-        if (platform::intmap::size(s.dt_win) == 1) {  // one accepting attempt: nothing to compare
+        if (flatTable(s).win.size() == 1) {  // one accepting attempt: nothing to compare
           const auto& [i, in] = *s.dt_win.begin();
           if (const std::unique_ptr<TagArray>& a = a_->m_pos[slot(i)]) pos = a.get(), ins = &in;
         } else if (!platform::intmap::null(s.dt_win)) {
           if (const Accepting* b = best(s.dt_win, false)) pos = b->pos, ins = b->ins;
         }
         if (!pos) engineInternalError(module_, messages::newWinnerThenProceed1);
-        if (!found_) found_ = newTagArray(regex_b_tags(regex_));
-        copyInto(*pos, *found_);
-        apply(*found_, *ins);
-        return *found_;
+        // The attempt is done with: its array takes the updates of its
+        // acceptance where it stands (the next call spawns afresh).
+        apply(*pos, *ins);
+        return *pos;
       }
       const std::optional<char32_t> c = cur_.step();
       if (!c) engineInternalError(module_, messages::newWinnerThenProceed1);
@@ -455,7 +455,6 @@ class CaptureRun {
   std::vector<Index> kept_;
   static constexpr std::size_t kSpares = 8;
   std::vector<TagArray> spare_;  // arrays of released winners, for the next ones
-  std::optional<TagArray> found_;  // the groups' tags of the last groupsOf
   bool finished_ = false;
 };
 

@@ -322,7 +322,8 @@ void GroupSpans::operator()(const TagArray& pos, std::vector<std::pair<Position,
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from));
   };
   const std::size_t count = first_.size() - 1;
-  out.assign(count, Span{-1, 0});
+  out.resize(count);
+  for (Span& x : out) x = Span{-1, 0};
   const Position p0 = pos.unsafeRead(0);
   out[0] = Span{p0, length(p0, pos.unsafeRead(1))};
   for (std::size_t i = 1; i < count; ++i) {
