@@ -12,6 +12,7 @@
 #include "Walk.hpp"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -122,8 +123,8 @@ class CaptureRun {
     skipTo(start);
     dfa_ = regex_dfa(regex_);
     spawn(*a_, init_, p_);
-    for (;;) {
-      const DTSimple& s = resolveHere(d_dt(dfa_));
+    for (const DTSimple* node = &resolveHere(d_dt(dfa_));;) {
+      const DTSimple& s = *node;
       if (p_ == end) {
         const TagArray* pos = nullptr;
         const Instructions* ins = nullptr;
@@ -141,12 +142,15 @@ class CaptureRun {
       }
       const std::optional<char32_t> c = cur_.step();
       if (!c) engineInternalError(module_, messages::newWinnerThenProceed1);
-      const Transition& tr = detail::transitionFor(s, *c);
-      const DFA d2 = trans_single(tr);
-      stepFront(tr, d2);
-      dfa_ = d2;
+      const FrontMove& mv = moveFor(s, *c);
+      if (mv.one)
+        stepLone(*mv.one, mv.next);
+      else
+        step(*mv.tr, mv.next, false);
+      dfa_ = mv.next;
       p_ = detail::nextPosition(p_);
       previous_ = *c;
+      node = mv.node2 ? mv.node2 : &resolveHere(d_dt(dfa_));
     }
   }
 
@@ -374,14 +378,25 @@ class CaptureRun {
   /// attempt goes on to one state, its array is handed over to that state
   /// and updated there; otherwise as `step`.
   void stepFront(const Transition& tr, DFA d2) {
-    const std::vector<FlatHow>& how = flatHow(tr);
+    if (const FlatHow* one = lone(flatHow(tr)))
+      stepLone(*one, d2);
+    else
+      step(tr, d2, false);
+  }
+  /// The entry of the one attempt a front walk's step takes on, if it takes
+  /// on one alone (fresh attempts left out).
+  static const FlatHow* lone(const std::vector<FlatHow>& how) {
     const FlatHow* one = nullptr;
     for (const FlatHow& h : how) {
       if (h.source < 0) continue;
-      if (one) return static_cast<void>(step(tr, d2, false));
+      if (one) return nullptr;
       one = &h;
     }
-    if (!one) return static_cast<void>(step(tr, d2, false));
+    return one;
+  }
+  /// The step of `one` alone into d2: its array handed over and updated.
+  void stepLone(const FlatHow& one_, DFA d2) {
+    const FlatHow* one = &one_;
     if (orbits_ && p_ % 100 == 99) Winner::compressOrbits(*a_, d_id(dfa_), p_, orbitTags_, low_, module_);
     const std::size_t from = slot(one->source), into = slot(one->dest);
     if (!a_->m_pos[from]) missingSource(one->source, d2, one->dest);
@@ -389,6 +404,29 @@ class CaptureRun {
     std::swap(a_->m_pos[from], b_->m_pos[into]);
     apply(*b_->m_pos[into], *one->instructions);
     std::swap(a_, b_);
+  }
+
+  /// What a front walk's step on c from node s leads to, kept per run in a
+  /// small table (a walk of many matches takes the same steps again and
+  /// again): the next state, the transition and its lone entry, if any.
+  struct FrontMove {
+    const DTSimple* node = nullptr;
+    char32_t c = 0;
+    DFA next;
+    const Transition* tr = nullptr;
+    const FlatHow* one = nullptr;
+    const DTSimple* node2 = nullptr;  // the next state's node when its tree tests nothing
+  };
+  const FrontMove& moveFor(const DTSimple& s, char32_t c) {
+    const std::size_t h = ((reinterpret_cast<std::uintptr_t>(&s) >> 4) ^ (c * 0x9E3779B1u)) % kMoves;
+    FrontMove& m = moves_[h];
+    if (m.node == &s && m.c == c) [[likely]]
+      return m;
+    const Transition& tr = detail::transitionFor(s, c);
+    const DFA next = trans_single(tr);
+    const FlatHow* one = lone(flatHow(tr));
+    m = FrontMove{&s, c, next, &tr, one, Common::asTesting(d_dt(next)) ? nullptr : Common::asSimple(d_dt(next))};
+    return m;
   }
 
   /// The orbit log a step from h's source gives: the source's own, or, when
@@ -445,6 +483,8 @@ class CaptureRun {
   MScratch* a_;  // the live attempts
   MScratch* b_;  // the attempts being made
   std::vector<Tag> orbitTags_;
+  static constexpr std::size_t kMoves = 128;
+  std::array<FrontMove, kMoves> moves_{};
   // Whether the regex has orbit tags: without them no comparison reads an
   // orbit log, and the logs are neither made nor copied.
   bool orbits_ = false;
