@@ -16,7 +16,8 @@
 // `eachWholeMatch` gives the whole matches, groups aside, to a function as
 // offset and length, in order, without making match arrays. `eachMatch`
 // gives the matches of `execMatch`, in order, each as the spans of its
-// match array, without making match arrays or batches.
+// match array; with groups and a regex not front-anchored it makes no match
+// arrays or batches on the way (otherwise it reads `execMatch`'s list).
 //
 // With groups, the matches of a regex that is not front-anchored are found
 // in two walks: the whole matches by the engine without groups, then the
