@@ -277,6 +277,10 @@ TEST(EngineProperties, TheCapturingEnginesReadEachElementOnceAndOnlyAsFarAsNeede
         const auto c = ostrel_test::counted(s);
         ostrel_test::expectReadsBounded(n, s, c, Engine::runCapturingEngine(r, 0, U'\n', c.input));
       }
+      if (!regex_isFrontAnchored(r)) {  // the dispatcher's two walks read no further
+        const auto c = ostrel_test::counted(s);
+        ostrel_test::expectReadsBounded(n, s, c, Engine::execMatch(r, 0, U'\n', c.input));
+      }
       {
         const auto c = ostrel_test::counted(s);
         ostrel_test::expectReadsBounded(n, s, c, Engine_FA::execMatch(front, 0, U'\n', c.input), true);
