@@ -1,8 +1,8 @@
 // ostrel behind the benchmark's matcher interface: the pattern parsed and
 // compiled into a Regex, the text read as strict bytes over the caller's
-// buffer (no copy), every match taken from the dispatcher's list batch by
-// batch (whole matches only: handed over one at a time, without match
-// arrays), the yes/no question put to the tester.
+// buffer (no copy), every match handed over one at a time without match
+// arrays (with its groups, or whole matches only), the first match taken
+// from the dispatcher's list, the yes/no question put to the tester.
 #include "Matchers.hpp"
 
 #include <Text/Regex/ZOVI/ReadRegex.hpp>
@@ -45,15 +45,11 @@ class OstrelMatcher final : public Matcher {
                                         [&t](std::int64_t off, std::int64_t len) { t.add(off, len); });
       return t;
     }
-    // Walk the list from its front, letting go of each batch once read.
-    Z::RirIZO::MatchList at = Z::RirIZO::Engine::execMatch(r_, 0, U'\n', bytesOver(text));
-    while (true) {
-      const auto& b = at.batch();
-      for (const auto& m : b.matches) tally(t, m);
-      if (!b.rest) break;
-      Z::RirIZO::MatchList next = *b.rest;
-      at = std::move(next);
-    }
+    // Each match's spans, handed over one match at a time.
+    Z::RirIZO::Engine::eachMatch(r_, 0, U'\n', bytesOver(text), [&t](std::span<const std::pair<std::int64_t, std::int64_t>> m) {
+      t.add(m[0].first, m[0].second);
+      for (std::size_t g = 1; g < m.size(); ++g) t.group(m[g].first, m[g].second);
+    });
     return t;
   }
   bool test(std::string_view text) const override { return Z::RirIZO::Tester::matchTest(r_, bytesOver(text)); }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -60,11 +61,23 @@ Groups onEveryKind(const std::u32string& s, Run&& run) {
   for (const Groups& k : all) EXPECT_EQ(k, all[0]) << "input kinds differ";
   return all[0];
 }
-Groups capture(const Regex& r, const std::u32string& s, Position offset = 0) {
-  return onEveryKind(s, [&](const auto& in) { return Engine::runCapturingEngine(r, offset, U'\n', in); });
+Groups capture(const Regex& r, const std::u32string& s, Position offset = 0, char32_t previous = U'\n') {
+  return onEveryKind(s, [&](const auto& in) { return Engine::runCapturingEngine(r, offset, previous, in); });
 }
-Groups dispatch(const Regex& r, const std::u32string& s) {
-  return onEveryKind(s, [&](const auto& in) { return Engine::execMatch(r, 0, U'\n', in); });
+Groups dispatch(const Regex& r, const std::u32string& s, Position offset = 0, char32_t previous = U'\n') {
+  return onEveryKind(s, [&](const auto& in) { return Engine::execMatch(r, offset, previous, in); });
+}
+// The matches that Engine::eachMatch hands over, on every input kind.
+Groups handedOver(const Regex& r, const std::u32string& s, Position offset = 0, char32_t previous = U'\n') {
+  auto all = ostrel_test::onEachKind<Groups>(s, [&](const auto& in) {
+    Groups out;
+    Engine::eachMatch(r, offset, previous, in, [&out](std::span<const std::pair<Position, std::int64_t>> m) {
+      out.emplace_back(m.begin(), m.end());
+    });
+    return out;
+  });
+  for (const Groups& k : all) EXPECT_EQ(k, all[0]) << "input kinds differ";
+  return all[0];
 }
 
 TEST(CapturingEngine, GroupsTakeTheirPosixPositions) {
@@ -83,8 +96,42 @@ TEST(CapturingEngine, GroupsTakeTheirPosixPositions) {
            {U"(ab)a", U"ababa", {{{0, 3}, {0, 2}}}},
            {U"x(y)?", U"xzxy", {{{0, 1}, {-1, 0}}, {{2, 2}, {3, 1}}}},
        }) {
-    EXPECT_EQ(capture(compile(c.pattern), c.input), c.matches)
-        << platform::show(std::u32string(c.pattern)) << " on " << platform::show(c.input);
+    const Regex r = compile(c.pattern);
+    EXPECT_EQ(capture(r, c.input), c.matches) << platform::show(std::u32string(c.pattern)) << " on " << platform::show(c.input);
+    EXPECT_EQ(dispatch(r, c.input), c.matches) << platform::show(std::u32string(c.pattern)) << " on " << platform::show(c.input);
+    EXPECT_EQ(handedOver(r, c.input), c.matches) << platform::show(std::u32string(c.pattern)) << " on " << platform::show(c.input);
+  }
+}
+
+TEST(Dispatcher, TheGroupsOfEachMatchSeeTheElementBeforeItAndEndWhereItEnds) {
+  // The groups of a match are found by a walk begun at its start: line
+  // starts there are decided by the element before it (the end of the
+  // match before, a newline, or the caller's previous element), and line
+  // ends and the groups by the element after its end.
+  struct Case {
+    std::u32string_view pattern;
+    CompOption options;
+    std::u32string input;
+    Position offset;
+    char32_t previous;
+    Groups matches;
+  };
+  for (const Case& c : std::vector<Case>{
+           {U"(^a)|(a)", kMulti, U"aa\na", 0, U'\n', {{{0, 1}, {0, 1}, {-1, 0}}, {{1, 1}, {-1, 0}, {1, 1}}, {{3, 1}, {3, 1}, {-1, 0}}}},
+           {U"(^a)|(a)", kMulti, U"a", 4, U'x', {{{4, 1}, {-1, 0}, {4, 1}}}},
+           {U"(^a)|(a)", kMulti, U"a", 4, U'\n', {{{4, 1}, {4, 1}, {-1, 0}}}},
+           {U"(^a)|(a)", kSingle, U"a\na", 0, U'\n', {{{0, 1}, {0, 1}, {-1, 0}}, {{2, 1}, {-1, 0}, {2, 1}}}},
+           {U"x(^a)?|x(a)", kMulti, U"xa\nxa", 0, U'\n', {{{0, 2}, {-1, 0}, {1, 1}}, {{3, 2}, {-1, 0}, {4, 1}}}},
+           {U"(a$)|(a)", kMulti, U"aa\na", 0, U'\n', {{{0, 1}, {-1, 0}, {0, 1}}, {{1, 1}, {1, 1}, {-1, 0}}, {{3, 1}, {3, 1}, {-1, 0}}}},
+           {U"(a*)(a|b)", kSingle, U"aabab", 0, U'\n', {{{0, 3}, {0, 2}, {2, 1}}, {{3, 2}, {3, 1}, {4, 1}}}},
+           {U"(a|ab)(c|bcd)(d*)", kSingle, U"abcdabcd", 0, U'\n', {{{0, 4}, {0, 2}, {2, 1}, {3, 1}}, {{4, 4}, {4, 2}, {6, 1}, {7, 1}}}},
+           {U"(a*)", kSingle, U"baab", 2, U'a', {{{2, 0}, {2, 0}}, {{3, 2}, {3, 2}}, {{5, 0}, {5, 0}}, {{6, 0}, {6, 0}}}},
+       }) {
+    const Regex r = compile(c.pattern, c.options);
+    const auto label = [&] { return platform::show(std::u32string(c.pattern)) + " on " + platform::show(c.input); };
+    EXPECT_EQ(capture(r, c.input, c.offset, c.previous), c.matches) << label();
+    EXPECT_EQ(dispatch(r, c.input, c.offset, c.previous), c.matches) << label();
+    EXPECT_EQ(handedOver(r, c.input, c.offset, c.previous), c.matches) << label();
   }
 }
 
@@ -183,6 +230,43 @@ TEST(EngineProperties, CapturingEnginesAgreeWithTheEnginesWithoutGroups) {
   }
 }
 
+TEST(EngineProperties, TheDispatchersTwoWalksGiveWhatTheOneWalkGives) {
+  // The dispatcher takes the whole matches from the engine without groups
+  // and the groups of each from a walk begun at its start; the capturing
+  // engine finds both in one walk. Patterns with line anchors in both line
+  // modes, after a newline or another element, from several offsets; and
+  // repeated groups on inputs long enough for the orbit logs to be
+  // shortened.
+  const auto expectSame = [](const Regex& r, const std::u32string& p, const std::u32string& s, Position offset,
+                             char32_t previous) {
+    const Groups one = capture(r, s, offset, previous);
+    EXPECT_EQ(dispatch(r, s, offset, previous), one) << platform::show(p) << " on " << platform::show(s);
+    EXPECT_EQ(handedOver(r, s, offset, previous), one) << platform::show(p) << " on " << platform::show(s);
+  };
+  for (const bool multiline : {false, true}) {
+    for (const auto& [n, inputs] : ostrel_test::generated(multiline ? 26341 : 26342, 120, U"ab\n", 12, true)) {
+      const std::u32string p = ostrel_test::text(n);
+      const Regex r = compile(p, multiline ? kMulti : kSingle);
+      if (regex_isFrontAnchored(r)) continue;
+      for (const std::u32string& s : inputs) {
+        expectSame(r, p, s, 0, U'\n');
+        expectSame(r, p, s, 3, U'a');
+      }
+    }
+  }
+  std::mt19937 g(26343);
+  const std::u32string_view atoms[] = {U"a", U"b", U"(a)", U"(b*)", U"(a|ab)", U"((a)|b)*", U"(ab?)*", U"(b?)", U"(a|b)*b", U"(a|b|ab)*"};
+  for (int round = 0; round < 60; ++round) {
+    std::u32string p;
+    for (std::size_t n = 1 + g() % 3; n > 0; --n) p += atoms[g() % std::size(atoms)];
+    if (g() % 3 == 0) p = U"(" + p + U")|" + std::u32string(atoms[g() % std::size(atoms)]);
+    const Regex r = compile(p);
+    std::u32string s;
+    for (std::size_t len = round % 4 == 0 ? 150 + g() % 200 : g() % 12; len > 0; --len) s += U"ab"[g() % 3 % 2];
+    expectSame(r, p, s, 0, U'\n');
+  }
+}
+
 TEST(EngineProperties, TheCapturingEnginesReadEachElementOnceAndOnlyAsFarAsNeeded) {
   for (const auto& [n, inputs] : ostrel_test::generated(26121, 150, U"abc", 10)) {
     const std::u32string p = ostrel_test::text(n);
@@ -192,6 +276,10 @@ TEST(EngineProperties, TheCapturingEnginesReadEachElementOnceAndOnlyAsFarAsNeede
       {
         const auto c = ostrel_test::counted(s);
         ostrel_test::expectReadsBounded(n, s, c, Engine::runCapturingEngine(r, 0, U'\n', c.input));
+      }
+      if (!regex_isFrontAnchored(r)) {  // the dispatcher's two walks read no further
+        const auto c = ostrel_test::counted(s);
+        ostrel_test::expectReadsBounded(n, s, c, Engine::execMatch(r, 0, U'\n', c.input));
       }
       {
         const auto c = ostrel_test::counted(s);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <suite_test/ErrorText.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -318,7 +319,7 @@ struct Generation {
 Generation generation(const std::vector<std::pair<Position, std::optional<Orbits>>>& states) {
   Generation r;
   for (std::size_t i = 0; i < states.size(); ++i) {
-    r.g.m_pos.push_back(tags({states[i].first, 0, 0}));
+    r.g.m_pos.push_back(std::make_unique<TagArray>(tags({states[i].first, 0, 0})));
     OrbitTable log = platform::intmap::singleton(7, orbit(true, 0, 42, {1}));  // another tag: never touched
     if (states[i].second) log = platform::intmap::insert(2, *states[i].second, log);
     r.g.m_orbit.push_back(log);

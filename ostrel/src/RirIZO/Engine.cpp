@@ -12,10 +12,13 @@
 #include "Walk.hpp"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -51,6 +54,7 @@ class CaptureRun {
     const auto& tags = regex_tags(r);
     for (Tag t = tags.bounds().first; t <= tags.bounds().second; ++t)
       if (tags.unsafeAt(t - tags.bounds().first) == OP::Orbit) orbitTags_.push_back(t);
+    orbits_ = !orbitTags_.empty();
     nTags_ = blank().count();
     spare_.reserve(kSpares);
     a_ = &scratch_._s_1;
@@ -99,13 +103,55 @@ class CaptureRun {
       const Transition& tr = detail::transitionFor(s, *c);
       const DFA d2 = trans_single(tr);
       if (d_id(d2).empty()) break;
-      step(tr, d2, false);
+      stepFront(tr, d2);
       dfa_ = d2;
       p_ = detail::nextPosition(p_);
       previous_ = *c;
     }
     if (!winner) return {};
     return {Winner::buildMatchArray(regex_groups(regex_), *winner)};
+  }
+
+  /// The tags of the match [start, end) that a walk without groups found,
+  /// matches asked for in order: the walk goes on from the end of the last
+  /// one to `start` (so the element before it is known), then walks the one
+  /// attempt begun there, as the front-anchored engine does, to `end`, and
+  /// takes the best accepting attempt there. The leftmost-longest match
+  /// begun at `start` is the longest begun there, so these are its groups.
+  /// The array is this run's, overwritten by the next call or step.
+  const TagArray& groupsOf(Position start, Position end) {
+    skipTo(start);
+    dfa_ = regex_dfa(regex_);
+    spawn(*a_, init_, p_);
+    for (const DTSimple* node = &resolveHere(d_dt(dfa_));;) {
+      const DTSimple& s = *node;
+      if (p_ == end) {
+        const TagArray* pos = nullptr;
+        const Instructions* ins = nullptr;
+        if (flatTable(s).win.size() == 1) {  // one accepting attempt: nothing to compare
+          const auto& [i, in] = *s.dt_win.begin();
+          if (const std::unique_ptr<TagArray>& a = a_->m_pos[slot(i)]) pos = a.get(), ins = &in;
+        } else if (!platform::intmap::null(s.dt_win)) {
+          if (const Accepting* b = best(s.dt_win, false)) pos = b->pos, ins = b->ins;
+        }
+        if (!pos) engineInternalError(module_, messages::newWinnerThenProceed1);
+        // The attempt is done with: its array takes the updates of its
+        // acceptance where it stands (the next call spawns afresh).
+        apply(*pos, *ins);
+        return *pos;
+      }
+      const std::optional<char32_t> c = cur_.step();
+      if (!c) engineInternalError(module_, messages::newWinnerThenProceed1);
+      const FrontMove& mv = moveFor(s, *c);
+      if (mv.one)
+        stepLone(*mv.one, mv.next);
+      else
+        step(*mv.tr, mv.next, false);
+      dfa_ = mv.next;
+      p_ = detail::nextPosition(p_);
+      previous_ = *c;
+      node = mv.node2 ? mv.node2 : &resolveHere(d_dt(dfa_));
+    }
   }
 
  private:
@@ -115,6 +161,19 @@ class CaptureRun {
   std::size_t slot(Index k) const { return static_cast<std::size_t>(k - low_); }
   void put(const TagArray& a, Tag t, Position v) { a.unsafeWrite(t - tagLow_, v); }
   Position get(const TagArray& a, Tag t) { return a.unsafeRead(t - tagLow_); }
+
+  /// Moves the cursor on to position `to` (not before p), keeping the
+  /// element before it.
+  void skipTo(Position to) {
+    std::int64_t n = to - p_;
+    if (n <= 0) return;
+    if constexpr (std::is_same_v<C, Input::BytesCursor>) {
+      cur_.skip(n, previous_);
+    } else {
+      for (; n > 0; --n) previous_ = *cur_.step();
+    }
+    p_ = to;
+  }
 
   /// The node of d at the current element; a tree that tests only line
   /// starts is decided without asking the tests.
@@ -128,8 +187,8 @@ class CaptureRun {
   }
 
   const TagArray& arrayOf(MScratch& g, Index k) {
-    std::optional<TagArray>& a = g.m_pos[slot(k)];
-    if (!a) a = newTagArray(regex_b_tags(regex_));
+    std::unique_ptr<TagArray>& a = g.m_pos[slot(k)];
+    if (!a) a = std::make_unique<TagArray>(newTagArray(regex_b_tags(regex_)));
     return *a;
   }
   /// A fresh attempt in state k, beginning at `start`.
@@ -137,7 +196,7 @@ class CaptureRun {
     const TagArray& a = arrayOf(g, k);
     copyInto(blank(), a);
     put(a, 0, start);
-    g.m_orbit[slot(k)] = OrbitTable{};
+    if (orbits_) g.m_orbit[slot(k)] = OrbitTable{};
   }
   /// The start state's attempt begins afresh at p (the walk is idle): after
   /// the first time only its start moves.
@@ -176,13 +235,13 @@ class CaptureRun {
     wins_.clear();
     empties_.clear();
     for (const auto& [i, ins] : win) {
-      const std::optional<TagArray>& pos = a_->m_pos[slot(i)];
+      const std::unique_ptr<TagArray>& pos = a_->m_pos[slot(i)];
       if (!pos) engineInternalError(module_, messages::newWinnerThenProceed1);
       if (splitEmpty && get(*pos, 0) >= p_) {
         empties_.push_back(Accepting{&*pos, &ins, {}});
       } else {
         const OrbitTable& log = a_->m_orbit[slot(i)];
-        wins_.push_back(Accepting{&*pos, &ins, ins.newOrbits ? applyOrbitChanges(*ins.newOrbits, p_, log) : log});
+        wins_.push_back(Accepting{&*pos, &ins, !orbits_ ? OrbitTable{} : ins.newOrbits ? applyOrbitChanges(*ins.newOrbits, p_, log) : log});
       }
     }
     if (wins_.empty()) return nullptr;
@@ -215,7 +274,7 @@ class CaptureRun {
       pushWinner(std::move(w), q, &spare_);
       const std::vector<Index>& ids = d_ids(dfa_);
       auto inside = [&](Index k) {
-        const std::optional<TagArray>& pos = a_->m_pos[slot(k)];
+        const std::unique_ptr<TagArray>& pos = a_->m_pos[slot(k)];
         if (!pos) engineInternalError(module_, messages::newWinnerThenProceed2);
         const Position sk = get(*pos, 0);
         return start < sk && sk < p_;
@@ -269,6 +328,7 @@ class CaptureRun {
     idleFresh_ = false;
     const std::vector<FlatHow>& how = flatHow(tr);
     const std::size_t n = how.size();
+
     Position m = kNone;
     for (std::size_t i = 0; i < n;) {
       const Index d = how[i].dest;
@@ -307,15 +367,72 @@ class CaptureRun {
       const TagArray& to = arrayOf(*b_, d);
       copyInto(*bestPos, to);
       apply(to, *best->instructions);
-      b_->m_orbit[slot(d)] = *bestLog;
+      if (orbits_) b_->m_orbit[slot(d)] = *bestLog;
       m = std::min(m, get(to, 0));
     }
+
     std::swap(a_, b_);
     return m;
   }
+  /// A step of the front-anchored walk (no fresh attempts). When one
+  /// attempt goes on to one state, its array is handed over to that state
+  /// and updated there; otherwise as `step`.
+  void stepFront(const Transition& tr, DFA d2) {
+    if (const FlatHow* one = lone(flatHow(tr)))
+      stepLone(*one, d2);
+    else
+      step(tr, d2, false);
+  }
+  /// The entry of the one attempt a front walk's step takes on, if it takes
+  /// on one alone (fresh attempts left out).
+  static const FlatHow* lone(const std::vector<FlatHow>& how) {
+    const FlatHow* one = nullptr;
+    for (const FlatHow& h : how) {
+      if (h.source < 0) continue;
+      if (one) return nullptr;
+      one = &h;
+    }
+    return one;
+  }
+  /// The step of `one` alone into d2: its array handed over and updated.
+  void stepLone(const FlatHow& one_, DFA d2) {
+    const FlatHow* one = &one_;
+    if (orbits_ && p_ % 100 == 99) Winner::compressOrbits(*a_, d_id(dfa_), p_, orbitTags_, low_, module_);
+    const std::size_t from = slot(one->source), into = slot(one->dest);
+    if (!a_->m_pos[from]) missingSource(one->source, d2, one->dest);
+    if (orbits_) b_->m_orbit[into] = logAfter(*one, bestLog_);
+    std::swap(a_->m_pos[from], b_->m_pos[into]);
+    apply(*b_->m_pos[into], *one->instructions);
+    std::swap(a_, b_);
+  }
+
+  /// What a front walk's step on c from node s leads to, kept per run in a
+  /// small table (a walk of many matches takes the same steps again and
+  /// again): the next state, the transition and its lone entry, if any.
+  struct FrontMove {
+    const DTSimple* node = nullptr;
+    char32_t c = 0;
+    DFA next;
+    const Transition* tr = nullptr;
+    const FlatHow* one = nullptr;
+    const DTSimple* node2 = nullptr;  // the next state's node when its tree tests nothing
+  };
+  const FrontMove& moveFor(const DTSimple& s, char32_t c) {
+    const std::size_t h = ((reinterpret_cast<std::uintptr_t>(&s) >> 4) ^ (c * 0x9E3779B1u)) % kMoves;
+    FrontMove& m = moves_[h];
+    if (m.node == &s && m.c == c) [[likely]]
+      return m;
+    const Transition& tr = detail::transitionFor(s, c);
+    const DFA next = trans_single(tr);
+    const FlatHow* one = lone(flatHow(tr));
+    m = FrontMove{&s, c, next, &tr, one, Common::asTesting(d_dt(next)) ? nullptr : Common::asSimple(d_dt(next))};
+    return m;
+  }
+
   /// The orbit log a step from h's source gives: the source's own, or, when
   /// the step changes orbits, the changed one built in `scratch`.
   const OrbitTable& logAfter(const FlatHow& h, OrbitTable& scratch) {
+    if (!orbits_) return noLog_;  // nothing reads the logs
     const OrbitTable& log = a_->m_orbit[slot(h.source)];
     if (!h.instructions->newOrbits) return log;
     scratch = applyOrbitChanges(*h.instructions->newOrbits, p_, log);
@@ -366,6 +483,12 @@ class CaptureRun {
   MScratch* a_;  // the live attempts
   MScratch* b_;  // the attempts being made
   std::vector<Tag> orbitTags_;
+  static constexpr std::size_t kMoves = 128;
+  std::array<FrontMove, kMoves> moves_{};
+  // Whether the regex has orbit tags: without them no comparison reads an
+  // orbit log, and the logs are neither made nor copied.
+  bool orbits_ = false;
+  const OrbitTable noLog_;
   std::int64_t nTags_;
   std::vector<Accepting> wins_, empties_;
   OrbitTable bestLog_, candLog_;  // changed logs of the step's best and latest candidate
@@ -379,6 +502,59 @@ template <class C>
 MatchList runAll(const Regex& r, Position offset, char32_t previous, C cur) {
   auto run = std::make_shared<CaptureRun<C>>(r, offset, previous, std::move(cur), EngineModule::Engine);
   return MatchList::fromProducer([run] { return run->next(); });
+}
+
+/// Every match with its groups in two walks: the whole matches from the
+/// walk without groups, batch by batch as it releases them, and the groups
+/// of each from a walk of its own attempt alone (CaptureRun::groupsOf).
+template <class In>
+MatchList runTwoWalks(const Regex& r, Position offset, char32_t previous, In input) {
+  using C = decltype(detail::cursorFor(input));
+  auto groups = std::make_shared<CaptureRun<C>>(r, offset, previous, detail::cursorFor(input), EngineModule::Engine);
+  return MatchList::fromProducer([groups, table = regex_groups(r),
+                                  whole = Engine_NC::execMatch(r, offset, previous, input)]() mutable {
+    const MatchList::Batch& b = whole.batch();
+    std::vector<MatchArray> out;
+    if (!b.rest) return out;
+    out.reserve(b.matches.size());
+    for (const MatchArray& m : b.matches) {
+      const auto [start, length] = m.unsafeAt(0);
+      out.push_back(Winner::buildMatchArray(table, groups->groupsOf(start, start + length)));
+    }
+    MatchList next = *b.rest;  // let go of the batch just read
+    whole = std::move(next);
+    return out;
+  });
+}
+
+/// The same, one match at a time to `use`, without match arrays or batches.
+template <class In>
+void eachTwoWalks(const Regex& r, Position offset, char32_t previous, In input, const MatchFn& use) {
+  using C = decltype(detail::cursorFor(input));
+  CaptureRun<C> groups(r, offset, previous, detail::cursorFor(input), EngineModule::Engine);
+  const auto [tagLow, tagHigh] = regex_b_tags(r);
+  const Winner::GroupSpans spansOf(regex_groups(r), tagHigh < tagLow ? 0 : tagHigh - tagLow + 1);
+  std::vector<std::pair<Position, std::int64_t>> spans;
+  Engine_NC::eachMatch(r, offset, previous, input, [&](Position start, std::int64_t length) {
+    spansOf(groups.groupsOf(start, start + length), spans);
+    use(std::span<const std::pair<Position, std::int64_t>>(spans));
+  });
+}
+
+/// Every match of `ms` to `use`, each batch let go once read.
+void eachOfList(MatchList ms, const MatchFn& use) {
+  std::vector<std::pair<Position, std::int64_t>> spans;
+  for (;;) {
+    const MatchList::Batch& b = ms.batch();
+    if (!b.rest) return;
+    for (const MatchArray& m : b.matches) {
+      spans.resize(static_cast<std::size_t>(m.count()));
+      for (std::int64_t k = 0; k < m.count(); ++k) spans[static_cast<std::size_t>(k)] = m.unsafeAt(k);
+      use(std::span<const std::pair<Position, std::int64_t>>(spans));
+    }
+    MatchList next = *b.rest;
+    ms = std::move(next);
+  }
 }
 
 template <class C>
@@ -401,9 +577,16 @@ namespace Engine {
     const bool groups = regex_groups(r).bounds().first <= regex_groups(r).bounds().second;                     \
     if (captureGroups(regex_execOptions(r)) && groups)                                                         \
       return regex_isFrontAnchored(r) ? runFront(r, offset, previous, detail::cursorFor(input))                \
-                                      : runAll(r, offset, previous, detail::cursorFor(input));                 \
+                                      : runTwoWalks(r, offset, previous, input);                               \
     return regex_isFrontAnchored(r) ? Engine_NC_FA::execMatch(r, offset, previous, input)                      \
                                     : Engine_NC::execMatch(r, offset, previous, input);                        \
+  }                                                                                                            \
+  void eachMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input,                 \
+                 const MatchFn& use) {                                                                         \
+    const bool groups = regex_groups(r).bounds().first <= regex_groups(r).bounds().second;                     \
+    if (captureGroups(regex_execOptions(r)) && groups && !regex_isFrontAnchored(r))                            \
+      return eachTwoWalks(r, offset, previous, input, use);                                                    \
+    eachOfList(execMatch(r, offset, previous, input), use);                                                   \
   }                                                                                                            \
   void eachWholeMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input,            \
                       const WholeMatchFn& use) {                                                               \

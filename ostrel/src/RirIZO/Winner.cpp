@@ -237,35 +237,107 @@ void compressOrbits(MScratch& g, const StateSet& states, Position offset, std::s
 
 // ---- the match array ----------------------------------------------------------------------
 
-MatchArray groupsFromTags(const GroupTable& groups, const TagArray& pos) {
+namespace {
+
+/// The spans of `pos` for 0..upper of `groups`, each through `put(k, span)`
+/// (every entry written, then some again), read back through `get(k)`;
+/// gives the count.
+template <class Put, class Get>
+std::int64_t fillGroups(const GroupTable& groups, const TagArray& pos, Put&& put, Get&& get) {
   using Span = std::pair<Position, std::int64_t>;
   const GroupIndex n = groups.upper();
   if (n < 0) DAB::indexError(0, 0);  // entry 0 is always written
   const std::int64_t count = n + 1;
-  // Written in place into the array's own storage.
-  auto slots = std::make_shared<DAB::detail::Slots<Span>>(static_cast<std::size_t>(count));
-  auto& out = *slots;
-  for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) out[k].value = Span{-1, 0};
+  for (std::int64_t k = 0; k < count; ++k) put(k, Span{-1, 0});
   auto length = [](Position from, Position to) {  // wraps rather than overflow
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from));
   };
   const Position p0 = tagAt(pos, 0);
-  out[0].value = Span{p0, length(p0, tagAt(pos, 1))};
+  put(0, Span{p0, length(p0, tagAt(pos, 1))});
   for (GroupIndex i = 1; i <= n; ++i) {
     const std::vector<GroupInfo>& infos = groups.unsafeAt(DAB::safeIndex(groups.bounds(), groups.count(), i));
     for (const GroupInfo& g : infos) {
       if (tagAt(pos, g.flagTag) == -1) continue;
       const Position start = tagAt(pos, g.startTag), stop = tagAt(pos, g.stopTag);
       if (g.parentIndex < 0 || g.parentIndex >= count) DAB::indexError(g.parentIndex, count);
-      const auto [ps, pl] = *out[static_cast<std::size_t>(g.parentIndex)].value;
+      const auto [ps, pl] = get(g.parentIndex);
       if (ps < 0 || pl < 0 || start < ps) continue;
       // The group's own start plus the parent's length must reach its end.
       if (static_cast<__int128>(start) + pl < stop) continue;
-      out[static_cast<std::size_t>(i)].value = Span{start, length(start, stop)};
+      put(i, Span{start, length(start, stop)});
       break;
     }
   }
+  return count;
+}
+
+}  // namespace
+
+MatchArray groupsFromTags(const GroupTable& groups, const TagArray& pos) {
+  using Span = std::pair<Position, std::int64_t>;
+  const GroupIndex n = groups.upper();
+  if (n < 0) DAB::indexError(0, 0);
+  // Written in place into the array's own storage.
+  auto slots = std::make_shared<DAB::detail::Slots<Span>>(static_cast<std::size_t>(n + 1));
+  auto& out = *slots;
+  const std::int64_t count = fillGroups(
+      groups, pos, [&out](std::int64_t k, Span v) { out[static_cast<std::size_t>(k)].value = v; },
+      [&out](std::int64_t k) { return *out[static_cast<std::size_t>(k)].value; });
   return MatchArray(0, n, count, std::move(slots));
+}
+
+void groupsInto(const GroupTable& groups, const TagArray& pos, std::vector<std::pair<Position, std::int64_t>>& out) {
+  const GroupIndex n = groups.upper();
+  out.resize(n < 0 ? 0 : static_cast<std::size_t>(n) + 1);
+  fillGroups(
+      groups, pos, [&out](std::int64_t k, std::pair<Position, std::int64_t> v) { out[static_cast<std::size_t>(k)] = v; },
+      [&out](std::int64_t k) { return out[static_cast<std::size_t>(k)]; });
+}
+
+GroupSpans::GroupSpans(const GroupTable& groups, std::int64_t tagCount) : groups_(groups), tagCount_(tagCount) {
+  const GroupIndex n = groups.upper();
+  if (n < 0 || tagCount < 2) {
+    checked_ = false;
+    return;
+  }
+  const auto inRange = [tagCount](Tag t) { return t >= 0 && t < tagCount; };
+  first_.assign(static_cast<std::size_t>(n) + 2, 0);
+  for (GroupIndex i = 1; i <= n; ++i) {
+    first_[static_cast<std::size_t>(i)] = records_.size();
+    for (const GroupInfo& g : groups.unsafeAt(DAB::safeIndex(groups.bounds(), groups.count(), i))) {
+      checked_ = checked_ && inRange(g.flagTag) && inRange(g.startTag) && inRange(g.stopTag) && g.parentIndex >= 0 &&
+                 g.parentIndex <= n;
+      records_.push_back(Record{static_cast<std::size_t>(i), g.flagTag, g.startTag, g.stopTag,
+                                static_cast<std::size_t>(g.parentIndex)});
+    }
+  }
+  first_[static_cast<std::size_t>(n) + 1] = records_.size();
+}
+
+void GroupSpans::operator()(const TagArray& pos, std::vector<std::pair<Position, std::int64_t>>& out) const {
+  if (!checked_ || pos.count() != tagCount_) return groupsInto(groups_, pos, out);
+  // The same choice as groupsInto, on records whose tags are known to be in range.
+  using Span = std::pair<Position, std::int64_t>;
+  auto length = [](Position from, Position to) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from));
+  };
+  const std::size_t count = first_.size() - 1;
+  out.resize(count);
+  for (Span& x : out) x = Span{-1, 0};
+  const Position p0 = pos.unsafeRead(0);
+  out[0] = Span{p0, length(p0, pos.unsafeRead(1))};
+  for (std::size_t i = 1; i < count; ++i) {
+    for (std::size_t k = first_[i]; k < first_[i + 1]; ++k) {
+      const Record& g = records_[k];
+      if (pos.unsafeRead(g.flag) == -1) continue;
+      const Position start = pos.unsafeRead(g.start), stop = pos.unsafeRead(g.stop);
+      const auto [ps, pl] = out[g.parent];
+      if (ps < 0 || pl < 0 || start < ps) continue;
+      if (static_cast<__int128>(start) + pl < stop) continue;
+      out[i] = Span{start, length(start, stop)};
+      break;
+    }
+  }
 }
 
 }  // namespace Text::Regex::ZOVI::RirIZO::Winner

@@ -14,7 +14,15 @@
 // Engine_NC_FA.hpp), whose match arrays hold element 0 only.
 // `runCapturingEngine` runs this engine whatever the regex's options.
 // `eachWholeMatch` gives the whole matches, groups aside, to a function as
-// offset and length, in order, without making match arrays.
+// offset and length, in order, without making match arrays. `eachMatch`
+// gives the matches of `execMatch`, in order, each as the spans of its
+// match array; with groups and a regex not front-anchored it makes no match
+// arrays or batches on the way (otherwise it reads `execMatch`'s list).
+//
+// With groups, the matches of a regex that is not front-anchored are found
+// in two walks: the whole matches by the engine without groups, then the
+// groups of each by a walk of the one attempt begun at its start, up to its
+// end. `runCapturingEngine` finds both in one walk; the results are equal.
 //
 // Offsets count from the start of the whole text: `offset` is that of the
 // input's first element and `previous` the character before it (newline at
@@ -38,7 +46,9 @@ namespace Text::Regex::ZOVI::RirIZO::Engine {
   OSTREL_API MatchList execMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input); \
   OSTREL_API MatchList runCapturingEngine(const Common::Regex& r, Common::Position offset, char32_t previous, In input); \
   OSTREL_API void eachWholeMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input, \
-                                 const WholeMatchFn& use);
+                                 const WholeMatchFn& use);                                                   \
+  OSTREL_API void eachMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input,      \
+                            const MatchFn& use);
 OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DECL)
 #undef OSTREL_ENGINE_DECL
 

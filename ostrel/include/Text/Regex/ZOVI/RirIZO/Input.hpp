@@ -110,6 +110,16 @@ class BytesCursor {
     n_ -= k;
     return k;
   }
+  /// Steps over the next `k` bytes, at most to the end; gives how many, the
+  /// last of them in `last` (untouched when none).
+  std::int64_t skip(std::int64_t k, char32_t& last) noexcept {
+    if (k > n_) k = n_;
+    if (k <= 0) return 0;
+    p_ += k;
+    n_ -= k;
+    last = char32_t{p_[-1]};
+    return k;
+  }
   /// What is left: a view of the same buffer.
   platform::ByteString rest() const { return s_.unsafeSlice(s_.length() - n_, n_); }
 

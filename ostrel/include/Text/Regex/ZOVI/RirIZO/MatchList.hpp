@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -82,6 +83,10 @@ struct MatchList::Batch {
 
 /// What takes whole matches one at a time: offset and length.
 using WholeMatchFn = std::function<void(Common::Position, std::int64_t)>;
+/// What takes matches one at a time, as the elements of their match arrays:
+/// (offset, length) of the whole match, then of each group. The spans are
+/// the caller's only during the call.
+using MatchFn = std::function<void(std::span<const std::pair<Common::Position, std::int64_t>>)>;
 
 /// A match array of element 0 only: (start, stop - start).
 OSTREL_API MatchArray wholeMatch(Common::Position start, Common::Position stop);

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -91,13 +92,15 @@ OSTREL_API void copyTags(const TagArray& from, const TagArray& to);
 // ---- the records ----------------------------------------------------------------------
 
 /// One per-position table of threads, indexed by NFA state offset (state -
-/// low bound): the tag array of the state's history (absent until the first
-/// history of the state is stored) and its orbit log.
+/// low bound): the tag array of the state's history (absent, null, until the
+/// first history of the state is stored) and its orbit log. Each array is
+/// held by pointer, so that a step can hand one from a state of one table to
+/// a state of the other without copying it.
 struct MScratch {
-  std::vector<std::optional<TagArray>> m_pos;
+  std::vector<std::unique_ptr<TagArray>> m_pos;
   std::vector<OrbitTable> m_orbit;
 };
-inline std::vector<std::optional<TagArray>>& m_pos(MScratch& s) noexcept { return s.m_pos; }
+inline std::vector<std::unique_ptr<TagArray>>& m_pos(MScratch& s) noexcept { return s.m_pos; }
 inline std::vector<OrbitTable>& m_orbit(MScratch& s) noexcept { return s.m_orbit; }
 
 struct WScratch {

@@ -126,6 +126,31 @@ OSTREL_API void compressOrbits(MScratch& g, const StateSet& states, Position off
 /// parent took part, and which starts no earlier than the parent and is no
 /// longer than it (its own start plus the parent's length reaches its end).
 OSTREL_API MatchArray groupsFromTags(const GroupTable& groups, const TagArray& pos);
+/// The same spans written into `out` (resized to the group count), for a
+/// caller that reads them at once and keeps no array.
+OSTREL_API void groupsInto(const GroupTable& groups, const TagArray& pos, std::vector<std::pair<Position, std::int64_t>>& out);
+
+/// `groupsInto` for the many tag arrays of one run: the group table is read
+/// once, into a flat list of records. Arrays of another count, or a table
+/// naming a tag or parent out of range, are handed to `groupsInto` (which
+/// raises its errors).
+class GroupSpans {
+ public:
+  OSTREL_API GroupSpans(const GroupTable& groups, std::int64_t tagCount);
+  OSTREL_API void operator()(const TagArray& pos, std::vector<std::pair<Position, std::int64_t>>& out) const;
+
+ private:
+  struct Record {
+    std::size_t group;
+    Tag flag, start, stop;
+    std::size_t parent;
+  };
+  GroupTable groups_;
+  std::int64_t tagCount_;
+  bool checked_ = true;            // every record's tags and parent in range
+  std::vector<Record> records_;    // by group, then in the table's order
+  std::vector<std::size_t> first_; // per group 0..n + 1: its first record
+};
 inline MatchArray buildMatchArray(const GroupTable& groups, const TagArray& pos) { return groupsFromTags(groups, pos); }
 
 }  // namespace Text::Regex::ZOVI::RirIZO::Winner
