@@ -335,7 +335,7 @@ Array::Array<L<K, V>> updateWithRaw(F&& f, const K& k, const Array::Array<L<K, V
 
 /// `lookup#`: the stored value, or null; no allocation.
 template <class K, class V>
-[[gnu::always_inline]] inline const V* lookupRaw(const K& k, const HashMap<K, V>& m) {
+const V* lookupRaw(const K& k, const HashMap<K, V>& m) {
   return detail::Lookup<K, V>::find(hash(k), k, m).value;
 }
 /// `lookupRecordCollision#`.

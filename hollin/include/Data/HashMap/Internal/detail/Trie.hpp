@@ -702,12 +702,13 @@ struct Trie {
 /// processor overlaps the lookups of such a loop as far as each one is short
 /// and its branches are predicted.
 ///
-/// A level tests the key's bit in the bitmap, then in the inline-leaf map,
-/// and goes down to the child's handle: under a `Full` node its place is the
-/// sub-key itself (the test of the kind is predicted, so the handle is read
-/// without waiting for the node's words), under a sparse node the count of
-/// the bits below. A leaf is tested by its hash first, then its key; a
-/// collision node is the one rare path, out of line.
+/// A level tests the key's bit in the inline-leaf map first (an inline leaf
+/// ends the walk), then goes down to the child's handle: under a `Full` node
+/// its place is the sub-key itself (the test of the kind is predicted, so the
+/// handle is read without waiting for the node's bitmap), under a sparse node
+/// the count of the bitmap's bits below, after the test that the bit is
+/// there. A leaf is tested by its hash first, then its key; a collision node
+/// is the one rare path, out of line.
 template <class K, class V>
 struct Lookup {
   using M = HashMap<K, V>;
@@ -720,6 +721,7 @@ struct Lookup {
     std::memcpy(&w, p + off, sizeof w);
     return w;
   }
+  /// The hash word of a leaf or a collision.
   static Hash hashAt(const char* p) noexcept {
     Hash w;
     std::memcpy(&w, p + 8, sizeof w);
@@ -732,26 +734,31 @@ struct Lookup {
   // BitmapIndexed (1) and Full (3) are the odd kinds and share one layout.
   static bool isBranch(const char* p) noexcept { return static_cast<std::uint8_t>(kindOf(p)) & 1u; }
 
-  [[gnu::always_inline]] static LookupPos<V> find(Hash h, const K& k, const M& m) {
+  static LookupPos<V> find(Hash h, const K& k, const M& m) {
     const char* p = reinterpret_cast<const char*>(m.node());
     if (!isBranch(p)) [[unlikely]]
       return atNode(h, k, p);
     Hash hs = h;  // the hash shifted to the current level
     for (;;) {
-      std::uint32_t bit = 1u << (hs & 31), b = u32At(p, 8);
-      if (!(b & bit)) return {nullptr, 0};
+      std::uint32_t bit = 1u << (hs & 31);
       if constexpr (T::inlineLeaves) {
         std::uint32_t inl = u32At(p, 12);
         if (inl & bit) {
           const auto* l = reinterpret_cast<const LeafNode*>(
-              p + 16 + sizeof(M) * static_cast<unsigned>(std::popcount(b)) +
+              p + 16 + sizeof(M) * static_cast<unsigned>(std::popcount(u32At(p, 8))) +
               sizeof(LeafNode) * static_cast<unsigned>(std::popcount(inl & (bit - 1))));
           if (l->hash == h && k == l->rec.key) return {&l->rec.value, -1};
           return {nullptr, 0};
         }
       }
-      unsigned i = kindOf(p) == Kind::Full ? static_cast<unsigned>(hs & 31)
-                                           : static_cast<unsigned>(std::popcount(b & (bit - 1)));
+      unsigned i;
+      if (kindOf(p) == Kind::Full) {
+        i = static_cast<unsigned>(hs & 31);
+      } else {
+        std::uint32_t b = u32At(p, 8);
+        if (!(b & bit)) return {nullptr, 0};
+        i = static_cast<unsigned>(std::popcount(b & (bit - 1)));
+      }
       p = childAt(p, i);
       hs >>= bitsPerSubkey;
       if (!isBranch(p)) return atNode(h, k, p);
@@ -760,7 +767,7 @@ struct Lookup {
 
   /// The lookup at a node that is not a branch: a leaf or a collision
   /// (Empty has no hash word).
-  [[gnu::always_inline]] static LookupPos<V> atNode(Hash h, const K& k, const char* p) {
+  static LookupPos<V> atNode(Hash h, const K& k, const char* p) {
     Kind kind = kindOf(p);
     if (kind == Kind::Leaf) {
       const auto* l = reinterpret_cast<const LeafNode*>(p);
