@@ -174,6 +174,44 @@ TEST(Trie, LookupPositionsAndKeyComparisons) {
   EXPECT_EQ(H::size(build({key(1, 7), key(2, 7), key(3, 7), key(4), key(5)})), 5);
 }
 
+// One map with every way down: a Full root of inline leaves, sparse
+// branches below it, a collision beside a leaf, and a chain to the last
+// level (hashes apart only in their top bits).
+TEST(Trie, LookupThroughEveryKindOfNode) {
+  std::vector<HK> keys = range(0, 31);
+  const std::uint64_t top2 = 2 | (1ULL << 62), top3 = 2 | (1ULL << 63);
+  for (HK k : {key(40, 32), key(41, 33), key(42, 33), key(51, top2), key(52, top3)}) keys.push_back(k);
+  Map m = build(keys);
+  ASSERT_EQ(m.kind(), H::Kind::Full);
+  EXPECT_EQ(shape(m).substr(0, 22), "F(B3(L0,L40),B3(L1,C(4");
+  for (const HK& k : keys) {
+    SCOPED_TRACE(k.id);
+    H::LookupPos<std::int64_t> r = H::lookupRecordCollisionRaw(k.h, k, m);
+    ASSERT_NE(r.value, nullptr);
+    EXPECT_EQ(*r.value, k.id);
+    EXPECT_EQ(r.position, k.id == 41 ? 0 : k.id == 42 ? 1 : -1);
+  }
+  struct Miss {
+    HK k;
+    std::vector<std::pair<int, int>> compared;
+  };
+  const std::vector<Miss> misses = {
+      {key(60, 64), {}},                    // no such sub-key under a sparse branch
+      {key(61, 32 | 0x400), {}},            // an inline leaf of another hash
+      {key(62, 33), {{62, 41}, {62, 42}}},  // the collision's hash, another key
+      {key(63, 33 | 0x400), {}},            // the collision's place, another hash
+      {key(64, 3 | (1ULL << 63)), {}},      // a leaf of the Full root, another hash
+      {key(65, 2 | (3ULL << 60)), {}},      // the last level, a sub-key not there
+      {key(66, top3), {{66, 52}}},          // the last level, the leaf's hash
+  };
+  for (const Miss& x : misses) {
+    SCOPED_TRACE(x.k.id);
+    eqLog().clear();
+    EXPECT_FALSE(H::member(x.k, m));
+    EXPECT_EQ(eqLog(), x.compared);
+  }
+}
+
 TEST(Trie, ErrorsCarryTheirCallSites) {
   Map e;
   try {

@@ -157,6 +157,8 @@ class HashMap;
 namespace detail {
 template <class K, class V>
 struct Trie;
+template <class K, class V>
+struct Lookup;
 }
 
 /// The map: one handle to its root node.
@@ -206,6 +208,7 @@ class HashMap {
 
  private:
   friend struct detail::Trie<K, V>;
+  friend struct detail::Lookup<K, V>;
   static constexpr std::size_t leafOffset = detail::roundUp<alignof(Record)>(16);
   static constexpr std::size_t recordsOffset = detail::roundUp<alignof(Record)>(16);
   struct Adopt {};
@@ -333,23 +336,23 @@ Array::Array<L<K, V>> updateWithRaw(F&& f, const K& k, const Array::Array<L<K, V
 /// `lookup#`: the stored value, or null; no allocation.
 template <class K, class V>
 const V* lookupRaw(const K& k, const HashMap<K, V>& m) {
-  return detail::Trie<K, V>::find(hash(k), k, m).value;
+  return detail::Lookup<K, V>::find(hash(k), k, m).value;
 }
 /// `lookupRecordCollision#`.
 template <class K, class V>
 LookupPos<V> lookupRecordCollisionRaw(Hash h, const K& k, const HashMap<K, V>& m) {
-  return detail::Trie<K, V>::find(h, k, m);
+  return detail::Lookup<K, V>::find(h, k, m);
 }
 template <class K, class V>
 LookupRes<V> lookupRecordCollision(Hash h, const K& k, const HashMap<K, V>& m) {
-  LookupPos<V> r = detail::Trie<K, V>::find(h, k, m);
+  LookupPos<V> r = detail::Lookup<K, V>::find(h, k, m);
   if (!r.value) return Absent{};
   return Present<V>{*r.value, r.position};
 }
 /// `lookup'`.
 template <class K, class V>
 std::optional<V> lookup_(Hash h, const K& k, const HashMap<K, V>& m) {
-  const V* v = detail::Trie<K, V>::find(h, k, m).value;
+  const V* v = detail::Lookup<K, V>::find(h, k, m).value;
   return v ? std::optional<V>(*v) : std::nullopt;
 }
 template <class K, class V>

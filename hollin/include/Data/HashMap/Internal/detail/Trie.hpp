@@ -326,42 +326,6 @@ struct Trie {
     }
   }
 
-  // ---- lookup -------------------------------------------------------------------
-
-  static LookupPos<V> find(Hash h, const K& k, const M& m) {
-    const M* t = &m;
-    Shift s = 0;
-    // BitmapIndexed (1) and Full (3) are the odd kinds and share one layout.
-    while (static_cast<std::uint8_t>(t->kind()) & 1) {
-      Bitmap b = *reinterpret_cast<const std::uint32_t*>(t->bytes() + 8), bit = mask(h, s);
-      if (!(b & bit)) return {nullptr, 0};
-      if constexpr (inlineLeaves) {
-        // An inline leaf is found from the two bitmaps, without its handle.
-        std::uint32_t inl = *reinterpret_cast<const std::uint32_t*>(t->bytes() + 12);
-        if (inl & bit) {
-          auto* l = reinterpret_cast<const LeafNode*>(t->bytes() + 16 + sizeof(M) * std::popcount(b) +
-                                                      sizeof(LeafNode) * std::popcount(inl & (bit - 1)));
-          if (l->hash == h && k == l->rec.key) return {&l->rec.value, -1};
-          return {nullptr, 0};
-        }
-      }
-      t = t->childPtr(16) + sparseIndex(b, bit);
-      s += bitsPerSubkey;
-    }
-    if (t->kind() == Kind::Leaf) {
-      if (t->hash() != h) return {nullptr, 0};
-      const R& r = t->leaf();
-      if (k == r.key) return {&r.value, -1};
-      return {nullptr, 0};
-    }
-    if (t->kind() == Kind::Collision && t->hash() == h) {
-      const R* a = recs(*t);
-      for (std::int64_t i = 0, n = t->node()->count; i < n; ++i)
-        if (k == a[i].key) return {&a[i].value, i};
-    }
-    return {nullptr, 0};
-  }
-
   // ---- insertion -------------------------------------------------------------------
 
   static M two(Shift s, Hash h1, const K& k1, const V& v1, Hash h2, const M& t2) {
@@ -728,6 +692,99 @@ struct Trie {
     if (inlineLeaves && c.kind() == Kind::Leaf) return withChild(t, i, std::move(c));
     *slot = std::move(c);
     return t;
+  }
+};
+
+// ---- lookup ----------------------------------------------------------------------
+
+/// The lookup, compiled into each caller: it is not part of the library's
+/// instantiations, so a loop of lookups runs without calls, and the
+/// processor overlaps the lookups of such a loop as far as each one is short
+/// and its branches are predicted.
+///
+/// A level tests the key's bit in the inline-leaf map first (an inline leaf
+/// ends the walk), then goes down to the child's handle: under a `Full` node
+/// its place is the sub-key itself (the test of the kind is predicted, so the
+/// handle is read without waiting for the node's bitmap), under a sparse node
+/// the count of the bitmap's bits below, after the test that the bit is
+/// there. A leaf is tested by its hash first, then its key; a collision node
+/// is the one rare path, out of line.
+template <class K, class V>
+struct Lookup {
+  using M = HashMap<K, V>;
+  using T = Trie<K, V>;
+  using R = L<K, V>;
+  using LeafNode = typename T::LeafNode;
+
+  static std::uint32_t u32At(const char* p, std::size_t off) noexcept {
+    std::uint32_t w;
+    std::memcpy(&w, p + off, sizeof w);
+    return w;
+  }
+  /// The hash word of a leaf or a collision.
+  static Hash hashAt(const char* p) noexcept {
+    Hash w;
+    std::memcpy(&w, p + 8, sizeof w);
+    return w;
+  }
+  static const char* childAt(const char* p, unsigned i) noexcept {
+    return reinterpret_cast<const char*>(reinterpret_cast<const M*>(p + 16 + sizeof(M) * i)->node());
+  }
+  static Kind kindOf(const char* p) noexcept { return reinterpret_cast<const Header*>(p)->kind; }
+  // BitmapIndexed (1) and Full (3) are the odd kinds and share one layout.
+  static bool isBranch(const char* p) noexcept { return static_cast<std::uint8_t>(kindOf(p)) & 1u; }
+
+  static LookupPos<V> find(Hash h, const K& k, const M& m) {
+    const char* p = reinterpret_cast<const char*>(m.node());
+    if (!isBranch(p)) [[unlikely]]
+      return atNode(h, k, p);
+    Hash hs = h;  // the hash shifted to the current level
+    for (;;) {
+      std::uint32_t bit = 1u << (hs & 31);
+      if constexpr (T::inlineLeaves) {
+        std::uint32_t inl = u32At(p, 12);
+        if (inl & bit) {
+          const auto* l = reinterpret_cast<const LeafNode*>(
+              p + 16 + sizeof(M) * static_cast<unsigned>(std::popcount(u32At(p, 8))) +
+              sizeof(LeafNode) * static_cast<unsigned>(std::popcount(inl & (bit - 1))));
+          if (l->hash == h && k == l->rec.key) return {&l->rec.value, -1};
+          return {nullptr, 0};
+        }
+      }
+      unsigned i;
+      if (kindOf(p) == Kind::Full) {
+        i = static_cast<unsigned>(hs & 31);
+      } else {
+        std::uint32_t b = u32At(p, 8);
+        if (!(b & bit)) return {nullptr, 0};
+        i = static_cast<unsigned>(std::popcount(b & (bit - 1)));
+      }
+      p = childAt(p, i);
+      hs >>= bitsPerSubkey;
+      if (!isBranch(p)) return atNode(h, k, p);
+    }
+  }
+
+  /// The lookup at a node that is not a branch: a leaf or a collision
+  /// (Empty has no hash word).
+  static LookupPos<V> atNode(Hash h, const K& k, const char* p) {
+    Kind kind = kindOf(p);
+    if (kind == Kind::Leaf) {
+      const auto* l = reinterpret_cast<const LeafNode*>(p);
+      if (l->hash == h && k == l->rec.key) return {&l->rec.value, -1};
+      return {nullptr, 0};
+    }
+    if (kind == Kind::Collision) [[unlikely]]
+      return inCollision(h, k, p);
+    return {nullptr, 0};
+  }
+
+  [[gnu::noinline]] static LookupPos<V> inCollision(Hash h, const K& k, const char* p) {
+    if (hashAt(p) != h) return {nullptr, 0};
+    const auto* a = reinterpret_cast<const R*>(p + M::recordsOffset);
+    for (std::int64_t i = 0, n = reinterpret_cast<const Header*>(p)->count; i < n; ++i)
+      if (k == a[i].key) return {&a[i].value, i};
+    return {nullptr, 0};
   }
 };
 
