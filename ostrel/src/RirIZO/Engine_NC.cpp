@@ -7,9 +7,14 @@
 #include "Walk.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,13 +23,285 @@ namespace Text::Regex::ZOVI::RirIZO {
 namespace {
 using namespace Common;
 
+using detail::IdleBytes;
 using detail::kNone;
+
+/// The table walk. At offset o every live attempt began at or before o;
+/// those that began at o are "fresh" (the attempts started at the element
+/// the walk reads next), the beginnings before o sit in registers, distinct
+/// and ascending. A walk state (`RState`) is a DFA state together with the
+/// rank of each of its NFA states' beginnings: a register, or fresh. The
+/// plain walk only ever compares beginnings and moves them from state to
+/// state, so from a walk state and an element the next walk state and the
+/// moves of the registers follow once and for all. They are found on first
+/// need and kept for the rest of the call; a step then costs a table lookup,
+/// and runs of elements that come back to the same walk state with nothing
+/// moved are stepped over in one go.
+constexpr std::uint16_t kFresh = 0xFFFF;
+constexpr std::uint16_t kAbsent = 0xFFFE;
+constexpr std::size_t kMaxRanked = 0xFFF0;  // NFA states one walk state may rank
+constexpr std::size_t kMaxStates = 2048;    // walk states one call may make
+
+struct RState;
+
+/// The step from a node of a walk state on one transition.
+struct RStep {
+  enum Kind : std::uint8_t {
+    Same,    // the registers stay as they are
+    Append,  // ... and the offset just left becomes the last register
+    Select,  // register j takes candidate sel[j]: register k, or the offset just left (k = count)
+  };
+  RState* next = nullptr;
+  Kind kind = Same;
+  std::vector<std::uint16_t> sel;
+};
+
+/// A Simple' node reached from a walk state.
+struct RNode {
+  const DTSimple* node = nullptr;
+  const FlatTable* table = nullptr;
+  RState* owner = nullptr;
+  bool accepting = false;
+  // Where a step on a run byte comes back to this very node: always
+  // (a tree without tests), or but after a newline (`newlineLeaves`).
+  bool runs = false;
+  bool newlineLeaves = false;
+  // The examine step here, once made (accepting nodes).
+  bool acceptMade = false;
+  bool onlyEmpty = false;      // the best accepting attempt began here
+  std::uint16_t first = 0;     // register of the earliest accepting beginning
+  bool alsoEmpty = false;      // an empty match follows the one that ends here
+  RState* after = nullptr;     // the walk state once pruned (the owner: nothing pruned)
+  bool rebuilt = false;        // `after` is another DFA state
+  std::vector<std::uint16_t> afterSel;  // the registers pruning keeps
+  RNode* afterNode = nullptr;  // not rebuilt: this node of `after`
+  IdleBytes::Bits run{};       // bytes whose step comes back here, nothing moved
+  std::vector<RStep*> steps;   // by index into the table's targets
+  std::vector<std::pair<const Transition*, RStep*>> high;
+};
+
+struct RState {
+  DFA d;
+  std::vector<std::uint16_t> ranks;  // per NFA state of d_ids(d)
+  std::uint16_t regs = 0;
+  // The tree tests the beginning of a line at most: its two nodes.
+  const DTSimple* atStart = nullptr;
+  const DTSimple* elsewhere = nullptr;
+  RNode* nAt = nullptr;
+  RNode* nElse = nullptr;
+  std::vector<RNode*> others;  // a tree with other tests, by node
+};
+
+/// The walk states, nodes and steps of one call, made on first need.
+class RankTables {
+ public:
+  RankTables(const Regex& r, Index init, bool multiline) : regex_(r), init_(init), multiline_(multiline) {}
+
+  /// The walk state of d with `ranks`; null past the limit.
+  RState* intern(DFA d, std::vector<std::uint16_t> ranks, std::uint16_t regs) {
+    auto key = std::make_pair(d.state(), ranks);
+    if (auto it = index_.find(key); it != index_.end()) return it->second;
+    if (states_.size() >= kMaxStates || ranks.size() > kMaxRanked) return nullptr;
+    RState& x = states_.emplace_back();
+    x.d = d;
+    x.ranks = std::move(ranks);
+    x.regs = regs;
+    const LineStartNodes& ls = detail::lineStartNodes(d);
+    x.atStart = ls.atStart;
+    x.elsewhere = ls.elsewhere;
+    index_.emplace(std::move(key), &x);
+    return &x;
+  }
+
+  /// The node s of x.
+  RNode* node(RState* x, const DTSimple* s) {
+    if (x->elsewhere) {
+      RNode*& slot = s == x->elsewhere ? x->nElse : x->nAt;
+      if (!slot) {
+        if (x->atStart == x->elsewhere) {
+          x->nAt = x->nElse = make(x, s, true, false);
+        } else {
+          slot = make(x, s, s == x->elsewhere, multiline_);
+        }
+      }
+      return slot;
+    }
+    for (RNode* n : x->others)
+      if (n->node == s) return n;
+    x->others.push_back(make(x, s, false, false));
+    return x->others.back();
+  }
+
+  /// Makes the examine step of an accepting node; false past the limit.
+  bool makeAccept(RNode* n) {
+    RState* x = n->owner;
+    std::uint16_t first = kFresh, last = 0;
+    bool initWins = false;
+    for (const Index k : n->table->win) {
+      const std::uint16_t r = rankOf(*x, k);
+      if (r == kAbsent) return false;
+      first = std::min(first, r);
+      last = std::max(last, r);
+      initWins = initWins || k == init_;
+    }
+    n->onlyEmpty = first == kFresh;
+    n->first = first;
+    n->alsoEmpty = last == kFresh || initWins;
+    n->after = x;
+    if (!n->onlyEmpty) {
+      // An attempt that began inside the match ending here is dropped; the
+      // start state's attempt begins again here.
+      const std::vector<Index>& ids = d_ids(x->d);
+      std::vector<Index> kept;
+      std::vector<std::uint16_t> ranks;
+      bool changed = false;
+      for (std::size_t i = 0; i < ids.size(); ++i) {
+        const std::uint16_t r = x->ranks[i];
+        if (r <= first || r == kFresh) {
+          kept.push_back(ids[i]);
+          ranks.push_back(r);
+        } else if (ids[i] == init_) {
+          kept.push_back(ids[i]);
+          ranks.push_back(kFresh);
+          changed = true;
+        } else {
+          n->rebuilt = changed = true;
+        }
+      }
+      if (changed) {
+        const std::uint16_t regs = compact(ranks, x->regs, false, n->afterSel);
+        const DFA d = n->rebuilt ? regex_trie(regex_).lookupAsc(std::span<const Index>(kept)) : x->d;
+        if (d_ids(d) != kept) return false;
+        n->after = intern(d, std::move(ranks), regs);
+        if (!n->after) return false;
+        if (!n->rebuilt) n->afterNode = node(n->after, n->node);
+      }
+    }
+    n->acceptMade = true;
+    return true;
+  }
+
+  /// The step from n on transition tr (`at`: its index in the targets, or
+  /// npos for a code above 255); null past the limit or where the DFA does
+  /// not give every NFA state of the next DFA state a beginning.
+  RStep* makeStep(RNode* n, const Transition& tr, std::size_t at) {
+    RState* x = n->owner;
+    const DFA d = trans_many(tr);
+    const std::vector<FlatHow>& how = flatHow(tr);
+    const std::vector<Index>& ids = d_ids(d);
+    const std::uint32_t left = x->regs, fresh = x->regs + 1u;  // candidates: registers, the offset left, fresh
+    std::vector<std::uint32_t> cand(ids.size(), std::numeric_limits<std::uint32_t>::max());
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < how.size();) {
+      const Index dest = how[i].dest;
+      std::uint32_t v = std::numeric_limits<std::uint32_t>::max();
+      for (; i < how.size() && how[i].dest == dest; ++i) {
+        if (how[i].source < 0) {
+          v = std::min(v, fresh);
+          continue;
+        }
+        const std::uint16_t r = rankOf(*x, how[i].source);
+        if (r == kAbsent) return nullptr;
+        v = std::min<std::uint32_t>(v, r == kFresh ? left : r);
+      }
+      while (j < ids.size() && ids[j] < dest) ++j;
+      if (j == ids.size() || ids[j] != dest) return nullptr;
+      cand[j] = v;
+    }
+    std::vector<std::uint16_t> ranks(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      if (cand[i] == std::numeric_limits<std::uint32_t>::max()) return nullptr;
+      ranks[i] = cand[i] == fresh ? kFresh : static_cast<std::uint16_t>(cand[i]);
+    }
+    RStep& s = steps_.emplace_back();
+    const std::uint16_t regs = compact(ranks, x->regs, true, s.sel);
+    s.next = intern(d, std::move(ranks), regs);
+    if (!s.next) return nullptr;
+    if (s.sel.size() == left && (left == 0 || s.sel.back() == left - 1)) {
+      s.kind = RStep::Same;
+    } else if (s.sel.size() == left + 1u && s.sel.back() == left) {
+      s.kind = RStep::Append;
+    } else {
+      s.kind = RStep::Select;
+    }
+    if (at == std::string::npos) {
+      n->high.emplace_back(&tr, &s);
+      return &s;
+    }
+    n->steps[at] = &s;
+    if (s.next == x && s.kind == RStep::Same && n->runs && (!n->accepting || stable(n))) {
+      for (unsigned c = 0; c < 256; ++c)
+        if (n->table->low[c] == at && !(c == U'\n' && n->newlineLeaves)) n->run[c >> 6] |= std::uint64_t{1} << (c & 63);
+    }
+    return &s;
+  }
+
+ private:
+  RNode* make(RState* x, const DTSimple* s, bool runs, bool newlineLeaves) {
+    RNode& n = nodes_.emplace_back();
+    n.node = s;
+    n.table = &flatTable(*s);
+    n.owner = x;
+    n.accepting = !platform::intmap::null(s->dt_win);
+    n.runs = runs;
+    n.newlineLeaves = newlineLeaves;
+    n.steps.assign(n.table->targets.size(), nullptr);
+    return &n;
+  }
+
+  // Examining here leaves everything as it was, and what it records is
+  // replaced by what the next examine step records.
+  bool stable(RNode* n) {
+    if (!n->acceptMade && !makeAccept(n)) return false;
+    return !n->onlyEmpty && n->after == n->owner;
+  }
+
+  static std::uint16_t rankOf(const RState& x, Index k) {
+    const std::vector<Index>& ids = d_ids(x.d);
+    const auto it = std::lower_bound(ids.begin(), ids.end(), k);
+    if (it == ids.end() || *it != k) return kAbsent;
+    return x.ranks[static_cast<std::size_t>(it - ids.begin())];
+  }
+
+  // Renumbers the registers `ranks` uses densely, in order; `sel` gets the
+  // candidates kept (of `regs` registers and, when `left`, the offset just
+  // left as candidate `regs`). Gives how many registers remain.
+  static std::uint16_t compact(std::vector<std::uint16_t>& ranks, std::uint16_t regs, bool left,
+                               std::vector<std::uint16_t>& sel) {
+    std::vector<std::uint16_t> to(regs + (left ? 1u : 0u), kAbsent);
+    for (const std::uint16_t r : ranks)
+      if (r != kFresh) to[r] = 0;
+    sel.clear();
+    for (std::size_t k = 0; k < to.size(); ++k)
+      if (to[k] == 0) {
+        to[k] = static_cast<std::uint16_t>(sel.size());
+        sel.push_back(static_cast<std::uint16_t>(k));
+      }
+    for (std::uint16_t& r : ranks)
+      if (r != kFresh) r = to[r];
+    return static_cast<std::uint16_t>(sel.size());
+  }
+
+  const Regex& regex_;
+  Index init_;
+  bool multiline_;
+  std::deque<RState> states_;
+  std::deque<RNode> nodes_;
+  std::deque<RStep> steps_;
+  std::map<std::pair<const DFAState*, std::vector<std::uint16_t>>, RState*> index_;
+};
+
+/// Elements the plain walk takes before a call makes its tables: short
+/// inputs do not pay for them.
+constexpr std::int64_t kPlainElements = 256;
 
 /// One call of the all-matches engine: the walk, suspended between batches.
 template <class C>
 class RunNC {
  public:
-  RunNC(const Regex& r, Position offset, char32_t previous, C cur)
+  /// `plain`: elements walked plainly before the tables are made (negative:
+  /// never).
+  RunNC(const Regex& r, Position offset, char32_t previous, C cur, std::int64_t plain = kPlainElements)
       : regex_(r),
         test_(MakeTest::modeTest<C>(multiline(regex_compOptions(r)))),
         low_(regex_b_index(r).first),
@@ -34,7 +311,8 @@ class RunNC {
         cur_(std::move(cur)),
         o_(offset),
         previous_(previous),
-        dfa_(regex_dfa(r)) {
+        dfa_(regex_dfa(r)),
+        plainUntil_(plain < 0 || offset > kNone - plain ? kNone : offset + plain) {
     const auto [lo, hi] = regex_b_index(r);
     const std::size_t n = hi < lo ? 0 : static_cast<std::size_t>(hi - lo + 1);
     a_.assign(n, -1);
@@ -67,8 +345,14 @@ class RunNC {
   /// Walks to the next point where matches can be released: gives the
   /// bound below which the queued matches are final, kNone at the end of
   /// the input.
-  Position walk() {
+  Position walk() { return x_ ? tableWalk() : plainWalk(); }
+
+  Position plainWalk() {
     for (;;) {
+      if (o_ >= plainUntil_) {
+        plainUntil_ = kNone;
+        if (enterTables()) return tableWalk();
+      }
       const DTSimple* s = &resolveAt(dfa_);
       if (!platform::intmap::null(s->dt_win)) {
         s = &examine(*s);
@@ -82,25 +366,151 @@ class RunNC {
         finished_ = true;
         return kNone;
       }
-      const Transition& tr = detail::transitionFor(*s, *c);
-      const DFA d2 = trans_many(tr);
-      const Position o1 = detail::nextPosition(o_);
-      Position m = kNone;
-      const std::vector<FlatHow>& how = flatHow(tr);
-      for (std::size_t i = 0; i < how.size();) {
-        const Index dest = how[i].dest;
-        Position v = kNone;
-        for (; i < how.size() && how[i].dest == dest; ++i)
-          v = std::min(v, how[i].source < 0 ? o1 : at(a_, how[i].source));
-        at(b_, dest) = v;
-        m = std::min(m, v);
-      }
-      std::swap(a_, b_);
-      dfa_ = d2;
-      o_ = o1;
-      previous_ = *c;
-      if (m > earliest_) return m;
+      if (const Position m = advance(*s, *c); m > earliest_) return m;
     }
+  }
+
+  /// The transition step on c from node s: every destination takes the
+  /// earliest beginning of its sources. Gives the earliest of them.
+  Position advance(const DTSimple& s, char32_t c) {
+    const Transition& tr = detail::transitionFor(s, c);
+    const DFA d2 = trans_many(tr);
+    const Position o1 = detail::nextPosition(o_);
+    Position m = kNone;
+    const std::vector<FlatHow>& how = flatHow(tr);
+    for (std::size_t i = 0; i < how.size();) {
+      const Index dest = how[i].dest;
+      Position v = kNone;
+      for (; i < how.size() && how[i].dest == dest; ++i)
+        v = std::min(v, how[i].source < 0 ? o1 : at(a_, how[i].source));
+      at(b_, dest) = v;
+      m = std::min(m, v);
+    }
+    std::swap(a_, b_);
+    dfa_ = d2;
+    o_ = o1;
+    previous_ = c;
+    return m;
+  }
+
+  /// The same walk through the tables (see RankTables).
+  Position tableWalk() {
+    for (;;) {
+      RNode* n = nodeAt(x_);
+      if (n->accepting) {
+        if (!n->acceptMade && !tables_->makeAccept(n)) {
+          leaveTables();
+          return plainWalk();
+        }
+        n = examineRanked(n);
+      }
+      // A run of bytes that come back to this node with nothing moved,
+      // while no queued match can become final on the way.
+      if (n->runs && (x_->regs ? regs_[0] <= earliest_ : earliest_ == kNone)) {
+        if (const std::int64_t k = detail::skipIdle(cur_, n->run, previous_)) {
+          o_ = detail::advancePosition(o_, k);
+          continue;
+        }
+      }
+      const std::optional<char32_t> c = cur_.step();
+      if (!c) {
+        finished_ = true;
+        return kNone;
+      }
+      const RStep* st = stepFor(n, *c);
+      if (!st) {  // past the tables' limit: the rest of the call walks plainly
+        const DTSimple& s = *n->node;
+        leaveTables();
+        if (const Position m = advance(s, *c); m > earliest_) return m;
+        return plainWalk();
+      }
+      const std::uint16_t k = x_->regs;
+      if (st->kind == RStep::Append) {
+        regs_[k] = o_;
+      } else if (st->kind == RStep::Select) {
+        for (std::size_t j = 0; j < st->sel.size(); ++j) regs_[j] = st->sel[j] == k ? o_ : regs_[st->sel[j]];
+      }
+      x_ = st->next;
+      o_ = detail::nextPosition(o_);
+      previous_ = *c;
+      if (const Position m = x_->regs ? regs_[0] : o_; m > earliest_) return m;
+    }
+  }
+
+  RNode* nodeAt(RState* x) {
+    if (x->elsewhere) {
+      const bool start = multiline_ ? previous_ == U'\n' : o_ == 0;
+      RNode* n = start ? x->nAt : x->nElse;
+      return n ? n : tables_->node(x, start ? x->atStart : x->elsewhere);
+    }
+    return tables_->node(x, &resolveHere(d_dt(x->d)));
+  }
+
+  const RStep* stepFor(RNode* n, char32_t c) {
+    if (c < 256) {
+      const std::size_t i = n->table->low[c];
+      if (const RStep* s = n->steps[i]) [[likely]]
+        return s;
+      return tables_->makeStep(n, *n->table->targets[i], i);
+    }
+    const Transition& tr = n->table->findHigh(c);
+    for (const auto& [t, s] : n->high)
+      if (t == &tr) return s;
+    return tables_->makeStep(n, tr, std::string::npos);
+  }
+
+  /// The examine step through the tables: records as `examine` does and
+  /// gives the node the walk goes on from.
+  RNode* examineRanked(RNode* n) {
+    if (n->onlyEmpty) {
+      record(o_, o_);
+      return n;
+    }
+    record(regs_[n->first], o_);
+    if (n->alsoEmpty) record(o_, o_);
+    if (n->after == x_) return n;
+    for (std::size_t j = 0; j < n->afterSel.size(); ++j) regs_[j] = regs_[n->afterSel[j]];
+    x_ = n->after;
+    return n->rebuilt ? nodeAt(x_) : n->afterNode;
+  }
+
+  /// Moves the plain walk's state into the tables; false (and the walk
+  /// stays plain) when it does not fit them.
+  bool enterTables() {
+    const std::vector<Index>& ids = d_ids(dfa_);
+    std::vector<Position> old;
+    for (const Index k : ids) {
+      const Position v = at(a_, k);
+      if (v > o_) return false;
+      if (v < o_) old.push_back(v);
+    }
+    std::sort(old.begin(), old.end());
+    old.erase(std::unique(old.begin(), old.end()), old.end());
+    std::vector<std::uint16_t> ranks;
+    for (const Index k : ids) {
+      const Position v = at(a_, k);
+      ranks.push_back(v == o_ ? kFresh
+                              : static_cast<std::uint16_t>(std::lower_bound(old.begin(), old.end(), v) - old.begin()));
+    }
+    tables_ = std::make_unique<RankTables>(regex_, init_, multiline_);
+    x_ = tables_->intern(dfa_, std::move(ranks), static_cast<std::uint16_t>(old.size()));
+    if (!x_) {
+      tables_.reset();
+      return false;
+    }
+    regs_.assign(a_.size() + 2, 0);
+    std::copy(old.begin(), old.end(), regs_.begin());
+    return true;
+  }
+
+  /// Moves the tables' state back into the plain walk, for good.
+  void leaveTables() {
+    dfa_ = x_->d;
+    const std::vector<Index>& ids = d_ids(dfa_);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      at(a_, ids[i]) = x_->ranks[i] == kFresh ? o_ : regs_[x_->ranks[i]];
+    x_ = nullptr;
+    tables_.reset();
   }
 
   Position& at(std::vector<Position>& v, Index k) { return v[static_cast<std::size_t>(k - low_)]; }
@@ -194,18 +604,23 @@ class RunNC {
   Queue queue_;                                    // (start, stop), oldest first
   Position earliest_ = kNone;
   std::vector<Index> kept_;
+  Position plainUntil_;  // where the plain walk makes the tables
+  std::unique_ptr<RankTables> tables_;
+  RState* x_ = nullptr;  // the walk state, while walking the tables
+  std::vector<Position> regs_;
   bool finished_ = false;
 };
 
 template <class C>
-MatchList runNC(const Regex& r, Position offset, char32_t previous, C cur) {
-  auto run = std::make_shared<RunNC<C>>(r, offset, previous, std::move(cur));
+MatchList runNC(const Regex& r, Position offset, char32_t previous, C cur, std::int64_t plain = kPlainElements) {
+  auto run = std::make_shared<RunNC<C>>(r, offset, previous, std::move(cur), plain);
   return MatchList::fromProducer([run] { return run->next(); });
 }
 
 template <class C>
-void eachNC(const Regex& r, Position offset, char32_t previous, C cur, const WholeMatchFn& use) {
-  RunNC<C>(r, offset, previous, std::move(cur)).eachRest(use);
+void eachNC(const Regex& r, Position offset, char32_t previous, C cur, const WholeMatchFn& use,
+            std::int64_t plain = kPlainElements) {
+  RunNC<C>(r, offset, previous, std::move(cur), plain).eachRest(use);
 }
 
 template <class C>
@@ -239,11 +654,19 @@ MatchList runNCFA(const Regex& r, Position offset, C cur) {
 namespace Engine_NC {
 #define OSTREL_ENGINE_DEF(In)                                                                \
   MatchList execMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input) { \
-    return runNC(r, offset, previous, detail::cursorFor(input));                             \
+    return runNC(r, offset, previous, RirIZO::detail::cursorFor(input));                             \
   }                                                                                          \
   void eachMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input,  \
                  const WholeMatchFn& use) {                                                  \
-    eachNC(r, offset, previous, detail::cursorFor(input), use);                              \
+    eachNC(r, offset, previous, RirIZO::detail::cursorFor(input), use);                          \
+  }                                                                                          \
+  MatchList detail::execMatchAfter(const Common::Regex& r, Common::Position offset, char32_t previous, In input, \
+                                   std::int64_t plain) {                                     \
+    return runNC(r, offset, previous, RirIZO::detail::cursorFor(input), plain);              \
+  }                                                                                          \
+  void detail::eachMatchAfter(const Common::Regex& r, Common::Position offset, char32_t previous, In input, \
+                              const WholeMatchFn& use, std::int64_t plain) {                 \
+    eachNC(r, offset, previous, RirIZO::detail::cursorFor(input), use, plain);               \
   }
 OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DEF)
 #undef OSTREL_ENGINE_DEF
