@@ -410,6 +410,24 @@ TEST(EngineProperties, TheTableWalkGivesThePlainWalksAnswers) {
   }
 }
 
+TEST(EngineNC, RunsEndAtEveryByteThatCanChangeTheWalk) {
+  // Stretches of every length up to 40 between the bytes that end a run,
+  // for one, two, four, eight and more such bytes, and inside matches.
+  std::mt19937 g(1612);
+  std::u32string s;
+  for (int i = 0; i < 100; ++i) {
+    s += std::u32string(g() % 41, U'.');
+    s += U"abcdefghijklmnop\n"[g() % 17];
+    s += std::u32string(g() % 41, U"qa"[g() % 2]);
+  }
+  for (const std::u32string_view p : {U"a", U"[ab]q", U"[a-d]q*", U"[a-h]q+", U"[a-p]", U"[^.]+", U"a[^\n]*", U"^.*"}) {
+    for (const bool multiline : {false, true}) {
+      const Regex r = compile(p, multiline ? kMulti : kSingle);
+      EXPECT_EQ(walked(r, s, 0, U'\n', 0), walked(r, s, 0, U'\n', -1)) << platform::show(std::u32string(p));
+    }
+  }
+}
+
 TEST(EngineProperties, TheTableWalkHandsOverToThePlainWalkPastItsLimit) {
   // "a" twelve elements back: every one of the 4096 last-twelve histories is
   // a state of its own, more than one call keeps tables for.

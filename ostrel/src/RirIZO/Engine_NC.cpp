@@ -7,6 +7,7 @@
 #include "Walk.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -17,6 +18,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Text::Regex::ZOVI::RirIZO {
 
@@ -37,12 +42,89 @@ using detail::kNone;
 /// need and kept for the rest of the call; a step then costs a table lookup,
 /// and runs of elements that come back to the same walk state with nothing
 /// moved are stepped over in one go.
+/// Strict bytes walked by pointer, so that the table walk can scan a run
+/// many bytes at a time. Holds its input.
+class ByteScan {
+ public:
+  explicit ByteScan(const platform::ByteString& s) noexcept : s_(s), p_(s_.data()), end_(p_ + s_.length()) {}
+  std::optional<char32_t> step() noexcept {
+    if (p_ == end_) return std::nullopt;
+    return char32_t{*p_++};
+  }
+  std::optional<char32_t> peek() const noexcept {
+    if (p_ == end_) return std::nullopt;
+    return char32_t{*p_};
+  }
+  bool exhausted() const noexcept { return p_ == end_; }
+  template <class Keep>
+  std::int64_t skipWhile(Keep&& keep, char32_t& last) noexcept {
+    const std::uint8_t* q = p_;
+    while (q != end_ && keep(*q)) ++q;
+    return moveTo(q, last);
+  }
+
+  /// The bytes that end a run, as up to eight 16-byte patterns (unused
+  /// ones repeat the first); `count` above eight: too many, ask the table.
+  struct Stops {
+    Stops() = default;
+    explicit Stops(const std::array<std::uint8_t, 256>& run) {
+      count = 0;
+      for (unsigned c = 0; c < 256; ++c)
+        if (!run[c]) {
+          if (count < 8) std::fill(std::begin(bytes[count]), std::end(bytes[count]), static_cast<std::uint8_t>(c));
+          ++count;
+        }
+      for (unsigned k = count; k > 0 && k < 8; ++k) std::copy(std::begin(bytes[0]), std::end(bytes[0]), std::begin(bytes[k]));
+    }
+    unsigned count = 256;
+    alignas(16) std::uint8_t bytes[8][16] = {};
+  };
+  /// Steps over the bytes of `run` (`stops` the others); gives how many, the
+  /// last in `last`.
+  std::int64_t skipRun(const std::array<std::uint8_t, 256>& run, const Stops& stops, char32_t& last) noexcept {
+    const std::uint8_t* q = p_;
+#if defined(__SSE2__)
+    if (stops.count <= 8) {
+      const auto at = [&](int k) { return _mm_load_si128(reinterpret_cast<const __m128i*>(stops.bytes[k])); };
+      const __m128i s0 = at(0), s1 = at(1), s2 = at(2), s3 = at(3), s4 = at(4), s5 = at(5), s6 = at(6), s7 = at(7);
+      while (end_ - q >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        __m128i m = _mm_or_si128(_mm_cmpeq_epi8(v, s0), _mm_cmpeq_epi8(v, s1));
+        if (stops.count > 2) m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, s2), _mm_cmpeq_epi8(v, s3)));
+        if (stops.count > 4)
+          m = _mm_or_si128(_mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, s4), _mm_cmpeq_epi8(v, s5))),
+                           _mm_or_si128(_mm_cmpeq_epi8(v, s6), _mm_cmpeq_epi8(v, s7)));
+        if (const int hit = _mm_movemask_epi8(m)) return moveTo(q + __builtin_ctz(static_cast<unsigned>(hit)), last);
+        q += 16;
+      }
+    }
+#endif
+    const std::uint8_t* t = run.data();
+    while (end_ - q >= 4 && (t[q[0]] & t[q[1]] & t[q[2]] & t[q[3]])) q += 4;
+    while (q != end_ && t[*q]) ++q;
+    return moveTo(q, last);
+  }
+
+ private:
+  std::int64_t moveTo(const std::uint8_t* q, char32_t& last) noexcept {
+    const std::int64_t k = q - p_;
+    if (k > 0) last = char32_t{q[-1]};
+    p_ = q;
+    return k;
+  }
+
+  platform::ByteString s_;  // owner of the buffer
+  const std::uint8_t* p_;
+  const std::uint8_t* end_;
+};
+
 constexpr std::uint16_t kFresh = 0xFFFF;
 constexpr std::uint16_t kAbsent = 0xFFFE;
 constexpr std::size_t kMaxRanked = 0xFFF0;  // NFA states one walk state may rank
 constexpr std::size_t kMaxStates = 2048;    // walk states one call may make
 
 struct RState;
+struct RNode;
 
 /// The step from a node of a walk state on one transition.
 struct RStep {
@@ -53,6 +135,16 @@ struct RStep {
   };
   RState* next = nullptr;
   Kind kind = Same;
+  bool noRegs = false;  // `next` holds no registers
+  // With at most four registers before and after, register j takes
+  // register pick[j] once the offset left is written as register `regs`
+  // (j for the registers past the last); `wide`: walk `sel` instead.
+  bool wide = false;
+  std::array<std::uint8_t, 4> pick{0, 1, 2, 3};
+  // The node of `next` the walk reaches, after a newline and after any
+  // other element; null when the tree of `next` asks other tests.
+  RNode* node = nullptr;
+  RNode* nodeAfterNewline = nullptr;
   std::vector<std::uint16_t> sel;
 };
 
@@ -75,7 +167,9 @@ struct RNode {
   bool rebuilt = false;        // `after` is another DFA state
   std::vector<std::uint16_t> afterSel;  // the registers pruning keeps
   RNode* afterNode = nullptr;  // not rebuilt: this node of `after`
-  IdleBytes::Bits run{};       // bytes whose step comes back here, nothing moved
+  bool hasRun = false;         // some byte of `run`
+  std::array<std::uint8_t, 256> run{};  // bytes whose step comes back here, nothing moved
+  ByteScan::Stops stops;       // the bytes that end a run, when few
   std::vector<RStep*> steps;   // by index into the table's targets
   std::vector<std::pair<const Transition*, RStep*>> high;
 };
@@ -217,6 +311,13 @@ class RankTables {
     const std::uint16_t regs = compact(ranks, x->regs, true, s.sel);
     s.next = intern(d, std::move(ranks), regs);
     if (!s.next) return nullptr;
+    s.noRegs = regs == 0;
+    if (RState* y = s.next; y->elsewhere) {
+      // Past the first element a line begins only after a newline, and
+      // only in multi-line mode.
+      s.node = node(y, y->elsewhere);
+      s.nodeAfterNewline = multiline_ ? node(y, y->atStart) : s.node;
+    }
     if (s.sel.size() == left && (left == 0 || s.sel.back() == left - 1)) {
       s.kind = RStep::Same;
     } else if (s.sel.size() == left + 1u && s.sel.back() == left) {
@@ -224,6 +325,8 @@ class RankTables {
     } else {
       s.kind = RStep::Select;
     }
+    s.wide = left > s.pick.size() || s.sel.size() > s.pick.size();
+    for (std::size_t j = 0; j < s.sel.size() && !s.wide; ++j) s.pick[j] = static_cast<std::uint8_t>(s.sel[j]);
     if (at == std::string::npos) {
       n->high.emplace_back(&tr, &s);
       return &s;
@@ -231,7 +334,11 @@ class RankTables {
     n->steps[at] = &s;
     if (s.next == x && s.kind == RStep::Same && n->runs && (!n->accepting || stable(n))) {
       for (unsigned c = 0; c < 256; ++c)
-        if (n->table->low[c] == at && !(c == U'\n' && n->newlineLeaves)) n->run[c >> 6] |= std::uint64_t{1} << (c & 63);
+        if (n->table->low[c] == at && !(c == U'\n' && n->newlineLeaves)) {
+          n->run[c] = 1;
+          n->hasRun = true;
+        }
+      n->stops = ByteScan::Stops(n->run);
     }
     return &s;
   }
@@ -395,8 +502,8 @@ class RunNC {
 
   /// The same walk through the tables (see RankTables).
   Position tableWalk() {
+    RNode* n = nodeAt(x_);
     for (;;) {
-      RNode* n = nodeAt(x_);
       if (n->accepting) {
         if (!n->acceptMade && !tables_->makeAccept(n)) {
           leaveTables();
@@ -406,8 +513,8 @@ class RunNC {
       }
       // A run of bytes that come back to this node with nothing moved,
       // while no queued match can become final on the way.
-      if (n->runs && (x_->regs ? regs_[0] <= earliest_ : earliest_ == kNone)) {
-        if (const std::int64_t k = detail::skipIdle(cur_, n->run, previous_)) {
+      if (n->hasRun && (x_->regs ? regs_[0] <= earliest_ : earliest_ == kNone)) {
+        if (const std::int64_t k = skipRun(cur_, *n, previous_)) {
           o_ = detail::advancePosition(o_, k);
           continue;
         }
@@ -424,18 +531,40 @@ class RunNC {
         if (const Position m = advance(s, *c); m > earliest_) return m;
         return plainWalk();
       }
-      const std::uint16_t k = x_->regs;
-      if (st->kind == RStep::Append) {
-        regs_[k] = o_;
-      } else if (st->kind == RStep::Select) {
-        for (std::size_t j = 0; j < st->sel.size(); ++j) regs_[j] = st->sel[j] == k ? o_ : regs_[st->sel[j]];
+      // The registers move without a branch: each takes one at or after
+      // its own place, so they are moved in place from the first on.
+      regs_[x_->regs] = o_;
+      if (!st->wide) [[likely]] {
+        Position* const r = regs_.data();
+        r[0] = r[st->pick[0]];
+        r[1] = r[st->pick[1]];
+        r[2] = r[st->pick[2]];
+        r[3] = r[st->pick[3]];
+      } else {
+        for (std::size_t j = 0; j < st->sel.size(); ++j) regs_[j] = regs_[st->sel[j]];
       }
       x_ = st->next;
       o_ = detail::nextPosition(o_);
       previous_ = *c;
-      if (const Position m = x_->regs ? regs_[0] : o_; m > earliest_) return m;
+      if (st->node) [[likely]]
+        n = *c == U'\n' ? st->nodeAfterNewline : st->node;
+      else
+        n = nodeAt(x_);
+      if (earliest_ != kNone && (st->noRegs ? o_ : regs_[0]) > earliest_) return st->noRegs ? o_ : regs_[0];
     }
   }
+
+  /// Steps over the bytes of `run`; gives how many, the last in `last`.
+  template <class D>
+  static std::int64_t skipRun(D& cur, const RNode& r, char32_t& last) {
+    std::int64_t n = 0;
+    for (std::optional<char32_t> c = cur.peek(); c && *c < 256 && r.run[*c]; c = cur.peek()) {
+      last = *cur.step();
+      ++n;
+    }
+    return n;
+  }
+  static std::int64_t skipRun(ByteScan& cur, const RNode& n, char32_t& last) { return cur.skipRun(n.run, n.stops, last); }
 
   RNode* nodeAt(RState* x) {
     if (x->elsewhere) {
@@ -498,7 +627,7 @@ class RunNC {
       tables_.reset();
       return false;
     }
-    regs_.assign(a_.size() + 2, 0);
+    regs_.assign(a_.size() + 8, 0);
     std::copy(old.begin(), old.end(), regs_.begin());
     return true;
   }
@@ -651,22 +780,31 @@ MatchList runNCFA(const Regex& r, Position offset, C cur) {
 }
 }  // namespace
 
+namespace {
+// The cursor the all-matches walk takes for each input kind.
+template <class In>
+auto walkCursor(const In& input) {
+  return RirIZO::detail::cursorFor(input);
+}
+ByteScan walkCursor(const platform::ByteString& input) { return ByteScan(input); }
+}  // namespace
+
 namespace Engine_NC {
 #define OSTREL_ENGINE_DEF(In)                                                                \
   MatchList execMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input) { \
-    return runNC(r, offset, previous, RirIZO::detail::cursorFor(input));                             \
+    return runNC(r, offset, previous, walkCursor(input));                             \
   }                                                                                          \
   void eachMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input,  \
                  const WholeMatchFn& use) {                                                  \
-    eachNC(r, offset, previous, RirIZO::detail::cursorFor(input), use);                          \
+    eachNC(r, offset, previous, walkCursor(input), use);                          \
   }                                                                                          \
   MatchList detail::execMatchAfter(const Common::Regex& r, Common::Position offset, char32_t previous, In input, \
                                    std::int64_t plain) {                                     \
-    return runNC(r, offset, previous, RirIZO::detail::cursorFor(input), plain);              \
+    return runNC(r, offset, previous, walkCursor(input), plain);              \
   }                                                                                          \
   void detail::eachMatchAfter(const Common::Regex& r, Common::Position offset, char32_t previous, In input, \
                               const WholeMatchFn& use, std::int64_t plain) {                 \
-    eachNC(r, offset, previous, RirIZO::detail::cursorFor(input), use, plain);               \
+    eachNC(r, offset, previous, walkCursor(input), use, plain);               \
   }
 OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DEF)
 #undef OSTREL_ENGINE_DEF
