@@ -82,25 +82,39 @@ class ByteScan {
   /// Steps over the bytes of `run` (`stops` the others); gives how many, the
   /// last in `last`.
   std::int64_t skipRun(const std::array<std::uint8_t, 256>& run, const Stops& stops, char32_t& last) noexcept {
+    // Eight bytes at a time through the table, as a mask of those in the
+    // run: most runs end within the first eight, at one branch. A longer
+    // run goes on sixteen bytes at a time where few bytes end it.
+    const std::uint8_t* t = run.data();
     const std::uint8_t* q = p_;
+    const auto eight = [t](const std::uint8_t* b) {
+      return t[b[0]] | t[b[1]] << 1 | t[b[2]] << 2 | t[b[3]] << 3 | t[b[4]] << 4 | t[b[5]] << 5 | t[b[6]] << 6 |
+             t[b[7]] << 7;
+    };
+    if (end_ - q >= 8) {
+      if (const unsigned m = eight(q); m != 0xFF) return moveTo(q + __builtin_ctz(~m), last);
+      q += 8;
 #if defined(__SSE2__)
-    if (stops.count <= 8) {
-      const auto at = [&](int k) { return _mm_load_si128(reinterpret_cast<const __m128i*>(stops.bytes[k])); };
-      const __m128i s0 = at(0), s1 = at(1), s2 = at(2), s3 = at(3), s4 = at(4), s5 = at(5), s6 = at(6), s7 = at(7);
-      while (end_ - q >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-        __m128i m = _mm_or_si128(_mm_cmpeq_epi8(v, s0), _mm_cmpeq_epi8(v, s1));
-        if (stops.count > 2) m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, s2), _mm_cmpeq_epi8(v, s3)));
-        if (stops.count > 4)
-          m = _mm_or_si128(_mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, s4), _mm_cmpeq_epi8(v, s5))),
-                           _mm_or_si128(_mm_cmpeq_epi8(v, s6), _mm_cmpeq_epi8(v, s7)));
-        if (const int hit = _mm_movemask_epi8(m)) return moveTo(q + __builtin_ctz(static_cast<unsigned>(hit)), last);
-        q += 16;
+      if (stops.count <= 8) {
+        const auto at = [&](int k) { return _mm_load_si128(reinterpret_cast<const __m128i*>(stops.bytes[k])); };
+        const __m128i s0 = at(0), s1 = at(1), s2 = at(2), s3 = at(3), s4 = at(4), s5 = at(5), s6 = at(6), s7 = at(7);
+        while (end_ - q >= 16) {
+          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+          __m128i m = _mm_or_si128(_mm_cmpeq_epi8(v, s0), _mm_cmpeq_epi8(v, s1));
+          if (stops.count > 2) m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, s2), _mm_cmpeq_epi8(v, s3)));
+          if (stops.count > 4)
+            m = _mm_or_si128(_mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, s4), _mm_cmpeq_epi8(v, s5))),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, s6), _mm_cmpeq_epi8(v, s7)));
+          if (const int hit = _mm_movemask_epi8(m)) return moveTo(q + __builtin_ctz(static_cast<unsigned>(hit)), last);
+          q += 16;
+        }
+      }
+#endif
+      while (end_ - q >= 8) {
+        if (const unsigned m = eight(q); m != 0xFF) return moveTo(q + __builtin_ctz(~m), last);
+        q += 8;
       }
     }
-#endif
-    const std::uint8_t* t = run.data();
-    while (end_ - q >= 4 && (t[q[0]] & t[q[1]] & t[q[2]] & t[q[3]])) q += 4;
     while (q != end_ && t[*q]) ++q;
     return moveTo(q, last);
   }
