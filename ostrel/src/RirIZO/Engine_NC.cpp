@@ -182,6 +182,7 @@ struct RNode {
   std::vector<std::uint16_t> afterSel;  // the registers pruning keeps
   RNode* afterNode = nullptr;  // not rebuilt: this node of `after`
   bool hasRun = false;         // some byte of `run`
+  bool special = false;        // accepting or hasRun: the walk stops its plain steps here
   std::array<std::uint8_t, 256> run{};  // bytes whose step comes back here, nothing moved
   ByteScan::Stops stops;       // the bytes that end a run, when few
   std::vector<RStep*> steps;   // by index into the table's targets
@@ -350,7 +351,7 @@ class RankTables {
       for (unsigned c = 0; c < 256; ++c)
         if (n->table->low[c] == at && !(c == U'\n' && n->newlineLeaves)) {
           n->run[c] = 1;
-          n->hasRun = true;
+          n->hasRun = n->special = true;
         }
       n->stops = ByteScan::Stops(n->run);
     }
@@ -363,7 +364,7 @@ class RankTables {
     n.node = s;
     n.table = &flatTable(*s);
     n.owner = x;
-    n.accepting = !platform::intmap::null(s->dt_win);
+    n.accepting = n.special = !platform::intmap::null(s->dt_win);
     n.runs = runs;
     n.newlineLeaves = newlineLeaves;
     n.steps.assign(n.table->targets.size(), nullptr);
@@ -527,44 +528,66 @@ class RunNC {
       }
       // A run of bytes that come back to this node with nothing moved,
       // while no queued match can become final on the way.
-      if (n->hasRun && (x_->regs ? regs_[0] <= earliest_ : earliest_ == kNone)) {
+      if (n->hasRun && (earliest_ == kNone || (x_->regs && regs_[0] <= earliest_))) {
         if (const std::int64_t k = skipRun(cur_, *n, previous_)) {
           o_ = detail::advancePosition(o_, k);
           continue;
         }
       }
-      const std::optional<char32_t> c = cur_.step();
-      if (!c) {
-        finished_ = true;
-        return kNone;
+      // Plain steps, the offset and the walk state in locals, up to a node
+      // that accepts or has a run.
+      Position o = o_;
+      RState* x = x_;
+      Position* const r = regs_.data();
+      for (;;) {
+        const std::optional<char32_t> c = cur_.step();
+        if (!c) {
+          o_ = o;
+          x_ = x;
+          finished_ = true;
+          return kNone;
+        }
+        const RStep* st = stepFor(n, *c);
+        if (!st) {  // past the tables' limit: the rest of the call walks plainly
+          o_ = o;
+          x_ = x;
+          const DTSimple& s = *n->node;
+          leaveTables();
+          if (const Position m = advance(s, *c); m > earliest_) return m;
+          return plainWalk();
+        }
+        // The registers move without a branch: each takes one at or after
+        // its own place, so they are moved in place from the first on.
+        r[x->regs] = o;
+        if (!st->wide) [[likely]] {
+          r[0] = r[st->pick[0]];
+          r[1] = r[st->pick[1]];
+          r[2] = r[st->pick[2]];
+          r[3] = r[st->pick[3]];
+        } else {
+          for (std::size_t j = 0; j < st->sel.size(); ++j) r[j] = r[st->sel[j]];
+        }
+        x = st->next;
+        o = detail::nextPosition(o);
+        previous_ = *c;
+        if (st->node) [[likely]] {
+          n = *c == U'\n' ? st->nodeAfterNewline : st->node;
+        } else {
+          o_ = o;
+          x_ = x;
+          n = nodeAt(x);
+        }
+        if (earliest_ != kNone) {
+          if (const Position m = st->noRegs ? o : r[0]; m > earliest_) {
+            o_ = o;
+            x_ = x;
+            return m;
+          }
+        }
+        if (n->special) break;
       }
-      const RStep* st = stepFor(n, *c);
-      if (!st) {  // past the tables' limit: the rest of the call walks plainly
-        const DTSimple& s = *n->node;
-        leaveTables();
-        if (const Position m = advance(s, *c); m > earliest_) return m;
-        return plainWalk();
-      }
-      // The registers move without a branch: each takes one at or after
-      // its own place, so they are moved in place from the first on.
-      regs_[x_->regs] = o_;
-      if (!st->wide) [[likely]] {
-        Position* const r = regs_.data();
-        r[0] = r[st->pick[0]];
-        r[1] = r[st->pick[1]];
-        r[2] = r[st->pick[2]];
-        r[3] = r[st->pick[3]];
-      } else {
-        for (std::size_t j = 0; j < st->sel.size(); ++j) regs_[j] = regs_[st->sel[j]];
-      }
-      x_ = st->next;
-      o_ = detail::nextPosition(o_);
-      previous_ = *c;
-      if (st->node) [[likely]]
-        n = *c == U'\n' ? st->nodeAfterNewline : st->node;
-      else
-        n = nodeAt(x_);
-      if (earliest_ != kNone && (st->noRegs ? o_ : regs_[0]) > earliest_) return st->noRegs ? o_ : regs_[0];
+      o_ = o;
+      x_ = x;
     }
   }
 
