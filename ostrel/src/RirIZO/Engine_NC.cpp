@@ -28,20 +28,8 @@ namespace Text::Regex::ZOVI::RirIZO {
 namespace {
 using namespace Common;
 
-using detail::IdleBytes;
 using detail::kNone;
 
-/// The table walk. At offset o every live attempt began at or before o;
-/// those that began at o are "fresh" (the attempts started at the element
-/// the walk reads next), the beginnings before o sit in registers, distinct
-/// and ascending. A walk state (`RState`) is a DFA state together with the
-/// rank of each of its NFA states' beginnings: a register, or fresh. The
-/// plain walk only ever compares beginnings and moves them from state to
-/// state, so from a walk state and an element the next walk state and the
-/// moves of the registers follow once and for all. They are found on first
-/// need and kept for the rest of the call; a step then costs a table lookup,
-/// and runs of elements that come back to the same walk state with nothing
-/// moved are stepped over in one go.
 /// Strict bytes walked by pointer, so that the table walk can scan a run
 /// many bytes at a time. Holds its input.
 class ByteScan {
@@ -132,6 +120,17 @@ class ByteScan {
   const std::uint8_t* end_;
 };
 
+/// The table walk. At offset o every live attempt began at or before o;
+/// those that began at o are "fresh" (the attempts started at the element
+/// the walk reads next), the beginnings before o sit in registers, distinct
+/// and ascending. A walk state (`RState`) is a DFA state together with the
+/// rank of each of its NFA states' beginnings: a register, or fresh. The
+/// plain walk only ever compares beginnings and moves them from state to
+/// state, so from a walk state and an element the next walk state and the
+/// moves of the registers follow once and for all. They are found on first
+/// need and kept for the rest of the call; a step then costs a table lookup,
+/// and runs of elements that come back to the same walk state with nothing
+/// moved are stepped over in one go.
 constexpr std::uint16_t kFresh = 0xFFFF;
 constexpr std::uint16_t kAbsent = 0xFFFE;
 constexpr std::size_t kMaxRanked = 0xFFF0;  // NFA states one walk state may rank
