@@ -517,6 +517,7 @@ class RunNC {
   /// The same walk through the tables (see RankTables).
   Position tableWalk() {
     RNode* n = nodeAt(x_);
+    const RNode* ran = nullptr;  // the node whose run ended at the next byte
     for (;;) {
       if (n->accepting) {
         if (!n->acceptMade && !tables_->makeAccept(n)) {
@@ -527,12 +528,14 @@ class RunNC {
       }
       // A run of bytes that come back to this node with nothing moved,
       // while no queued match can become final on the way.
-      if (n->hasRun && (earliest_ == kNone || (x_->regs && regs_[0] <= earliest_))) {
+      if (n->hasRun && n != ran && (earliest_ == kNone || (x_->regs && regs_[0] <= earliest_))) {
         if (const std::int64_t k = skipRun(cur_, *n, previous_)) {
           o_ = detail::advancePosition(o_, k);
+          ran = n;
           continue;
         }
       }
+      ran = nullptr;
       // Plain steps, the offset and the walk state in locals, up to a node
       // that accepts or has a run.
       Position o = o_;
