@@ -412,7 +412,8 @@ TEST(EngineProperties, TheTableWalkGivesThePlainWalksAnswers) {
 
 TEST(EngineNC, RunsEndAtEveryByteThatCanChangeTheWalk) {
   // Stretches of every length up to 40 between the bytes that end a run,
-  // for one, two, four, eight and more such bytes, and inside matches.
+  // for one, two, four, eight and more such bytes, inside matches, and
+  // where a byte leaves the run and the next comes straight back.
   std::mt19937 g(1612);
   std::u32string s;
   for (int i = 0; i < 100; ++i) {
@@ -420,7 +421,7 @@ TEST(EngineNC, RunsEndAtEveryByteThatCanChangeTheWalk) {
     s += U"abcdefghijklmnop\n"[g() % 17];
     s += std::u32string(g() % 41, U"qa"[g() % 2]);
   }
-  for (const std::u32string_view p : {U"a", U"[ab]q", U"[a-d]q*", U"[a-h]q+", U"[a-p]", U"[^.]+", U"a[^\n]*", U"^.*"}) {
+  for (const std::u32string_view p : {U"a", U"[ab]q", U"[a-d]q*", U"[a-h]q+", U"[a-p]", U"[^.]+", U"a[^\n]*", U"^.*", U"ab", U"[a-h]b|qq", U"^a."}) {
     for (const bool multiline : {false, true}) {
       const Regex r = compile(p, multiline ? kMulti : kSingle);
       EXPECT_EQ(walked(r, s, 0, U'\n', 0), walked(r, s, 0, U'\n', -1)) << platform::show(std::u32string(p));

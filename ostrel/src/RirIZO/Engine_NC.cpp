@@ -67,20 +67,52 @@ class ByteScan {
     unsigned count = 256;
     alignas(16) std::uint8_t bytes[8][16] = {};
   };
-  /// Steps over the bytes of `run` (`stops` the others); gives how many, the
-  /// last in `last`.
-  std::int64_t skipRun(const std::array<std::uint8_t, 256>& run, const Stops& stops, char32_t& last) noexcept {
+  /// Pairs of bytes that leave a run and come straight back to it: for a
+  /// first byte its row (or -1), and in the row the second bytes that do.
+  /// Where the text seldom has them (one stop in four, over the first
+  /// 256), they are no longer looked for.
+  struct Pairs {
+    Pairs() { row.fill(-1); }
+    bool hold(const std::uint8_t* q) const noexcept { return row[q[0]] >= 0 && rows[row[q[0]]][q[1]] != 0; }
+    std::array<std::int16_t, 256> row;
+    std::vector<std::array<std::uint8_t, 256>> rows;
+    std::uint32_t tries = 0, hits = 0;
+    bool off = false;
+  };
+
+  /// Steps over the bytes of `run` (`stops` the others) and over the pairs
+  /// of `pairs` (when not null) between them; gives how many, the last in
+  /// `last`.
+  std::int64_t skipRun(const std::array<std::uint8_t, 256>& run, const Stops& stops, Pairs* pairs,
+                       char32_t& last) noexcept {
+    const std::uint8_t* q = p_;
+    for (;;) {
+      q = toStop(q, run, stops);
+      if (!pairs || pairs->off || end_ - q < 2) return moveTo(q, last);
+      const bool hold = pairs->hold(q);
+      if (pairs->tries < 256) {
+        pairs->hits += hold;
+        if (++pairs->tries == 256) pairs->off = pairs->hits < 64;
+      }
+      if (!hold) return moveTo(q, last);
+      q += 2;
+    }
+  }
+
+ private:
+  // The first byte from q on that is not in `run`, or the end.
+  const std::uint8_t* toStop(const std::uint8_t* q, const std::array<std::uint8_t, 256>& run,
+                             const Stops& stops) const noexcept {
     // Eight bytes at a time through the table, as a mask of those in the
     // run: most runs end within the first eight, at one branch. A longer
     // run goes on sixteen bytes at a time where few bytes end it.
     const std::uint8_t* t = run.data();
-    const std::uint8_t* q = p_;
     const auto eight = [t](const std::uint8_t* b) {
       return t[b[0]] | t[b[1]] << 1 | t[b[2]] << 2 | t[b[3]] << 3 | t[b[4]] << 4 | t[b[5]] << 5 | t[b[6]] << 6 |
              t[b[7]] << 7;
     };
     if (end_ - q >= 8) {
-      if (const unsigned m = eight(q); m != 0xFF) return moveTo(q + __builtin_ctz(~m), last);
+      if (const unsigned m = eight(q); m != 0xFF) return q + __builtin_ctz(~m);
       q += 8;
 #if defined(__SSE2__)
       if (stops.count <= 8) {
@@ -93,21 +125,20 @@ class ByteScan {
           if (stops.count > 4)
             m = _mm_or_si128(_mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, s4), _mm_cmpeq_epi8(v, s5))),
                              _mm_or_si128(_mm_cmpeq_epi8(v, s6), _mm_cmpeq_epi8(v, s7)));
-          if (const int hit = _mm_movemask_epi8(m)) return moveTo(q + __builtin_ctz(static_cast<unsigned>(hit)), last);
+          if (const int hit = _mm_movemask_epi8(m)) return q + __builtin_ctz(static_cast<unsigned>(hit));
           q += 16;
         }
       }
 #endif
       while (end_ - q >= 8) {
-        if (const unsigned m = eight(q); m != 0xFF) return moveTo(q + __builtin_ctz(~m), last);
+        if (const unsigned m = eight(q); m != 0xFF) return q + __builtin_ctz(~m);
         q += 8;
       }
     }
     while (q != end_ && t[*q]) ++q;
-    return moveTo(q, last);
+    return q;
   }
 
- private:
   std::int64_t moveTo(const std::uint8_t* q, char32_t& last) noexcept {
     const std::int64_t k = q - p_;
     if (k > 0) last = char32_t{q[-1]};
@@ -184,6 +215,7 @@ struct RNode {
   bool special = false;        // accepting or hasRun: the walk stops its plain steps here
   std::array<std::uint8_t, 256> run{};  // bytes whose step comes back here, nothing moved
   ByteScan::Stops stops;       // the bytes that end a run, when few
+  std::unique_ptr<ByteScan::Pairs> pairs;  // two bytes out of the run and back, when any
   std::vector<RStep*> steps;   // by index into the table's targets
   std::vector<std::pair<const Transition*, RStep*>> high;
 };
@@ -354,10 +386,39 @@ class RankTables {
         }
       n->stops = ByteScan::Stops(n->run);
     }
+    if (n->runs && !n->accepting && x->regs == 0 && s.next != x && !pairing_ && states_.size() < kMaxStates / 2)
+      makePairs(n, s, at);
     return &s;
   }
 
  private:
+  // The second bytes after the first bytes of step `out` (other than a
+  // newline) that bring the walk straight back to n, which holds no
+  // registers: nothing is recorded or released on the way, and nothing
+  // else changes.
+  void makePairs(RNode* n, const RStep& out, std::size_t at) {
+    RNode* m = out.node;
+    if (!m || m->accepting) return;
+    pairing_ = true;
+    std::array<std::uint8_t, 256> row{};
+    bool any = false;
+    for (unsigned c = 0; c < 256; ++c) {
+      const std::size_t i = m->table->low[c];
+      const RStep* back = m->steps[i] ? m->steps[i] : makeStep(m, *m->table->targets[i], i);
+      if (back && back->next == n->owner && (c == U'\n' ? back->nodeAfterNewline : back->node) == n) {
+        row[c] = 1;
+        any = true;
+      }
+    }
+    pairing_ = false;
+    if (!any) return;
+    if (!n->pairs) n->pairs = std::make_unique<ByteScan::Pairs>();
+    const auto k = static_cast<std::int16_t>(n->pairs->rows.size());
+    n->pairs->rows.push_back(row);
+    for (unsigned c = 0; c < 256; ++c)
+      if (n->table->low[c] == at && c != U'\n') n->pairs->row[c] = k;
+  }
+
   RNode* make(RState* x, const DTSimple* s, bool runs, bool newlineLeaves) {
     RNode& n = nodes_.emplace_back();
     n.node = s;
@@ -410,6 +471,7 @@ class RankTables {
   std::deque<RNode> nodes_;
   std::deque<RStep> steps_;
   std::map<std::pair<const DFAState*, std::vector<std::uint16_t>>, RState*> index_;
+  bool pairing_ = false;  // making pairs (not again from inside)
 };
 
 /// Elements the plain walk takes before a call makes its tables: short
@@ -603,7 +665,9 @@ class RunNC {
     }
     return n;
   }
-  static std::int64_t skipRun(ByteScan& cur, const RNode& n, char32_t& last) { return cur.skipRun(n.run, n.stops, last); }
+  static std::int64_t skipRun(ByteScan& cur, const RNode& n, char32_t& last) {
+    return cur.skipRun(n.run, n.stops, n.pairs.get(), last);
+  }
 
   RNode* nodeAt(RState* x) {
     if (x->elsewhere) {
