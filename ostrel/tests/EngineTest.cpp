@@ -331,6 +331,10 @@ TEST(EngineProperties, EachElementIsReadOnceAndOnlyAsFarAsTheAnswerNeeds) {
         const auto c = counted(s);
         ostrel_test::expectReadsBounded(n, s, c, Engine_NC::execMatch(r, 0, U'\n', c.input));
       }
+      {  // the same walk through its tables
+        const auto c = counted(s);
+        ostrel_test::expectReadsBounded(n, s, c, Engine_NC::detail::execMatchAfter(r, 0, U'\n', c.input, 0));
+      }
       {
         const auto c = counted(s);
         ostrel_test::expectReadsBounded(n, s, c, Engine_NC_FA::execMatch(anchored, 0, U'\n', c.input), true);
@@ -359,6 +363,103 @@ TEST(EngineProperties, TheTesterAgreesWithTheEngineOnLineAnchors) {
         expectTesterReadsBounded(n, r, s, multiline);
       }
     }
+  }
+}
+
+// ---- the table walk against the plain walk ---------------------------------------------------
+
+// Whole matches and their batches, from the walk that makes its tables after
+// `plain` elements (negative: never).
+struct Walked {
+  std::vector<Spans> batches;
+  Spans each;
+  bool operator==(const Walked&) const = default;
+};
+Walked walked(const Regex& r, const std::u32string& s, Position offset, char32_t previous, std::int64_t plain) {
+  auto all = ostrel_test::onEachKind<Walked>(s, [&](const auto& in) {
+    Walked w;
+    for (const auto& b : Engine_NC::detail::execMatchAfter(r, offset, previous, in, plain).batches())
+      w.batches.push_back(spansOf(b));
+    Engine_NC::detail::eachMatchAfter(r, offset, previous, in, [&w](Position o, std::int64_t n) { w.each.emplace_back(o, n); },
+                                      plain);
+    return w;
+  });
+  for (const Walked& k : all) EXPECT_EQ(k, all[0]) << "input kinds differ";
+  return all[0];
+}
+
+TEST(EngineProperties, TheTableWalkGivesThePlainWalksAnswers) {
+  // Long inputs of short generated lines, so that matches, line starts and
+  // idle stretches all come many times; the tables made from the first
+  // element, or part of the way in.
+  std::mt19937 g(16122026);
+  for (const auto& [n, inputs] : ostrel_test::generated(2612, 60, U"ab\n", 12, true)) {
+    const std::u32string p = text(n);
+    std::u32string s;
+    while (s.size() < 300) s += inputs[g() % inputs.size()] + std::u32string(g() % 3, U"abx\n"[g() % 4]);
+    for (const bool multiline : {false, true}) {
+      const Regex r = compile(p, multiline ? kMulti : kSingle);
+      const auto label = [&] { return platform::show(p) + (multiline ? " (multi-line)" : ""); };
+      const Spans want = reference(n, s, multiline);
+      const Walked plain = walked(r, s, 0, U'\n', -1);
+      EXPECT_EQ(plain.each, want) << label();
+      EXPECT_EQ(walked(r, s, 0, U'\n', 0), plain) << label();
+      EXPECT_EQ(walked(r, s, 0, U'\n', 37), plain) << label();
+      EXPECT_EQ(walked(r, s, 5, U'y', 0), walked(r, s, 5, U'y', -1)) << label();
+    }
+  }
+}
+
+TEST(EngineNC, RunsEndAtEveryByteThatCanChangeTheWalk) {
+  // Stretches of every length up to 40 between the bytes that end a run,
+  // for one, two, four, eight and more such bytes, inside matches, and
+  // where a byte leaves the run and the next comes straight back.
+  std::mt19937 g(1612);
+  std::u32string s;
+  for (int i = 0; i < 100; ++i) {
+    s += std::u32string(g() % 41, U'.');
+    s += U"abcdefghijklmnop\n"[g() % 17];
+    s += std::u32string(g() % 41, U"qa"[g() % 2]);
+  }
+  for (const std::u32string_view p : {U"a", U"[ab]q", U"[a-d]q*", U"[a-h]q+", U"[a-p]", U"[^.]+", U"a[^\n]*", U"^.*", U"ab", U"[a-h]b|qq", U"^a."}) {
+    for (const bool multiline : {false, true}) {
+      const Regex r = compile(p, multiline ? kMulti : kSingle);
+      EXPECT_EQ(walked(r, s, 0, U'\n', 0), walked(r, s, 0, U'\n', -1)) << platform::show(std::u32string(p));
+    }
+  }
+}
+
+TEST(EngineProperties, TheTableWalkHandsOverToThePlainWalkPastItsLimit) {
+  // "a" twelve elements back: every one of the 4096 last-twelve histories is
+  // a state of its own, more than one call keeps tables for.
+  const Regex r = compile(U"a[ab]{12}");
+  std::mt19937 g(4096);
+  std::u32string s;
+  for (int i = 0; i < 40000; ++i) s += (g() & 1) ? U'a' : U'b';
+  Spans plain, tables;
+  Engine_NC::detail::eachMatchAfter(r, 0, U'\n', std::u32string_view(s), [&](Position o, std::int64_t n) { plain.emplace_back(o, n); }, -1);
+  Engine_NC::detail::eachMatchAfter(r, 0, U'\n', std::u32string_view(s), [&](Position o, std::int64_t n) { tables.emplace_back(o, n); }, 0);
+  EXPECT_GT(plain.size(), 1000u);
+  EXPECT_EQ(tables, plain);
+}
+
+TEST(EngineNC, CharactersAboveTheByteRangeStepThroughTheTables) {
+  struct Case {
+    std::u32string_view pattern;
+    CompOption options;
+  };
+  std::u32string s;
+  for (int i = 0; i < 200; ++i) s += U"\u03b1\u03b2\u03b3 x\u00e9\u4e00\u4e00 \U0001F600a\n";
+  for (const Case& c : std::vector<Case>{{U"[\u03b1-\u03c9]+", kSingle},
+                                         {U"\u4e00+|x", kSingle},
+                                         {U"\U0001F600?a$", kMulti},
+                                         {U"[^ \n]+", kSingle}}) {
+    Spans plain, tables;
+    const Regex r = compile(c.pattern, c.options);
+    Engine_NC::detail::eachMatchAfter(r, 3, U'\n', std::u32string_view(s), [&](Position o, std::int64_t n) { plain.emplace_back(o, n); }, -1);
+    Engine_NC::detail::eachMatchAfter(r, 3, U'\n', std::u32string_view(s), [&](Position o, std::int64_t n) { tables.emplace_back(o, n); }, 0);
+    EXPECT_GE(plain.size(), 200u) << platform::show(std::u32string(c.pattern));
+    EXPECT_EQ(tables, plain) << platform::show(std::u32string(c.pattern));
   }
 }
 

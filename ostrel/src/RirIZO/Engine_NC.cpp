@@ -7,11 +7,21 @@
 #include "Walk.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <deque>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Text::Regex::ZOVI::RirIZO {
 
@@ -20,11 +30,461 @@ using namespace Common;
 
 using detail::kNone;
 
+/// Strict bytes walked by pointer, so that the table walk can scan a run
+/// many bytes at a time. Holds its input.
+class ByteScan {
+ public:
+  explicit ByteScan(const platform::ByteString& s) noexcept : s_(s), p_(s_.data()), end_(p_ + s_.length()) {}
+  std::optional<char32_t> step() noexcept {
+    if (p_ == end_) return std::nullopt;
+    return char32_t{*p_++};
+  }
+  std::optional<char32_t> peek() const noexcept {
+    if (p_ == end_) return std::nullopt;
+    return char32_t{*p_};
+  }
+  bool exhausted() const noexcept { return p_ == end_; }
+  template <class Keep>
+  std::int64_t skipWhile(Keep&& keep, char32_t& last) noexcept {
+    const std::uint8_t* q = p_;
+    while (q != end_ && keep(*q)) ++q;
+    return moveTo(q, last);
+  }
+
+  /// The bytes that end a run, as up to eight 16-byte patterns (unused
+  /// ones repeat the first); `count` above eight: too many, ask the table.
+  struct Stops {
+    Stops() = default;
+    explicit Stops(const std::array<std::uint8_t, 256>& run) {
+      count = 0;
+      for (unsigned c = 0; c < 256; ++c)
+        if (!run[c]) {
+          if (count < 8) std::fill(std::begin(bytes[count]), std::end(bytes[count]), static_cast<std::uint8_t>(c));
+          ++count;
+        }
+      for (unsigned k = count; k > 0 && k < 8; ++k) std::copy(std::begin(bytes[0]), std::end(bytes[0]), std::begin(bytes[k]));
+    }
+    unsigned count = 256;
+    alignas(16) std::uint8_t bytes[8][16] = {};
+  };
+  /// Pairs of bytes that leave a run and come straight back to it: for a
+  /// first byte its row (or -1), and in the row the second bytes that do.
+  /// Where the text seldom has them (one stop in four, over the first
+  /// 256), they are no longer looked for.
+  struct Pairs {
+    Pairs() { row.fill(-1); }
+    bool hold(const std::uint8_t* q) const noexcept { return row[q[0]] >= 0 && rows[row[q[0]]][q[1]] != 0; }
+    std::array<std::int16_t, 256> row;
+    std::vector<std::array<std::uint8_t, 256>> rows;
+    std::uint32_t tries = 0, hits = 0;
+    bool off = false;
+  };
+
+  /// Steps over the bytes of `run` (`stops` the others) and over the pairs
+  /// of `pairs` (when not null) between them; gives how many, the last in
+  /// `last`.
+  std::int64_t skipRun(const std::array<std::uint8_t, 256>& run, const Stops& stops, Pairs* pairs,
+                       char32_t& last) noexcept {
+    const std::uint8_t* q = p_;
+    for (;;) {
+      q = toStop(q, run, stops);
+      if (!pairs || pairs->off || end_ - q < 2) return moveTo(q, last);
+      const bool hold = pairs->hold(q);
+      if (pairs->tries < 256) {
+        pairs->hits += hold;
+        if (++pairs->tries == 256) pairs->off = pairs->hits < 64;
+      }
+      if (!hold) return moveTo(q, last);
+      q += 2;
+    }
+  }
+
+ private:
+  // The first byte from q on that is not in `run`, or the end.
+  const std::uint8_t* toStop(const std::uint8_t* q, const std::array<std::uint8_t, 256>& run,
+                             const Stops& stops) const noexcept {
+    // Eight bytes at a time through the table, as a mask of those in the
+    // run: most runs end within the first eight, at one branch. A longer
+    // run goes on sixteen bytes at a time where few bytes end it.
+    const std::uint8_t* t = run.data();
+    const auto eight = [t](const std::uint8_t* b) {
+      return t[b[0]] | t[b[1]] << 1 | t[b[2]] << 2 | t[b[3]] << 3 | t[b[4]] << 4 | t[b[5]] << 5 | t[b[6]] << 6 |
+             t[b[7]] << 7;
+    };
+    if (end_ - q >= 8) {
+      if (const unsigned m = eight(q); m != 0xFF) return q + __builtin_ctz(~m);
+      q += 8;
+#if defined(__SSE2__)
+      if (stops.count <= 8) {
+        const auto at = [&](int k) { return _mm_load_si128(reinterpret_cast<const __m128i*>(stops.bytes[k])); };
+        const __m128i s0 = at(0), s1 = at(1), s2 = at(2), s3 = at(3), s4 = at(4), s5 = at(5), s6 = at(6), s7 = at(7);
+        while (end_ - q >= 16) {
+          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+          __m128i m = _mm_or_si128(_mm_cmpeq_epi8(v, s0), _mm_cmpeq_epi8(v, s1));
+          if (stops.count > 2) m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, s2), _mm_cmpeq_epi8(v, s3)));
+          if (stops.count > 4)
+            m = _mm_or_si128(_mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, s4), _mm_cmpeq_epi8(v, s5))),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, s6), _mm_cmpeq_epi8(v, s7)));
+          if (const int hit = _mm_movemask_epi8(m)) return q + __builtin_ctz(static_cast<unsigned>(hit));
+          q += 16;
+        }
+      }
+#endif
+      while (end_ - q >= 8) {
+        if (const unsigned m = eight(q); m != 0xFF) return q + __builtin_ctz(~m);
+        q += 8;
+      }
+    }
+    while (q != end_ && t[*q]) ++q;
+    return q;
+  }
+
+  std::int64_t moveTo(const std::uint8_t* q, char32_t& last) noexcept {
+    const std::int64_t k = q - p_;
+    if (k > 0) last = char32_t{q[-1]};
+    p_ = q;
+    return k;
+  }
+
+  platform::ByteString s_;  // owner of the buffer
+  const std::uint8_t* p_;
+  const std::uint8_t* end_;
+};
+
+/// The table walk. At offset o every live attempt began at or before o;
+/// those that began at o are "fresh" (the attempts started at the element
+/// the walk reads next), the beginnings before o sit in registers, distinct
+/// and ascending. A walk state (`RState`) is a DFA state together with the
+/// rank of each of its NFA states' beginnings: a register, or fresh. The
+/// plain walk only ever compares beginnings and moves them from state to
+/// state, so from a walk state and an element the next walk state and the
+/// moves of the registers follow once and for all. They are found on first
+/// need and kept for the rest of the call; a step then costs a table lookup,
+/// and runs of elements that come back to the same walk state with nothing
+/// moved are stepped over in one go.
+constexpr std::uint16_t kFresh = 0xFFFF;
+constexpr std::uint16_t kAbsent = 0xFFFE;
+constexpr std::size_t kMaxRanked = 0xFFF0;  // NFA states one walk state may rank
+constexpr std::size_t kMaxStates = 2048;    // walk states one call may make
+
+struct RState;
+struct RNode;
+
+/// The step from a node of a walk state on one transition.
+struct RStep {
+  enum Kind : std::uint8_t {
+    Same,    // the registers stay as they are
+    Append,  // ... and the offset just left becomes the last register
+    Select,  // register j takes candidate sel[j]: register k, or the offset just left (k = count)
+  };
+  RState* next = nullptr;
+  Kind kind = Same;
+  bool noRegs = false;  // `next` holds no registers
+  // With at most four registers before and after, register j takes
+  // register pick[j] once the offset left is written as register `regs`
+  // (j for the registers past the last); `wide`: walk `sel` instead.
+  bool wide = false;
+  std::array<std::uint8_t, 4> pick{0, 1, 2, 3};
+  // The node of `next` the walk reaches, after a newline and after any
+  // other element; null when the tree of `next` asks other tests.
+  RNode* node = nullptr;
+  RNode* nodeAfterNewline = nullptr;
+  std::vector<std::uint16_t> sel;
+};
+
+/// A Simple' node reached from a walk state.
+struct RNode {
+  const DTSimple* node = nullptr;
+  const FlatTable* table = nullptr;
+  RState* owner = nullptr;
+  bool accepting = false;
+  // Where a step on a run byte comes back to this very node: always
+  // (a tree without tests), or but after a newline (`newlineLeaves`).
+  bool runs = false;
+  bool newlineLeaves = false;
+  // The examine step here, once made (accepting nodes).
+  bool acceptMade = false;
+  bool onlyEmpty = false;      // the best accepting attempt began here
+  std::uint16_t first = 0;     // register of the earliest accepting beginning
+  bool alsoEmpty = false;      // an empty match follows the one that ends here
+  RState* after = nullptr;     // the walk state once pruned (the owner: nothing pruned)
+  bool rebuilt = false;        // `after` is another DFA state
+  std::vector<std::uint16_t> afterSel;  // the registers pruning keeps
+  RNode* afterNode = nullptr;  // not rebuilt: this node of `after`
+  bool hasRun = false;         // some byte of `run`
+  bool special = false;        // accepting or hasRun: the walk stops its plain steps here
+  std::array<std::uint8_t, 256> run{};  // bytes whose step comes back here, nothing moved
+  ByteScan::Stops stops;       // the bytes that end a run, when few
+  std::unique_ptr<ByteScan::Pairs> pairs;  // two bytes out of the run and back, when any
+  std::vector<RStep*> steps;   // by index into the table's targets
+  std::vector<std::pair<const Transition*, RStep*>> high;
+};
+
+struct RState {
+  DFA d;
+  std::vector<std::uint16_t> ranks;  // per NFA state of d_ids(d)
+  std::uint16_t regs = 0;
+  // The tree tests the beginning of a line at most: its two nodes.
+  const DTSimple* atStart = nullptr;
+  const DTSimple* elsewhere = nullptr;
+  RNode* nAt = nullptr;
+  RNode* nElse = nullptr;
+  std::vector<RNode*> others;  // a tree with other tests, by node
+};
+
+/// The walk states, nodes and steps of one call, made on first need.
+class RankTables {
+ public:
+  RankTables(const Regex& r, Index init, bool multiline) : regex_(r), init_(init), multiline_(multiline) {}
+
+  /// The walk state of d with `ranks`; null past the limit.
+  RState* intern(DFA d, std::vector<std::uint16_t> ranks, std::uint16_t regs) {
+    auto key = std::make_pair(d.state(), ranks);
+    if (auto it = index_.find(key); it != index_.end()) return it->second;
+    if (states_.size() >= kMaxStates || ranks.size() > kMaxRanked) return nullptr;
+    RState& x = states_.emplace_back();
+    x.d = d;
+    x.ranks = std::move(ranks);
+    x.regs = regs;
+    const LineStartNodes& ls = detail::lineStartNodes(d);
+    x.atStart = ls.atStart;
+    x.elsewhere = ls.elsewhere;
+    index_.emplace(std::move(key), &x);
+    return &x;
+  }
+
+  /// The node s of x.
+  RNode* node(RState* x, const DTSimple* s) {
+    if (x->elsewhere) {
+      RNode*& slot = s == x->elsewhere ? x->nElse : x->nAt;
+      if (!slot) {
+        if (x->atStart == x->elsewhere) {
+          x->nAt = x->nElse = make(x, s, true, false);
+        } else {
+          slot = make(x, s, s == x->elsewhere, multiline_);
+        }
+      }
+      return slot;
+    }
+    for (RNode* n : x->others)
+      if (n->node == s) return n;
+    x->others.push_back(make(x, s, false, false));
+    return x->others.back();
+  }
+
+  /// Makes the examine step of an accepting node; false past the limit.
+  bool makeAccept(RNode* n) {
+    RState* x = n->owner;
+    std::uint16_t first = kFresh, last = 0;
+    bool initWins = false;
+    for (const Index k : n->table->win) {
+      const std::uint16_t r = rankOf(*x, k);
+      if (r == kAbsent) return false;
+      first = std::min(first, r);
+      last = std::max(last, r);
+      initWins = initWins || k == init_;
+    }
+    n->onlyEmpty = first == kFresh;
+    n->first = first;
+    n->alsoEmpty = last == kFresh || initWins;
+    n->after = x;
+    if (!n->onlyEmpty) {
+      // An attempt that began inside the match ending here is dropped; the
+      // start state's attempt begins again here.
+      const std::vector<Index>& ids = d_ids(x->d);
+      std::vector<Index> kept;
+      std::vector<std::uint16_t> ranks;
+      bool changed = false;
+      for (std::size_t i = 0; i < ids.size(); ++i) {
+        const std::uint16_t r = x->ranks[i];
+        if (r <= first || r == kFresh) {
+          kept.push_back(ids[i]);
+          ranks.push_back(r);
+        } else if (ids[i] == init_) {
+          kept.push_back(ids[i]);
+          ranks.push_back(kFresh);
+          changed = true;
+        } else {
+          n->rebuilt = changed = true;
+        }
+      }
+      if (changed) {
+        const std::uint16_t regs = compact(ranks, x->regs, false, n->afterSel);
+        const DFA d = n->rebuilt ? regex_trie(regex_).lookupAsc(std::span<const Index>(kept)) : x->d;
+        if (d_ids(d) != kept) return false;
+        n->after = intern(d, std::move(ranks), regs);
+        if (!n->after) return false;
+        if (!n->rebuilt) n->afterNode = node(n->after, n->node);
+      }
+    }
+    n->acceptMade = true;
+    return true;
+  }
+
+  /// The step from n on transition tr (`at`: its index in the targets, or
+  /// npos for a code above 255); null past the limit or where the DFA does
+  /// not give every NFA state of the next DFA state a beginning.
+  RStep* makeStep(RNode* n, const Transition& tr, std::size_t at) {
+    RState* x = n->owner;
+    const DFA d = trans_many(tr);
+    const std::vector<FlatHow>& how = flatHow(tr);
+    const std::vector<Index>& ids = d_ids(d);
+    const std::uint32_t left = x->regs, fresh = x->regs + 1u;  // candidates: registers, the offset left, fresh
+    std::vector<std::uint32_t> cand(ids.size(), std::numeric_limits<std::uint32_t>::max());
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < how.size();) {
+      const Index dest = how[i].dest;
+      std::uint32_t v = std::numeric_limits<std::uint32_t>::max();
+      for (; i < how.size() && how[i].dest == dest; ++i) {
+        if (how[i].source < 0) {
+          v = std::min(v, fresh);
+          continue;
+        }
+        const std::uint16_t r = rankOf(*x, how[i].source);
+        if (r == kAbsent) return nullptr;
+        v = std::min<std::uint32_t>(v, r == kFresh ? left : r);
+      }
+      while (j < ids.size() && ids[j] < dest) ++j;
+      if (j == ids.size() || ids[j] != dest) return nullptr;
+      cand[j] = v;
+    }
+    std::vector<std::uint16_t> ranks(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      if (cand[i] == std::numeric_limits<std::uint32_t>::max()) return nullptr;
+      ranks[i] = cand[i] == fresh ? kFresh : static_cast<std::uint16_t>(cand[i]);
+    }
+    RStep& s = steps_.emplace_back();
+    const std::uint16_t regs = compact(ranks, x->regs, true, s.sel);
+    s.next = intern(d, std::move(ranks), regs);
+    if (!s.next) return nullptr;
+    s.noRegs = regs == 0;
+    if (RState* y = s.next; y->elsewhere) {
+      // Past the first element a line begins only after a newline, and
+      // only in multi-line mode.
+      s.node = node(y, y->elsewhere);
+      s.nodeAfterNewline = multiline_ ? node(y, y->atStart) : s.node;
+    }
+    if (s.sel.size() == left && (left == 0 || s.sel.back() == left - 1)) {
+      s.kind = RStep::Same;
+    } else if (s.sel.size() == left + 1u && s.sel.back() == left) {
+      s.kind = RStep::Append;
+    } else {
+      s.kind = RStep::Select;
+    }
+    s.wide = left > s.pick.size() || s.sel.size() > s.pick.size();
+    for (std::size_t j = 0; j < s.sel.size() && !s.wide; ++j) s.pick[j] = static_cast<std::uint8_t>(s.sel[j]);
+    if (at == std::string::npos) {
+      n->high.emplace_back(&tr, &s);
+      return &s;
+    }
+    n->steps[at] = &s;
+    if (s.next == x && s.kind == RStep::Same && n->runs && (!n->accepting || stable(n))) {
+      for (unsigned c = 0; c < 256; ++c)
+        if (n->table->low[c] == at && !(c == U'\n' && n->newlineLeaves)) {
+          n->run[c] = 1;
+          n->hasRun = n->special = true;
+        }
+      n->stops = ByteScan::Stops(n->run);
+    }
+    if (n->runs && !n->accepting && x->regs == 0 && s.next != x && !pairing_ && states_.size() < kMaxStates / 2)
+      makePairs(n, s, at);
+    return &s;
+  }
+
+ private:
+  // The second bytes after the first bytes of step `out` (other than a
+  // newline) that bring the walk straight back to n, which holds no
+  // registers: nothing is recorded or released on the way, and nothing
+  // else changes.
+  void makePairs(RNode* n, const RStep& out, std::size_t at) {
+    RNode* m = out.node;
+    if (!m || m->accepting) return;
+    pairing_ = true;
+    std::array<std::uint8_t, 256> row{};
+    bool any = false;
+    for (unsigned c = 0; c < 256; ++c) {
+      const std::size_t i = m->table->low[c];
+      const RStep* back = m->steps[i] ? m->steps[i] : makeStep(m, *m->table->targets[i], i);
+      if (back && back->next == n->owner && (c == U'\n' ? back->nodeAfterNewline : back->node) == n) {
+        row[c] = 1;
+        any = true;
+      }
+    }
+    pairing_ = false;
+    if (!any) return;
+    if (!n->pairs) n->pairs = std::make_unique<ByteScan::Pairs>();
+    const auto k = static_cast<std::int16_t>(n->pairs->rows.size());
+    n->pairs->rows.push_back(row);
+    for (unsigned c = 0; c < 256; ++c)
+      if (n->table->low[c] == at && c != U'\n') n->pairs->row[c] = k;
+  }
+
+  RNode* make(RState* x, const DTSimple* s, bool runs, bool newlineLeaves) {
+    RNode& n = nodes_.emplace_back();
+    n.node = s;
+    n.table = &flatTable(*s);
+    n.owner = x;
+    n.accepting = n.special = !platform::intmap::null(s->dt_win);
+    n.runs = runs;
+    n.newlineLeaves = newlineLeaves;
+    n.steps.assign(n.table->targets.size(), nullptr);
+    return &n;
+  }
+
+  // Examining here leaves everything as it was, and what it records is
+  // replaced by what the next examine step records.
+  bool stable(RNode* n) {
+    if (!n->acceptMade && !makeAccept(n)) return false;
+    return !n->onlyEmpty && n->after == n->owner;
+  }
+
+  static std::uint16_t rankOf(const RState& x, Index k) {
+    const std::vector<Index>& ids = d_ids(x.d);
+    const auto it = std::lower_bound(ids.begin(), ids.end(), k);
+    if (it == ids.end() || *it != k) return kAbsent;
+    return x.ranks[static_cast<std::size_t>(it - ids.begin())];
+  }
+
+  // Renumbers the registers `ranks` uses densely, in order; `sel` gets the
+  // candidates kept (of `regs` registers and, when `left`, the offset just
+  // left as candidate `regs`). Gives how many registers remain.
+  static std::uint16_t compact(std::vector<std::uint16_t>& ranks, std::uint16_t regs, bool left,
+                               std::vector<std::uint16_t>& sel) {
+    std::vector<std::uint16_t> to(regs + (left ? 1u : 0u), kAbsent);
+    for (const std::uint16_t r : ranks)
+      if (r != kFresh) to[r] = 0;
+    sel.clear();
+    for (std::size_t k = 0; k < to.size(); ++k)
+      if (to[k] == 0) {
+        to[k] = static_cast<std::uint16_t>(sel.size());
+        sel.push_back(static_cast<std::uint16_t>(k));
+      }
+    for (std::uint16_t& r : ranks)
+      if (r != kFresh) r = to[r];
+    return static_cast<std::uint16_t>(sel.size());
+  }
+
+  const Regex& regex_;
+  Index init_;
+  bool multiline_;
+  std::deque<RState> states_;
+  std::deque<RNode> nodes_;
+  std::deque<RStep> steps_;
+  std::map<std::pair<const DFAState*, std::vector<std::uint16_t>>, RState*> index_;
+  bool pairing_ = false;  // making pairs (not again from inside)
+};
+
+/// Elements the plain walk takes before a call makes its tables: short
+/// inputs do not pay for them.
+constexpr std::int64_t kPlainElements = 256;
+
 /// One call of the all-matches engine: the walk, suspended between batches.
 template <class C>
 class RunNC {
  public:
-  RunNC(const Regex& r, Position offset, char32_t previous, C cur)
+  /// `plain`: elements walked plainly before the tables are made (negative:
+  /// never).
+  RunNC(const Regex& r, Position offset, char32_t previous, C cur, std::int64_t plain = kPlainElements)
       : regex_(r),
         test_(MakeTest::modeTest<C>(multiline(regex_compOptions(r)))),
         low_(regex_b_index(r).first),
@@ -34,7 +494,8 @@ class RunNC {
         cur_(std::move(cur)),
         o_(offset),
         previous_(previous),
-        dfa_(regex_dfa(r)) {
+        dfa_(regex_dfa(r)),
+        plainUntil_(plain < 0 || offset > kNone - plain ? kNone : offset + plain) {
     const auto [lo, hi] = regex_b_index(r);
     const std::size_t n = hi < lo ? 0 : static_cast<std::size_t>(hi - lo + 1);
     a_.assign(n, -1);
@@ -67,8 +528,14 @@ class RunNC {
   /// Walks to the next point where matches can be released: gives the
   /// bound below which the queued matches are final, kNone at the end of
   /// the input.
-  Position walk() {
+  Position walk() { return x_ ? tableWalk() : plainWalk(); }
+
+  Position plainWalk() {
     for (;;) {
+      if (o_ >= plainUntil_) {
+        plainUntil_ = kNone;
+        if (enterTables()) return tableWalk();
+      }
       const DTSimple* s = &resolveAt(dfa_);
       if (!platform::intmap::null(s->dt_win)) {
         s = &examine(*s);
@@ -82,25 +549,200 @@ class RunNC {
         finished_ = true;
         return kNone;
       }
-      const Transition& tr = detail::transitionFor(*s, *c);
-      const DFA d2 = trans_many(tr);
-      const Position o1 = detail::nextPosition(o_);
-      Position m = kNone;
-      const std::vector<FlatHow>& how = flatHow(tr);
-      for (std::size_t i = 0; i < how.size();) {
-        const Index dest = how[i].dest;
-        Position v = kNone;
-        for (; i < how.size() && how[i].dest == dest; ++i)
-          v = std::min(v, how[i].source < 0 ? o1 : at(a_, how[i].source));
-        at(b_, dest) = v;
-        m = std::min(m, v);
-      }
-      std::swap(a_, b_);
-      dfa_ = d2;
-      o_ = o1;
-      previous_ = *c;
-      if (m > earliest_) return m;
+      if (const Position m = advance(*s, *c); m > earliest_) return m;
     }
+  }
+
+  /// The transition step on c from node s: every destination takes the
+  /// earliest beginning of its sources. Gives the earliest of them.
+  Position advance(const DTSimple& s, char32_t c) {
+    const Transition& tr = detail::transitionFor(s, c);
+    const DFA d2 = trans_many(tr);
+    const Position o1 = detail::nextPosition(o_);
+    Position m = kNone;
+    const std::vector<FlatHow>& how = flatHow(tr);
+    for (std::size_t i = 0; i < how.size();) {
+      const Index dest = how[i].dest;
+      Position v = kNone;
+      for (; i < how.size() && how[i].dest == dest; ++i)
+        v = std::min(v, how[i].source < 0 ? o1 : at(a_, how[i].source));
+      at(b_, dest) = v;
+      m = std::min(m, v);
+    }
+    std::swap(a_, b_);
+    dfa_ = d2;
+    o_ = o1;
+    previous_ = c;
+    return m;
+  }
+
+  /// The same walk through the tables (see RankTables).
+  Position tableWalk() {
+    RNode* n = nodeAt(x_);
+    const RNode* ran = nullptr;  // the node whose run ended at the next byte
+    for (;;) {
+      if (n->accepting) {
+        if (!n->acceptMade && !tables_->makeAccept(n)) {
+          leaveTables();
+          return plainWalk();
+        }
+        n = examineRanked(n);
+      }
+      // A run of bytes that come back to this node with nothing moved,
+      // while no queued match can become final on the way.
+      if (n->hasRun && n != ran && (earliest_ == kNone || (x_->regs && regs_[0] <= earliest_))) {
+        if (const std::int64_t k = skipRun(cur_, *n, previous_)) {
+          o_ = detail::advancePosition(o_, k);
+          ran = n;
+          continue;
+        }
+      }
+      ran = nullptr;
+      // Plain steps, the offset and the walk state in locals, up to a node
+      // that accepts or has a run.
+      Position o = o_;
+      RState* x = x_;
+      Position* const r = regs_.data();
+      for (;;) {
+        const std::optional<char32_t> c = cur_.step();
+        if (!c) {
+          o_ = o;
+          x_ = x;
+          finished_ = true;
+          return kNone;
+        }
+        const RStep* st = stepFor(n, *c);
+        if (!st) {  // past the tables' limit: the rest of the call walks plainly
+          o_ = o;
+          x_ = x;
+          const DTSimple& s = *n->node;
+          leaveTables();
+          if (const Position m = advance(s, *c); m > earliest_) return m;
+          return plainWalk();
+        }
+        // The registers move without a branch: each takes one at or after
+        // its own place, so they are moved in place from the first on.
+        r[x->regs] = o;
+        if (!st->wide) [[likely]] {
+          r[0] = r[st->pick[0]];
+          r[1] = r[st->pick[1]];
+          r[2] = r[st->pick[2]];
+          r[3] = r[st->pick[3]];
+        } else {
+          for (std::size_t j = 0; j < st->sel.size(); ++j) r[j] = r[st->sel[j]];
+        }
+        x = st->next;
+        o = detail::nextPosition(o);
+        previous_ = *c;
+        if (st->node) [[likely]] {
+          n = *c == U'\n' ? st->nodeAfterNewline : st->node;
+        } else {
+          o_ = o;
+          x_ = x;
+          n = nodeAt(x);
+        }
+        if (earliest_ != kNone) {
+          if (const Position m = st->noRegs ? o : r[0]; m > earliest_) {
+            o_ = o;
+            x_ = x;
+            return m;
+          }
+        }
+        if (n->special) break;
+      }
+      o_ = o;
+      x_ = x;
+    }
+  }
+
+  /// Steps over the bytes of `run`; gives how many, the last in `last`.
+  template <class D>
+  static std::int64_t skipRun(D& cur, const RNode& r, char32_t& last) {
+    std::int64_t n = 0;
+    for (std::optional<char32_t> c = cur.peek(); c && *c < 256 && r.run[*c]; c = cur.peek()) {
+      last = *cur.step();
+      ++n;
+    }
+    return n;
+  }
+  static std::int64_t skipRun(ByteScan& cur, const RNode& n, char32_t& last) {
+    return cur.skipRun(n.run, n.stops, n.pairs.get(), last);
+  }
+
+  RNode* nodeAt(RState* x) {
+    if (x->elsewhere) {
+      const bool start = multiline_ ? previous_ == U'\n' : o_ == 0;
+      RNode* n = start ? x->nAt : x->nElse;
+      return n ? n : tables_->node(x, start ? x->atStart : x->elsewhere);
+    }
+    return tables_->node(x, &resolveHere(d_dt(x->d)));
+  }
+
+  const RStep* stepFor(RNode* n, char32_t c) {
+    if (c < 256) {
+      const std::size_t i = n->table->low[c];
+      if (const RStep* s = n->steps[i]) [[likely]]
+        return s;
+      return tables_->makeStep(n, *n->table->targets[i], i);
+    }
+    const Transition& tr = n->table->findHigh(c);
+    for (const auto& [t, s] : n->high)
+      if (t == &tr) return s;
+    return tables_->makeStep(n, tr, std::string::npos);
+  }
+
+  /// The examine step through the tables: records as `examine` does and
+  /// gives the node the walk goes on from.
+  RNode* examineRanked(RNode* n) {
+    if (n->onlyEmpty) {
+      record(o_, o_);
+      return n;
+    }
+    record(regs_[n->first], o_);
+    if (n->alsoEmpty) record(o_, o_);
+    if (n->after == x_) return n;
+    for (std::size_t j = 0; j < n->afterSel.size(); ++j) regs_[j] = regs_[n->afterSel[j]];
+    x_ = n->after;
+    return n->rebuilt ? nodeAt(x_) : n->afterNode;
+  }
+
+  /// Moves the plain walk's state into the tables; false (and the walk
+  /// stays plain) when it does not fit them.
+  bool enterTables() {
+    const std::vector<Index>& ids = d_ids(dfa_);
+    std::vector<Position> old;
+    for (const Index k : ids) {
+      const Position v = at(a_, k);
+      if (v > o_) return false;
+      if (v < o_) old.push_back(v);
+    }
+    std::sort(old.begin(), old.end());
+    old.erase(std::unique(old.begin(), old.end()), old.end());
+    std::vector<std::uint16_t> ranks;
+    for (const Index k : ids) {
+      const Position v = at(a_, k);
+      ranks.push_back(v == o_ ? kFresh
+                              : static_cast<std::uint16_t>(std::lower_bound(old.begin(), old.end(), v) - old.begin()));
+    }
+    tables_ = std::make_unique<RankTables>(regex_, init_, multiline_);
+    x_ = tables_->intern(dfa_, std::move(ranks), static_cast<std::uint16_t>(old.size()));
+    if (!x_) {
+      tables_.reset();
+      return false;
+    }
+    regs_.assign(a_.size() + 8, 0);
+    std::copy(old.begin(), old.end(), regs_.begin());
+    return true;
+  }
+
+  /// Moves the tables' state back into the plain walk, for good.
+  void leaveTables() {
+    dfa_ = x_->d;
+    const std::vector<Index>& ids = d_ids(dfa_);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      at(a_, ids[i]) = x_->ranks[i] == kFresh ? o_ : regs_[x_->ranks[i]];
+    x_ = nullptr;
+    tables_.reset();
   }
 
   Position& at(std::vector<Position>& v, Index k) { return v[static_cast<std::size_t>(k - low_)]; }
@@ -194,18 +836,23 @@ class RunNC {
   Queue queue_;                                    // (start, stop), oldest first
   Position earliest_ = kNone;
   std::vector<Index> kept_;
+  Position plainUntil_;  // where the plain walk makes the tables
+  std::unique_ptr<RankTables> tables_;
+  RState* x_ = nullptr;  // the walk state, while walking the tables
+  std::vector<Position> regs_;
   bool finished_ = false;
 };
 
 template <class C>
-MatchList runNC(const Regex& r, Position offset, char32_t previous, C cur) {
-  auto run = std::make_shared<RunNC<C>>(r, offset, previous, std::move(cur));
+MatchList runNC(const Regex& r, Position offset, char32_t previous, C cur, std::int64_t plain = kPlainElements) {
+  auto run = std::make_shared<RunNC<C>>(r, offset, previous, std::move(cur), plain);
   return MatchList::fromProducer([run] { return run->next(); });
 }
 
 template <class C>
-void eachNC(const Regex& r, Position offset, char32_t previous, C cur, const WholeMatchFn& use) {
-  RunNC<C>(r, offset, previous, std::move(cur)).eachRest(use);
+void eachNC(const Regex& r, Position offset, char32_t previous, C cur, const WholeMatchFn& use,
+            std::int64_t plain = kPlainElements) {
+  RunNC<C>(r, offset, previous, std::move(cur), plain).eachRest(use);
 }
 
 template <class C>
@@ -236,14 +883,31 @@ MatchList runNCFA(const Regex& r, Position offset, C cur) {
 }
 }  // namespace
 
+namespace {
+// The cursor the all-matches walk takes for each input kind.
+template <class In>
+auto walkCursor(const In& input) {
+  return RirIZO::detail::cursorFor(input);
+}
+ByteScan walkCursor(const platform::ByteString& input) { return ByteScan(input); }
+}  // namespace
+
 namespace Engine_NC {
 #define OSTREL_ENGINE_DEF(In)                                                                \
   MatchList execMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input) { \
-    return runNC(r, offset, previous, detail::cursorFor(input));                             \
+    return runNC(r, offset, previous, walkCursor(input));                             \
   }                                                                                          \
   void eachMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input,  \
                  const WholeMatchFn& use) {                                                  \
-    eachNC(r, offset, previous, detail::cursorFor(input), use);                              \
+    eachNC(r, offset, previous, walkCursor(input), use);                          \
+  }                                                                                          \
+  MatchList detail::execMatchAfter(const Common::Regex& r, Common::Position offset, char32_t previous, In input, \
+                                   std::int64_t plain) {                                     \
+    return runNC(r, offset, previous, walkCursor(input), plain);              \
+  }                                                                                          \
+  void detail::eachMatchAfter(const Common::Regex& r, Common::Position offset, char32_t previous, In input, \
+                              const WholeMatchFn& use, std::int64_t plain) {                 \
+    eachNC(r, offset, previous, walkCursor(input), use, plain);               \
   }
 OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DEF)
 #undef OSTREL_ENGINE_DEF

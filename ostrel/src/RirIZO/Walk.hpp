@@ -155,7 +155,11 @@ std::int64_t skipIdle(C& cur, const IdleBytes::Bits& bits, char32_t& last) {
   }
   return n;
 }
-inline std::int64_t skipIdle(Input::BytesCursor& cur, const IdleBytes::Bits& bits, char32_t& last) {
+/// Cursors over bytes in memory step over a run themselves.
+template <class C>
+concept SkipsBytes = requires(C& c, char32_t& last) { c.skipWhile([](std::uint8_t) { return true; }, last); };
+template <SkipsBytes C>
+std::int64_t skipIdle(C& cur, const IdleBytes::Bits& bits, char32_t& last) {
   return cur.skipWhile([&](std::uint8_t b) { return ((bits[b >> 6] >> (b & 63)) & 1) != 0; }, last);
 }
 

@@ -15,6 +15,13 @@
 // Every match array has element 0 only, even when the regex has groups.
 // `eachMatch` gives each of those matches to a function, as its offset and
 // length, in order, without making match arrays.
+//
+// Past its first few hundred elements a call walks tables of its own, made
+// as the walk reaches them, where a step costs a lookup and stretches that
+// change nothing but the offset are stepped over at once; the answers are
+// those of the plain walk. `detail::execMatchAfter` and
+// `detail::eachMatchAfter` say after how many elements (negative: never),
+// for tests that hold the two walks to the same answers.
 // Thread-safety: calls are independent; a result list may be shared.
 #pragma once
 
@@ -30,5 +37,15 @@ namespace Text::Regex::ZOVI::RirIZO::Engine_NC {
                             const WholeMatchFn& use);
 OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DECL)
 #undef OSTREL_ENGINE_DECL
+
+namespace detail {
+#define OSTREL_ENGINE_DECL(In)                                                                              \
+  OSTREL_API MatchList execMatchAfter(const Common::Regex& r, Common::Position offset, char32_t previous,     \
+                                      In input, std::int64_t plain);                                        \
+  OSTREL_API void eachMatchAfter(const Common::Regex& r, Common::Position offset, char32_t previous, In input, \
+                                 const WholeMatchFn& use, std::int64_t plain);
+OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DECL)
+#undef OSTREL_ENGINE_DECL
+}  // namespace detail
 
 }  // namespace Text::Regex::ZOVI::RirIZO::Engine_NC
