@@ -407,8 +407,10 @@ class CaptureRun {
   }
 
   /// What a front walk's step on c from node s leads to, kept per run in a
-  /// small table (a walk of many matches takes the same steps again and
-  /// again): the next state, the transition and its lone entry, if any.
+  /// table (a walk of many matches takes the same steps again and again):
+  /// the next state, the transition and its lone entry, if any. The table
+  /// starts small and grows (emptied) while misses outnumber its entries,
+  /// up to kMaxMoves, so a short run pays for a small one only.
   struct FrontMove {
     const DTSimple* node = nullptr;
     char32_t c = 0;
@@ -418,10 +420,17 @@ class CaptureRun {
     const DTSimple* node2 = nullptr;  // the next state's node when its tree tests nothing
   };
   const FrontMove& moveFor(const DTSimple& s, char32_t c) {
-    const std::size_t h = ((reinterpret_cast<std::uintptr_t>(&s) >> 4) ^ (c * 0x9E3779B1u)) % kMoves;
-    FrontMove& m = moves_[h];
-    if (m.node == &s && m.c == c) [[likely]]
+    const std::uint64_t key = (reinterpret_cast<std::uintptr_t>(&s) >> 4) ^ (std::uint64_t{c} * 0x9E3779B1u);
+    const std::size_t h = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> moveShift_);
+    if (const FrontMove& m = moves_[h]; m.node == &s && m.c == c) [[likely]]
       return m;
+    if (++moveMisses_ > moves_.size() && moves_.size() < kMaxMoves) {
+      moves_.assign(moves_.size() * 8, FrontMove{});
+      moveShift_ -= 3;
+      moveMisses_ = 0;
+      return moveFor(s, c);
+    }
+    FrontMove& m = moves_[h];
     const Transition& tr = detail::transitionFor(s, c);
     const DFA next = trans_single(tr);
     const FlatHow* one = lone(flatHow(tr));
@@ -483,8 +492,10 @@ class CaptureRun {
   MScratch* a_;  // the live attempts
   MScratch* b_;  // the attempts being made
   std::vector<Tag> orbitTags_;
-  static constexpr std::size_t kMoves = 128;
-  std::array<FrontMove, kMoves> moves_{};
+  static constexpr std::size_t kMoves = 128, kMaxMoves = 8192;  // powers of two
+  std::vector<FrontMove> moves_ = std::vector<FrontMove>(kMoves);
+  std::size_t moveMisses_ = 0;
+  int moveShift_ = 64 - 7;  // a hash's top bits index moves_
   // Whether the regex has orbit tags: without them no comparison reads an
   // orbit log, and the logs are neither made nor copied.
   bool orbits_ = false;
