@@ -352,7 +352,8 @@ void GroupSpans::operator()(const TagArray& pos, std::vector<std::pair<Position,
       const Position start = pos.unsafeRead(g.start), stop = pos.unsafeRead(g.stop);
       const auto [ps, pl] = out[g.parent];
       if (ps < 0 || pl < 0 || start < ps) continue;
-      if (static_cast<__int128>(start) + pl < stop) continue;
+      // start >= ps >= 0 and pl >= 0: a sum that overflows reaches any stop.
+      if (Position reach; !__builtin_add_overflow(start, pl, &reach) && reach < stop) continue;
       out[i] = Span{start, length(start, stop)};
       break;
     }
