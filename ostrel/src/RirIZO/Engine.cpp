@@ -480,17 +480,21 @@ class CaptureRun {
     const std::vector<std::uint8_t>* handOver = nullptr;  // for stepHandingOver, without orbit logs
   };
   const FrontMove& moveFor(const DTSimple& s, char32_t c) {
-    const std::uint64_t key = (reinterpret_cast<std::uintptr_t>(&s) >> 4) ^ (std::uint64_t{c} * 0x9E3779B1u);
-    const std::size_t h = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> moveShift_);
-    if (const FrontMove& m = moves_[h]; m.node == &s && m.c == c) [[likely]]
+    if (const FrontMove& m = moves_[moveSlot(s, c)]; m.node == &s && m.c == c) [[likely]]
       return m;
+    return newMove(s, c);
+  }
+  std::size_t moveSlot(const DTSimple& s, char32_t c) const {
+    const std::uint64_t key = (reinterpret_cast<std::uintptr_t>(&s) >> 4) ^ (std::uint64_t{c} * 0x9E3779B1u);
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> moveShift_);
+  }
+  [[gnu::noinline]] const FrontMove& newMove(const DTSimple& s, char32_t c) {
     if (++moveMisses_ > moves_.size() && moves_.size() < kMaxMoves) {
       moves_.assign(moves_.size() * 8, FrontMove{});
       moveShift_ -= 3;
       moveMisses_ = 0;
-      return moveFor(s, c);
     }
-    FrontMove& m = moves_[h];
+    FrontMove& m = moves_[moveSlot(s, c)];
     const Transition& tr = detail::transitionFor(s, c);
     const DFA next = trans_single(tr);
     const FlatHow* one = lone(flatHow(tr));
