@@ -135,6 +135,25 @@ TEST(Dispatcher, TheGroupsOfEachMatchSeeTheElementBeforeItAndEndWhereItEnds) {
   }
 }
 
+TEST(Dispatcher, GroupsWalkAgreesWhereAttemptsSplitAndMergeOverManyDistinctSteps) {
+  // Attempts that spread to two states, merge into one and compete, over
+  // more (state, element) steps than the groups' walk keeps at first: its
+  // table grows, arrays are handed over or copied, and every span stays the
+  // one the walk with groups gives.
+  std::mt19937 rng(34);
+  const std::u32string alphabet = U"ab:/?#.x\n";
+  std::u32string text;
+  for (int k = 0; k < 3000; ++k) text += alphabet[rng() % alphabet.size()];
+  for (const std::u32string_view pattern : {U"^(([^:/?#\n]+):)?(//([^/?#\n]*))?([^?#\n]*)(\\?([^#\n]*))?(#([^\n]*))?",
+                                            U"((a|ab)(x|bx)?|[^:\n]+)(:[^/]*)?(/+)?"}) {
+    const Regex r = compile(pattern, kMulti);
+    const Groups expected = capture(r, text);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(dispatch(r, text), expected) << platform::show(std::u32string(pattern));
+    EXPECT_EQ(handedOver(r, text), expected) << platform::show(std::u32string(pattern));
+  }
+}
+
 TEST(CapturingEngine, OffsetsCountFromTheStartingOffset) {
   EXPECT_EQ(capture(compile(U"(a)b"), U"xab", 5), (Groups{{{6, 2}, {6, 1}}}));
   EXPECT_EQ(capture(compile(U"^(a)|b"), U"ab", 5), (Groups{{{6, 1}, {-1, 0}}}));

@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -145,6 +146,8 @@ class CaptureRun {
       const FrontMove& mv = moveFor(s, *c);
       if (mv.one)
         stepLone(*mv.one, mv.next);
+      else if (mv.handOver)
+        stepHandingOver(*mv.tr, mv.next, *mv.handOver);
       else
         step(*mv.tr, mv.next, false);
       dfa_ = mv.next;
@@ -374,6 +377,62 @@ class CaptureRun {
     std::swap(a_, b_);
     return m;
   }
+  /// A step of a front walk without orbit logs, as `step` makes it, but a
+  /// destination's best source that no other destination reads hands its
+  /// array over instead of copying it (`handOver[k]` for entry k of the
+  /// transition's list).
+  void stepHandingOver(const Transition& tr, DFA d2, const std::vector<std::uint8_t>& handOver) {
+    idleFresh_ = false;
+    const std::vector<FlatHow>& how = flatHow(tr);
+    const std::size_t n = how.size();
+    for (std::size_t i = 0; i < n;) {
+      const Index d = how[i].dest;
+      std::size_t j = i + 1;
+      while (j < n && how[j].dest == d) ++j;
+      if (how[i].source < 0) {  // a fresh attempt: none in a front walk
+        i = j;
+        continue;
+      }
+      for (std::size_t k = i; k < j; ++k)
+        if (!a_->m_pos[slot(how[k].source)]) missingSource(how[k].source, d2, d);
+      std::size_t best = i;
+      for (std::size_t k = i + 1; k < j; ++k) {
+        if (cmp_(p_, Winner::History{*a_->m_pos[slot(how[best].source)], noLog_}, newPos(*how[best].instructions),
+                 Winner::History{*a_->m_pos[slot(how[k].source)], noLog_}, newPos(*how[k].instructions)) == Ordering::LT)
+          best = k;
+      }
+      const FlatHow& h = how[best];
+      std::unique_ptr<TagArray>& from = a_->m_pos[slot(h.source)];
+      if (handOver[best]) {
+        std::unique_ptr<TagArray>& into = b_->m_pos[slot(d)];
+        std::swap(from, into);
+        apply(*into, *h.instructions);
+      } else {
+        const TagArray& to = arrayOf(*b_, d);
+        copyInto(*from, to);
+        apply(to, *h.instructions);
+      }
+      i = j;
+    }
+    std::swap(a_, b_);
+  }
+  /// Per entry of a transition's list: whether its source feeds it alone.
+  const std::vector<std::uint8_t>& handOverOf(const Transition& tr) {
+    auto [it, fresh] = handOver_.try_emplace(&tr);
+    if (fresh) {
+      const std::vector<FlatHow>& how = flatHow(tr);
+      std::vector<std::uint8_t>& out = it->second;
+      out.assign(how.size(), 0);
+      for (std::size_t k = 0; k < how.size(); ++k) {
+        if (how[k].source < 0) continue;
+        std::size_t uses = 0;
+        for (const FlatHow& h : how) uses += h.source == how[k].source;
+        out[k] = uses == 1;
+      }
+    }
+    return it->second;
+  }
+
   /// A step of the front-anchored walk (no fresh attempts). When one
   /// attempt goes on to one state, its array is handed over to that state
   /// and updated there; otherwise as `step`.
@@ -407,8 +466,10 @@ class CaptureRun {
   }
 
   /// What a front walk's step on c from node s leads to, kept per run in a
-  /// small table (a walk of many matches takes the same steps again and
-  /// again): the next state, the transition and its lone entry, if any.
+  /// table (a walk of many matches takes the same steps again and again):
+  /// the next state, the transition and its lone entry, if any. The table
+  /// starts small and grows (emptied) while misses outnumber its entries,
+  /// up to kMaxMoves, so a short run pays for a small one only.
   struct FrontMove {
     const DTSimple* node = nullptr;
     char32_t c = 0;
@@ -416,16 +477,29 @@ class CaptureRun {
     const Transition* tr = nullptr;
     const FlatHow* one = nullptr;
     const DTSimple* node2 = nullptr;  // the next state's node when its tree tests nothing
+    const std::vector<std::uint8_t>* handOver = nullptr;  // for stepHandingOver, without orbit logs
   };
   const FrontMove& moveFor(const DTSimple& s, char32_t c) {
-    const std::size_t h = ((reinterpret_cast<std::uintptr_t>(&s) >> 4) ^ (c * 0x9E3779B1u)) % kMoves;
-    FrontMove& m = moves_[h];
-    if (m.node == &s && m.c == c) [[likely]]
+    if (const FrontMove& m = moves_[moveSlot(s, c)]; m.node == &s && m.c == c) [[likely]]
       return m;
+    return newMove(s, c);
+  }
+  std::size_t moveSlot(const DTSimple& s, char32_t c) const {
+    const std::uint64_t key = (reinterpret_cast<std::uintptr_t>(&s) >> 4) ^ (std::uint64_t{c} * 0x9E3779B1u);
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> moveShift_);
+  }
+  [[gnu::noinline]] const FrontMove& newMove(const DTSimple& s, char32_t c) {
+    if (++moveMisses_ > moves_.size() && moves_.size() < kMaxMoves) {
+      moves_.assign(moves_.size() * 8, FrontMove{});
+      moveShift_ -= 3;
+      moveMisses_ = 0;
+    }
+    FrontMove& m = moves_[moveSlot(s, c)];
     const Transition& tr = detail::transitionFor(s, c);
     const DFA next = trans_single(tr);
     const FlatHow* one = lone(flatHow(tr));
-    m = FrontMove{&s, c, next, &tr, one, Common::asTesting(d_dt(next)) ? nullptr : Common::asSimple(d_dt(next))};
+    m = FrontMove{&s, c, next, &tr, one, Common::asTesting(d_dt(next)) ? nullptr : Common::asSimple(d_dt(next)),
+                  one || orbits_ ? nullptr : &handOverOf(tr)};
     return m;
   }
 
@@ -483,8 +557,11 @@ class CaptureRun {
   MScratch* a_;  // the live attempts
   MScratch* b_;  // the attempts being made
   std::vector<Tag> orbitTags_;
-  static constexpr std::size_t kMoves = 128;
-  std::array<FrontMove, kMoves> moves_{};
+  static constexpr std::size_t kMoves = 128, kMaxMoves = 8192;  // powers of two
+  std::vector<FrontMove> moves_ = std::vector<FrontMove>(kMoves);
+  std::size_t moveMisses_ = 0;
+  std::unordered_map<const Transition*, std::vector<std::uint8_t>> handOver_;  // by transition, for moves_
+  int moveShift_ = 64 - 7;  // a hash's top bits index moves_
   // Whether the regex has orbit tags: without them no comparison reads an
   // orbit log, and the logs are neither made nor copied.
   bool orbits_ = false;

@@ -107,8 +107,27 @@ Ordering TagComparator::operator()(Position p, History a, Updates ua, History b,
   if (b0 < a0) return Ordering::LT;
   if (b0 > a0) return Ordering::GT;
 
+  const std::int64_t within = std::min(a.pos.count(), b.pos.count());
+  constexpr Tag kNoUpdate = std::numeric_limits<Tag>::max();
+  // The next tag an update list has a say at: an update left at the front
+  // for an earlier tag is never consumed, so it hides the rest for good.
+  auto nextUpdate = [](Updates u, Tag t) { return u.empty() || u.front().first < t ? kNoUpdate : u.front().first; };
   Step cur = step(1);
   for (Tag t = 1; cur != Step::End; ++t) {
+    // Up to the next pending update, over steps already made and tags in
+    // both arrays: a Maximize tag compares the positions stored, an Ignore
+    // tag has no say. The rest go one by one below.
+    const Tag run = std::min({nextUpdate(ua, t), nextUpdate(ub, t), static_cast<Tag>(made_.size()), within});
+    for (; t < run; ++t) {
+      if (cur == Step::Maximize) {
+        const Position va = a.pos.unsafeRead(t), vb = b.pos.unsafeRead(t);
+        if (va != vb) return compareInt(va, vb);
+      } else if (cur != Step::Ignore) {
+        break;
+      }
+      cur = made_[static_cast<std::size_t>(t)];  // the step of t + 1
+    }
+    if (cur == Step::End) break;
     const Step next = step(t + 1);  // every step takes the next one before it compares
     switch (cur) {
       case Step::Maximize: {
@@ -333,7 +352,8 @@ void GroupSpans::operator()(const TagArray& pos, std::vector<std::pair<Position,
       const Position start = pos.unsafeRead(g.start), stop = pos.unsafeRead(g.stop);
       const auto [ps, pl] = out[g.parent];
       if (ps < 0 || pl < 0 || start < ps) continue;
-      if (static_cast<__int128>(start) + pl < stop) continue;
+      // start >= ps >= 0 and pl >= 0: a sum that overflows reaches any stop.
+      if (Position reach; !__builtin_add_overflow(start, pl, &reach) && reach < stop) continue;
       out[i] = Span{start, length(start, stop)};
       break;
     }
