@@ -181,9 +181,8 @@ class CaptureRun {
   /// The node of d at the current element; a tree that tests only line
   /// starts is decided without asking the tests.
   const DTSimple& resolveAt(DFA d) {
-    const LineStartNodes& ls = detail::lineStartNodes(d);
-    if (ls.elsewhere) return *((multiline_ ? previous_ == U'\n' : p_ == 0) ? ls.atStart : ls.elsewhere);
-    return resolveHere(d_dt(d));
+    return detail::resolveAt(d, multiline_, previous_, p_,
+                             [this](const DT& dt) -> const DTSimple& { return resolveHere(dt); });
   }
   const DTSimple& resolveHere(const DT& dt) {
     return detail::resolve(dt, [&](WhichTest t) { return test_(t, p_, previous_, cur_); });

@@ -30,27 +30,9 @@ using namespace Common;
 
 using detail::kNone;
 
-/// Strict bytes walked by pointer, so that the table walk can scan a run
-/// many bytes at a time. Holds its input.
-class ByteScan {
- public:
-  explicit ByteScan(const platform::ByteString& s) noexcept : s_(s), p_(s_.data()), end_(p_ + s_.length()) {}
-  std::optional<char32_t> step() noexcept {
-    if (p_ == end_) return std::nullopt;
-    return char32_t{*p_++};
-  }
-  std::optional<char32_t> peek() const noexcept {
-    if (p_ == end_) return std::nullopt;
-    return char32_t{*p_};
-  }
-  bool exhausted() const noexcept { return p_ == end_; }
-  template <class Keep>
-  std::int64_t skipWhile(Keep&& keep, char32_t& last) noexcept {
-    const std::uint8_t* q = p_;
-    while (q != end_ && keep(*q)) ++q;
-    return moveTo(q, last);
-  }
-
+/// Runs of strict bytes, stepped over by the table walk many bytes at a
+/// time straight from the cursor's buffer.
+struct ByteRuns {
   /// The bytes that end a run, as up to eight 16-byte patterns (unused
   /// ones repeat the first); `count` above eight: too many, ask the table.
   struct Stops {
@@ -62,7 +44,8 @@ class ByteScan {
           if (count < 8) std::fill(std::begin(bytes[count]), std::end(bytes[count]), static_cast<std::uint8_t>(c));
           ++count;
         }
-      for (unsigned k = count; k > 0 && k < 8; ++k) std::copy(std::begin(bytes[0]), std::end(bytes[0]), std::begin(bytes[k]));
+      for (unsigned k = count; k > 0 && k < 8; ++k)
+        std::copy(std::begin(bytes[0]), std::end(bytes[0]), std::begin(bytes[k]));
     }
     unsigned count = 256;
     alignas(16) std::uint8_t bytes[8][16] = {};
@@ -83,26 +66,27 @@ class ByteScan {
   /// Steps over the bytes of `run` (`stops` the others) and over the pairs
   /// of `pairs` (when not null) between them; gives how many, the last in
   /// `last`.
-  std::int64_t skipRun(const std::array<std::uint8_t, 256>& run, const Stops& stops, Pairs* pairs,
-                       char32_t& last) noexcept {
-    const std::uint8_t* q = p_;
+  static std::int64_t skipRun(Input::BytesCursor& cur, const std::array<std::uint8_t, 256>& run, const Stops& stops,
+                              Pairs* pairs, char32_t& last) noexcept {
+    const std::uint8_t* q = cur.here();
+    const std::uint8_t* const end = cur.end();
     for (;;) {
-      q = toStop(q, run, stops);
-      if (!pairs || pairs->off || end_ - q < 2) return moveTo(q, last);
+      q = toStop(q, end, run, stops);
+      if (!pairs || pairs->off || end - q < 2) return cur.moveTo(q, last);
       const bool hold = pairs->hold(q);
       if (pairs->tries < 256) {
         pairs->hits += hold;
         if (++pairs->tries == 256) pairs->off = pairs->hits < 64;
       }
-      if (!hold) return moveTo(q, last);
+      if (!hold) return cur.moveTo(q, last);
       q += 2;
     }
   }
 
  private:
   // The first byte from q on that is not in `run`, or the end.
-  const std::uint8_t* toStop(const std::uint8_t* q, const std::array<std::uint8_t, 256>& run,
-                             const Stops& stops) const noexcept {
+  static const std::uint8_t* toStop(const std::uint8_t* q, const std::uint8_t* const end,
+                                    const std::array<std::uint8_t, 256>& run, const Stops& stops) noexcept {
     // Eight bytes at a time through the table, as a mask of those in the
     // run: most runs end within the first eight, at one branch. A longer
     // run goes on sixteen bytes at a time where few bytes end it.
@@ -111,14 +95,14 @@ class ByteScan {
       return t[b[0]] | t[b[1]] << 1 | t[b[2]] << 2 | t[b[3]] << 3 | t[b[4]] << 4 | t[b[5]] << 5 | t[b[6]] << 6 |
              t[b[7]] << 7;
     };
-    if (end_ - q >= 8) {
+    if (end - q >= 8) {
       if (const unsigned m = eight(q); m != 0xFF) return q + __builtin_ctz(~m);
       q += 8;
 #if defined(__SSE2__)
       if (stops.count <= 8) {
         const auto at = [&](int k) { return _mm_load_si128(reinterpret_cast<const __m128i*>(stops.bytes[k])); };
         const __m128i s0 = at(0), s1 = at(1), s2 = at(2), s3 = at(3), s4 = at(4), s5 = at(5), s6 = at(6), s7 = at(7);
-        while (end_ - q >= 16) {
+        while (end - q >= 16) {
           const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
           __m128i m = _mm_or_si128(_mm_cmpeq_epi8(v, s0), _mm_cmpeq_epi8(v, s1));
           if (stops.count > 2) m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, s2), _mm_cmpeq_epi8(v, s3)));
@@ -130,25 +114,14 @@ class ByteScan {
         }
       }
 #endif
-      while (end_ - q >= 8) {
+      while (end - q >= 8) {
         if (const unsigned m = eight(q); m != 0xFF) return q + __builtin_ctz(~m);
         q += 8;
       }
     }
-    while (q != end_ && t[*q]) ++q;
+    while (q != end && t[*q]) ++q;
     return q;
   }
-
-  std::int64_t moveTo(const std::uint8_t* q, char32_t& last) noexcept {
-    const std::int64_t k = q - p_;
-    if (k > 0) last = char32_t{q[-1]};
-    p_ = q;
-    return k;
-  }
-
-  platform::ByteString s_;  // owner of the buffer
-  const std::uint8_t* p_;
-  const std::uint8_t* end_;
 };
 
 /// The table walk. At offset o every live attempt began at or before o;
@@ -214,8 +187,8 @@ struct RNode {
   bool hasRun = false;         // some byte of `run`
   bool special = false;        // accepting or hasRun: the walk stops its plain steps here
   std::array<std::uint8_t, 256> run{};  // bytes whose step comes back here, nothing moved
-  ByteScan::Stops stops;       // the bytes that end a run, when few
-  std::unique_ptr<ByteScan::Pairs> pairs;  // two bytes out of the run and back, when any
+  ByteRuns::Stops stops;       // the bytes that end a run, when few
+  std::unique_ptr<ByteRuns::Pairs> pairs;  // two bytes out of the run and back, when any
   std::vector<RStep*> steps;   // by index into the table's targets
   std::vector<std::pair<const Transition*, RStep*>> high;
 };
@@ -384,7 +357,7 @@ class RankTables {
           n->run[c] = 1;
           n->hasRun = n->special = true;
         }
-      n->stops = ByteScan::Stops(n->run);
+      n->stops = ByteRuns::Stops(n->run);
     }
     if (n->runs && !n->accepting && x->regs == 0 && s.next != x && !pairing_ && states_.size() < kMaxStates / 2)
       makePairs(n, s, at);
@@ -412,7 +385,7 @@ class RankTables {
     }
     pairing_ = false;
     if (!any) return;
-    if (!n->pairs) n->pairs = std::make_unique<ByteScan::Pairs>();
+    if (!n->pairs) n->pairs = std::make_unique<ByteRuns::Pairs>();
     const auto k = static_cast<std::int16_t>(n->pairs->rows.size());
     n->pairs->rows.push_back(row);
     for (unsigned c = 0; c < 256; ++c)
@@ -658,20 +631,15 @@ class RunNC {
   /// Steps over the bytes of `run`; gives how many, the last in `last`.
   template <class D>
   static std::int64_t skipRun(D& cur, const RNode& r, char32_t& last) {
-    std::int64_t n = 0;
-    for (std::optional<char32_t> c = cur.peek(); c && *c < 256 && r.run[*c]; c = cur.peek()) {
-      last = *cur.step();
-      ++n;
-    }
-    return n;
+    return detail::skipElements(cur, [&](char32_t c) { return c < 256 && r.run[c]; }, last);
   }
-  static std::int64_t skipRun(ByteScan& cur, const RNode& n, char32_t& last) {
-    return cur.skipRun(n.run, n.stops, n.pairs.get(), last);
+  static std::int64_t skipRun(Input::BytesCursor& cur, const RNode& n, char32_t& last) {
+    return ByteRuns::skipRun(cur, n.run, n.stops, n.pairs.get(), last);
   }
 
   RNode* nodeAt(RState* x) {
     if (x->elsewhere) {
-      const bool start = multiline_ ? previous_ == U'\n' : o_ == 0;
+      const bool start = detail::atLineStart(multiline_, previous_, o_);
       RNode* n = start ? x->nAt : x->nElse;
       return n ? n : tables_->node(x, start ? x->atStart : x->elsewhere);
     }
@@ -750,9 +718,8 @@ class RunNC {
   /// The node of d at the current element; a tree that tests only line
   /// starts is decided without asking the tests.
   const DTSimple& resolveAt(DFA d) {
-    const LineStartNodes& ls = detail::lineStartNodes(d);
-    if (ls.elsewhere) return *((multiline_ ? previous_ == U'\n' : o_ == 0) ? ls.atStart : ls.elsewhere);
-    return resolveHere(d_dt(d));
+    return detail::resolveAt(d, multiline_, previous_, o_,
+                             [this](const DT& dt) -> const DTSimple& { return resolveHere(dt); });
   }
   const DTSimple& resolveHere(const DT& dt) {
     return detail::resolve(dt, [&](WhichTest t) { return test_(t, o_, previous_, cur_); });
@@ -883,31 +850,23 @@ MatchList runNCFA(const Regex& r, Position offset, C cur) {
 }
 }  // namespace
 
-namespace {
-// The cursor the all-matches walk takes for each input kind.
-template <class In>
-auto walkCursor(const In& input) {
-  return RirIZO::detail::cursorFor(input);
-}
-ByteScan walkCursor(const platform::ByteString& input) { return ByteScan(input); }
-}  // namespace
 
 namespace Engine_NC {
-#define OSTREL_ENGINE_DEF(In)                                                                \
-  MatchList execMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input) { \
-    return runNC(r, offset, previous, walkCursor(input));                             \
-  }                                                                                          \
-  void eachMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input,  \
-                 const WholeMatchFn& use) {                                                  \
-    eachNC(r, offset, previous, walkCursor(input), use);                          \
-  }                                                                                          \
+#define OSTREL_ENGINE_DEF(In)                                                                                    \
+  MatchList execMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input) {            \
+    return runNC(r, offset, previous, RirIZO::detail::cursorFor(input));                                         \
+  }                                                                                                              \
+  void eachMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input,                   \
+                 const WholeMatchFn& use) {                                                                      \
+    eachNC(r, offset, previous, RirIZO::detail::cursorFor(input), use);                                          \
+  }                                                                                                              \
   MatchList detail::execMatchAfter(const Common::Regex& r, Common::Position offset, char32_t previous, In input, \
-                                   std::int64_t plain) {                                     \
-    return runNC(r, offset, previous, walkCursor(input), plain);              \
-  }                                                                                          \
-  void detail::eachMatchAfter(const Common::Regex& r, Common::Position offset, char32_t previous, In input, \
-                              const WholeMatchFn& use, std::int64_t plain) {                 \
-    eachNC(r, offset, previous, walkCursor(input), use, plain);               \
+                                   std::int64_t plain) {                                                         \
+    return runNC(r, offset, previous, RirIZO::detail::cursorFor(input), plain);                                  \
+  }                                                                                                              \
+  void detail::eachMatchAfter(const Common::Regex& r, Common::Position offset, char32_t previous, In input,      \
+                              const WholeMatchFn& use, std::int64_t plain) {                                     \
+    eachNC(r, offset, previous, RirIZO::detail::cursorFor(input), use, plain);                                   \
   }
 OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DEF)
 #undef OSTREL_ENGINE_DEF
@@ -916,7 +875,7 @@ OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DEF)
 namespace Engine_NC_FA {
 #define OSTREL_ENGINE_DEF(In)                                                                \
   MatchList execMatch(const Common::Regex& r, Common::Position offset, char32_t, In input) { \
-    return runNCFA(r, offset, detail::cursorFor(input));                                     \
+    return runNCFA(r, offset, RirIZO::detail::cursorFor(input));                                     \
   }
 OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DEF)
 #undef OSTREL_ENGINE_DEF

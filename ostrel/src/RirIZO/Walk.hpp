@@ -54,6 +54,21 @@ inline const Common::LineStartNodes& lineStartNodes(Common::DFA d) {
   });
 }
 
+/// Whether the element at p begins a line: after a newline in multi-line
+/// mode, only at the very start otherwise.
+inline bool atLineStart(bool multiline, char32_t previous, Common::Position p) {
+  return multiline ? previous == U'\n' : p == 0;
+}
+/// The node of d at the element p: a tree that tests only line starts is
+/// decided without asking the tests, any other by `resolveHere`.
+template <class Here>
+const Common::DTSimple& resolveAt(Common::DFA d, bool multiline, char32_t previous, Common::Position p,
+                                  Here&& resolveHere) {
+  const Common::LineStartNodes& ls = lineStartNodes(d);
+  if (ls.elsewhere) return *(atLineStart(multiline, previous, p) ? ls.atStart : ls.elsewhere);
+  return resolveHere(Common::d_dt(d));
+}
+
 /// The transition for character c at a Simple' node.
 inline const Common::Transition& transitionFor(const Common::DTSimple& s, char32_t c) {
   return Common::flatTable(s).find(c);
@@ -143,17 +158,23 @@ class IdleBytes {
   std::vector<std::pair<const Common::DTSimple*, Bits>> made_;
 };
 
+/// Steps the cursor over the elements that `keep` holds for, at most up
+/// to the end; gives how many it took and leaves the last in `last`.
+template <class C, class Keep>
+std::int64_t skipElements(C& cur, Keep&& keep, char32_t& last) {
+  std::int64_t n = 0;
+  for (std::optional<char32_t> c = cur.peek(); c && keep(*c); c = cur.peek()) {
+    last = *cur.step();
+    ++n;
+  }
+  return n;
+}
 /// Steps the cursor over the elements of `bits`, at most up to the end;
 /// gives how many it took and leaves the last of them in `last`. Positions
 /// are counted by the caller.
 template <class C>
 std::int64_t skipIdle(C& cur, const IdleBytes::Bits& bits, char32_t& last) {
-  std::int64_t n = 0;
-  for (std::optional<char32_t> c = cur.peek(); c && IdleBytes::has(bits, *c); c = cur.peek()) {
-    last = *cur.step();
-    ++n;
-  }
-  return n;
+  return skipElements(cur, [&](char32_t c) { return IdleBytes::has(bits, c); }, last);
 }
 /// Cursors over bytes in memory step over a run themselves.
 template <class C>

@@ -185,13 +185,13 @@ class HashMap {
 
   // Node views; each is valid only for the kinds it names.
   /// `BitmapIndexed`: its bitmap; `Full`: `fullNodeMask`.
-  Bitmap bitmap() const noexcept { return *reinterpret_cast<const std::uint32_t*>(bytes() + 8); }
+  Bitmap bitmap() const noexcept { return *reinterpret_cast<const std::uint32_t*>(bytes() + bitmapOffset); }
   /// `BitmapIndexed` and `Full`: the children in sub-key order.
   std::span<const HashMap> children() const noexcept {
-    return {childPtr(16), static_cast<std::size_t>(std::popcount(bitmap()))};
+    return {childPtr(childrenOffset), static_cast<std::size_t>(std::popcount(bitmap()))};
   }
   /// `Leaf` and `Collision`: the hash word.
-  Hash hash() const noexcept { return *reinterpret_cast<const Hash*>(bytes() + 8); }
+  Hash hash() const noexcept { return *reinterpret_cast<const Hash*>(bytes() + hashOffset); }
   /// `Leaf`: its record.
   const Record& leaf() const noexcept { return *reinterpret_cast<const Record*>(bytes() + leafOffset); }
   /// `Collision`: its records in order of arrival.
@@ -209,6 +209,12 @@ class HashMap {
  private:
   friend struct detail::Trie<K, V>;
   friend struct detail::Lookup<K, V>;
+  // A node past its header: a branch's bitmap, its inline-leaf map, then its
+  // child handles; a leaf's or a collision's hash word, then its records.
+  static constexpr std::size_t bitmapOffset = 8;
+  static constexpr std::size_t inlineMapOffset = 12;
+  static constexpr std::size_t childrenOffset = 16;
+  static constexpr std::size_t hashOffset = 8;
   static constexpr std::size_t leafOffset = detail::roundUp<alignof(Record)>(16);
   static constexpr std::size_t recordsOffset = detail::roundUp<alignof(Record)>(16);
   struct Adopt {};

@@ -80,10 +80,10 @@ struct Trie {
     new (h) Header{{1}, kind, 0, count};
     return h;
   }
-  static M* kids(const M& t) noexcept { return const_cast<M*>(t.childPtr(16)); }
+  static M* kids(const M& t) noexcept { return const_cast<M*>(t.childPtr(M::childrenOffset)); }
   static R* recs(Header* p) noexcept { return reinterpret_cast<R*>(reinterpret_cast<char*>(p) + M::recordsOffset); }
   static const R* recs(const M& t) noexcept { return t.records().data(); }
-  static const M* childAt(const M& t, int i) noexcept { return t.childPtr(16) + i; }
+  static const M* childAt(const M& t, int i) noexcept { return t.childPtr(M::childrenOffset) + i; }
   static void detach(M& m) noexcept { m.p_ = &emptyNode; }
 
   /// Whether c, a child handle of the branch p of n children, is one of p's
@@ -92,7 +92,7 @@ struct Trie {
     if constexpr (!inlineLeaves) {
       return false;
     } else {
-      const char* base = reinterpret_cast<const char*>(p) + 16 + sizeof(M) * n;
+      const char* base = reinterpret_cast<const char*>(p) + M::childrenOffset + sizeof(M) * n;
       const char* q = reinterpret_cast<const char*>(c.node());
       return q >= base && q < base + sizeof(LeafNode) * p->count;
     }
@@ -132,7 +132,7 @@ struct Trie {
   /// A branch's bits of the children stored inline (the 4 bytes after its
   /// bitmap); those leaves follow the handles in sub-key order.
   static std::uint32_t& inlineMap(Header* p) noexcept {
-    return *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 12);
+    return *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + M::inlineMapOffset);
   }
   static LeafNode* putLeaf(Header* p, char* at, Hash h, const R& r) noexcept {
     auto words = static_cast<std::uint16_t>((at - reinterpret_cast<char*>(p)) / 8);
@@ -142,8 +142,8 @@ struct Trie {
   /// leaf: the inline leaves after it move down one place.
   static void dropInline(Header* p, int n, Bitmap bit) noexcept {
     std::uint32_t& inl = inlineMap(p);
-    Bitmap b = *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<char*>(p) + 8);
-    char* base = reinterpret_cast<char*>(p) + 16 + sizeof(M) * n;
+    Bitmap b = *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<char*>(p) + M::bitmapOffset);
+    char* base = reinterpret_cast<char*>(p) + M::childrenOffset + sizeof(M) * n;
     int gone = std::popcount(inl & static_cast<std::uint32_t>(bit - 1));
     inl &= ~static_cast<std::uint32_t>(bit);
     for (int c = gone + 1; c < p->count; ++c) {
@@ -151,7 +151,7 @@ struct Trie {
       putLeaf(p, base + sizeof(LeafNode) * (c - 1), from->hash, from->rec);
     }
     --p->count;
-    M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + 16);
+    M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
     int c = 0, j = 0;
     for (Bitmap rest = b; rest; rest &= rest - 1, ++j)
       if (inl & (rest & (~rest + 1))) d[j].p_ = reinterpret_cast<Header*>(base + sizeof(LeafNode) * c++);
@@ -168,7 +168,7 @@ struct Trie {
   static int sourcesOf(const M& t, Src* out, bool own) noexcept {
     const M* a = childAt(t, 0);
     int n = static_cast<int>(t.children().size());
-    std::uint32_t inl = inlineLeaves ? *reinterpret_cast<const std::uint32_t*>(t.bytes() + 12) : 0;
+    std::uint32_t inl = inlineLeaves ? *reinterpret_cast<const std::uint32_t*>(t.bytes() + M::inlineMapOffset) : 0;
     Bitmap rest = t.bitmap();
     for (int j = 0; j < n; ++j, rest &= rest - 1)
       out[j] = {a + j, own, static_cast<std::int8_t>((inl & (rest & (~rest + 1))) != 0)};
@@ -183,10 +183,10 @@ struct Trie {
     if constexpr (inlineLeaves)
       for (int j = 0; j < n; ++j) cells += isLeaf(src[j]);
     Header* p = alloc(16 + sizeof(M) * n + sizeof(LeafNode) * cells, kind, cells);
-    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + 8) = static_cast<std::uint32_t>(b);
+    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + M::bitmapOffset) = static_cast<std::uint32_t>(b);
     std::uint32_t& inl = inlineMap(p);
     inl = 0;
-    M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + 16);
+    M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
     [[maybe_unused]] char* cell = reinterpret_cast<char*>(d + n);
     [[maybe_unused]] Bitmap rest = b;
     for (int j = 0; j < n; ++j) {
@@ -239,7 +239,7 @@ struct Trie {
   static M collisionNode(Hash h, std::size_t n, Make&& make) {
     if (n > 0xFFFF) internalError("Data.HashMap.Internal: collision of more than 65535 keys", __LINE__);
     Header* p = alloc(M::recordsOffset + sizeof(R) * n, Kind::Collision, static_cast<std::uint16_t>(n));
-    *reinterpret_cast<Hash*>(reinterpret_cast<char*>(p) + 8) = h;
+    *reinterpret_cast<Hash*>(reinterpret_cast<char*>(p) + M::hashOffset) = h;
     std::size_t i = 0;
     try {
       for (; i < n; ++i) make(i, recs(p) + i);
@@ -615,17 +615,17 @@ struct Trie {
                       static_cast<std::uint16_t>(m + 1));
     char* pb = reinterpret_cast<char*>(p);
     const char* ob = reinterpret_cast<const char*>(old);
-    *reinterpret_cast<std::uint32_t*>(pb + 8) = static_cast<std::uint32_t>(nb);
+    *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset) = static_cast<std::uint32_t>(nb);
     inlineMap(p) = ninl;
-    const char* oc = ob + 16 + sizeof(M) * n;
-    char* nc = pb + 16 + sizeof(M) * (n + 1);
+    const char* oc = ob + M::childrenOffset + sizeof(M) * n;
+    char* nc = pb + M::childrenOffset + sizeof(M) * (n + 1);
     int ci = std::popcount(inl & static_cast<std::uint32_t>(bit - 1));
     std::memcpy(static_cast<void*>(nc), oc, sizeof(LeafNode) * ci);
     putLeaf(p, nc + sizeof(LeafNode) * ci, c.hash(), c.leaf());
     std::memcpy(static_cast<void*>(nc + sizeof(LeafNode) * (ci + 1)), oc + sizeof(LeafNode) * ci,
                 sizeof(LeafNode) * (m - ci));
-    const M* os = reinterpret_cast<const M*>(ob + 16);
-    M* ns = reinterpret_cast<M*>(pb + 16);
+    const M* os = reinterpret_cast<const M*>(ob + M::childrenOffset);
+    M* ns = reinterpret_cast<M*>(pb + M::childrenOffset);
     int j = 0, cell = 0, jn = 0;
     for (Bitmap rest = nb; rest; rest &= rest - 1, ++jn) {
       Bitmap low = rest & (~rest + 1);
@@ -724,11 +724,11 @@ struct Lookup {
   /// The hash word of a leaf or a collision.
   static Hash hashAt(const char* p) noexcept {
     Hash w;
-    std::memcpy(&w, p + 8, sizeof w);
+    std::memcpy(&w, p + M::hashOffset, sizeof w);
     return w;
   }
   static const char* childAt(const char* p, unsigned i) noexcept {
-    return reinterpret_cast<const char*>(reinterpret_cast<const M*>(p + 16 + sizeof(M) * i)->node());
+    return reinterpret_cast<const char*>(reinterpret_cast<const M*>(p + M::childrenOffset + sizeof(M) * i)->node());
   }
   static Kind kindOf(const char* p) noexcept { return reinterpret_cast<const Header*>(p)->kind; }
   // BitmapIndexed (1) and Full (3) are the odd kinds and share one layout.
@@ -742,10 +742,10 @@ struct Lookup {
     for (;;) {
       std::uint32_t bit = 1u << (hs & 31);
       if constexpr (T::inlineLeaves) {
-        std::uint32_t inl = u32At(p, 12);
+        std::uint32_t inl = u32At(p, M::inlineMapOffset);
         if (inl & bit) {
           const auto* l = reinterpret_cast<const LeafNode*>(
-              p + 16 + sizeof(M) * static_cast<unsigned>(std::popcount(u32At(p, 8))) +
+              p + M::childrenOffset + sizeof(M) * static_cast<unsigned>(std::popcount(u32At(p, M::bitmapOffset))) +
               sizeof(LeafNode) * static_cast<unsigned>(std::popcount(inl & (bit - 1))));
           if (l->hash == h && k == l->rec.key) return {&l->rec.value, -1};
           return {nullptr, 0};
@@ -755,7 +755,7 @@ struct Lookup {
       if (kindOf(p) == Kind::Full) {
         i = static_cast<unsigned>(hs & 31);
       } else {
-        std::uint32_t b = u32At(p, 8);
+        std::uint32_t b = u32At(p, M::bitmapOffset);
         if (!(b & bit)) return {nullptr, 0};
         i = static_cast<unsigned>(std::popcount(b & (bit - 1)));
       }

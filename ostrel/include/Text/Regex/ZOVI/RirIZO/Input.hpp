@@ -86,47 +86,51 @@ class SeqCursor {
 
 class BytesCursor {
  public:
-  explicit BytesCursor(platform::ByteString s) noexcept : s_(std::move(s)), p_(s_.data()), n_(s_.length()) {}
+  explicit BytesCursor(platform::ByteString s) noexcept
+      : s_(std::move(s)), p_(s_.data()), end_(p_ + s_.length()) {}
   std::optional<char32_t> step() noexcept {
-    if (n_ <= 0) return std::nullopt;
-    --n_;
+    if (p_ == end_) return std::nullopt;
     return char32_t{*p_++};
   }
   std::optional<char32_t> peek() const noexcept {
-    if (n_ <= 0) return std::nullopt;
+    if (p_ == end_) return std::nullopt;
     return char32_t{*p_};
   }
-  bool exhausted() const noexcept { return n_ <= 0; }
+  bool exhausted() const noexcept { return p_ == end_; }
   /// Steps over the bytes that `keep` holds for; gives how many, the last
   /// of them in `last` (untouched when none).
   template <class Keep>
   std::int64_t skipWhile(Keep&& keep, char32_t& last) noexcept {
     const std::uint8_t* q = p_;
-    const std::uint8_t* const end = p_ + (n_ > 0 ? n_ : 0);
-    while (q != end && keep(*q)) ++q;
-    const std::int64_t k = q - p_;
-    if (k > 0) last = char32_t{q[-1]};
-    p_ = q;
-    n_ -= k;
-    return k;
+    while (q != end_ && keep(*q)) ++q;
+    return moveTo(q, last);
   }
   /// Steps over the next `k` bytes, at most to the end; gives how many, the
   /// last of them in `last` (untouched when none).
   std::int64_t skip(std::int64_t k, char32_t& last) noexcept {
-    if (k > n_) k = n_;
-    if (k <= 0) return 0;
-    p_ += k;
-    n_ -= k;
-    last = char32_t{p_[-1]};
+    return moveTo(k <= 0 ? p_ : k >= end_ - p_ ? end_ : p_ + k, last);
+  }
+  /// The unread bytes, [here(), end()), for walks that scan them in bulk.
+  const std::uint8_t* here() const noexcept { return p_; }
+  const std::uint8_t* end() const noexcept { return end_; }
+  /// Moves on to q, between here() and end(); gives how many bytes that
+  /// took, the last of them in `last` (untouched when none).
+  std::int64_t moveTo(const std::uint8_t* q, char32_t& last) noexcept {
+    const std::int64_t k = q - p_;
+    if (k > 0) last = char32_t{q[-1]};
+    p_ = q;
     return k;
   }
   /// What is left: a view of the same buffer.
-  platform::ByteString rest() const { return s_.unsafeSlice(s_.length() - n_, n_); }
+  platform::ByteString rest() const {
+    const auto n = static_cast<std::int64_t>(end_ - p_);
+    return s_.unsafeSlice(s_.length() - n, n);
+  }
 
  private:
   platform::ByteString s_;  // owner of the buffer
   const std::uint8_t* p_;
-  std::int64_t n_;
+  const std::uint8_t* end_;
 };
 
 class LazyBytesCursor {
