@@ -707,8 +707,9 @@ struct Trie {
 /// its place is the sub-key itself (the test of the kind is predicted, so the
 /// handle is read without waiting for the node's bitmap), under a sparse node
 /// the count of the bitmap's bits below, after the test that the bit is
-/// there. A leaf is tested by its hash first, then its key; a collision node
-/// is the one rare path, out of line.
+/// there. Each node reached is asked for beyond its header line at once
+/// (`prefetchBody`). A leaf is tested by its hash first, then its key; a
+/// collision node is the one rare path, out of line.
 template <class K, class V>
 struct Lookup {
   using M = HashMap<K, V>;
@@ -733,6 +734,17 @@ struct Lookup {
   static Kind kindOf(const char* p) noexcept { return reinterpret_cast<const Header*>(p)->kind; }
   // BitmapIndexed (1) and Full (3) are the odd kinds and share one layout.
   static bool isBranch(const char* p) noexcept { return static_cast<std::uint8_t>(kindOf(p)) & 1u; }
+
+  /// Asks for the two cache lines after the one holding p's header: a
+  /// sparse node's handles and its first inline leaves, which the walk reads
+  /// after the header, so that in a map larger than the caches the reads of
+  /// a level overlap instead of following one another. A prefetch never
+  /// faults, so past the end of a small node it costs only the request.
+  [[gnu::always_inline]] static void prefetchBody(const char* p) noexcept {
+    auto a = reinterpret_cast<std::uintptr_t>(p);
+    __builtin_prefetch(reinterpret_cast<const void*>(a + 64));
+    __builtin_prefetch(reinterpret_cast<const void*>(a + 128));
+  }
 
   static LookupPos<V> find(Hash h, const K& k, const M& m) {
     const char* p = reinterpret_cast<const char*>(m.node());
@@ -760,6 +772,7 @@ struct Lookup {
         i = static_cast<unsigned>(std::popcount(b & (bit - 1)));
       }
       p = childAt(p, i);
+      prefetchBody(p);
       hs >>= bitsPerSubkey;
       if (!isBranch(p)) return atNode(h, k, p);
     }
