@@ -702,13 +702,16 @@ struct Trie {
 /// processor overlaps the lookups of such a loop as far as each one is short
 /// and its branches are predicted.
 ///
-/// A level tests the key's bit in the inline-leaf map first (an inline leaf
-/// ends the walk), then goes down to the child's handle: under a `Full` node
-/// its place is the sub-key itself (the test of the kind is predicted, so the
-/// handle is read without waiting for the node's bitmap), under a sparse node
-/// the count of the bitmap's bits below, after the test that the bit is
-/// there. A leaf is tested by its hash first, then its key; a collision node
-/// is the one rare path, out of line.
+/// A level reads the node's kind (a branch of either kind, or the end of the
+/// walk: no child's kind is tested twice), tests the key's bit in the
+/// inline-leaf map (an inline leaf ends the walk), then goes down to the
+/// child's handle: under a `Full` node its place is the sub-key itself (the
+/// test of the kind is predicted, so the handle is read without waiting for
+/// the node's bitmap), under a sparse node the count of the bitmap's bits
+/// below, after the test that the bit is there. Each node reached is asked
+/// for beyond its header line at once (`prefetchBody`). A leaf is tested by
+/// its hash first, then its key; a collision node is the one rare path, out
+/// of line.
 template <class K, class V>
 struct Lookup {
   using M = HashMap<K, V>;
@@ -731,37 +734,56 @@ struct Lookup {
     return reinterpret_cast<const char*>(reinterpret_cast<const M*>(p + M::childrenOffset + sizeof(M) * i)->node());
   }
   static Kind kindOf(const char* p) noexcept { return reinterpret_cast<const Header*>(p)->kind; }
-  // BitmapIndexed (1) and Full (3) are the odd kinds and share one layout.
-  static bool isBranch(const char* p) noexcept { return static_cast<std::uint8_t>(kindOf(p)) & 1u; }
+
+  /// Asks for the two cache lines after the one holding p's header: a
+  /// sparse node's handles and its first inline leaves, which the walk reads
+  /// after the header, so that in a map larger than the caches the reads of
+  /// a level overlap instead of following one another. A prefetch never
+  /// faults, so past the end of a small node it costs only the request.
+  [[gnu::always_inline]] static void prefetchBody(const char* p) noexcept {
+    auto a = reinterpret_cast<std::uintptr_t>(p);
+    __builtin_prefetch(reinterpret_cast<const void*>(a + 64));
+    __builtin_prefetch(reinterpret_cast<const void*>(a + 128));
+  }
+
+  /// The inline leaf of bit `bit` of the branch p, whose inline-leaf map is inl.
+  static const LeafNode* inlineLeafAt(const char* p, std::uint32_t inl, std::uint32_t bit) noexcept {
+    return reinterpret_cast<const LeafNode*>(
+        p + M::childrenOffset + sizeof(M) * static_cast<unsigned>(std::popcount(u32At(p, M::bitmapOffset))) +
+        sizeof(LeafNode) * static_cast<unsigned>(std::popcount(inl & (bit - 1))));
+  }
+  static LookupPos<V> atLeaf(Hash h, const K& k, const LeafNode* l) {
+    if (l->hash == h && k == l->rec.key) return {&l->rec.value, -1};
+    return {nullptr, 0};
+  }
 
   static LookupPos<V> find(Hash h, const K& k, const M& m) {
     const char* p = reinterpret_cast<const char*>(m.node());
-    if (!isBranch(p)) [[unlikely]]
-      return atNode(h, k, p);
     Hash hs = h;  // the hash shifted to the current level
     for (;;) {
       std::uint32_t bit = 1u << (hs & 31);
-      if constexpr (T::inlineLeaves) {
-        std::uint32_t inl = u32At(p, M::inlineMapOffset);
-        if (inl & bit) {
-          const auto* l = reinterpret_cast<const LeafNode*>(
-              p + M::childrenOffset + sizeof(M) * static_cast<unsigned>(std::popcount(u32At(p, M::bitmapOffset))) +
-              sizeof(LeafNode) * static_cast<unsigned>(std::popcount(inl & (bit - 1))));
-          if (l->hash == h && k == l->rec.key) return {&l->rec.value, -1};
-          return {nullptr, 0};
-        }
-      }
       unsigned i;
-      if (kindOf(p) == Kind::Full) {
+      Kind kind = kindOf(p);
+      if (kind == Kind::Full) {
+        if constexpr (T::inlineLeaves) {
+          std::uint32_t inl = u32At(p, M::inlineMapOffset);
+          if (inl & bit) return atLeaf(h, k, inlineLeafAt(p, inl, bit));
+        }
         i = static_cast<unsigned>(hs & 31);
-      } else {
+      } else if (kind == Kind::BitmapIndexed) {
+        if constexpr (T::inlineLeaves) {
+          std::uint32_t inl = u32At(p, M::inlineMapOffset);
+          if (inl & bit) return atLeaf(h, k, inlineLeafAt(p, inl, bit));
+        }
         std::uint32_t b = u32At(p, M::bitmapOffset);
         if (!(b & bit)) return {nullptr, 0};
         i = static_cast<unsigned>(std::popcount(b & (bit - 1)));
+      } else {
+        return atNode(h, k, p);
       }
       p = childAt(p, i);
+      prefetchBody(p);
       hs >>= bitsPerSubkey;
-      if (!isBranch(p)) return atNode(h, k, p);
     }
   }
 
@@ -769,11 +791,7 @@ struct Lookup {
   /// (Empty has no hash word).
   static LookupPos<V> atNode(Hash h, const K& k, const char* p) {
     Kind kind = kindOf(p);
-    if (kind == Kind::Leaf) {
-      const auto* l = reinterpret_cast<const LeafNode*>(p);
-      if (l->hash == h && k == l->rec.key) return {&l->rec.value, -1};
-      return {nullptr, 0};
-    }
+    if (kind == Kind::Leaf) return atLeaf(h, k, reinterpret_cast<const LeafNode*>(p));
     if (kind == Kind::Collision) [[unlikely]]
       return inCollision(h, k, p);
     return {nullptr, 0};
