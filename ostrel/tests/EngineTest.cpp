@@ -429,6 +429,33 @@ TEST(EngineNC, RunsEndAtEveryByteThatCanChangeTheWalk) {
   }
 }
 
+TEST(EngineNC, RunsWithPairsEndWhereAPairLeavesTheWalkOut) {
+  // Few bytes can begin a match and most of them are followed by a byte
+  // that ends the attempt at once: runs step over such pairs sixteen
+  // positions at a time. Stretches of every length around a block, pairs
+  // that come back and pairs that do not, first bytes twice in a row, a
+  // first byte just before the end, and newlines, which in multi-line mode
+  // end a run of their own.
+  std::mt19937 g(2612);
+  const std::u32string_view pieces[] = {U"ab", U"ba", U"ax", U"bx", U"cd", U"cdq", U"ee", U"e.", U"f\n", U"aa", U"ad", U"d"};
+  std::u32string s;
+  for (int i = 0; i < 120; ++i) {
+    s += std::u32string(g() % 35, U".xq "[g() % 4]);
+    s += pieces[g() % std::size(pieces)];
+  }
+  for (const std::u32string tail : {U"", U"cd", U"..............a"}) {
+    const std::u32string t = s + tail;
+    for (const std::u32string_view p : {U"(ab|ba|cd|eef|fg)", U"ab|cdq", U"(ab|ac|ad|ba)", U"(a|b)c", U"(abc|bcd|cde|def|efa|fab|gab|hab)",
+                                        U"cd(q|\n)", U"^(ab|e)", U"(ab|ba|e)$", U"d[^.]"}) {
+      for (const bool multiline : {false, true}) {
+        const Regex r = compile(p, multiline ? kMulti : kSingle);
+        EXPECT_EQ(walked(r, t, 0, U'\n', 0), walked(r, t, 0, U'\n', -1))
+            << platform::show(std::u32string(p)) << (multiline ? " (multi-line)" : "") << " tail " << t.size() - s.size();
+      }
+    }
+  }
+}
+
 TEST(EngineProperties, TheTableWalkHandsOverToThePlainWalkPastItsLimit) {
   // "a" twelve elements back: every one of the 4096 last-twelve histories is
   // a state of its own, more than one call keeps tables for.

@@ -50,6 +50,20 @@ struct ByteRuns {
     unsigned count = 256;
     alignas(16) std::uint8_t bytes[8][16] = {};
   };
+  /// Both tests at once, sixteen positions at a time: a run ends at the
+  /// first byte p outside it whose pair (p, p + 1) does not come back.
+  /// Usable where at most eight bytes end the run and, after each, the
+  /// second bytes that keep the walk out are those of one common set of at
+  /// most eight and at most two of its own (or every byte: a first byte
+  /// without pairs). Unused slots repeat a used one.
+  struct Wide {
+    bool usable = false;
+    unsigned firsts = 0, common = 0;
+    alignas(16) std::uint8_t first[8][16] = {};
+    alignas(16) std::uint8_t shared[8][16] = {};
+    alignas(16) std::uint8_t own[8][2][16] = {};
+    alignas(16) std::uint8_t always[8][16] = {};  // 0xFF: no pairs after this first byte
+  };
   /// Pairs of bytes that leave a run and come straight back to it: for a
   /// first byte its row (or -1), and in the row the second bytes that do.
   /// Where the text seldom has them (one stop in four, over the first
@@ -61,7 +75,55 @@ struct ByteRuns {
     std::vector<std::array<std::uint8_t, 256>> rows;
     std::uint32_t tries = 0, hits = 0;
     bool off = false;
+    // Whether `wide` was made for the present run and rows (they grow as
+    // the walk makes steps).
+    bool planned = false;
+    Wide wide;
   };
+
+  static void plan(const std::array<std::uint8_t, 256>& run, Pairs& pairs) {
+    pairs.planned = true;
+    Wide& w = pairs.wide;
+    w = Wide();
+    std::vector<unsigned> firsts;
+    for (unsigned c = 0; c < 256; ++c)
+      if (!run[c]) firsts.push_back(c);
+    if (firsts.empty() || firsts.size() > 8) return;
+    // Positions are tested alone, so a pair's second byte must not end a
+    // run of its own.
+    for (const auto& r : pairs.rows)
+      for (unsigned d = 0; d < 256; ++d)
+        if (r[d] && !run[d]) return;
+    // The second bytes that end the run after c: all, without pairs.
+    const auto out = [&](unsigned c, unsigned d) { return pairs.row[c] < 0 || !pairs.rows[pairs.row[c]][d]; };
+    std::vector<unsigned> common;
+    for (unsigned d = 0; d < 256; ++d)
+      if (std::all_of(firsts.begin(), firsts.end(), [&](unsigned c) { return out(c, d); })) common.push_back(d);
+    if (common.empty() || common.size() > 8) return;
+    const auto fill = [](std::uint8_t (&v)[16], unsigned b) { std::fill(std::begin(v), std::end(v), static_cast<std::uint8_t>(b)); };
+    for (std::size_t i = 0; i < firsts.size(); ++i) {
+      const unsigned c = firsts[i];
+      std::vector<unsigned> own;
+      if (pairs.row[c] >= 0)
+        for (unsigned d = 0; d < 256; ++d)
+          if (out(c, d) && !std::binary_search(common.begin(), common.end(), d)) own.push_back(d);
+      if (own.size() > 2) return;
+      fill(w.first[i], c);
+      fill(w.own[i][0], own.empty() ? common[0] : own[0]);
+      fill(w.own[i][1], own.size() < 2 ? (own.empty() ? common[0] : own[0]) : own[1]);
+      fill(w.always[i], pairs.row[c] < 0 ? 0xFF : 0);
+    }
+    w.firsts = padded(static_cast<unsigned>(firsts.size()));
+    w.common = padded(static_cast<unsigned>(common.size()));
+    for (unsigned i = static_cast<unsigned>(firsts.size()); i < w.firsts; ++i) {
+      std::copy(std::begin(w.first[0]), std::end(w.first[0]), std::begin(w.first[i]));
+      std::copy(&w.own[0][0][0], &w.own[0][0][0] + 32, &w.own[i][0][0]);
+      std::copy(std::begin(w.always[0]), std::end(w.always[0]), std::begin(w.always[i]));
+    }
+    for (unsigned j = 0; j < w.common; ++j) fill(w.shared[j], common[std::min<std::size_t>(j, common.size() - 1)]);
+    w.usable = true;
+  }
+  static unsigned padded(unsigned k) { return k <= 2 ? 2 : k <= 4 ? 4 : 8; }
 
   /// Steps over the bytes of `run` (`stops` the others) and over the pairs
   /// of `pairs` (when not null) between them; gives how many, the last in
@@ -70,6 +132,15 @@ struct ByteRuns {
                               Pairs* pairs, char32_t& last) noexcept {
     const std::uint8_t* q = cur.here();
     const std::uint8_t* const end = cur.end();
+#if defined(__SSE2__)
+    if (pairs) {
+      if (!pairs->planned) plan(run, *pairs);
+      if (pairs->wide.usable) {
+        q = toPairStop(q, end, pairs->wide);
+        if (end - q > 16) return cur.moveTo(q, last);
+      }
+    }
+#endif
     for (;;) {
       q = toStop(q, end, run, stops);
       if (!pairs || pairs->off || end - q < 2) return cur.moveTo(q, last);
@@ -84,6 +155,43 @@ struct ByteRuns {
   }
 
  private:
+#if defined(__SSE2__)
+  // The first p from q on where the run ends (see Wide), or the first p
+  // with fewer than seventeen bytes from p on.
+  static const std::uint8_t* toPairStop(const std::uint8_t* q, const std::uint8_t* const end, const Wide& w) noexcept {
+    switch (w.firsts * 16 + w.common) {
+      case 2 * 16 + 2: return toPairStop<2, 2>(q, end, w);
+      case 2 * 16 + 4: return toPairStop<2, 4>(q, end, w);
+      case 2 * 16 + 8: return toPairStop<2, 8>(q, end, w);
+      case 4 * 16 + 2: return toPairStop<4, 2>(q, end, w);
+      case 4 * 16 + 4: return toPairStop<4, 4>(q, end, w);
+      case 4 * 16 + 8: return toPairStop<4, 8>(q, end, w);
+      case 8 * 16 + 2: return toPairStop<8, 2>(q, end, w);
+      case 8 * 16 + 4: return toPairStop<8, 4>(q, end, w);
+      default: return toPairStop<8, 8>(q, end, w);
+    }
+  }
+  template <unsigned Firsts, unsigned Common>
+  static const std::uint8_t* toPairStop(const std::uint8_t* q, const std::uint8_t* const end, const Wide& w) noexcept {
+    const auto at = [](const std::uint8_t(&v)[16]) { return _mm_load_si128(reinterpret_cast<const __m128i*>(v)); };
+    while (end - q > 16) {
+      const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+      const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+      __m128i shared = _mm_cmpeq_epi8(v1, at(w.shared[0]));
+      for (unsigned j = 1; j < Common; ++j) shared = _mm_or_si128(shared, _mm_cmpeq_epi8(v1, at(w.shared[j])));
+      __m128i stop = _mm_setzero_si128();
+      for (unsigned i = 0; i < Firsts; ++i) {
+        const __m128i out = _mm_or_si128(_mm_or_si128(shared, at(w.always[i])),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v1, at(w.own[i][0])), _mm_cmpeq_epi8(v1, at(w.own[i][1]))));
+        stop = _mm_or_si128(stop, _mm_and_si128(_mm_cmpeq_epi8(v0, at(w.first[i])), out));
+      }
+      if (const int hit = _mm_movemask_epi8(stop)) return q + __builtin_ctz(static_cast<unsigned>(hit));
+      q += 16;
+    }
+    return q;
+  }
+#endif
+
   // The first byte from q on that is not in `run`, or the end.
   static const std::uint8_t* toStop(const std::uint8_t* q, const std::uint8_t* const end,
                                     const std::array<std::uint8_t, 256>& run, const Stops& stops) noexcept {
@@ -190,6 +298,14 @@ struct RNode {
   ByteRuns::Stops stops;       // the bytes that end a run, when few
   std::unique_ptr<ByteRuns::Pairs> pairs;  // two bytes out of the run and back, when any
   std::vector<RStep*> steps;   // by index into the table's targets
+  // The same steps by byte, filled as bytes are met, each with the node it
+  // reaches (null: resolved at the state): a walk step costs one lookup
+  // here, and the next node follows from this one alone.
+  struct Edge {
+    RNode* node = nullptr;
+    const RStep* step = nullptr;
+  };
+  std::array<Edge, 256> byByte{};
   std::vector<std::pair<const Transition*, RStep*>> high;
 };
 
@@ -358,6 +474,7 @@ class RankTables {
           n->hasRun = n->special = true;
         }
       n->stops = ByteRuns::Stops(n->run);
+      if (n->pairs) n->pairs->planned = false;
     }
     if (n->runs && !n->accepting && x->regs == 0 && s.next != x && !pairing_ && states_.size() < kMaxStates / 2)
       makePairs(n, s, at);
@@ -390,6 +507,7 @@ class RankTables {
     n->pairs->rows.push_back(row);
     for (unsigned c = 0; c < 256; ++c)
       if (n->table->low[c] == at && c != U'\n') n->pairs->row[c] = k;
+    n->pairs->planned = false;
   }
 
   RNode* make(RState* x, const DTSimple* s, bool runs, bool newlineLeaves) {
@@ -584,7 +702,15 @@ class RunNC {
           finished_ = true;
           return kNone;
         }
-        const RStep* st = stepFor(n, *c);
+        const RStep* st;
+        RNode* to;
+        if (*c < 256 && n->byByte[*c].step) [[likely]] {
+          st = n->byByte[*c].step;
+          to = n->byByte[*c].node;
+        } else {
+          st = stepFor(n, *c);
+          to = st ? nodeAfter(*st, *c) : nullptr;
+        }
         if (!st) {  // past the tables' limit: the rest of the call walks plainly
           o_ = o;
           x_ = x;
@@ -607,8 +733,8 @@ class RunNC {
         x = st->next;
         o = detail::nextPosition(o);
         previous_ = *c;
-        if (st->node) [[likely]] {
-          n = *c == U'\n' ? st->nodeAfterNewline : st->node;
+        if (to) [[likely]] {
+          n = to;
         } else {
           o_ = o;
           x_ = x;
@@ -646,12 +772,17 @@ class RunNC {
     return tables_->node(x, &resolveHere(d_dt(x->d)));
   }
 
+  /// The node step s reaches on c, when its next state's tree asks no test
+  /// but the beginning of a line.
+  static RNode* nodeAfter(const RStep& s, char32_t c) { return c == U'\n' ? s.nodeAfterNewline : s.node; }
+
   const RStep* stepFor(RNode* n, char32_t c) {
     if (c < 256) {
+      if (const RStep* s = n->byByte[c].step) return s;
       const std::size_t i = n->table->low[c];
-      if (const RStep* s = n->steps[i]) [[likely]]
-        return s;
-      return tables_->makeStep(n, *n->table->targets[i], i);
+      const RStep* s = n->steps[i] ? n->steps[i] : tables_->makeStep(n, *n->table->targets[i], i);
+      if (s) n->byByte[c] = {nodeAfter(*s, c), s};
+      return s;
     }
     const Transition& tr = n->table->findHigh(c);
     for (const auto& [t, s] : n->high)
