@@ -52,17 +52,18 @@ struct ByteRuns {
   };
   /// Both tests at once, sixteen positions at a time: a run ends at the
   /// first byte p outside it whose pair (p, p + 1) does not come back.
-  /// Usable where at most eight bytes end the run and, after each, the
-  /// second bytes that keep the walk out are those of one common set of at
-  /// most eight and at most two of its own (or every byte: a first byte
-  /// without pairs). Unused slots repeat a used one.
+  /// Usable where at most eight bytes end the run and the second bytes
+  /// that keep the walk out after them are those of one shared set of at
+  /// most eight and at most two of each first byte's own; a first byte
+  /// without pairs ("lone") ends the run whatever follows.
   struct Wide {
     bool usable = false;
-    unsigned firsts = 0, common = 0;
+    unsigned paired = 0, lone = 0, shared = 0;
+    std::array<bool, 8> twoOwn{};
     alignas(16) std::uint8_t first[8][16] = {};
-    alignas(16) std::uint8_t shared[8][16] = {};
     alignas(16) std::uint8_t own[8][2][16] = {};
-    alignas(16) std::uint8_t always[8][16] = {};  // 0xFF: no pairs after this first byte
+    alignas(16) std::uint8_t alone[8][16] = {};
+    alignas(16) std::uint8_t common[8][16] = {};
   };
   /// Pairs of bytes that leave a run and come straight back to it: for a
   /// first byte its row (or -1), and in the row the second bytes that do.
@@ -85,45 +86,42 @@ struct ByteRuns {
     pairs.planned = true;
     Wide& w = pairs.wide;
     w = Wide();
-    std::vector<unsigned> firsts;
+    std::vector<unsigned> paired, lone;
     for (unsigned c = 0; c < 256; ++c)
-      if (!run[c]) firsts.push_back(c);
-    if (firsts.empty() || firsts.size() > 8) return;
+      if (!run[c]) (pairs.row[c] < 0 ? lone : paired).push_back(c);
+    if (paired.empty() || paired.size() + lone.size() > 8) return;
     // Positions are tested alone, so a pair's second byte must not end a
     // run of its own.
     for (const auto& r : pairs.rows)
       for (unsigned d = 0; d < 256; ++d)
         if (r[d] && !run[d]) return;
-    // The second bytes that end the run after c: all, without pairs.
-    const auto out = [&](unsigned c, unsigned d) { return pairs.row[c] < 0 || !pairs.rows[pairs.row[c]][d]; };
-    std::vector<unsigned> common;
+    // Whether the second byte d keeps the walk out after c.
+    const auto out = [&](unsigned c, unsigned d) { return !pairs.rows[pairs.row[c]][d]; };
+    std::vector<unsigned> shared;
     for (unsigned d = 0; d < 256; ++d)
-      if (std::all_of(firsts.begin(), firsts.end(), [&](unsigned c) { return out(c, d); })) common.push_back(d);
-    if (common.empty() || common.size() > 8) return;
+      if (std::all_of(paired.begin(), paired.end(), [&](unsigned c) { return out(c, d); })) shared.push_back(d);
+    if (shared.empty() || shared.size() > 8) return;
     const auto fill = [](std::uint8_t (&v)[16], unsigned b) { std::fill(std::begin(v), std::end(v), static_cast<std::uint8_t>(b)); };
-    for (std::size_t i = 0; i < firsts.size(); ++i) {
-      const unsigned c = firsts[i];
+    for (std::size_t i = 0; i < paired.size(); ++i) {
+      const unsigned c = paired[i];
       std::vector<unsigned> own;
-      if (pairs.row[c] >= 0)
-        for (unsigned d = 0; d < 256; ++d)
-          if (out(c, d) && !std::binary_search(common.begin(), common.end(), d)) own.push_back(d);
+      for (unsigned d = 0; d < 256; ++d)
+        if (out(c, d) && !std::binary_search(shared.begin(), shared.end(), d)) own.push_back(d);
       if (own.size() > 2) return;
+      // No own byte: a shared one stands in, changing nothing.
+      if (own.empty()) own.push_back(shared[0]);
       fill(w.first[i], c);
-      fill(w.own[i][0], own.empty() ? common[0] : own[0]);
-      fill(w.own[i][1], own.size() < 2 ? (own.empty() ? common[0] : own[0]) : own[1]);
-      fill(w.always[i], pairs.row[c] < 0 ? 0xFF : 0);
+      fill(w.own[i][0], own[0]);
+      fill(w.own[i][1], own.back());
+      w.twoOwn[i] = own.size() == 2;
     }
-    w.firsts = padded(static_cast<unsigned>(firsts.size()));
-    w.common = padded(static_cast<unsigned>(common.size()));
-    for (unsigned i = static_cast<unsigned>(firsts.size()); i < w.firsts; ++i) {
-      std::copy(std::begin(w.first[0]), std::end(w.first[0]), std::begin(w.first[i]));
-      std::copy(&w.own[0][0][0], &w.own[0][0][0] + 32, &w.own[i][0][0]);
-      std::copy(std::begin(w.always[0]), std::end(w.always[0]), std::begin(w.always[i]));
-    }
-    for (unsigned j = 0; j < w.common; ++j) fill(w.shared[j], common[std::min<std::size_t>(j, common.size() - 1)]);
+    for (std::size_t i = 0; i < lone.size(); ++i) fill(w.alone[i], lone[i]);
+    for (std::size_t j = 0; j < shared.size(); ++j) fill(w.common[j], shared[j]);
+    w.paired = static_cast<unsigned>(paired.size());
+    w.lone = static_cast<unsigned>(lone.size());
+    w.shared = static_cast<unsigned>(shared.size());
     w.usable = true;
   }
-  static unsigned padded(unsigned k) { return k <= 2 ? 2 : k <= 4 ? 4 : 8; }
 
   /// Steps over the bytes of `run` (`stops` the others) and over the pairs
   /// of `pairs` (when not null) between them; gives how many, the last in
@@ -159,32 +157,39 @@ struct ByteRuns {
   // The first p from q on where the run ends (see Wide), or the first p
   // with fewer than seventeen bytes from p on.
   static const std::uint8_t* toPairStop(const std::uint8_t* q, const std::uint8_t* const end, const Wide& w) noexcept {
-    switch (w.firsts * 16 + w.common) {
-      case 2 * 16 + 2: return toPairStop<2, 2>(q, end, w);
-      case 2 * 16 + 4: return toPairStop<2, 4>(q, end, w);
-      case 2 * 16 + 8: return toPairStop<2, 8>(q, end, w);
-      case 4 * 16 + 2: return toPairStop<4, 2>(q, end, w);
-      case 4 * 16 + 4: return toPairStop<4, 4>(q, end, w);
-      case 4 * 16 + 8: return toPairStop<4, 8>(q, end, w);
-      case 8 * 16 + 2: return toPairStop<8, 2>(q, end, w);
-      case 8 * 16 + 4: return toPairStop<8, 4>(q, end, w);
-      default: return toPairStop<8, 8>(q, end, w);
+    switch (w.paired) {
+      case 1: return toPairStop<1>(q, end, w);
+      case 2: return toPairStop<2>(q, end, w);
+      case 3: return toPairStop<3>(q, end, w);
+      case 4: return toPairStop<4>(q, end, w);
+      case 5: return toPairStop<5>(q, end, w);
+      case 6: return toPairStop<6>(q, end, w);
+      case 7: return toPairStop<7>(q, end, w);
+      default: return toPairStop<8>(q, end, w);
     }
   }
-  template <unsigned Firsts, unsigned Common>
+  template <unsigned Paired>
   static const std::uint8_t* toPairStop(const std::uint8_t* q, const std::uint8_t* const end, const Wide& w) noexcept {
     const auto at = [](const std::uint8_t(&v)[16]) { return _mm_load_si128(reinterpret_cast<const __m128i*>(v)); };
+    // The counts below are the same at every block: their branches are
+    // taken the same way each time.
     while (end - q > 16) {
       const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
       const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
-      __m128i shared = _mm_cmpeq_epi8(v1, at(w.shared[0]));
-      for (unsigned j = 1; j < Common; ++j) shared = _mm_or_si128(shared, _mm_cmpeq_epi8(v1, at(w.shared[j])));
-      __m128i stop = _mm_setzero_si128();
-      for (unsigned i = 0; i < Firsts; ++i) {
-        const __m128i out = _mm_or_si128(_mm_or_si128(shared, at(w.always[i])),
-                                         _mm_or_si128(_mm_cmpeq_epi8(v1, at(w.own[i][0])), _mm_cmpeq_epi8(v1, at(w.own[i][1]))));
-        stop = _mm_or_si128(stop, _mm_and_si128(_mm_cmpeq_epi8(v0, at(w.first[i])), out));
+      __m128i firsts = _mm_setzero_si128(), stop = _mm_setzero_si128();
+      for (unsigned i = 0; i < Paired; ++i) {
+        const __m128i f = _mm_cmpeq_epi8(v0, at(w.first[i]));
+        __m128i own = _mm_cmpeq_epi8(v1, at(w.own[i][0]));
+        if (w.twoOwn[i]) own = _mm_or_si128(own, _mm_cmpeq_epi8(v1, at(w.own[i][1])));
+        firsts = _mm_or_si128(firsts, f);
+        stop = _mm_or_si128(stop, _mm_and_si128(f, own));
       }
+      __m128i shared = _mm_cmpeq_epi8(v1, at(w.common[0]));
+      for (unsigned j = 1; j < 8; ++j)
+        if (j < w.shared) shared = _mm_or_si128(shared, _mm_cmpeq_epi8(v1, at(w.common[j])));
+      stop = _mm_or_si128(stop, _mm_and_si128(firsts, shared));
+      for (unsigned k = 0; k < 8; ++k)
+        if (k < w.lone) stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v0, at(w.alone[k])));
       if (const int hit = _mm_movemask_epi8(stop)) return q + __builtin_ctz(static_cast<unsigned>(hit));
       q += 16;
     }
