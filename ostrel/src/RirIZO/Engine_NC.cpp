@@ -82,44 +82,68 @@ struct ByteRuns {
     Wide wide;
   };
 
+  /// Makes `pairs.wide` for the present run and rows.
   static void plan(const std::array<std::uint8_t, 256>& run, Pairs& pairs) {
+    using Set = std::array<std::uint64_t, 4>;
+    const auto has = [](const Set& x, unsigned d) { return ((x[d >> 6] >> (d & 63)) & 1) != 0; };
+    const auto size = [](const Set& x) {
+      return __builtin_popcountll(x[0]) + __builtin_popcountll(x[1]) + __builtin_popcountll(x[2]) +
+             __builtin_popcountll(x[3]);
+    };
     pairs.planned = true;
     Wide& w = pairs.wide;
     w = Wide();
-    std::vector<unsigned> paired, lone;
+    std::array<unsigned, 8> paired{}, lone{};
+    unsigned np = 0, nl = 0;
     for (unsigned c = 0; c < 256; ++c)
-      if (!run[c]) (pairs.row[c] < 0 ? lone : paired).push_back(c);
-    if (paired.empty() || paired.size() + lone.size() > 8) return;
+      if (!run[c]) {
+        if (np + nl == 8) return;
+        (pairs.row[c] < 0 ? lone[nl++] : paired[np++]) = c;
+      }
+    if (np == 0) return;
     // Positions are tested alone, so a pair's second byte must not end a
     // run of its own.
     for (const auto& r : pairs.rows)
       for (unsigned d = 0; d < 256; ++d)
         if (r[d] && !run[d]) return;
-    // Whether the second byte d keeps the walk out after c.
-    const auto out = [&](unsigned c, unsigned d) { return !pairs.rows[pairs.row[c]][d]; };
-    std::vector<unsigned> shared;
-    for (unsigned d = 0; d < 256; ++d)
-      if (std::all_of(paired.begin(), paired.end(), [&](unsigned c) { return out(c, d); })) shared.push_back(d);
-    if (shared.empty() || shared.size() > 8) return;
-    const auto fill = [](std::uint8_t (&v)[16], unsigned b) { std::fill(std::begin(v), std::end(v), static_cast<std::uint8_t>(b)); };
-    for (std::size_t i = 0; i < paired.size(); ++i) {
-      const unsigned c = paired[i];
-      std::vector<unsigned> own;
+    // The second bytes that keep the walk out after each first byte, and
+    // those they all share.
+    std::array<Set, 8> out{};
+    Set shared;
+    shared.fill(~std::uint64_t{0});
+    for (unsigned i = 0; i < np; ++i) {
+      const auto& r = pairs.rows[static_cast<std::size_t>(pairs.row[paired[i]])];
       for (unsigned d = 0; d < 256; ++d)
-        if (out(c, d) && !std::binary_search(shared.begin(), shared.end(), d)) own.push_back(d);
-      if (own.size() > 2) return;
-      // No own byte: a shared one stands in, changing nothing.
-      if (own.empty()) own.push_back(shared[0]);
-      fill(w.first[i], c);
-      fill(w.own[i][0], own[0]);
-      fill(w.own[i][1], own.back());
-      w.twoOwn[i] = own.size() == 2;
+        if (!r[d]) out[i][d >> 6] |= std::uint64_t{1} << (d & 63);
+      for (unsigned k = 0; k < 4; ++k) shared[k] &= out[i][k];
     }
-    for (std::size_t i = 0; i < lone.size(); ++i) fill(w.alone[i], lone[i]);
-    for (std::size_t j = 0; j < shared.size(); ++j) fill(w.common[j], shared[j]);
-    w.paired = static_cast<unsigned>(paired.size());
-    w.lone = static_cast<unsigned>(lone.size());
-    w.shared = static_cast<unsigned>(shared.size());
+    const int common = size(shared);
+    if (common == 0 || common > 8) return;
+    const auto fill = [](std::uint8_t (&v)[16], unsigned b) { std::fill(std::begin(v), std::end(v), static_cast<std::uint8_t>(b)); };
+    unsigned firstShared = 0;
+    for (unsigned d = 0, j = 0; d < 256; ++d)
+      if (has(shared, d)) {
+        if (j == 0) firstShared = d;
+        fill(w.common[j++], d);
+      }
+    for (unsigned i = 0; i < np; ++i) {
+      Set own;
+      for (unsigned k = 0; k < 4; ++k) own[k] = out[i][k] & ~shared[k];
+      if (size(own) > 2) return;
+      // No own byte: a shared one stands in, changing nothing.
+      unsigned o[2] = {firstShared, firstShared};
+      unsigned no = 0;
+      for (unsigned d = 0; d < 256; ++d)
+        if (has(own, d)) o[no++] = d;
+      fill(w.first[i], paired[i]);
+      fill(w.own[i][0], o[0]);
+      fill(w.own[i][1], no == 2 ? o[1] : o[0]);
+      w.twoOwn[i] = no == 2;
+    }
+    for (unsigned i = 0; i < nl; ++i) fill(w.alone[i], lone[i]);
+    w.paired = np;
+    w.lone = nl;
+    w.shared = static_cast<unsigned>(common);
     w.usable = true;
   }
 
@@ -131,7 +155,9 @@ struct ByteRuns {
     const std::uint8_t* q = cur.here();
     const std::uint8_t* const end = cur.end();
 #if defined(__SSE2__)
-    if (pairs) {
+    // Only once the pairs have proved common over their first tries: by
+    // then most steps from here are made, and the plan seldom changes.
+    if (pairs && pairs->tries == 256 && !pairs->off) {
       if (!pairs->planned) plan(run, *pairs);
       if (pairs->wide.usable) {
         q = toPairStop(q, end, pairs->wide);
