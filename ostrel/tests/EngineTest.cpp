@@ -429,6 +429,46 @@ TEST(EngineNC, RunsEndAtEveryByteThatCanChangeTheWalk) {
   }
 }
 
+TEST(EngineNC, RunsWithPairsEndWhereAPairLeavesTheWalkOut) {
+  // Few bytes can begin a match and most of them are followed by a byte
+  // that ends the attempt at once: once such pairs are found often, runs
+  // of strict bytes step over them sixteen positions at a time. Stretches
+  // of every length around a block, pairs that come back and pairs that do
+  // not, first bytes twice in a row, a first byte just before the end, and
+  // newlines, which in multi-line mode end a run of their own. Long inputs,
+  // so strict bytes only (the other kinds never take these runs).
+  std::mt19937 g(2612);
+  const std::u32string_view pieces[] = {U"a.", U"b ", U"cx", U"e ", U"fq",  U"gx",  U"hq", U"d.",  U"a.",  U"bx",
+                                        U"ab", U"ba", U"cd", U"cdq", U"ee", U"f\n", U"aa", U"ad", U"ac", U"eef",
+                                        U"abc", U"gab", U"\nab", U"\ne"};
+  std::u32string s;
+  for (int i = 0; i < 1000; ++i) {
+    s += std::u32string(g() % 21, U".xq "[g() % 4]);
+    s += pieces[g() % std::size(pieces)];
+  }
+  const auto walkedBytes = [](const Regex& r, const std::u32string& t, std::int64_t plain) {
+    Walked w;
+    for (const auto& b : Engine_NC::detail::execMatchAfter(r, 0, U'\n', ostrel_test::bytesOf(t), plain).batches())
+      w.batches.push_back(spansOf(b));
+    Engine_NC::detail::eachMatchAfter(r, 0, U'\n', ostrel_test::bytesOf(t),
+                                      [&w](Position o, std::int64_t n) { w.each.emplace_back(o, n); }, plain);
+    return w;
+  };
+  for (const std::u32string tail : {U"", U"cd", U"..............a"}) {
+    const std::u32string t = s + tail;
+    for (const std::u32string_view p :
+         {U"(ab|ba|cd|eef|fg)", U"ab|cdq", U"(ab|ac|ad|ba)", U"(a|b)c", U"(abc|bcd|cde|def|efa|fab|gab|hab)",
+          U"cd(q|\n)", U"^(ab|e)", U"(ab|ba|e)$", U"(ab|ba|e)", U"d[^.]"}) {
+      for (const bool multiline : {false, true}) {
+        const Regex r = compile(p, multiline ? kMulti : kSingle);
+        const Walked plain = walkedBytes(r, t, -1);
+        EXPECT_EQ(walkedBytes(r, t, 0), plain) << platform::show(std::u32string(p)) << (multiline ? " (multi-line)" : "")
+                                               << " tail " << t.size() - s.size();
+      }
+    }
+  }
+}
+
 TEST(EngineProperties, TheTableWalkHandsOverToThePlainWalkPastItsLimit) {
   // "a" twelve elements back: every one of the 4096 last-twelve histories is
   // a state of its own, more than one call keeps tables for.

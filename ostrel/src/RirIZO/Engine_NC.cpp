@@ -50,6 +50,21 @@ struct ByteRuns {
     unsigned count = 256;
     alignas(16) std::uint8_t bytes[8][16] = {};
   };
+  /// Both tests at once, sixteen positions at a time: a run ends at the
+  /// first byte p outside it whose pair (p, p + 1) does not come back.
+  /// Usable where at most eight bytes end the run and the second bytes
+  /// that keep the walk out after them are those of one shared set of at
+  /// most eight and at most two of each first byte's own; a first byte
+  /// without pairs ("lone") ends the run whatever follows.
+  struct Wide {
+    bool usable = false;
+    unsigned paired = 0, lone = 0, shared = 0;
+    std::array<bool, 8> twoOwn{};
+    alignas(16) std::uint8_t first[8][16] = {};
+    alignas(16) std::uint8_t own[8][2][16] = {};
+    alignas(16) std::uint8_t alone[8][16] = {};
+    alignas(16) std::uint8_t common[8][16] = {};
+  };
   /// Pairs of bytes that leave a run and come straight back to it: for a
   /// first byte its row (or -1), and in the row the second bytes that do.
   /// Where the text seldom has them (one stop in four, over the first
@@ -61,7 +76,76 @@ struct ByteRuns {
     std::vector<std::array<std::uint8_t, 256>> rows;
     std::uint32_t tries = 0, hits = 0;
     bool off = false;
+    // Whether `wide` was made for the present run and rows (they grow as
+    // the walk makes steps).
+    bool planned = false;
+    Wide wide;
   };
+
+  /// Makes `pairs.wide` for the present run and rows.
+  static void plan(const std::array<std::uint8_t, 256>& run, Pairs& pairs) {
+    using Set = std::array<std::uint64_t, 4>;
+    const auto has = [](const Set& x, unsigned d) { return ((x[d >> 6] >> (d & 63)) & 1) != 0; };
+    const auto size = [](const Set& x) {
+      return __builtin_popcountll(x[0]) + __builtin_popcountll(x[1]) + __builtin_popcountll(x[2]) +
+             __builtin_popcountll(x[3]);
+    };
+    pairs.planned = true;
+    Wide& w = pairs.wide;
+    w = Wide();
+    std::array<unsigned, 8> paired{}, lone{};
+    unsigned np = 0, nl = 0;
+    for (unsigned c = 0; c < 256; ++c)
+      if (!run[c]) {
+        if (np + nl == 8) return;
+        (pairs.row[c] < 0 ? lone[nl++] : paired[np++]) = c;
+      }
+    if (np == 0) return;
+    // Positions are tested alone, so a pair's second byte must not end a
+    // run of its own.
+    for (const auto& r : pairs.rows)
+      for (unsigned d = 0; d < 256; ++d)
+        if (r[d] && !run[d]) return;
+    // The second bytes that keep the walk out after each first byte, and
+    // those they all share.
+    std::array<Set, 8> out{};
+    Set shared;
+    shared.fill(~std::uint64_t{0});
+    for (unsigned i = 0; i < np; ++i) {
+      const auto& r = pairs.rows[static_cast<std::size_t>(pairs.row[paired[i]])];
+      for (unsigned d = 0; d < 256; ++d)
+        if (!r[d]) out[i][d >> 6] |= std::uint64_t{1} << (d & 63);
+      for (unsigned k = 0; k < 4; ++k) shared[k] &= out[i][k];
+    }
+    const int common = size(shared);
+    if (common == 0 || common > 8) return;
+    const auto fill = [](std::uint8_t (&v)[16], unsigned b) { std::fill(std::begin(v), std::end(v), static_cast<std::uint8_t>(b)); };
+    unsigned firstShared = 0;
+    for (unsigned d = 0, j = 0; d < 256; ++d)
+      if (has(shared, d)) {
+        if (j == 0) firstShared = d;
+        fill(w.common[j++], d);
+      }
+    for (unsigned i = 0; i < np; ++i) {
+      Set own;
+      for (unsigned k = 0; k < 4; ++k) own[k] = out[i][k] & ~shared[k];
+      if (size(own) > 2) return;
+      // No own byte: a shared one stands in, changing nothing.
+      unsigned o[2] = {firstShared, firstShared};
+      unsigned no = 0;
+      for (unsigned d = 0; d < 256; ++d)
+        if (has(own, d)) o[no++] = d;
+      fill(w.first[i], paired[i]);
+      fill(w.own[i][0], o[0]);
+      fill(w.own[i][1], no == 2 ? o[1] : o[0]);
+      w.twoOwn[i] = no == 2;
+    }
+    for (unsigned i = 0; i < nl; ++i) fill(w.alone[i], lone[i]);
+    w.paired = np;
+    w.lone = nl;
+    w.shared = static_cast<unsigned>(common);
+    w.usable = true;
+  }
 
   /// Steps over the bytes of `run` (`stops` the others) and over the pairs
   /// of `pairs` (when not null) between them; gives how many, the last in
@@ -70,6 +154,17 @@ struct ByteRuns {
                               Pairs* pairs, char32_t& last) noexcept {
     const std::uint8_t* q = cur.here();
     const std::uint8_t* const end = cur.end();
+#if defined(__SSE2__)
+    // Only once the pairs have proved common over their first tries: by
+    // then most steps from here are made, and the plan seldom changes.
+    if (pairs && pairs->tries == 256 && !pairs->off) {
+      if (!pairs->planned) plan(run, *pairs);
+      if (pairs->wide.usable) {
+        q = toPairStop(q, end, pairs->wide);
+        if (end - q > 16) return cur.moveTo(q, last);
+      }
+    }
+#endif
     for (;;) {
       q = toStop(q, end, run, stops);
       if (!pairs || pairs->off || end - q < 2) return cur.moveTo(q, last);
@@ -84,6 +179,50 @@ struct ByteRuns {
   }
 
  private:
+#if defined(__SSE2__)
+  // The first p from q on where the run ends (see Wide), or the first p
+  // with fewer than seventeen bytes from p on.
+  static const std::uint8_t* toPairStop(const std::uint8_t* q, const std::uint8_t* const end, const Wide& w) noexcept {
+    switch (w.paired) {
+      case 1: return toPairStop<1>(q, end, w);
+      case 2: return toPairStop<2>(q, end, w);
+      case 3: return toPairStop<3>(q, end, w);
+      case 4: return toPairStop<4>(q, end, w);
+      case 5: return toPairStop<5>(q, end, w);
+      case 6: return toPairStop<6>(q, end, w);
+      case 7: return toPairStop<7>(q, end, w);
+      default: return toPairStop<8>(q, end, w);
+    }
+  }
+  template <unsigned Paired>
+  static const std::uint8_t* toPairStop(const std::uint8_t* q, const std::uint8_t* const end, const Wide& w) noexcept {
+    const auto at = [](const std::uint8_t(&v)[16]) { return _mm_load_si128(reinterpret_cast<const __m128i*>(v)); };
+    // The counts below are the same at every block: their branches are
+    // taken the same way each time.
+    while (end - q > 16) {
+      const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+      const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+      __m128i firsts = _mm_setzero_si128(), stop = _mm_setzero_si128();
+      for (unsigned i = 0; i < Paired; ++i) {
+        const __m128i f = _mm_cmpeq_epi8(v0, at(w.first[i]));
+        __m128i own = _mm_cmpeq_epi8(v1, at(w.own[i][0]));
+        if (w.twoOwn[i]) own = _mm_or_si128(own, _mm_cmpeq_epi8(v1, at(w.own[i][1])));
+        firsts = _mm_or_si128(firsts, f);
+        stop = _mm_or_si128(stop, _mm_and_si128(f, own));
+      }
+      __m128i shared = _mm_cmpeq_epi8(v1, at(w.common[0]));
+      for (unsigned j = 1; j < 8; ++j)
+        if (j < w.shared) shared = _mm_or_si128(shared, _mm_cmpeq_epi8(v1, at(w.common[j])));
+      stop = _mm_or_si128(stop, _mm_and_si128(firsts, shared));
+      for (unsigned k = 0; k < 8; ++k)
+        if (k < w.lone) stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v0, at(w.alone[k])));
+      if (const int hit = _mm_movemask_epi8(stop)) return q + __builtin_ctz(static_cast<unsigned>(hit));
+      q += 16;
+    }
+    return q;
+  }
+#endif
+
   // The first byte from q on that is not in `run`, or the end.
   static const std::uint8_t* toStop(const std::uint8_t* q, const std::uint8_t* const end,
                                     const std::array<std::uint8_t, 256>& run, const Stops& stops) noexcept {
@@ -190,6 +329,14 @@ struct RNode {
   ByteRuns::Stops stops;       // the bytes that end a run, when few
   std::unique_ptr<ByteRuns::Pairs> pairs;  // two bytes out of the run and back, when any
   std::vector<RStep*> steps;   // by index into the table's targets
+  // The same steps by byte, filled as bytes are met, each with the node it
+  // reaches (null: resolved at the state): a walk step costs one lookup
+  // here, and the next node follows from this one alone.
+  struct Edge {
+    RNode* node = nullptr;
+    const RStep* step = nullptr;
+  };
+  std::array<Edge, 256> byByte{};
   std::vector<std::pair<const Transition*, RStep*>> high;
 };
 
@@ -358,6 +505,7 @@ class RankTables {
           n->hasRun = n->special = true;
         }
       n->stops = ByteRuns::Stops(n->run);
+      if (n->pairs) n->pairs->planned = false;
     }
     if (n->runs && !n->accepting && x->regs == 0 && s.next != x && !pairing_ && states_.size() < kMaxStates / 2)
       makePairs(n, s, at);
@@ -390,6 +538,7 @@ class RankTables {
     n->pairs->rows.push_back(row);
     for (unsigned c = 0; c < 256; ++c)
       if (n->table->low[c] == at && c != U'\n') n->pairs->row[c] = k;
+    n->pairs->planned = false;
   }
 
   RNode* make(RState* x, const DTSimple* s, bool runs, bool newlineLeaves) {
@@ -584,7 +733,15 @@ class RunNC {
           finished_ = true;
           return kNone;
         }
-        const RStep* st = stepFor(n, *c);
+        const RStep* st;
+        RNode* to;
+        if (*c < 256 && n->byByte[*c].step) [[likely]] {
+          st = n->byByte[*c].step;
+          to = n->byByte[*c].node;
+        } else {
+          st = stepFor(n, *c);
+          to = st ? nodeAfter(*st, *c) : nullptr;
+        }
         if (!st) {  // past the tables' limit: the rest of the call walks plainly
           o_ = o;
           x_ = x;
@@ -607,8 +764,8 @@ class RunNC {
         x = st->next;
         o = detail::nextPosition(o);
         previous_ = *c;
-        if (st->node) [[likely]] {
-          n = *c == U'\n' ? st->nodeAfterNewline : st->node;
+        if (to) [[likely]] {
+          n = to;
         } else {
           o_ = o;
           x_ = x;
@@ -646,12 +803,17 @@ class RunNC {
     return tables_->node(x, &resolveHere(d_dt(x->d)));
   }
 
+  /// The node step s reaches on c, when its next state's tree asks no test
+  /// but the beginning of a line.
+  static RNode* nodeAfter(const RStep& s, char32_t c) { return c == U'\n' ? s.nodeAfterNewline : s.node; }
+
   const RStep* stepFor(RNode* n, char32_t c) {
     if (c < 256) {
+      if (const RStep* s = n->byByte[c].step) return s;
       const std::size_t i = n->table->low[c];
-      if (const RStep* s = n->steps[i]) [[likely]]
-        return s;
-      return tables_->makeStep(n, *n->table->targets[i], i);
+      const RStep* s = n->steps[i] ? n->steps[i] : tables_->makeStep(n, *n->table->targets[i], i);
+      if (s) n->byByte[c] = {nodeAfter(*s, c), s};
+      return s;
     }
     const Transition& tr = n->table->findHigh(c);
     for (const auto& [t, s] : n->high)
