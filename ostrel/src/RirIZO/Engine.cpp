@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -51,7 +52,8 @@ class CaptureRun {
         cur_(std::move(cur)),
         p_(offset),
         previous_(previous),
-        dfa_(regex_dfa(r)) {
+        dfa_(regex_dfa(r)),
+        startNode_(Common::asSimple(d_dt(dfa_))) {
     const auto& tags = regex_tags(r);
     for (Tag t = tags.bounds().first; t <= tags.bounds().second; ++t)
       if (tags.unsafeAt(t - tags.bounds().first) == OP::Orbit) orbitTags_.push_back(t);
@@ -124,7 +126,14 @@ class CaptureRun {
     skipTo(start);
     dfa_ = regex_dfa(regex_);
     spawn(*a_, init_, p_);
-    for (const DTSimple* node = &resolveHere(d_dt(dfa_));;) {
+    for (const DTSimple* node = startNode_ ? startNode_ : &resolveHere(d_dt(dfa_));;) {
+      if (!orbits_) {
+        if (AloneNode* n = aloneNode(*node, dfa_)) {
+          n = &aloneTo(*n, end);
+          node = n->node;
+          if (const TagArray* done = acceptedAlone(n, end)) return *done;
+        }
+      }
       const DTSimple& s = *node;
       if (p_ == end) {
         const TagArray* pos = nullptr;
@@ -502,6 +511,176 @@ class CaptureRun {
     return m;
   }
 
+  /// Steps of a walk where one attempt goes on alone, kept per node and
+  /// distinct transition: from a state of one NFA state, on an element that
+  /// takes that attempt alone into a state of one NFA state whose tree tests
+  /// nothing. Such a step is its tag writes and nothing else: the attempt's
+  /// array stays where it is (no hand-over, no generations) and takes the
+  /// writes in place; it moves to its final state's slot once the run of
+  /// such steps ends. Only walks without orbit logs take them.
+  struct AloneWrite {
+    std::int64_t at;  // offset in the tag array
+    Position mask;    // all ones: the write is p + add; zero: add alone
+    Position add;
+  };
+  struct AloneNode;
+  struct AloneStep {
+    AloneNode* to = nullptr;  // null: not such a step, or not yet worked out
+    const AloneWrite* w = nullptr;
+    std::uint32_t writes = 0;
+    bool known = false;
+  };
+  struct AloneNode {
+    const DTSimple* node;
+    DFA dfa;
+    std::size_t slot;              // the one NFA state's
+    const std::uint16_t* low;      // the node's flat table: byte to distinct transition
+    std::vector<AloneStep> steps;  // per distinct transition
+    // Whether the node's only accepting attempt is its one state's, and the
+    // instructions of its acceptance.
+    enum class Accept : std::uint8_t { Unknown, One, Other } accept = Accept::Unknown;
+    const Instructions* acceptance = nullptr;
+    std::vector<AloneWrite> acceptWrites = {};  // its updates, as a step's writes
+  };
+  struct AloneSteps {
+    std::unordered_map<const DTSimple*, std::unique_ptr<AloneNode>> nodes;  // null: not one state alone
+    std::deque<std::vector<AloneWrite>> writes;  // each step's own, made once
+    const DTSimple* lastNode = nullptr;  // the last node asked for, most often the start's
+    AloneNode* last = nullptr;
+  };
+
+  /// The table of node s of the current state, null when the state is not
+  /// one NFA state alone.
+  AloneNode* aloneNode(const DTSimple& s, DFA d) {
+    if (&s == alone_.lastNode && alone_.last && alone_.last->dfa == d) [[likely]]
+      return alone_.last;
+    return findAloneNode(s, d);
+  }
+  [[gnu::noinline]] AloneNode* findAloneNode(const DTSimple& s, DFA d) {
+    auto [it, fresh] = alone_.nodes.try_emplace(&s);
+    if (fresh) {
+      const std::vector<Index>& ids = d_ids(d);
+      if (ids.size() == 1) {
+        const FlatTable& t = flatTable(s);
+        it->second = std::make_unique<AloneNode>(
+            AloneNode{&s, d, slot(ids.front()), t.low, std::vector<AloneStep>(t.targets.size())});
+      }
+    }
+    AloneNode* n = it->second.get();
+    if (n && !(n->dfa == d)) n = nullptr;  // a node of another state: no such steps from here
+    alone_.lastNode = &s;
+    alone_.last = n;
+    return n;
+  }
+  /// The tag updates of `ins` as writes, in order.
+  std::vector<AloneWrite> writesOf(const Instructions& ins) const {
+    std::vector<AloneWrite> ws;
+    for (const auto& [t, act] : ins.newPos) {
+      const std::int64_t at = t - tagLow_;
+      switch (act.kind) {
+        case Action::Kind::SetPre: ws.push_back(AloneWrite{at, -1, 0}); break;
+        case Action::Kind::SetPost: ws.push_back(AloneWrite{at, -1, 1}); break;
+        case Action::Kind::SetVal: ws.push_back(AloneWrite{at, 0, act.value}); break;
+      }
+    }
+    return ws;
+  }
+  /// Step k of n, worked out on first need.
+  [[gnu::noinline]] const AloneStep& aloneStep(AloneNode& n, std::size_t k) {
+    AloneStep& st = n.steps[k];
+    if (st.known) return st;
+    st.known = true;
+    const Transition& tr = *flatTable(*n.node).targets[k];
+    const FlatHow* one = lone(flatHow(tr));
+    if (!one || slot(one->source) != n.slot) return st;
+    const DFA next = trans_single(tr);
+    const std::vector<Index>& ids = d_ids(next);
+    const DTSimple* node2 = Common::asSimple(d_dt(next));
+    if (ids.size() != 1 || ids.front() != one->dest || !node2) return st;
+    AloneNode* to = aloneNode(*node2, next);
+    if (!to) return st;
+    const std::vector<AloneWrite>& ws = alone_.writes.emplace_back(writesOf(*one->instructions));
+    st.writes = static_cast<std::uint32_t>(ws.size());
+    st.w = ws.data();
+    st.to = to;
+    return st;
+  }
+  /// At `end` on node n of a state of one NFA state whose only accepting
+  /// attempt is that state's: the attempt's array with the updates of its
+  /// acceptance made (as groupsOf gives it); null otherwise.
+  const TagArray* acceptedAlone(AloneNode* n, Position end) {
+    if (p_ != end) return nullptr;
+    const DTSimple& s = *n->node;
+    if (n->accept == AloneNode::Accept::Unknown) {
+      n->accept = AloneNode::Accept::Other;
+      if (flatTable(s).win.size() == 1) {
+        const auto& [i, in] = *s.dt_win.begin();
+        if (slot(i) == n->slot) {
+          n->accept = AloneNode::Accept::One;
+          n->acceptance = &in;
+          n->acceptWrites = writesOf(in);
+        }
+      }
+    }
+    if (n->accept != AloneNode::Accept::One) return nullptr;
+    const std::unique_ptr<TagArray>& a = a_->m_pos[n->slot];
+    if (!a) return nullptr;
+    if (end == std::numeric_limits<Position>::max()) [[unlikely]] {
+      apply(*a, *n->acceptance);  // raises the successor's error where it is asked for
+    } else {
+      Position* arr = reinterpret_cast<Position*>(a->bytes().data());
+      for (const AloneWrite& w : n->acceptWrites) arr[w.at] = (end & w.mask) + w.add;
+    }
+    return a.get();
+  }
+  /// Takes the steps of one attempt alone from node `from` of the current
+  /// state, as far as they go but not past `end`; gives the node the walk
+  /// stands at.
+  /// Positions below `end` have a successor, so p + 1 needs no check.
+  AloneNode& aloneTo(AloneNode& from, Position end) {
+    AloneNode* n = &from;
+    if (p_ >= end) return from;
+    const std::size_t entry = n->slot;
+    if (!a_->m_pos[entry]) return from;  // the general step reports it
+    Position* arr = reinterpret_cast<Position*>(a_->m_pos[entry]->bytes().data());
+    Position p = p_;
+    auto take = [&](std::uint8_t b) {
+      const std::size_t k = n->low[b];
+      const AloneStep* st = &n->steps[k];
+      if (!st->to) [[unlikely]] {
+        st = &aloneStep(*n, k);
+        if (!st->to) return false;
+      }
+      // Locals: the array's stores may alias the tables as far as the
+      // compiler knows.
+      AloneNode* const to = st->to;
+      const AloneWrite* w = st->w;
+      const AloneWrite* const wEnd = w + st->writes;
+      const Position here = p;
+      for (; w != wEnd; ++w) arr[w->at] = (here & w->mask) + w->add;
+      n = to;
+      p = here + 1;
+      return true;
+    };
+    if constexpr (std::is_same_v<C, Input::BytesCursor>) {
+      const std::uint8_t* q = cur_.here();
+      const std::uint8_t* stop = cur_.end() - q > end - p ? q + (end - p) : cur_.end();
+      while (q != stop && take(*q)) ++q;
+      cur_.moveTo(q, previous_);
+    } else {
+      while (p < end) {
+        const std::optional<char32_t> c = cur_.peek();
+        if (!c || *c >= 256 || !take(static_cast<std::uint8_t>(*c))) break;
+        cur_.step();
+        previous_ = *c;
+      }
+    }
+    p_ = p;
+    dfa_ = n->dfa;
+    if (n->slot != entry) std::swap(a_->m_pos[entry], a_->m_pos[n->slot]);
+    return *n;
+  }
+
   /// The orbit log a step from h's source gives: the source's own, or, when
   /// the step changes orbits, the changed one built in `scratch`.
   const OrbitTable& logAfter(const FlatHow& h, OrbitTable& scratch) {
@@ -553,6 +732,7 @@ class CaptureRun {
   Position p_;
   char32_t previous_;
   DFA dfa_;
+  const DTSimple* startNode_;  // the start state's node when its tree tests nothing
   MScratch* a_;  // the live attempts
   MScratch* b_;  // the attempts being made
   std::vector<Tag> orbitTags_;
@@ -572,6 +752,7 @@ class CaptureRun {
   static constexpr std::size_t kSpares = 8;
   std::vector<TagArray> spare_;  // arrays of released winners, for the next ones
   bool finished_ = false;
+  AloneSteps alone_;
 };
 
 template <class C>
