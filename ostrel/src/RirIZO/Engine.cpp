@@ -124,9 +124,26 @@ class CaptureRun {
   /// The array is this run's, overwritten by the next call or step.
   const TagArray& groupsOf(Position start, Position end) {
     skipTo(start);
-    dfa_ = regex_dfa(regex_);
-    spawn(*a_, init_, p_);
-    for (const DTSimple* node = startNode_ ? startNode_ : &resolveHere(d_dt(dfa_));;) {
+    const DTSimple* node;
+    if (AloneNode* n = startAlone()) {
+      // Most often every step is one taken alone, in an array of its own.
+      Position* arr = reinterpret_cast<Position*>(aloneArray_.bytes().data());
+      copyInto(blank(), aloneArray_);
+      arr[0] = p_;
+      n = walkAlone(n, arr, end);
+      if (p_ == end && acceptAlone(*n, aloneArray_, end)) return aloneArray_;
+      // The general walk goes on from here, the attempt in its state's slot.
+      dfa_ = n->dfa;
+      std::unique_ptr<TagArray>& a = a_->m_pos[n->slot];
+      if (!a) a = std::make_unique<TagArray>(newTagArray(regex_b_tags(regex_)));
+      copyInto(aloneArray_, *a);
+      node = n->node;
+    } else {
+      dfa_ = regex_dfa(regex_);
+      spawn(*a_, init_, p_);
+      node = startNode_ ? startNode_ : &resolveHere(d_dt(dfa_));
+    }
+    for (;;) {
       if (!orbits_) {
         if (AloneNode* n = aloneNode(*node, dfa_)) {
           n = &aloneTo(*n, end);
@@ -610,6 +627,14 @@ class CaptureRun {
   /// acceptance made (as groupsOf gives it); null otherwise.
   const TagArray* acceptedAlone(AloneNode* n, Position end) {
     if (p_ != end) return nullptr;
+    const std::unique_ptr<TagArray>& a = a_->m_pos[n->slot];
+    if (!a || !acceptAlone(*n, *a, end)) return nullptr;
+    return a.get();
+  }
+  /// The same for the attempt's array `a`: false when the acceptance needs
+  /// the general comparison.
+  bool acceptAlone(AloneNode& node, const TagArray& a, Position end) {
+    AloneNode* n = &node;
     const DTSimple& s = *n->node;
     if (n->accept == AloneNode::Accept::Unknown) {
       n->accept = AloneNode::Accept::Other;
@@ -622,27 +647,50 @@ class CaptureRun {
         }
       }
     }
-    if (n->accept != AloneNode::Accept::One) return nullptr;
-    const std::unique_ptr<TagArray>& a = a_->m_pos[n->slot];
-    if (!a) return nullptr;
+    if (n->accept != AloneNode::Accept::One) return false;
     if (end == std::numeric_limits<Position>::max()) [[unlikely]] {
-      apply(*a, *n->acceptance);  // raises the successor's error where it is asked for
+      apply(a, *n->acceptance);  // raises the successor's error where it is asked for
     } else {
-      Position* arr = reinterpret_cast<Position*>(a->bytes().data());
-      for (const AloneWrite& w : n->acceptWrites) arr[w.at] = (end & w.mask) + w.add;
+      Position* arr = reinterpret_cast<Position*>(a.bytes().data());
+      const AloneWrite* w = n->acceptWrites.data();
+      for (const AloneWrite* const wEnd = w + n->acceptWrites.size(); w != wEnd; ++w) arr[w->at] = (end & w->mask) + w->add;
     }
-    return a.get();
+    return true;
   }
   /// Takes the steps of one attempt alone from node `from` of the current
   /// state, as far as they go but not past `end`; gives the node the walk
   /// stands at.
   /// Positions below `end` have a successor, so p + 1 needs no check.
   AloneNode& aloneTo(AloneNode& from, Position end) {
-    AloneNode* n = &from;
     if (p_ >= end) return from;
-    const std::size_t entry = n->slot;
+    const std::size_t entry = from.slot;
     if (!a_->m_pos[entry]) return from;  // the general step reports it
-    Position* arr = reinterpret_cast<Position*>(a_->m_pos[entry]->bytes().data());
+    AloneNode* n = walkAlone(&from, reinterpret_cast<Position*>(a_->m_pos[entry]->bytes().data()), end);
+    dfa_ = n->dfa;
+    if (n->slot != entry) std::swap(a_->m_pos[entry], a_->m_pos[n->slot]);
+    return *n;
+  }
+  /// The start's node at p_ when the walk may begin with steps alone, else
+  /// null; a start whose tree tests line starts alone has one of each.
+  AloneNode* startAlone() {
+    if (!startTried_) [[unlikely]] {
+      startTried_ = true;
+      const DFA d = regex_dfa(regex_);
+      if (orbits_) {
+      } else if (startNode_) {
+        startAlone_[0] = aloneNode(*startNode_, d);
+      } else if (const LineStartNodes& ls = detail::lineStartNodes(d); ls.elsewhere) {
+        startAlone_[0] = aloneNode(*ls.elsewhere, d);
+        startAlone_[1] = aloneNode(*ls.atStart, d);
+        startLines_ = true;
+      }
+    }
+    return startAlone_[startLines_ && detail::atLineStart(multiline_, previous_, p_)];
+  }
+  /// The steps alone from n with the attempt's tags in `arr`, as far as they
+  /// go but not past `end`: p_, the cursor and the element before follow
+  /// them; gives the node reached (dfa_ is left to the caller).
+  AloneNode* walkAlone(AloneNode* n, Position* arr, Position end) {
     Position p = p_;
     auto take = [&](std::uint8_t b) {
       const std::size_t k = n->low[b];
@@ -676,9 +724,7 @@ class CaptureRun {
       }
     }
     p_ = p;
-    dfa_ = n->dfa;
-    if (n->slot != entry) std::swap(a_->m_pos[entry], a_->m_pos[n->slot]);
-    return *n;
+    return n;
   }
 
   /// The orbit log a step from h's source gives: the source's own, or, when
@@ -753,6 +799,10 @@ class CaptureRun {
   std::vector<TagArray> spare_;  // arrays of released winners, for the next ones
   bool finished_ = false;
   AloneSteps alone_;
+  bool startTried_ = false;
+  bool startLines_ = false;        // the start's tree tests line starts
+  AloneNode* startAlone_[2] = {};  // elsewhere, and where a line begins
+  TagArray aloneArray_ = newTagArray(regex_b_tags(regex_));  // the attempt of a walk alone from the start
 };
 
 template <class C>
