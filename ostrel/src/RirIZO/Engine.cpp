@@ -124,6 +124,15 @@ class CaptureRun {
   /// The array is this run's, overwritten by the next call or step.
   const TagArray& groupsOf(Position start, Position end) {
     skipTo(start);
+    if constexpr (kBytes) {
+      if (const SpanSummary* sum = summaryAt(); sum && end < std::numeric_limits<Position>::max()) {
+        // Only the tags the group table reads are set: they are all the
+        // callers read.
+        Position* arr = reinterpret_cast<Position*>(aloneArray_.bytes().data());
+        for (const SpanWrite& w : sum->writes) arr[w.at] = (start & w.ofStart) + (end & w.ofEnd) + w.add;
+        return aloneArray_;
+      }
+    }
     const DTSimple* node;
     if (AloneNode* n = startAlone()) {
       // Most often every step is one taken alone, in an array of its own.
@@ -553,6 +562,7 @@ class CaptureRun {
     std::size_t slot;              // the one NFA state's
     const std::uint16_t* low;      // the node's flat table: byte to distinct transition
     std::vector<AloneStep> steps;  // per distinct transition
+    std::array<const AloneStep*, 256> byByte = {};  // the steps found alone, by byte
     // Whether the node's only accepting attempt is its one state's, and the
     // instructions of its acceptance.
     enum class Accept : std::uint8_t { Unknown, One, Other } accept = Accept::Unknown;
@@ -620,6 +630,8 @@ class CaptureRun {
     st.writes = static_cast<std::uint32_t>(ws.size());
     st.w = ws.data();
     st.to = to;
+    for (unsigned b = 0; b < 256; ++b)
+      if (n.low[b] == k) n.byByte[b] = &st;
     return st;
   }
   /// At `end` on node n of a state of one NFA state whose only accepting
@@ -635,19 +647,7 @@ class CaptureRun {
   /// the general comparison.
   bool acceptAlone(AloneNode& node, const TagArray& a, Position end) {
     AloneNode* n = &node;
-    const DTSimple& s = *n->node;
-    if (n->accept == AloneNode::Accept::Unknown) {
-      n->accept = AloneNode::Accept::Other;
-      if (flatTable(s).win.size() == 1) {
-        const auto& [i, in] = *s.dt_win.begin();
-        if (slot(i) == n->slot) {
-          n->accept = AloneNode::Accept::One;
-          n->acceptance = &in;
-          n->acceptWrites = writesOf(in);
-        }
-      }
-    }
-    if (n->accept != AloneNode::Accept::One) return false;
+    if (!acceptKind(*n)) return false;
     if (end == std::numeric_limits<Position>::max()) [[unlikely]] {
       apply(a, *n->acceptance);  // raises the successor's error where it is asked for
     } else {
@@ -673,6 +673,10 @@ class CaptureRun {
   /// The start's node at p_ when the walk may begin with steps alone, else
   /// null; a start whose tree tests line starts alone has one of each.
   AloneNode* startAlone() {
+    makeStart();
+    return startAlone_[startLines_ && detail::atLineStart(multiline_, previous_, p_)];
+  }
+  void makeStart() {
     if (!startTried_) [[unlikely]] {
       startTried_ = true;
       const DFA d = regex_dfa(regex_);
@@ -685,7 +689,147 @@ class CaptureRun {
         startLines_ = true;
       }
     }
-    return startAlone_[startLines_ && detail::atLineStart(multiline_, previous_, p_)];
+  }
+  // ---- groups fixed by the ends of the match ----
+  //
+  // Where every step from the start is taken alone, the tags the group table
+  // reads may not depend on the path at all: each is blank, the start, or a
+  // fixed distance back from the end, on every path from the start to every
+  // state that accepts there. Then the groups of [start, end) follow from the
+  // two ends, without a walk. Which it is comes from a walk over every state
+  // the steps alone reach from the start on any byte (bounded: past
+  // kSummaryNodes states, or where a step needs the general walk, there is
+  // no such summary and every match is walked).
+  static constexpr bool kBytes = std::is_same_v<C, Input::BytesCursor> || std::is_same_v<C, Input::LazyBytesCursor>;
+  static constexpr std::size_t kSummaryNodes = 64;
+  /// A tag's value on every path so far.
+  struct TagValue {
+    enum class Kind : std::uint8_t { Unset, Fixed, Start, Back, Any } kind = Kind::Unset;
+    Position v = 0;  // Fixed: the value; Back: how far back from the position reached
+    friend bool operator==(const TagValue&, const TagValue&) = default;
+  };
+  static TagValue joined(const TagValue& a, const TagValue& b) {
+    if (a.kind == TagValue::Kind::Unset) return b;
+    if (b.kind == TagValue::Kind::Unset || a == b) return a;
+    return TagValue{TagValue::Kind::Any, 0};
+  }
+  /// A tag fixed by the ends: (start & ofStart) + (end & ofEnd) + add.
+  struct SpanWrite {
+    std::int64_t at;
+    Position ofStart, ofEnd, add;
+  };
+  struct SpanSummary {
+    std::vector<SpanWrite> writes;
+  };
+  /// The summary for the start at p_, null when there is none.
+  const SpanSummary* summaryAt() {
+    makeStart();  // first: it finds whether the start tests line starts
+    const std::size_t i = startLines_ && detail::atLineStart(multiline_, previous_, p_);
+    if (!summaryTried_[i]) [[unlikely]] {
+      summaryTried_[i] = true;
+      if (startAlone_[i]) summary_[i] = summarize(*startAlone_[i]);
+    }
+    return summary_[i] ? &*summary_[i] : nullptr;
+  }
+  std::optional<SpanSummary> summarize(AloneNode& start) {
+    // The tags the group table reads: 0, 1 and every record's three.
+    std::vector<std::int64_t> read{0 - tagLow_, 1 - tagLow_};
+    const auto& groups = regex_groups(regex_);
+    for (std::int64_t g = 0; g < groups.count(); ++g)
+      for (const GroupInfo& gi : groups.unsafeAt(g))
+        for (const Tag t : {gi.flagTag, gi.startTag, gi.stopTag}) read.push_back(t - tagLow_);
+    std::sort(read.begin(), read.end());
+    read.erase(std::unique(read.begin(), read.end()), read.end());
+    for (const std::int64_t at : read)
+      if (at < 0 || at >= nTags_) return std::nullopt;  // left to the walk and its errors
+    const std::size_t nRead = read.size();
+    auto indexOf = [&](std::int64_t at) -> std::ptrdiff_t {
+      const auto it = std::lower_bound(read.begin(), read.end(), at);
+      return it != read.end() && *it == at ? it - read.begin() : -1;
+    };
+    // Values on arrival, per state reached.
+    std::unordered_map<AloneNode*, std::vector<TagValue>> values;
+    std::vector<AloneNode*> work;
+    {
+      std::vector<TagValue> init(nRead);
+      const Position* b = reinterpret_cast<const Position*>(blank().bytes().data());
+      for (std::size_t j = 0; j < nRead; ++j)
+        init[j] = read[j] == 0 - tagLow_ ? TagValue{TagValue::Kind::Start, 0} : TagValue{TagValue::Kind::Fixed, b[read[j]]};
+      values.emplace(&start, std::move(init));
+      work.push_back(&start);
+    }
+    auto write = [&](std::vector<TagValue>& vs, const AloneWrite& w, Position back) {
+      if (const std::ptrdiff_t j = indexOf(w.at); j >= 0)
+        vs[static_cast<std::size_t>(j)] = w.mask ? TagValue{TagValue::Kind::Back, back - w.add} : TagValue{TagValue::Kind::Fixed, w.add};
+    };
+    while (!work.empty()) {
+      AloneNode* n = work.back();
+      work.pop_back();
+      std::vector<bool> seen(n->steps.size());
+      for (unsigned b = 0; b < 256; ++b) {
+        const std::size_t k = n->low[b];
+        if (seen[k]) continue;
+        seen[k] = true;
+        const AloneStep& st = aloneStep(*n, k);
+        if (!st.to) {
+          // A step where the attempt dies is on no match's path; any other
+          // needs the general walk.
+          if (!d_ids(trans_single(*flatTable(*n->node).targets[k])).empty()) return std::nullopt;
+          continue;
+        }
+        std::vector<TagValue> next = values.at(n);
+        for (TagValue& v : next)
+          if (v.kind == TagValue::Kind::Back) ++v.v;  // one element further on
+        for (std::uint32_t i = 0; i < st.writes; ++i) write(next, st.w[i], 1);  // p is one back
+        auto [it, fresh] = values.try_emplace(st.to, nRead);
+        bool changed = fresh;
+        for (std::size_t j = 0; j < nRead; ++j) {
+          const TagValue v = joined(it->second[j], next[j]);
+          changed = changed || !(v == it->second[j]);
+          it->second[j] = v;
+        }
+        if (values.size() > kSummaryNodes) return std::nullopt;
+        if (changed) work.push_back(st.to);
+      }
+    }
+    // The values at every state that accepts, with its updates made there.
+    std::vector<TagValue> at(nRead);
+    for (auto& [n, vs] : values) {
+      if (platform::intmap::null(n->node->dt_win)) continue;  // no match ends here
+      if (!acceptKind(*n)) return std::nullopt;
+      std::vector<TagValue> done = vs;
+      for (const AloneWrite& w : n->acceptWrites) write(done, w, 0);  // p is the end
+      for (std::size_t j = 0; j < nRead; ++j) at[j] = joined(at[j], done[j]);
+    }
+    SpanSummary sum;
+    for (std::size_t j = 0; j < nRead; ++j) {
+      switch (at[j].kind) {
+        case TagValue::Kind::Fixed: sum.writes.push_back(SpanWrite{read[j], 0, 0, at[j].v}); break;
+        case TagValue::Kind::Start: sum.writes.push_back(SpanWrite{read[j], -1, 0, 0}); break;
+        case TagValue::Kind::Back: sum.writes.push_back(SpanWrite{read[j], 0, -1, -at[j].v}); break;
+        case TagValue::Kind::Unset:
+        case TagValue::Kind::Any: return std::nullopt;
+      }
+    }
+    return sum;
+  }
+
+  /// Whether n's only accepting attempt is its one state's (its acceptance
+  /// then in n->acceptance and n->acceptWrites).
+  bool acceptKind(AloneNode& n) {
+    if (n.accept == AloneNode::Accept::Unknown) {
+      n.accept = AloneNode::Accept::Other;
+      const DTSimple& s = *n.node;
+      if (flatTable(s).win.size() == 1) {
+        const auto& [i, in] = *s.dt_win.begin();
+        if (slot(i) == n.slot) {
+          n.accept = AloneNode::Accept::One;
+          n.acceptance = &in;
+          n.acceptWrites = writesOf(in);
+        }
+      }
+    }
+    return n.accept == AloneNode::Accept::One;
   }
   /// The steps alone from n with the attempt's tags in `arr`, as far as they
   /// go but not past `end`: p_, the cursor and the element before follow
@@ -711,9 +855,23 @@ class CaptureRun {
       return true;
     };
     if constexpr (std::is_same_v<C, Input::BytesCursor>) {
-      const std::uint8_t* q = cur_.here();
-      const std::uint8_t* stop = cur_.end() - q > end - p ? q + (end - p) : cur_.end();
-      while (q != stop && take(*q)) ++q;
+      const std::uint8_t* const q0 = cur_.here();
+      const std::uint8_t* const stop = cur_.end() - q0 > end - p ? q0 + (end - p) : cur_.end();
+      const std::uint8_t* q = q0;
+      for (; q != stop; ++q) {
+        const AloneStep* st = n->byByte[*q];
+        if (!st) [[unlikely]] {
+          st = &aloneStep(*n, n->low[*q]);
+          if (!st->to) break;
+        }
+        AloneNode* const to = st->to;
+        const AloneWrite* w = st->w;
+        const AloneWrite* const wEnd = w + st->writes;
+        const Position here = p + (q - q0);
+        for (; w != wEnd; ++w) arr[w->at] = (here & w->mask) + w->add;
+        n = to;
+      }
+      p += q - q0;
       cur_.moveTo(q, previous_);
     } else {
       while (p < end) {
@@ -802,6 +960,8 @@ class CaptureRun {
   bool startTried_ = false;
   bool startLines_ = false;        // the start's tree tests line starts
   AloneNode* startAlone_[2] = {};  // elsewhere, and where a line begins
+  bool summaryTried_[2] = {};
+  std::optional<SpanSummary> summary_[2];
   TagArray aloneArray_ = newTagArray(regex_b_tags(regex_));  // the attempt of a walk alone from the start
 };
 
