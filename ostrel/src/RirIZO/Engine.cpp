@@ -125,14 +125,26 @@ class CaptureRun {
   const TagArray& groupsOf(Position start, Position end) {
     skipTo(start);
     if constexpr (kBytes) {
-      if (const SpanSummary* sum = summaryAt(); sum && end < std::numeric_limits<Position>::max()) {
-        // Only the tags the group table reads are set: they are all the
-        // callers read.
-        Position* arr = reinterpret_cast<Position*>(aloneArray_.bytes().data());
-        for (const SpanWrite& w : sum->writes) arr[w.at] = (start & w.ofStart) + (end & w.ofEnd) + w.add;
-        return aloneArray_;
+      if (probes_ == kProbes) {
+        if (const SpanSummary* sum = summaryAt(); sum && end < std::numeric_limits<Position>::max()) {
+          // Only the tags the group table reads are set: they are all the
+          // callers read.
+          Position* arr = reinterpret_cast<Position*>(aloneArray_.bytes().data());
+          for (const SpanWrite& w : sum->writes) arr[w.at] = (start & w.ofStart) + (end & w.ofEnd) + w.add;
+          return aloneArray_;
+        }
+      } else if (probes_ < kProbes) {
+        const TagArray& g = walkedGroups(end);
+        probe(g, start, end);
+        return g;
       }
     }
+    return walkedGroups(end);
+  }
+
+ private:
+  /// groupsOf's walk from p_, the match's start, to `end`.
+  const TagArray& walkedGroups(Position end) {
     const DTSimple* node;
     if (AloneNode* n = startAlone()) {
       // Most often every step is one taken alone, in an array of its own.
@@ -192,7 +204,6 @@ class CaptureRun {
     }
   }
 
- private:
   MQ& queue() { return std::get<0>(scratch_._s_rest); }
   const TagArray& blank() { return std::get<1>(scratch_._s_rest).blank_pos; }
   ChoiceArray& which() { return std::get<2>(scratch_._s_rest); }
@@ -630,8 +641,6 @@ class CaptureRun {
     st.writes = static_cast<std::uint32_t>(ws.size());
     st.w = ws.data();
     st.to = to;
-    for (unsigned b = 0; b < 256; ++b)
-      if (n.low[b] == k) n.byByte[b] = &st;
     return st;
   }
   /// At `end` on node n of a state of one NFA state whose only accepting
@@ -731,8 +740,10 @@ class CaptureRun {
     }
     return summary_[i] ? &*summary_[i] : nullptr;
   }
-  std::optional<SpanSummary> summarize(AloneNode& start) {
-    // The tags the group table reads: 0, 1 and every record's three.
+  /// The offsets of the tags the group table reads: 0, 1 and every
+  /// record's three; empty when one is out of range (left to the walk and
+  /// its errors).
+  std::vector<std::int64_t> tagsRead() const {
     std::vector<std::int64_t> read{0 - tagLow_, 1 - tagLow_};
     const auto& groups = regex_groups(regex_);
     for (std::int64_t g = 0; g < groups.count(); ++g)
@@ -741,7 +752,41 @@ class CaptureRun {
     std::sort(read.begin(), read.end());
     read.erase(std::unique(read.begin(), read.end()), read.end());
     for (const std::int64_t at : read)
-      if (at < 0 || at >= nTags_) return std::nullopt;  // left to the walk and its errors
+      if (at < 0 || at >= nTags_) return {};
+    return read;
+  }
+  /// Before a summary is looked for, the first kProbes matches are walked,
+  /// and each tag the groups read must have kept one of three relations to
+  /// the ends in all of them (the same value, the same distance from the
+  /// start, or from the end); where none held, no summary can exist, and
+  /// none is looked for.
+  static constexpr int kProbes = 4, kHopeless = kProbes + 1;
+  void probe(const TagArray& g, Position start, Position end) {
+    const Position* arr = reinterpret_cast<const Position*>(g.bytes().data());
+    if (probes_ == 0) {
+      probeTags_ = tagsRead();
+      if (probeTags_.empty()) {
+        probes_ = kHopeless;
+        return;
+      }
+      probeFirst_.clear();
+      for (const std::int64_t at : probeTags_) probeFirst_.push_back({arr[at], arr[at] - start, end - arr[at], 7});
+    } else {
+      for (std::size_t j = 0; j < probeTags_.size(); ++j) {
+        ProbeTag& f = probeFirst_[j];
+        const Position v = arr[probeTags_[j]];
+        f.holds &= (v == f.value ? 1 : 0) | (v - start == f.fromStart ? 2 : 0) | (end - v == f.toEnd ? 4 : 0);
+        if (!f.holds) {
+          probes_ = kHopeless;
+          return;
+        }
+      }
+    }
+    ++probes_;
+  }
+  std::optional<SpanSummary> summarize(AloneNode& start) {
+    const std::vector<std::int64_t> read = tagsRead();
+    if (read.empty()) return std::nullopt;
     const std::size_t nRead = read.size();
     auto indexOf = [&](std::int64_t at) -> std::ptrdiff_t {
       const auto it = std::lower_bound(read.begin(), read.end(), at);
@@ -863,6 +908,7 @@ class CaptureRun {
         if (!st) [[unlikely]] {
           st = &aloneStep(*n, n->low[*q]);
           if (!st->to) break;
+          n->byByte[*q] = st;
         }
         AloneNode* const to = st->to;
         const AloneWrite* w = st->w;
@@ -962,6 +1008,13 @@ class CaptureRun {
   AloneNode* startAlone_[2] = {};  // elsewhere, and where a line begins
   bool summaryTried_[2] = {};
   std::optional<SpanSummary> summary_[2];
+  struct ProbeTag {
+    Position value, fromStart, toEnd;
+    std::uint8_t holds;  // which of the three still hold
+  };
+  int probes_ = 0;  // matches walked and probed; kHopeless: no summary is looked for
+  std::vector<std::int64_t> probeTags_;
+  std::vector<ProbeTag> probeFirst_;
   TagArray aloneArray_ = newTagArray(regex_b_tags(regex_));  // the attempt of a walk alone from the start
 };
 
