@@ -164,13 +164,12 @@ class CaptureRun {
       spawn(*a_, init_, p_);
       node = startNode_ ? startNode_ : &resolveHere(d_dt(dfa_));
     }
-    for (;;) {
-      if (!orbits_) {
-        if (AloneNode* n = aloneNode(*node, dfa_)) {
-          n = &aloneTo(*n, end);
-          node = n->node;
-          if (const TagArray* done = acceptedAlone(n, end)) return *done;
-        }
+    // Where the general step leads to a state of steps alone, they go on.
+    for (AloneNode* alone = nullptr;;) {
+      if (alone) {
+        AloneNode* n = &aloneTo(*alone, end);
+        node = n->node;
+        if (const TagArray* done = acceptedAlone(n, end)) return *done;
       }
       const DTSimple& s = *node;
       if (p_ == end) {
@@ -201,6 +200,7 @@ class CaptureRun {
       p_ = detail::nextPosition(p_);
       previous_ = *c;
       node = mv.node2 ? mv.node2 : &resolveHere(d_dt(dfa_));
+      alone = mv.alone2;
     }
   }
 
@@ -510,6 +510,8 @@ class CaptureRun {
     std::swap(a_, b_);
   }
 
+  struct AloneNode;  // below: the steps taken alone
+
   /// What a front walk's step on c from node s leads to, kept per run in a
   /// table (a walk of many matches takes the same steps again and again):
   /// the next state, the transition and its lone entry, if any. The table
@@ -523,6 +525,7 @@ class CaptureRun {
     const FlatHow* one = nullptr;
     const DTSimple* node2 = nullptr;  // the next state's node when its tree tests nothing
     const std::vector<std::uint8_t>* handOver = nullptr;  // for stepHandingOver, without orbit logs
+    AloneNode* alone2 = nullptr;  // node2's steps alone, if it has them
   };
   const FrontMove& moveFor(const DTSimple& s, char32_t c) {
     if (const FrontMove& m = moves_[moveSlot(s, c)]; m.node == &s && m.c == c) [[likely]]
@@ -543,8 +546,9 @@ class CaptureRun {
     const Transition& tr = detail::transitionFor(s, c);
     const DFA next = trans_single(tr);
     const FlatHow* one = lone(flatHow(tr));
-    m = FrontMove{&s, c, next, &tr, one, Common::asTesting(d_dt(next)) ? nullptr : Common::asSimple(d_dt(next)),
-                  one || orbits_ ? nullptr : &handOverOf(tr)};
+    const DTSimple* node2 = Common::asTesting(d_dt(next)) ? nullptr : Common::asSimple(d_dt(next));
+    m = FrontMove{&s, c, next, &tr, one, node2, one || orbits_ ? nullptr : &handOverOf(tr),
+                  orbits_ || !node2 || d_ids(next).size() != 1 ? nullptr : aloneNode(*node2, next)};
     return m;
   }
 
