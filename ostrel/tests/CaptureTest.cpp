@@ -156,7 +156,8 @@ TEST(Dispatcher, GroupsWalkAgreesWhereAttemptsSplitAndMergeOverManyDistinctSteps
 
 TEST(Dispatcher, GroupsFoundWithoutAWalkOrByStepsAloneAreTheWalksGroups) {
   // Where one attempt goes on alone, the groups' walk takes its steps as tag
-  // writes; where the groups' tags are the same on every path from the start
+  // writes, a first stretch that every byte walks alike in one go; where the
+  // groups' tags are the same on every path from the start
   // (blank, the start, or a fixed distance back from the end), they follow
   // from the match's ends without a walk. Patterns of both kinds and of
   // neither (a group that may or may not take part, groups whose ends move
@@ -171,7 +172,8 @@ TEST(Dispatcher, GroupsFoundWithoutAWalkOrByStepsAloneAreTheWalksGroups) {
   for (const std::u32string_view pattern :
        {U"([[:alpha:]]+)", U"([a-z]*)", U"(ab)(=)", U"x([0-9]{2})-", U"([a-z]+)=", U"([a-z]+)=([0-9]+)",
         U"b|(a)", U"(a)|b", U"(a)|(b)", U"((a)b)", U"([ab]+)(9)?", U"x?(a)", U"(a|ab)(=|b=)", U"(ab)*",
-        U"((a)|b)+", U"(^a|b)", U"^([A-Z]+)", U"(a$)|(a)", U"((ab)|(AB))-?", U"(\\[x\\])|([=:]+)"}) {
+        U"((a)|b)+", U"(^a|b)", U"^([A-Z]+)", U"(a$)|(a)", U"((ab)|(AB))-?", U"(\\[x\\])|([=:]+)",
+        U"^([0-9]{2})([:=-])([A-Za-z]+) ([a-z]*)", U"([19]{2})([19]{2})?", U"(a|b)(ab|ba)([a-z]+)", U"([19])(1|9)+([ab])"}) {
     for (const CompOption& o : {kSingle, kMulti}) {
       const Regex r = compile(pattern, o);
       if (regex_isFrontAnchored(r)) continue;

@@ -151,6 +151,17 @@ class CaptureRun {
       Position* arr = reinterpret_cast<Position*>(aloneArray_.bytes().data());
       copyInto(blank(), aloneArray_);
       arr[0] = p_;
+      if constexpr (std::is_same_v<C, Input::BytesCursor>) {
+        // A first stretch that every byte of a match walks alike: its
+        // writes in one go.
+        if (const Funnel& f = funnelOf(*n); f.length > 0 && end - p_ >= f.length) {
+          const Position p0 = p_;
+          for (const AloneWrite& w : f.writes) arr[w.at] = (p0 & w.mask) + w.add;
+          cur_.skip(f.length, previous_);
+          p_ = p0 + f.length;
+          n = f.last;
+        }
+      }
       n = walkAlone(n, arr, end);
       if (p_ == end && acceptAlone(*n, aloneArray_, end)) return aloneArray_;
       // The general walk goes on from here, the attempt in its state's slot.
@@ -571,6 +582,16 @@ class CaptureRun {
     std::uint32_t writes = 0;
     bool known = false;
   };
+  /// The steps from a node on which every byte that keeps the attempt
+  /// alive leads alike (to one state, with the same writes), one after the
+  /// other: within a match, whatever its bytes, the walk takes them all, and
+  /// only each tag's last write stays. Writes are relative to the position
+  /// of the first step.
+  struct Funnel {
+    std::int64_t length = 0;
+    std::vector<AloneWrite> writes;
+    AloneNode* last = nullptr;
+  };
   struct AloneNode {
     const DTSimple* node;
     DFA dfa;
@@ -583,6 +604,7 @@ class CaptureRun {
     enum class Accept : std::uint8_t { Unknown, One, Other } accept = Accept::Unknown;
     const Instructions* acceptance = nullptr;
     std::vector<AloneWrite> acceptWrites = {};  // its updates, as a step's writes
+    std::unique_ptr<Funnel> funnel = nullptr;  // made on first need
   };
   struct AloneSteps {
     std::unordered_map<const DTSimple*, std::unique_ptr<AloneNode>> nodes;  // null: not one state alone
@@ -880,6 +902,58 @@ class CaptureRun {
     }
     return n.accept == AloneNode::Accept::One;
   }
+  static constexpr std::int64_t kFunnelSteps = 256;
+  const Funnel& funnelOf(AloneNode& from) {
+    if (from.funnel) [[likely]]
+      return *from.funnel;
+    from.funnel = std::make_unique<Funnel>();
+    Funnel& f = *from.funnel;
+    std::vector<std::pair<std::int64_t, AloneWrite>> last;  // per tag offset, its last write
+    for (AloneNode* n = &from; f.length < kFunnelSteps;) {
+      const FlatTable& t = flatTable(*n->node);
+      const Instructions* ins = nullptr;
+      DFA next;
+      bool alike = true;
+      std::vector<bool> seen(t.targets.size());
+      for (unsigned b = 0; b < 256 && alike; ++b) {
+        const std::size_t k = n->low[b];
+        if (seen[k]) continue;
+        seen[k] = true;
+        const Transition& tr = *t.targets[k];
+        const DFA d = trans_single(tr);
+        if (d_ids(d).empty()) continue;  // the attempt dies: on no match's path
+        const FlatHow* one = lone(flatHow(tr));
+        if (!one || slot(one->source) != n->slot) {
+          alike = false;
+        } else if (!ins) {
+          ins = one->instructions;
+          next = d;
+        } else {
+          alike = d == next && (one->instructions == ins || one->instructions->newPos == ins->newPos);
+        }
+      }
+      if (!alike || !ins) break;
+      const std::vector<Index>& ids = d_ids(next);
+      const DTSimple* node2 = Common::asSimple(d_dt(next));
+      if (ids.size() != 1 || !node2) break;
+      AloneNode* to = aloneNode(*node2, next);
+      if (!to) break;
+      for (const AloneWrite& w : writesOf(*ins)) {
+        const AloneWrite at{w.at, w.mask, w.mask ? w.add + f.length : w.add};
+        auto it = std::find_if(last.begin(), last.end(), [&](const auto& e) { return e.first == w.at; });
+        if (it == last.end())
+          last.emplace_back(w.at, at);
+        else
+          it->second = at;
+      }
+      ++f.length;
+      n = to;
+      f.last = n;
+    }
+    for (const auto& [at, w] : last) f.writes.push_back(w);
+    return f;
+  }
+
   /// The steps alone from n with the attempt's tags in `arr`, as far as they
   /// go but not past `end`: p_, the cursor and the element before follow
   /// them; gives the node reached (dfa_ is left to the caller).
