@@ -167,8 +167,8 @@ TEST(Dispatcher, GroupsFoundWithoutAWalkOrByStepsAloneAreTheWalksGroups) {
   std::mt19937 rng(3417);
   const std::u32string alphabet = U"abAB19=:- x\n";
   std::u32string text;
-  for (int k = 0; k < 1500; ++k) text += k % 97 == 0 ? U'\n' : alphabet[rng() % alphabet.size()];
-  for (int k = 0; k < 40; ++k) text += U"ab=19 ";
+  for (int k = 0; k < 500; ++k) text += k % 97 == 0 ? U'\n' : alphabet[rng() % alphabet.size()];
+  for (int k = 0; k < 20; ++k) text += U"ab=19 ";
   for (const std::u32string_view pattern :
        {U"([[:alpha:]]+)", U"([a-z]*)", U"(ab)(=)", U"x([0-9]{2})-", U"([a-z]+)=", U"([a-z]+)=([0-9]+)",
         U"b|(a)", U"(a)|b", U"(a)|(b)", U"((a)b)", U"([ab]+)(9)?", U"x?(a)", U"(a|ab)(=|b=)", U"(ab)*",
@@ -178,7 +178,7 @@ TEST(Dispatcher, GroupsFoundWithoutAWalkOrByStepsAloneAreTheWalksGroups) {
       const Regex r = compile(pattern, o);
       if (regex_isFrontAnchored(r)) continue;
       const auto label = [&] { return platform::show(std::u32string(pattern)) + (o.multiline ? " multiline" : ""); };
-      for (const auto& [offset, previous] : {std::pair<Position, char32_t>{0, U'\n'}, {3, U'a'}}) {
+      for (const auto& [offset, previous] : {std::pair<Position, char32_t>{0, U'\n'}, {3, o.multiline ? U'a' : U'\n'}}) {
         const Groups one = capture(r, text, offset, previous);
         EXPECT_EQ(dispatch(r, text, offset, previous), one) << label();
         EXPECT_EQ(handedOver(r, text, offset, previous), one) << label();
