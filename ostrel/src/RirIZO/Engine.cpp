@@ -121,6 +121,9 @@ class CaptureRun {
   /// attempt begun there, as the front-anchored engine does, to `end`, and
   /// takes the best accepting attempt there. The leftmost-longest match
   /// begun at `start` is the longest begun there, so these are its groups.
+  /// Where the groups follow from the match's ends alone (bytes inputs, see
+  /// summarize), they are made from them without a walk, and only the tags
+  /// the group table reads are set.
   /// The array is this run's, overwritten by the next call or step.
   const TagArray& groupsOf(Position start, Position end) {
     skipTo(start);
