@@ -154,6 +154,51 @@ TEST(Dispatcher, GroupsWalkAgreesWhereAttemptsSplitAndMergeOverManyDistinctSteps
   }
 }
 
+TEST(Dispatcher, GroupsFoundWithoutAWalkOrByStepsAloneAreTheWalksGroups) {
+  // Where one attempt goes on alone, the groups' walk takes its steps as tag
+  // writes, a first stretch that every byte walks alike in one go; where the
+  // groups' tags are the same on every path from the start
+  // (blank, the start, or a fixed distance back from the end), they follow
+  // from the match's ends without a walk. Patterns of both kinds and of
+  // neither (a group that may or may not take part, groups whose ends move
+  // with the text, repeated groups, line anchors), on texts with long and
+  // short matches, in both line modes, after a newline or another element
+  // and from an offset: the one walk's groups on every input kind.
+  std::mt19937 rng(3417);
+  const std::u32string alphabet = U"abAB19=:- x\n";
+  std::u32string text;
+  for (int k = 0; k < 500; ++k) text += k % 97 == 0 ? U'\n' : alphabet[rng() % alphabet.size()];
+  for (int k = 0; k < 20; ++k) text += U"ab=19 ";
+  for (const std::u32string_view pattern :
+       {U"([[:alpha:]]+)", U"([a-z]*)", U"(ab)(=)", U"x([0-9]{2})-", U"([a-z]+)=", U"([a-z]+)=([0-9]+)",
+        U"b|(a)", U"(a)|b", U"(a)|(b)", U"((a)b)", U"([ab]+)(9)?", U"x?(a)", U"(a|ab)(=|b=)", U"(ab)*",
+        U"((a)|b)+", U"(^a|b)", U"^([A-Z]+)", U"(a$)|(a)", U"((ab)|(AB))-?", U"(\\[x\\])|([=:]+)",
+        U"^([0-9]{2})([:=-])([A-Za-z]+) ([a-z]*)", U"([19]{2})([19]{2})?", U"(a|b)(ab|ba)([a-z]+)", U"([19])(1|9)+([ab])"}) {
+    for (const CompOption& o : {kSingle, kMulti}) {
+      const Regex r = compile(pattern, o);
+      if (regex_isFrontAnchored(r)) continue;
+      const auto label = [&] { return platform::show(std::u32string(pattern)) + (o.multiline ? " multiline" : ""); };
+      for (const auto& [offset, previous] : {std::pair<Position, char32_t>{0, U'\n'}, {3, o.multiline ? U'a' : U'\n'}}) {
+        const Groups one = capture(r, text, offset, previous);
+        EXPECT_EQ(dispatch(r, text, offset, previous), one) << label();
+        EXPECT_EQ(handedOver(r, text, offset, previous), one) << label();
+      }
+    }
+  }
+  // Elements past the bytes' range on the string kinds: the steps alone
+  // hand over to the general walk there.
+  const std::u32string wide = U"ab\u0100ab \u0101ba\u0100";
+  for (const std::u32string_view pattern : {U"([^ ]+)", U"(a)([^b])", U"([ab]*)\u0100"}) {
+    const Regex r = compile(pattern);
+    const Groups one = groupsOf(Engine::runCapturingEngine(r, 0, U'\n', std::u32string_view(wide)).toVector());
+    EXPECT_FALSE(one.empty());
+    EXPECT_EQ(groupsOf(Engine::execMatch(r, 0, U'\n', std::u32string_view(wide)).toVector()), one)
+        << platform::show(std::u32string(pattern));
+    EXPECT_EQ(groupsOf(Engine::execMatch(r, 0, U'\n', platform::Text::pack(wide)).toVector()), one)
+        << platform::show(std::u32string(pattern));
+  }
+}
+
 TEST(CapturingEngine, OffsetsCountFromTheStartingOffset) {
   EXPECT_EQ(capture(compile(U"(a)b"), U"xab", 5), (Groups{{{6, 2}, {6, 1}}}));
   EXPECT_EQ(capture(compile(U"^(a)|b"), U"ab", 5), (Groups{{{6, 1}, {-1, 0}}}));

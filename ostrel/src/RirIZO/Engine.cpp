@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -51,7 +52,8 @@ class CaptureRun {
         cur_(std::move(cur)),
         p_(offset),
         previous_(previous),
-        dfa_(regex_dfa(r)) {
+        dfa_(regex_dfa(r)),
+        startNode_(Common::asSimple(d_dt(dfa_))) {
     const auto& tags = regex_tags(r);
     for (Tag t = tags.bounds().first; t <= tags.bounds().second; ++t)
       if (tags.unsafeAt(t - tags.bounds().first) == OP::Orbit) orbitTags_.push_back(t);
@@ -119,12 +121,70 @@ class CaptureRun {
   /// attempt begun there, as the front-anchored engine does, to `end`, and
   /// takes the best accepting attempt there. The leftmost-longest match
   /// begun at `start` is the longest begun there, so these are its groups.
+  /// Where the groups follow from the match's ends alone (bytes inputs, see
+  /// summarize), they are made from them without a walk, and only the tags
+  /// the group table reads are set.
   /// The array is this run's, overwritten by the next call or step.
   const TagArray& groupsOf(Position start, Position end) {
     skipTo(start);
-    dfa_ = regex_dfa(regex_);
-    spawn(*a_, init_, p_);
-    for (const DTSimple* node = &resolveHere(d_dt(dfa_));;) {
+    if constexpr (kBytes) {
+      if (probes_ == kProbes) {
+        if (const SpanSummary* sum = summaryAt(); sum && end < std::numeric_limits<Position>::max()) {
+          // Only the tags the group table reads are set: they are all the
+          // callers read.
+          Position* arr = reinterpret_cast<Position*>(aloneArray_.bytes().data());
+          for (const SpanWrite& w : sum->writes) arr[w.at] = (start & w.ofStart) + (end & w.ofEnd) + w.add;
+          return aloneArray_;
+        }
+      } else if (probes_ < kProbes) {
+        const TagArray& g = walkedGroups(end);
+        probe(g, start, end);
+        return g;
+      }
+    }
+    return walkedGroups(end);
+  }
+
+ private:
+  /// groupsOf's walk from p_, the match's start, to `end`.
+  const TagArray& walkedGroups(Position end) {
+    const DTSimple* node;
+    if (AloneNode* n = startAlone()) {
+      // Most often every step is one taken alone, in an array of its own.
+      Position* arr = reinterpret_cast<Position*>(aloneArray_.bytes().data());
+      copyInto(blank(), aloneArray_);
+      arr[0] = p_;
+      if constexpr (std::is_same_v<C, Input::BytesCursor>) {
+        // A first stretch that every byte of a match walks alike: its
+        // writes in one go.
+        if (const Funnel& f = funnelOf(*n); f.length > 0 && end - p_ >= f.length) {
+          const Position p0 = p_;
+          for (const AloneWrite& w : f.writes) arr[w.at] = (p0 & w.mask) + w.add;
+          cur_.skip(f.length, previous_);
+          p_ = p0 + f.length;
+          n = f.last;
+        }
+      }
+      n = walkAlone(n, arr, end);
+      if (p_ == end && acceptAlone(*n, aloneArray_, end)) return aloneArray_;
+      // The general walk goes on from here, the attempt in its state's slot.
+      dfa_ = n->dfa;
+      std::unique_ptr<TagArray>& a = a_->m_pos[n->slot];
+      if (!a) a = std::make_unique<TagArray>(newTagArray(regex_b_tags(regex_)));
+      copyInto(aloneArray_, *a);
+      node = n->node;
+    } else {
+      dfa_ = regex_dfa(regex_);
+      spawn(*a_, init_, p_);
+      node = startNode_ ? startNode_ : &resolveHere(d_dt(dfa_));
+    }
+    // Where the general step leads to a state of steps alone, they go on.
+    for (AloneNode* alone = nullptr;;) {
+      if (alone) {
+        AloneNode* n = &aloneTo(*alone, end);
+        node = n->node;
+        if (const TagArray* done = acceptedAlone(n, end)) return *done;
+      }
       const DTSimple& s = *node;
       if (p_ == end) {
         const TagArray* pos = nullptr;
@@ -154,10 +214,10 @@ class CaptureRun {
       p_ = detail::nextPosition(p_);
       previous_ = *c;
       node = mv.node2 ? mv.node2 : &resolveHere(d_dt(dfa_));
+      alone = mv.alone2;
     }
   }
 
- private:
   MQ& queue() { return std::get<0>(scratch_._s_rest); }
   const TagArray& blank() { return std::get<1>(scratch_._s_rest).blank_pos; }
   ChoiceArray& which() { return std::get<2>(scratch_._s_rest); }
@@ -464,6 +524,8 @@ class CaptureRun {
     std::swap(a_, b_);
   }
 
+  struct AloneNode;  // below: the steps taken alone
+
   /// What a front walk's step on c from node s leads to, kept per run in a
   /// table (a walk of many matches takes the same steps again and again):
   /// the next state, the transition and its lone entry, if any. The table
@@ -477,6 +539,7 @@ class CaptureRun {
     const FlatHow* one = nullptr;
     const DTSimple* node2 = nullptr;  // the next state's node when its tree tests nothing
     const std::vector<std::uint8_t>* handOver = nullptr;  // for stepHandingOver, without orbit logs
+    AloneNode* alone2 = nullptr;  // node2's steps alone, if it has them
   };
   const FrontMove& moveFor(const DTSimple& s, char32_t c) {
     if (const FrontMove& m = moves_[moveSlot(s, c)]; m.node == &s && m.c == c) [[likely]]
@@ -497,9 +560,456 @@ class CaptureRun {
     const Transition& tr = detail::transitionFor(s, c);
     const DFA next = trans_single(tr);
     const FlatHow* one = lone(flatHow(tr));
-    m = FrontMove{&s, c, next, &tr, one, Common::asTesting(d_dt(next)) ? nullptr : Common::asSimple(d_dt(next)),
-                  one || orbits_ ? nullptr : &handOverOf(tr)};
+    const DTSimple* node2 = Common::asTesting(d_dt(next)) ? nullptr : Common::asSimple(d_dt(next));
+    m = FrontMove{&s, c, next, &tr, one, node2, one || orbits_ ? nullptr : &handOverOf(tr),
+                  orbits_ || !node2 || d_ids(next).size() != 1 ? nullptr : aloneNode(*node2, next)};
     return m;
+  }
+
+  /// Steps of a walk where one attempt goes on alone, kept per node and
+  /// distinct transition: from a state of one NFA state, on an element that
+  /// takes that attempt alone into a state of one NFA state whose tree tests
+  /// nothing. Such a step is its tag writes and nothing else: the attempt's
+  /// array stays where it is (no hand-over, no generations) and takes the
+  /// writes in place; it moves to its final state's slot once the run of
+  /// such steps ends. Only walks without orbit logs take them.
+  struct AloneWrite {
+    std::int64_t at;  // offset in the tag array
+    Position mask;    // all ones: the write is p + add; zero: add alone
+    Position add;
+  };
+  struct AloneNode;
+  struct AloneStep {
+    AloneNode* to = nullptr;  // null: not such a step, or not yet worked out
+    const AloneWrite* w = nullptr;
+    std::uint32_t writes = 0;
+    bool known = false;
+  };
+  /// The steps from a node on which every byte that keeps the attempt
+  /// alive leads alike (to one state, with the same writes), one after the
+  /// other: within a match, whatever its bytes, the walk takes them all, and
+  /// only each tag's last write stays. Writes are relative to the position
+  /// of the first step.
+  struct Funnel {
+    std::int64_t length = 0;
+    std::vector<AloneWrite> writes;
+    AloneNode* last = nullptr;
+  };
+  struct AloneNode {
+    const DTSimple* node;
+    DFA dfa;
+    std::size_t slot;              // the one NFA state's
+    const std::uint16_t* low;      // the node's flat table: byte to distinct transition
+    std::vector<AloneStep> steps;  // per distinct transition
+    std::array<const AloneStep*, 256> byByte = {};  // the steps found alone, by byte
+    // Whether the node's only accepting attempt is its one state's, and the
+    // instructions of its acceptance.
+    enum class Accept : std::uint8_t { Unknown, One, Other } accept = Accept::Unknown;
+    const Instructions* acceptance = nullptr;
+    std::vector<AloneWrite> acceptWrites = {};  // its updates, as a step's writes
+    std::unique_ptr<Funnel> funnel = nullptr;  // made on first need
+  };
+  struct AloneSteps {
+    std::unordered_map<const DTSimple*, std::unique_ptr<AloneNode>> nodes;  // null: not one state alone
+    std::deque<std::vector<AloneWrite>> writes;  // each step's own, made once
+    const DTSimple* lastNode = nullptr;  // the last node asked for, most often the start's
+    AloneNode* last = nullptr;
+  };
+
+  /// The table of node s of the current state, null when the state is not
+  /// one NFA state alone.
+  AloneNode* aloneNode(const DTSimple& s, DFA d) {
+    if (&s == alone_.lastNode && alone_.last && alone_.last->dfa == d) [[likely]]
+      return alone_.last;
+    return findAloneNode(s, d);
+  }
+  [[gnu::noinline]] AloneNode* findAloneNode(const DTSimple& s, DFA d) {
+    auto [it, fresh] = alone_.nodes.try_emplace(&s);
+    if (fresh) {
+      const std::vector<Index>& ids = d_ids(d);
+      if (ids.size() == 1) {
+        const FlatTable& t = flatTable(s);
+        it->second = std::make_unique<AloneNode>(
+            AloneNode{&s, d, slot(ids.front()), t.low, std::vector<AloneStep>(t.targets.size())});
+      }
+    }
+    AloneNode* n = it->second.get();
+    if (n && !(n->dfa == d)) n = nullptr;  // a node of another state: no such steps from here
+    alone_.lastNode = &s;
+    alone_.last = n;
+    return n;
+  }
+  /// The tag updates of `ins` as writes, in order.
+  std::vector<AloneWrite> writesOf(const Instructions& ins) const {
+    std::vector<AloneWrite> ws;
+    for (const auto& [t, act] : ins.newPos) {
+      const std::int64_t at = t - tagLow_;
+      switch (act.kind) {
+        case Action::Kind::SetPre: ws.push_back(AloneWrite{at, -1, 0}); break;
+        case Action::Kind::SetPost: ws.push_back(AloneWrite{at, -1, 1}); break;
+        case Action::Kind::SetVal: ws.push_back(AloneWrite{at, 0, act.value}); break;
+      }
+    }
+    return ws;
+  }
+  /// Step k of n, worked out on first need.
+  [[gnu::noinline]] const AloneStep& aloneStep(AloneNode& n, std::size_t k) {
+    AloneStep& st = n.steps[k];
+    if (st.known) return st;
+    st.known = true;
+    const Transition& tr = *flatTable(*n.node).targets[k];
+    const FlatHow* one = lone(flatHow(tr));
+    if (!one || slot(one->source) != n.slot) return st;
+    const DFA next = trans_single(tr);
+    const std::vector<Index>& ids = d_ids(next);
+    const DTSimple* node2 = Common::asSimple(d_dt(next));
+    if (ids.size() != 1 || ids.front() != one->dest || !node2) return st;
+    AloneNode* to = aloneNode(*node2, next);
+    if (!to) return st;
+    const std::vector<AloneWrite>& ws = alone_.writes.emplace_back(writesOf(*one->instructions));
+    st.writes = static_cast<std::uint32_t>(ws.size());
+    st.w = ws.data();
+    st.to = to;
+    return st;
+  }
+  /// At `end` on node n of a state of one NFA state whose only accepting
+  /// attempt is that state's: the attempt's array with the updates of its
+  /// acceptance made (as groupsOf gives it); null otherwise.
+  const TagArray* acceptedAlone(AloneNode* n, Position end) {
+    if (p_ != end) return nullptr;
+    const std::unique_ptr<TagArray>& a = a_->m_pos[n->slot];
+    if (!a || !acceptAlone(*n, *a, end)) return nullptr;
+    return a.get();
+  }
+  /// The same for the attempt's array `a`: false when the acceptance needs
+  /// the general comparison.
+  bool acceptAlone(AloneNode& node, const TagArray& a, Position end) {
+    AloneNode* n = &node;
+    if (!acceptKind(*n)) return false;
+    if (end == std::numeric_limits<Position>::max()) [[unlikely]] {
+      apply(a, *n->acceptance);  // raises the successor's error where it is asked for
+    } else {
+      Position* arr = reinterpret_cast<Position*>(a.bytes().data());
+      const AloneWrite* w = n->acceptWrites.data();
+      for (const AloneWrite* const wEnd = w + n->acceptWrites.size(); w != wEnd; ++w) arr[w->at] = (end & w->mask) + w->add;
+    }
+    return true;
+  }
+  /// Takes the steps of one attempt alone from node `from` of the current
+  /// state, as far as they go but not past `end`; gives the node the walk
+  /// stands at.
+  /// Positions below `end` have a successor, so p + 1 needs no check.
+  AloneNode& aloneTo(AloneNode& from, Position end) {
+    if (p_ >= end) return from;
+    const std::size_t entry = from.slot;
+    if (!a_->m_pos[entry]) return from;  // the general step reports it
+    AloneNode* n = walkAlone(&from, reinterpret_cast<Position*>(a_->m_pos[entry]->bytes().data()), end);
+    dfa_ = n->dfa;
+    if (n->slot != entry) std::swap(a_->m_pos[entry], a_->m_pos[n->slot]);
+    return *n;
+  }
+  /// The start's node at p_ when the walk may begin with steps alone, else
+  /// null; a start whose tree tests line starts alone has one of each.
+  AloneNode* startAlone() {
+    makeStart();
+    return startAlone_[startLines_ && detail::atLineStart(multiline_, previous_, p_)];
+  }
+  void makeStart() {
+    if (!startTried_) [[unlikely]] {
+      startTried_ = true;
+      const DFA d = regex_dfa(regex_);
+      if (orbits_) {
+      } else if (startNode_) {
+        startAlone_[0] = aloneNode(*startNode_, d);
+      } else if (const LineStartNodes& ls = detail::lineStartNodes(d); ls.elsewhere) {
+        startAlone_[0] = aloneNode(*ls.elsewhere, d);
+        startAlone_[1] = aloneNode(*ls.atStart, d);
+        startLines_ = true;
+      }
+    }
+  }
+  // ---- groups fixed by the ends of the match ----
+  //
+  // Where every step from the start is taken alone, the tags the group table
+  // reads may not depend on the path at all: each is blank, the start, or a
+  // fixed distance back from the end, on every path from the start to every
+  // state that accepts there. Then the groups of [start, end) follow from the
+  // two ends, without a walk. Which it is comes from a walk over every state
+  // the steps alone reach from the start on any byte (bounded: past
+  // kSummaryNodes states, or where a step needs the general walk, there is
+  // no such summary and every match is walked).
+  static constexpr bool kBytes = std::is_same_v<C, Input::BytesCursor> || std::is_same_v<C, Input::LazyBytesCursor>;
+  static constexpr std::size_t kSummaryNodes = 64;
+  /// A tag's value on every path so far.
+  struct TagValue {
+    enum class Kind : std::uint8_t { Unset, Fixed, Start, Back, Any } kind = Kind::Unset;
+    Position v = 0;  // Fixed: the value; Back: how far back from the position reached
+    friend bool operator==(const TagValue&, const TagValue&) = default;
+  };
+  static TagValue joined(const TagValue& a, const TagValue& b) {
+    if (a.kind == TagValue::Kind::Unset) return b;
+    if (b.kind == TagValue::Kind::Unset || a == b) return a;
+    return TagValue{TagValue::Kind::Any, 0};
+  }
+  /// A tag fixed by the ends: (start & ofStart) + (end & ofEnd) + add.
+  struct SpanWrite {
+    std::int64_t at;
+    Position ofStart, ofEnd, add;
+  };
+  struct SpanSummary {
+    std::vector<SpanWrite> writes;
+  };
+  /// The summary for the start at p_, null when there is none.
+  const SpanSummary* summaryAt() {
+    makeStart();  // first: it finds whether the start tests line starts
+    const std::size_t i = startLines_ && detail::atLineStart(multiline_, previous_, p_);
+    if (!summaryTried_[i]) [[unlikely]] {
+      summaryTried_[i] = true;
+      if (startAlone_[i]) summary_[i] = summarize(*startAlone_[i]);
+    }
+    return summary_[i] ? &*summary_[i] : nullptr;
+  }
+  /// The offsets of the tags the group table reads: 0, 1 and every
+  /// record's three; empty when one is out of range (left to the walk and
+  /// its errors).
+  std::vector<std::int64_t> tagsRead() const {
+    std::vector<std::int64_t> read{0 - tagLow_, 1 - tagLow_};
+    const auto& groups = regex_groups(regex_);
+    for (std::int64_t g = 0; g < groups.count(); ++g)
+      for (const GroupInfo& gi : groups.unsafeAt(g))
+        for (const Tag t : {gi.flagTag, gi.startTag, gi.stopTag}) read.push_back(t - tagLow_);
+    std::sort(read.begin(), read.end());
+    read.erase(std::unique(read.begin(), read.end()), read.end());
+    for (const std::int64_t at : read)
+      if (at < 0 || at >= nTags_) return {};
+    return read;
+  }
+  /// Before a summary is looked for, the first kProbes matches are walked,
+  /// and each tag the groups read must have kept one of three relations to
+  /// the ends in all of them (the same value, the same distance from the
+  /// start, or from the end); where none held, no summary can exist, and
+  /// none is looked for.
+  static constexpr int kProbes = 4, kHopeless = kProbes + 1;
+  void probe(const TagArray& g, Position start, Position end) {
+    const Position* arr = reinterpret_cast<const Position*>(g.bytes().data());
+    if (probes_ == 0) {
+      probeTags_ = tagsRead();
+      if (probeTags_.empty()) {
+        probes_ = kHopeless;
+        return;
+      }
+      probeFirst_.clear();
+      for (const std::int64_t at : probeTags_) probeFirst_.push_back({arr[at], arr[at] - start, end - arr[at], 7});
+    } else {
+      for (std::size_t j = 0; j < probeTags_.size(); ++j) {
+        ProbeTag& f = probeFirst_[j];
+        const Position v = arr[probeTags_[j]];
+        f.holds &= (v == f.value ? 1 : 0) | (v - start == f.fromStart ? 2 : 0) | (end - v == f.toEnd ? 4 : 0);
+        if (!f.holds) {
+          probes_ = kHopeless;
+          return;
+        }
+      }
+    }
+    ++probes_;
+  }
+  std::optional<SpanSummary> summarize(AloneNode& start) {
+    const std::vector<std::int64_t> read = tagsRead();
+    if (read.empty()) return std::nullopt;
+    const std::size_t nRead = read.size();
+    auto indexOf = [&](std::int64_t at) -> std::ptrdiff_t {
+      const auto it = std::lower_bound(read.begin(), read.end(), at);
+      return it != read.end() && *it == at ? it - read.begin() : -1;
+    };
+    // Values on arrival, per state reached.
+    std::unordered_map<AloneNode*, std::vector<TagValue>> values;
+    std::vector<AloneNode*> work;
+    {
+      std::vector<TagValue> init(nRead);
+      const Position* b = reinterpret_cast<const Position*>(blank().bytes().data());
+      for (std::size_t j = 0; j < nRead; ++j)
+        init[j] = read[j] == 0 - tagLow_ ? TagValue{TagValue::Kind::Start, 0} : TagValue{TagValue::Kind::Fixed, b[read[j]]};
+      values.emplace(&start, std::move(init));
+      work.push_back(&start);
+    }
+    auto write = [&](std::vector<TagValue>& vs, const AloneWrite& w, Position back) {
+      if (const std::ptrdiff_t j = indexOf(w.at); j >= 0)
+        vs[static_cast<std::size_t>(j)] = w.mask ? TagValue{TagValue::Kind::Back, back - w.add} : TagValue{TagValue::Kind::Fixed, w.add};
+    };
+    while (!work.empty()) {
+      AloneNode* n = work.back();
+      work.pop_back();
+      std::vector<bool> seen(n->steps.size());
+      for (unsigned b = 0; b < 256; ++b) {
+        const std::size_t k = n->low[b];
+        if (seen[k]) continue;
+        seen[k] = true;
+        const AloneStep& st = aloneStep(*n, k);
+        if (!st.to) {
+          // A step where the attempt dies is on no match's path; any other
+          // needs the general walk.
+          if (!d_ids(trans_single(*flatTable(*n->node).targets[k])).empty()) return std::nullopt;
+          continue;
+        }
+        std::vector<TagValue> next = values.at(n);
+        for (TagValue& v : next)
+          if (v.kind == TagValue::Kind::Back) ++v.v;  // one element further on
+        for (std::uint32_t i = 0; i < st.writes; ++i) write(next, st.w[i], 1);  // p is one back
+        auto [it, fresh] = values.try_emplace(st.to, nRead);
+        bool changed = fresh;
+        for (std::size_t j = 0; j < nRead; ++j) {
+          const TagValue v = joined(it->second[j], next[j]);
+          changed = changed || !(v == it->second[j]);
+          it->second[j] = v;
+        }
+        if (values.size() > kSummaryNodes) return std::nullopt;
+        if (changed) work.push_back(st.to);
+      }
+    }
+    // The values at every state that accepts, with its updates made there.
+    std::vector<TagValue> at(nRead);
+    for (auto& [n, vs] : values) {
+      if (platform::intmap::null(n->node->dt_win)) continue;  // no match ends here
+      if (!acceptKind(*n)) return std::nullopt;
+      std::vector<TagValue> done = vs;
+      for (const AloneWrite& w : n->acceptWrites) write(done, w, 0);  // p is the end
+      for (std::size_t j = 0; j < nRead; ++j) at[j] = joined(at[j], done[j]);
+    }
+    SpanSummary sum;
+    for (std::size_t j = 0; j < nRead; ++j) {
+      switch (at[j].kind) {
+        case TagValue::Kind::Fixed: sum.writes.push_back(SpanWrite{read[j], 0, 0, at[j].v}); break;
+        case TagValue::Kind::Start: sum.writes.push_back(SpanWrite{read[j], -1, 0, 0}); break;
+        case TagValue::Kind::Back: sum.writes.push_back(SpanWrite{read[j], 0, -1, -at[j].v}); break;
+        case TagValue::Kind::Unset:
+        case TagValue::Kind::Any: return std::nullopt;
+      }
+    }
+    return sum;
+  }
+
+  /// Whether n's only accepting attempt is its one state's (its acceptance
+  /// then in n->acceptance and n->acceptWrites).
+  bool acceptKind(AloneNode& n) {
+    if (n.accept == AloneNode::Accept::Unknown) {
+      n.accept = AloneNode::Accept::Other;
+      const DTSimple& s = *n.node;
+      if (flatTable(s).win.size() == 1) {
+        const auto& [i, in] = *s.dt_win.begin();
+        if (slot(i) == n.slot) {
+          n.accept = AloneNode::Accept::One;
+          n.acceptance = &in;
+          n.acceptWrites = writesOf(in);
+        }
+      }
+    }
+    return n.accept == AloneNode::Accept::One;
+  }
+  static constexpr std::int64_t kFunnelSteps = 256;
+  const Funnel& funnelOf(AloneNode& from) {
+    if (from.funnel) [[likely]]
+      return *from.funnel;
+    from.funnel = std::make_unique<Funnel>();
+    Funnel& f = *from.funnel;
+    std::vector<std::pair<std::int64_t, AloneWrite>> last;  // per tag offset, its last write
+    for (AloneNode* n = &from; f.length < kFunnelSteps;) {
+      const FlatTable& t = flatTable(*n->node);
+      const Instructions* ins = nullptr;
+      DFA next;
+      bool alike = true;
+      std::vector<bool> seen(t.targets.size());
+      for (unsigned b = 0; b < 256 && alike; ++b) {
+        const std::size_t k = n->low[b];
+        if (seen[k]) continue;
+        seen[k] = true;
+        const Transition& tr = *t.targets[k];
+        const DFA d = trans_single(tr);
+        if (d_ids(d).empty()) continue;  // the attempt dies: on no match's path
+        const FlatHow* one = lone(flatHow(tr));
+        if (!one || slot(one->source) != n->slot) {
+          alike = false;
+        } else if (!ins) {
+          ins = one->instructions;
+          next = d;
+        } else {
+          alike = d == next && (one->instructions == ins || one->instructions->newPos == ins->newPos);
+        }
+      }
+      if (!alike || !ins) break;
+      const std::vector<Index>& ids = d_ids(next);
+      const DTSimple* node2 = Common::asSimple(d_dt(next));
+      if (ids.size() != 1 || !node2) break;
+      AloneNode* to = aloneNode(*node2, next);
+      if (!to) break;
+      for (const AloneWrite& w : writesOf(*ins)) {
+        const AloneWrite at{w.at, w.mask, w.mask ? w.add + f.length : w.add};
+        auto it = std::find_if(last.begin(), last.end(), [&](const auto& e) { return e.first == w.at; });
+        if (it == last.end())
+          last.emplace_back(w.at, at);
+        else
+          it->second = at;
+      }
+      ++f.length;
+      n = to;
+      f.last = n;
+    }
+    for (const auto& [at, w] : last) f.writes.push_back(w);
+    return f;
+  }
+
+  /// The steps alone from n with the attempt's tags in `arr`, as far as they
+  /// go but not past `end`: p_, the cursor and the element before follow
+  /// them; gives the node reached (dfa_ is left to the caller).
+  AloneNode* walkAlone(AloneNode* n, Position* arr, Position end) {
+    Position p = p_;
+    auto take = [&](std::uint8_t b) {
+      const std::size_t k = n->low[b];
+      const AloneStep* st = &n->steps[k];
+      if (!st->to) [[unlikely]] {
+        st = &aloneStep(*n, k);
+        if (!st->to) return false;
+      }
+      // Locals: the array's stores may alias the tables as far as the
+      // compiler knows.
+      AloneNode* const to = st->to;
+      const AloneWrite* w = st->w;
+      const AloneWrite* const wEnd = w + st->writes;
+      const Position here = p;
+      for (; w != wEnd; ++w) arr[w->at] = (here & w->mask) + w->add;
+      n = to;
+      p = here + 1;
+      return true;
+    };
+    if constexpr (std::is_same_v<C, Input::BytesCursor>) {
+      const std::uint8_t* const q0 = cur_.here();
+      const std::uint8_t* const stop = cur_.end() - q0 > end - p ? q0 + (end - p) : cur_.end();
+      const std::uint8_t* q = q0;
+      for (; q != stop; ++q) {
+        const AloneStep* st = n->byByte[*q];
+        if (!st) [[unlikely]] {
+          st = &aloneStep(*n, n->low[*q]);
+          if (!st->to) break;
+          n->byByte[*q] = st;
+        }
+        AloneNode* const to = st->to;
+        const AloneWrite* w = st->w;
+        const AloneWrite* const wEnd = w + st->writes;
+        const Position here = p + (q - q0);
+        for (; w != wEnd; ++w) arr[w->at] = (here & w->mask) + w->add;
+        n = to;
+      }
+      p += q - q0;
+      cur_.moveTo(q, previous_);
+    } else {
+      while (p < end) {
+        const std::optional<char32_t> c = cur_.peek();
+        if (!c || *c >= 256 || !take(static_cast<std::uint8_t>(*c))) break;
+        cur_.step();
+        previous_ = *c;
+      }
+    }
+    p_ = p;
+    return n;
   }
 
   /// The orbit log a step from h's source gives: the source's own, or, when
@@ -553,6 +1063,7 @@ class CaptureRun {
   Position p_;
   char32_t previous_;
   DFA dfa_;
+  const DTSimple* startNode_;  // the start state's node when its tree tests nothing
   MScratch* a_;  // the live attempts
   MScratch* b_;  // the attempts being made
   std::vector<Tag> orbitTags_;
@@ -572,6 +1083,20 @@ class CaptureRun {
   static constexpr std::size_t kSpares = 8;
   std::vector<TagArray> spare_;  // arrays of released winners, for the next ones
   bool finished_ = false;
+  AloneSteps alone_;
+  bool startTried_ = false;
+  bool startLines_ = false;        // the start's tree tests line starts
+  AloneNode* startAlone_[2] = {};  // elsewhere, and where a line begins
+  bool summaryTried_[2] = {};
+  std::optional<SpanSummary> summary_[2];
+  struct ProbeTag {
+    Position value, fromStart, toEnd;
+    std::uint8_t holds;  // which of the three still hold
+  };
+  int probes_ = 0;  // matches walked and probed; kHopeless: no summary is looked for
+  std::vector<std::int64_t> probeTags_;
+  std::vector<ProbeTag> probeFirst_;
+  TagArray aloneArray_ = newTagArray(regex_b_tags(regex_));  // the attempt of a walk alone from the start
 };
 
 template <class C>

@@ -328,6 +328,7 @@ GroupSpans::GroupSpans(const GroupTable& groups, std::int64_t tagCount) : groups
                  g.parentIndex <= n;
       records_.push_back(Record{static_cast<std::size_t>(i), g.flagTag, g.startTag, g.stopTag,
                                 static_cast<std::size_t>(g.parentIndex)});
+      parentsFirst_ = parentsFirst_ && g.parentIndex < i;
     }
   }
   first_[static_cast<std::size_t>(n) + 1] = records_.size();
@@ -342,21 +343,31 @@ void GroupSpans::operator()(const TagArray& pos, std::vector<std::pair<Position,
   };
   const std::size_t count = first_.size() - 1;
   out.resize(count);
-  for (Span& x : out) x = Span{-1, 0};
-  const Position p0 = pos.unsafeRead(0);
-  out[0] = Span{p0, length(p0, pos.unsafeRead(1))};
+  // Plain pointers: the stores into `out` may alias the records and the
+  // tags as far as the compiler knows, so nothing is read through members
+  // inside the loop.
+  Span* const spans = out.data();
+  if (!parentsFirst_)  // a parent read before its own turn reads it unset
+    for (std::size_t i = 1; i < count; ++i) spans[i] = Span{-1, 0};
+  const Position* const tags = reinterpret_cast<const Position*>(pos.bytes().data());
+  const std::size_t* const first = first_.data();
+  const Record* const records = records_.data();
+  const Position p0 = tags[0];
+  spans[0] = Span{p0, length(p0, tags[1])};
   for (std::size_t i = 1; i < count; ++i) {
-    for (std::size_t k = first_[i]; k < first_[i + 1]; ++k) {
-      const Record& g = records_[k];
-      if (pos.unsafeRead(g.flag) == -1) continue;
-      const Position start = pos.unsafeRead(g.start), stop = pos.unsafeRead(g.stop);
-      const auto [ps, pl] = out[g.parent];
+    Span found{-1, 0};
+    for (std::size_t k = first[i], last = first[i + 1]; k < last; ++k) {
+      const Record g = records[k];
+      if (tags[g.flag] == -1) continue;
+      const Position start = tags[g.start], stop = tags[g.stop];
+      const auto [ps, pl] = spans[g.parent];
       if (ps < 0 || pl < 0 || start < ps) continue;
       // start >= ps >= 0 and pl >= 0: a sum that overflows reaches any stop.
       if (Position reach; !__builtin_add_overflow(start, pl, &reach) && reach < stop) continue;
-      out[i] = Span{start, length(start, stop)};
+      found = Span{start, length(start, stop)};
       break;
     }
+    spans[i] = found;
   }
 }
 

@@ -148,6 +148,7 @@ class GroupSpans {
   GroupTable groups_;
   std::int64_t tagCount_;
   bool checked_ = true;            // every record's tags and parent in range
+  bool parentsFirst_ = true;       // every record's parent a lower group
   std::vector<Record> records_;    // by group, then in the table's order
   std::vector<std::size_t> first_; // per group 0..n + 1: its first record
 };
