@@ -578,7 +578,6 @@ class CaptureRun {
     Position mask;    // all ones: the write is p + add; zero: add alone
     Position add;
   };
-  struct AloneNode;
   struct AloneStep {
     AloneNode* to = nullptr;  // null: not such a step, or not yet worked out
     const AloneWrite* w = nullptr;
