@@ -99,7 +99,8 @@ inline std::vector<int> walk(const Map& m) {
 
 /// The node invariants: hashes fit their place, bitmaps their children, no
 /// lone leaf or collision under a one-child node, collisions of one hash
-/// with distinct keys. `low` holds the sub-keys above. Use under ASSERT_NO_FATAL_FAILURE.
+/// with distinct keys, a branch's inline leaves in step with its map and
+/// its handles. `low` holds the sub-keys above. Use under ASSERT_NO_FATAL_FAILURE.
 inline void checkNode(const Map& t, int s, std::uint64_t low, bool root) {
   std::uint64_t lowMask = s >= 64 ? ~0ULL : ((1ULL << s) - 1);
   switch (t.kind()) {
@@ -120,6 +121,7 @@ inline void checkNode(const Map& t, int s, std::uint64_t low, bool root) {
       return;
     }
     case H::Kind::BitmapIndexed: {
+      ASSERT_TRUE((H::detail::Trie<HK, std::int64_t>::inlineLeavesAgree(t))) << "inline leaves out of step";
       H::Bitmap b = t.bitmap();
       ASSERT_EQ(b >> 32, 0u);
       ASSERT_NE(b, H::fullNodeMask);
@@ -135,6 +137,7 @@ inline void checkNode(const Map& t, int s, std::uint64_t low, bool root) {
       return;
     }
     case H::Kind::Full:
+      ASSERT_TRUE((H::detail::Trie<HK, std::int64_t>::inlineLeavesAgree(t))) << "inline leaves out of step";
       ASSERT_EQ(t.children().size(), 32u);
       for (int j = 0; j < 32; ++j) checkNode(t.children()[j], s + 5, low | (std::uint64_t(j) << s), false);
       return;

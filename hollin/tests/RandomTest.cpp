@@ -74,6 +74,10 @@ void check(const Map& m, const Model& model) {
     ASSERT_TRUE(got) << id;
     ASSERT_EQ(*got, v);
   }
+  for (int id = 0; id < 300; ++id)
+    if (!model.values.count(id)) {
+      ASSERT_FALSE(H::lookupRaw(k(id), m)) << id;
+    }
 }
 
 }  // namespace

@@ -198,6 +198,7 @@ TEST(Trie, LookupThroughEveryKindOfNode) {
   const std::vector<Miss> misses = {
       {key(60, 64), {}},                    // no such sub-key under a sparse branch
       {key(61, 32 | 0x400), {}},            // an inline leaf of another hash
+      {key(67, 32 | (1ULL << 56)), {}},     // the same, apart in the top bits
       {key(62, 33), {{62, 41}, {62, 42}}},  // the collision's hash, another key
       {key(63, 33 | 0x400), {}},            // the collision's place, another hash
       {key(64, 3 | (1ULL << 63)), {}},      // a leaf of the Full root, another hash
@@ -357,6 +358,23 @@ TEST(Trie, InlineLeavesAndTheHandlesTakenFromThem) {
   EXPECT_EQ(H::lookup(key(0), held), std::optional<std::int64_t>(0));
   EXPECT_EQ(H::lookup(key(0), v), std::optional<std::int64_t>(7));
   ASSERT_NO_FATAL_FAILURE(checkTrie(v));
+
+  // In place, nodes taking the places of two inline leaves of a branch of
+  // nine and a sparse child: each time the inline leaves after the place
+  // move down one, and the handles to them follow.
+  std::vector<HK> keys = range(0, 9);
+  keys.push_back(key(40));  // shares sub-key 8 with key 8: the sparse child
+  Map x = bulk(keys);
+  const auto* before = x.node();
+  for (int id : {3, 5}) {
+    x = H::unsafeInsert(key(100 + id, id | (1ULL << 5)), std::int64_t(100 + id), std::move(x));
+    SCOPED_TRACE(id);
+    EXPECT_EQ(x.node(), before);
+    ASSERT_NO_FATAL_FAILURE(checkTrie(x));
+    for (const HK& k : keys) EXPECT_EQ(H::lookup(k, x), std::optional<std::int64_t>(k.id)) << k.id;
+    EXPECT_EQ(H::lookup(key(100 + id, id | (1ULL << 5)), x), std::optional<std::int64_t>(100 + id));
+  }
+  EXPECT_EQ(shape(x), "B3ff(L0,L1,L2,B3(L3,L103),L4,B3(L5,L105),L6,L7,B3(L8,L40),L9)");
 }
 
 TEST(Trie, PersistentCombiningInsertions) {

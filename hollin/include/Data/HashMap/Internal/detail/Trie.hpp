@@ -98,6 +98,34 @@ struct Trie {
     }
   }
 
+  /// Whether the branch t's inline leaves are in step with it: one per bit
+  /// of its inline-leaf map, in order after its handles, each marked inline
+  /// with its distance to t and held by t's handle; and no other child is a
+  /// leaf. Other nodes agree trivially. (For tests.)
+  static bool inlineLeavesAgree(const M& t) noexcept {
+    if (t.kind() != Kind::BitmapIndexed && t.kind() != Kind::Full) return true;
+    const Header* p = t.node();
+    std::uint32_t inl = *reinterpret_cast<const std::uint32_t*>(t.bytes() + M::inlineMapOffset);
+    Bitmap b = t.bitmap();
+    if (std::popcount(inl) != p->count || (inl & ~b) != 0) return false;
+    if (!inlineLeaves) return inl == 0;
+    std::size_t n = t.children().size();
+    const M* a = childAt(t, 0);
+    const char* base = t.bytes() + M::childrenOffset + sizeof(M) * n;
+    int c = 0, j = 0;
+    for (Bitmap rest = b; rest; rest &= rest - 1, ++j) {
+      if (!(inl & (rest & (~rest + 1)))) {
+        if (a[j].kind() == Kind::Leaf || isInline(p, n, a[j])) return false;
+        continue;
+      }
+      const auto* l = reinterpret_cast<const LeafNode*>(base + sizeof(LeafNode) * c++);
+      if (a[j].node() != &l->h || l->h.kind != Kind::Leaf || l->h.spare != inlineLeaf ||
+          std::size_t{l->h.count} * 8 != static_cast<std::size_t>(reinterpret_cast<const char*>(l) - t.bytes()))
+        return false;
+    }
+    return true;
+  }
+
   static M leaf(Hash h, const K& k, const V& v) {
     void* mem = allocate(sizeof(LeafNode));
     try {
