@@ -41,6 +41,14 @@ struct PairElems {
   static const V& value(const E& e) noexcept { return e.second; }
 };
 
+/// Elements of a list of set elements: each is a key bound to the unit.
+template <class A>
+struct SetElems {
+  using Elem = A;
+  static const A& key(const A& e) noexcept { return e; }
+  static const platform::Unit& value(const A&) noexcept { return platform::unit; }
+};
+
 /// Whether the bulk builder can read the elements of xs in place: the range
 /// yields references to pairs of exactly the key and the value type (other
 /// ranges go through the insertions, which convert each element).
