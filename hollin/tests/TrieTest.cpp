@@ -16,6 +16,26 @@
 
 namespace trie_test {
 
+// A key whose equality fails when either key has a negative id.
+struct Touchy {
+  std::uint64_t h;
+  int id;
+  friend bool operator==(const Touchy& a, const Touchy& b) {
+    if (a.id < 0 || b.id < 0) throw platform::Error("touchy");
+    return a.id == b.id;
+  }
+};
+
+}  // namespace trie_test
+
+template <>
+struct platform::Hashable<trie_test::Touchy> {
+  static std::int64_t hashWithSalt(std::int64_t s, const trie_test::Touchy& k) { return platform::mix(s, hash(k)); }
+  static std::int64_t hash(const trie_test::Touchy& k) { return static_cast<std::int64_t>(k.h); }
+};
+
+namespace trie_test {
+
 using namespace hollin_test;
 
 namespace {
@@ -417,6 +437,20 @@ TEST(Trie, BulkBuildingFromOtherRanges) {
   ASSERT_NO_FATAL_FAILURE(expectSameNodes((H::fromList<HK, std::int64_t>(converted)), want));
   ASSERT_NO_FATAL_FAILURE(expectSameNodes((H::fromList<HK, std::int64_t>(tuples)), want));
   eqLog().clear();
+}
+
+// A key equality that fails while a collision settles, with finished
+// subtrees all around it: the error comes out and nothing built so far is
+// lost (the leak check at exit sees every node).
+TEST(Trie, BulkBuildingLetsAFailingEqualityThrough) {
+  std::mt19937_64 rng(7);
+  std::vector<std::pair<Touchy, std::int64_t>> xs;
+  for (int i = 0; i < 400; ++i) xs.push_back({Touchy{rng(), i}, i});
+  for (int at : {0, 399}) {
+    auto ys = xs;
+    ys.insert(ys.begin() + at, {Touchy{ys[200].first.h, -1}, 0});
+    EXPECT_THROW((H::fromList<Touchy, std::int64_t>(ys)), platform::Error) << at;
+  }
 }
 
 TEST(Trie, InPlaceInsertionWritesOnlyWhatItSolelyOwns) {

@@ -155,6 +155,10 @@ struct Bulk {
       leaf = settle(src, n, out);
       return;
     }
+    if (n == 2) {
+      out = pair(src[0], src[1], s);
+      return;
+    }
     if (std::popcount(b) == 1) {
       // One sub-key for hashes that differ further down: a one-child node.
       M c;
@@ -189,6 +193,17 @@ struct Bulk {
       start = ends[c];
     }
     out = assemble(b, kids, leaves, k);
+  }
+
+  /// The subtree of two items of different hashes (x first in list order),
+  /// as the insertion of x and then y makes it.
+  static M pair(const Item& x, const Item& y, Shift s) {
+    if constexpr (T::inlineLeaves) {
+      TempLeaf l(x.h, key(x), value(x));
+      return T::two(s, y.h, key(y), value(y), x.h, l.m);
+    } else {
+      return T::two(s, y.h, key(y), value(y), x.h, T::leaf(x.h, key(x), value(x)));
+    }
   }
 
   /// The branch of bitmap b over its n finished children: kids[c], or the
