@@ -18,7 +18,9 @@
 // operand) replaces that key's record, key and value.
 //
 // Extra memory: two arrays of a hash and a pointer per pair, freed before
-// the map is returned. The recursion follows the trie's levels (at most 13).
+// the map is returned. The recursion takes one call per trie level (at most
+// 14, the last where every sub-key is consumed); keys of one hash settle in
+// a loop.
 #pragma once
 
 #include <cstddef>
@@ -84,8 +86,9 @@ struct Bulk {
     if constexpr (std::ranges::sized_range<const Xs&>) {
       auto n = static_cast<std::size_t>(std::ranges::size(xs));
       if (n <= onStack) {
-        // Short lists keep their items on the stack: a large request would
-        // make the allocator gather all its small free blocks first.
+        // Short lists keep their items on the stack: with the C library's
+        // allocator a request this large first merges its small free
+        // blocks, which cost a short list as much as the building.
         Item items[onStack * 2];
         return built<S>(xs, items, items + n, n);
       }
