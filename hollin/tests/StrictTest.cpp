@@ -52,16 +52,11 @@ struct BadHash {
   friend bool operator==(const BadHash& a, const BadHash& b) { return a.id == b.id; }
 };
 
-// A key whose hashing is logged (and fails for a negative id), beside values
-// that log their forcing (and fail for a negative id).
+// Values that log their forcing (and fail for a negative id).
 std::vector<std::string>& events() {
   static std::vector<std::string> log;
   return log;
 }
-struct LoggedKey {
-  int id;
-  friend bool operator==(const LoggedKey& a, const LoggedKey& b) { return a.id == b.id; }
-};
 V logged(int id) {
   return V::defer([id] {
     events().push_back("v" + std::to_string(id));
@@ -76,15 +71,6 @@ template <>
 struct platform::Hashable<BadHash> {
   static std::int64_t hashWithSalt(std::int64_t, const BadHash&) { throw platform::Error("hash"); }
   static std::int64_t hash(const BadHash&) { throw platform::Error("hash"); }
-};
-template <>
-struct platform::Hashable<LoggedKey> {
-  static std::int64_t hashWithSalt(std::int64_t s, const LoggedKey& k) { return platform::mix(s, hash(k)); }
-  static std::int64_t hash(const LoggedKey& k) {
-    events().push_back("h" + std::to_string(k.id));
-    if (k.id < 0) throw platform::Error("hash");
-    return k.id % 3;
-  }
 };
 
 namespace {
@@ -322,31 +308,40 @@ TEST(StrictBuild, FromListRules) {
 // so the first failing step is the one raised and nothing after it runs; the
 // lazy interface only hashes.
 TEST(StrictBuild, FromListForcesAndHashesInListOrder) {
-  using KM = H::HashMap<LoggedKey, V>;
-  using Pairs = std::vector<std::pair<LoggedKey, V>>;
+  using Pairs = std::vector<std::pair<HK, V>>;
   using Log = std::vector<std::string>;
+  // hashes log the key (and fail for a negative id); ids 1 and 4 share a hash
+  keyHooks().onHash = [](int id) {
+    events().push_back("h" + std::to_string(id));
+    if (id < 0) throw platform::Error("hash");
+  };
+  auto k = [](int id) { return key(id, static_cast<std::uint64_t>(id % 3)); };
   events().clear();
-  KM m = St::fromList<LoggedKey, V>(Pairs{{{1}, logged(1)}, {{4}, logged(4)}, {{2}, logged(2)}, {{1}, logged(3)}});
+  LM m = St::fromList<HK, V>(Pairs{{k(1), logged(1)}, {k(4), logged(4)}, {k(2), logged(2)}, {k(1), logged(3)}});
   EXPECT_EQ(events(), (Log{"v1", "h1", "v4", "h4", "v2", "h2", "v3", "h1"}));
   EXPECT_EQ(H::size(m), 3);
   events().clear();
-  KM lazy = H::fromList<LoggedKey, V>(Pairs{{{1}, logged(1)}, {{4}, logged(4)}, {{1}, logged(3)}});
+  LM lazy = H::fromList<HK, V>(Pairs{{k(1), logged(1)}, {k(4), logged(4)}, {k(1), logged(3)}});
   EXPECT_EQ(events(), (Log{"h1", "h4", "h1"}));
   for (const auto& r : H::toList(lazy)) EXPECT_FALSE(r.value.evaluated());
-  const std::vector<std::tuple<const char*, std::function<void()>, std::string, Log>> failing = {
-      {"a value", [] { St::fromList<LoggedKey, V>(Pairs{{{1}, logged(1)}, {{2}, logged(-2)}, {{-3}, logged(3)}}); },
-       "value", Log{"v1", "h1", "v-2"}},
-      {"a key", [] { St::fromList<LoggedKey, V>(Pairs{{{1}, logged(1)}, {{-2}, logged(2)}, {{3}, logged(-3)}}); },
-       "hash", Log{"v1", "h1", "v2", "h-2"}},
-      {"a key, lazily", [] { H::fromList<LoggedKey, V>(Pairs{{{1}, logged(-1)}, {{-2}, logged(2)}, {{-3}, logged(3)}}); },
-       "hash", Log{"h1", "h-2"}},
+  const std::vector<std::tuple<const char*, Pairs, bool, std::string, Log>> failing = {
+      {"a value", Pairs{{k(1), logged(1)}, {k(2), logged(-2)}, {k(-3), logged(3)}}, true, "value", Log{"v1", "h1", "v-2"}},
+      {"a key", Pairs{{k(1), logged(1)}, {k(-2), logged(2)}, {k(3), logged(-3)}}, true, "hash", Log{"v1", "h1", "v2", "h-2"}},
+      {"a key, lazily", Pairs{{k(1), logged(-1)}, {k(-2), logged(2)}, {k(-3), logged(3)}}, false, "hash", Log{"h1", "h-2"}},
   };
-  for (const auto& [name, run, error, log] : failing) {
+  for (const auto& [name, xs, strict, error, log] : failing) {
     SCOPED_TRACE(name);
     events().clear();
-    EXPECT_EQ(failure(run), error);
+    EXPECT_EQ(failure([&, &xs = xs, strict = strict] {
+                if (strict)
+                  St::fromList<HK, V>(xs);
+                else
+                  H::fromList<HK, V>(xs);
+              }),
+              error);
     EXPECT_EQ(events(), log);
   }
+  keyHooks() = {};
 }
 
 TEST(StrictBuild, CollisionArrayHelpers) {

@@ -16,26 +16,6 @@
 
 namespace trie_test {
 
-// A key whose equality fails when either key has a negative id.
-struct Touchy {
-  std::uint64_t h;
-  int id;
-  friend bool operator==(const Touchy& a, const Touchy& b) {
-    if (a.id < 0 || b.id < 0) throw platform::Error("touchy");
-    return a.id == b.id;
-  }
-};
-
-}  // namespace trie_test
-
-template <>
-struct platform::Hashable<trie_test::Touchy> {
-  static std::int64_t hashWithSalt(std::int64_t s, const trie_test::Touchy& k) { return platform::mix(s, hash(k)); }
-  static std::int64_t hash(const trie_test::Touchy& k) { return static_cast<std::int64_t>(k.h); }
-};
-
-namespace trie_test {
-
 using namespace hollin_test;
 
 namespace {
@@ -420,8 +400,8 @@ TEST(Trie, BulkBuildingIsTheInsertionsOneByOne) {
       }
 }
 
-// Lists that are not random access, or not sized, build the same map; a
-// list whose elements must be converted goes through the insertions.
+// Lists that are not random access, or not sized, build the same map; lists
+// of other element types go through the insertions.
 TEST(Trie, BulkBuildingFromOtherRanges) {
   std::vector<std::pair<HK, std::int64_t>> xs;
   for (int i = 0; i < 300; ++i) xs.emplace_back(key(i % 200, i % 200 % 7 == 0 ? 5 : i % 200 * 33), i % 2);
@@ -444,13 +424,18 @@ TEST(Trie, BulkBuildingFromOtherRanges) {
 // lost (the leak check at exit sees every node).
 TEST(Trie, BulkBuildingLetsAFailingEqualityThrough) {
   std::mt19937_64 rng(7);
-  std::vector<std::pair<Touchy, std::int64_t>> xs;
-  for (int i = 0; i < 400; ++i) xs.push_back({Touchy{rng(), i}, i});
+  std::vector<std::pair<HK, std::int64_t>> xs;
+  for (int i = 0; i < 400; ++i) xs.push_back({key(i, rng()), i});
+  keyHooks().onEqual = [](int a, int b) {
+    if (a < 0 || b < 0) throw platform::Error("equality");
+  };
   for (int at : {0, 399}) {
     auto ys = xs;
-    ys.insert(ys.begin() + at, {Touchy{ys[200].first.h, -1}, 0});
-    EXPECT_THROW((H::fromList<Touchy, std::int64_t>(ys)), platform::Error) << at;
+    ys.insert(ys.begin() + at, {key(-1, ys[200].first.h), 0});
+    EXPECT_THROW((H::fromList<HK, std::int64_t>(ys)), platform::Error) << at;
   }
+  keyHooks() = {};
+  eqLog().clear();
 }
 
 TEST(Trie, InPlaceInsertionWritesOnlyWhatItSolelyOwns) {

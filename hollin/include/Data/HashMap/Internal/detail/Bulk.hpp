@@ -52,14 +52,12 @@ struct SetElems {
 };
 
 /// Whether the bulk builder can read the elements of xs in place: the range
-/// yields references to pairs of exactly the key and the value type (other
-/// ranges go through the insertions, which convert each element).
+/// yields references to `std::pair<K, V>` (other ranges go through the
+/// insertions, which convert each element).
 template <class K, class V, class Pairs>
 constexpr bool pairsInPlace() {
   using Ref = decltype(*std::begin(std::declval<const Pairs&>()));
-  using E = std::remove_cvref_t<Ref>;
-  return std::is_lvalue_reference_v<Ref> &&
-         (std::is_same_v<E, std::pair<K, V>> || std::is_same_v<E, std::pair<const K, V>>);
+  return std::is_lvalue_reference_v<Ref> && std::is_same_v<std::remove_cvref_t<Ref>, std::pair<K, V>>;
 }
 
 template <class K, class V, class Elems>
