@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,12 +23,24 @@ inline std::vector<std::pair<int, int>>& eqLog() {
   return log;
 }
 
+/// Calls a test may watch (or make fail by throwing): the ids of each key
+/// hashed and of each pair of keys compared. Reset them when done.
+struct KeyHooks {
+  std::function<void(int)> onHash;
+  std::function<void(int, int)> onEqual;
+};
+inline KeyHooks& keyHooks() {
+  static KeyHooks hooks;
+  return hooks;
+}
+
 struct HK {
   std::uint64_t h;
   int id;
   int tag = 0;  // tells key objects of one id apart; not compared
   friend bool operator==(const HK& a, const HK& b) {
     eqLog().emplace_back(a.id, b.id);
+    if (keyHooks().onEqual) keyHooks().onEqual(a.id, b.id);
     return a.id == b.id;
   }
 };
@@ -152,5 +165,8 @@ struct platform::Hashable<hollin_test::HK> {
   static std::int64_t hashWithSalt(std::int64_t s, const hollin_test::HK& k) {
     return platform::mix(s, static_cast<std::int64_t>(k.h));
   }
-  static std::int64_t hash(const hollin_test::HK& k) { return static_cast<std::int64_t>(k.h); }
+  static std::int64_t hash(const hollin_test::HK& k) {
+    if (hollin_test::keyHooks().onHash) hollin_test::keyHooks().onHash(k.id);
+    return static_cast<std::int64_t>(k.h);
+  }
 };

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace hollin_test;
@@ -50,6 +51,19 @@ struct BadHash {
   int id;
   friend bool operator==(const BadHash& a, const BadHash& b) { return a.id == b.id; }
 };
+
+// Values that log their forcing (and fail for a negative id).
+std::vector<std::string>& events() {
+  static std::vector<std::string> log;
+  return log;
+}
+V logged(int id) {
+  return V::defer([id] {
+    events().push_back("v" + std::to_string(id));
+    if (id < 0) throw platform::Error("value");
+    return std::int64_t(id);
+  });
+}
 
 }  // namespace
 
@@ -288,6 +302,46 @@ TEST(StrictBuild, FromListRules) {
   Map coll = St::fromListWith<HK, std::int64_t>(
       mix, std::vector<std::pair<HK, std::int64_t>>{{key(3, 5), 1}, {key(1, 5), 1}, {key(3, 5), 2}, {key(2, 5), 1}});
   EXPECT_EQ(shape(coll), "C(3,1,2)");
+}
+
+// Each pair's value is forced just before its key is hashed, in list order,
+// so the first failing step is the one raised and nothing after it runs; the
+// lazy interface only hashes.
+TEST(StrictBuild, FromListForcesAndHashesInListOrder) {
+  using Pairs = std::vector<std::pair<HK, V>>;
+  using Log = std::vector<std::string>;
+  // hashes log the key (and fail for a negative id); ids 1 and 4 share a hash
+  keyHooks().onHash = [](int id) {
+    events().push_back("h" + std::to_string(id));
+    if (id < 0) throw platform::Error("hash");
+  };
+  auto k = [](int id) { return key(id, static_cast<std::uint64_t>(id % 3)); };
+  events().clear();
+  LM m = St::fromList<HK, V>(Pairs{{k(1), logged(1)}, {k(4), logged(4)}, {k(2), logged(2)}, {k(1), logged(3)}});
+  EXPECT_EQ(events(), (Log{"v1", "h1", "v4", "h4", "v2", "h2", "v3", "h1"}));
+  EXPECT_EQ(H::size(m), 3);
+  events().clear();
+  LM lazy = H::fromList<HK, V>(Pairs{{k(1), logged(1)}, {k(4), logged(4)}, {k(1), logged(3)}});
+  EXPECT_EQ(events(), (Log{"h1", "h4", "h1"}));
+  for (const auto& r : H::toList(lazy)) EXPECT_FALSE(r.value.evaluated());
+  const std::vector<std::tuple<const char*, Pairs, bool, std::string, Log>> failing = {
+      {"a value", Pairs{{k(1), logged(1)}, {k(2), logged(-2)}, {k(-3), logged(3)}}, true, "value", Log{"v1", "h1", "v-2"}},
+      {"a key", Pairs{{k(1), logged(1)}, {k(-2), logged(2)}, {k(3), logged(-3)}}, true, "hash", Log{"v1", "h1", "v2", "h-2"}},
+      {"a key, lazily", Pairs{{k(1), logged(-1)}, {k(-2), logged(2)}, {k(-3), logged(3)}}, false, "hash", Log{"h1", "h-2"}},
+  };
+  for (const auto& [name, xs, strict, error, log] : failing) {
+    SCOPED_TRACE(name);
+    events().clear();
+    EXPECT_EQ(failure([&, &xs = xs, strict = strict] {
+                if (strict)
+                  St::fromList<HK, V>(xs);
+                else
+                  H::fromList<HK, V>(xs);
+              }),
+              error);
+    EXPECT_EQ(events(), log);
+  }
+  keyHooks() = {};
 }
 
 TEST(StrictBuild, CollisionArrayHelpers) {

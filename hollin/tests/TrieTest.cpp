@@ -7,7 +7,11 @@
 
 #include <platform/Lazy.hpp>
 
+#include <forward_list>
+#include <list>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace trie_test {
@@ -303,6 +307,136 @@ TEST(Trie, BulkBuildingKeepsArrivalAndReplacementRules) {
       [](std::int64_t k, const std::u32string& n, const std::u32string& o) { return std::u32string(1, U'0' + k) + n + o; }, xs);
   EXPECT_EQ(H::lookup(std::int64_t(1), wk), std::optional<std::u32string>(U"1c1ba"));
   EXPECT_EQ(H::size(wk), 2);
+}
+
+namespace {
+
+// The in-place insertions one by one that bulk building stands for.
+template <class V, class Pairs>
+H::HashMap<HK, V> insertedOneByOne(const Pairs& xs) {
+  H::HashMap<HK, V> acc;
+  for (const auto& [k, v] : xs) acc = H::unsafeInsert(k, v, std::move(acc));
+  return acc;
+}
+
+// Node for node: kinds, bitmaps, hashes, which leaves sit inside their
+// branch, record order, the key objects (id and tag) and the value objects.
+template <class V>
+void expectSameNodes(const H::HashMap<HK, V>& a, const H::HashMap<HK, V>& b, const std::string& at = "root") {
+  ASSERT_EQ(a.kind(), b.kind()) << at;
+  auto sameRecord = [&](const H::L<HK, V>& x, const H::L<HK, V>& y, const std::string& where) {
+    ASSERT_EQ(std::tie(x.key.h, x.key.id, x.key.tag), std::tie(y.key.h, y.key.id, y.key.tag)) << where;
+    ASSERT_TRUE(H::sameValue(x.value, y.value)) << where;
+  };
+  switch (a.kind()) {
+    case H::Kind::Empty:
+      return;
+    case H::Kind::Leaf:
+      ASSERT_EQ(a.hash(), b.hash()) << at;
+      ASSERT_EQ(a.node()->spare, b.node()->spare) << at << ": inline or not";
+      return sameRecord(a.leaf(), b.leaf(), at);
+    case H::Kind::Collision:
+      ASSERT_EQ(a.hash(), b.hash()) << at;
+      ASSERT_EQ(a.records().size(), b.records().size()) << at;
+      for (std::size_t i = 0; i < a.records().size() && !::testing::Test::HasFatalFailure(); ++i)
+        sameRecord(a.records()[i], b.records()[i], at + " record " + std::to_string(i));
+      return;
+    default:
+      ASSERT_EQ(a.bitmap(), b.bitmap()) << at;
+      for (std::size_t i = 0; i < a.children().size(); ++i)
+        ASSERT_NO_FATAL_FAILURE(expectSameNodes(a.children()[i], b.children()[i], at + "/" + std::to_string(i)));
+  }
+}
+
+// Hashes for key ids 0.. that make one kind of trie.
+struct HashMix {
+  const char* name;
+  std::uint64_t (*hashOf)(int id, std::mt19937_64& rng);
+};
+const HashMix hashMixes[] = {
+    {"random hashes", [](int, std::mt19937_64& rng) -> std::uint64_t { return rng(); }},
+    {"ids as hashes: full nodes at the root", [](int id, std::mt19937_64&) -> std::uint64_t { return std::uint64_t(id); }},
+    {"hashes apart only in their top bits", [](int, std::mt19937_64& rng) -> std::uint64_t { return 0x2A5A5A5A5A5ULL | (rng() << 50); }},
+    {"a few hashes: collisions in chains", [](int id, std::mt19937_64&) -> std::uint64_t {
+       const std::uint64_t few[] = {0x123, 0x123 | (1ULL << 63), 0x123 | (1ULL << 40), 0x3123};
+       return few[id % 4];
+     }},
+    {"one hash", [](int, std::mt19937_64&) -> std::uint64_t { return 42; }},
+};
+
+}  // namespace
+
+// Bulk building gives, node for node, what the insertions one by one give:
+// random lists with repeated keys, repeated values (the very same value
+// keeps the bound key object while the binding is a leaf), keys of one hash
+// and hashes that share long runs of sub-keys, for leaves inside their
+// branch (integer values) and leaves of their own (lazy values).
+TEST(Trie, BulkBuildingIsTheInsertionsOneByOne) {
+  using LV = platform::Lazy<std::int64_t>;
+  std::mt19937_64 rng(20261216);
+  for (const HashMix& mix : hashMixes)
+    for (int n : {0, 1, 2, 31, 32, 33, 129, 1000, 2000})
+      for (int spread : {1, 4}) {  // ids drawn from n / 2 or 4n values
+        if (&mix == &hashMixes[4] && n > 1000) continue;  // one hash: quadratic
+        SCOPED_TRACE(std::string(mix.name) + ", " + std::to_string(n) + " pairs, spread " + std::to_string(spread));
+        int ids = std::max(1, spread == 1 ? n / 2 : 4 * n);
+        std::vector<std::uint64_t> hashes(ids);
+        for (int i = 0; i < ids; ++i) hashes[i] = mix.hashOf(i, rng);
+        const LV pool[] = {LV(0), LV(1)};
+        std::vector<std::pair<HK, std::int64_t>> xs;
+        std::vector<std::pair<HK, LV>> lazy;
+        for (int i = 0; i < n; ++i) {
+          int id = &mix == &hashMixes[1] && spread == 4 ? i : static_cast<int>(rng() % ids);
+          HK k = key(id, hashes[id], i);
+          xs.emplace_back(k, static_cast<std::int64_t>(rng() % 3));
+          lazy.emplace_back(k, rng() % 3 ? pool[rng() % 2] : LV(std::int64_t(i)));
+        }
+        eqLog().clear();
+        Map bulk = H::fromList<HK, std::int64_t>(xs);
+        ASSERT_NO_FATAL_FAILURE(expectSameNodes(bulk, insertedOneByOne<std::int64_t>(xs)));
+        ASSERT_NO_FATAL_FAILURE(checkTrie(bulk));
+        H::HashMap<HK, LV> lazyBulk = H::fromList<HK, LV>(lazy);
+        ASSERT_NO_FATAL_FAILURE(expectSameNodes(lazyBulk, insertedOneByOne<LV>(lazy)));
+        eqLog().clear();
+      }
+}
+
+// Lists that are not random access, or not sized, build the same map; lists
+// of other element types go through the insertions.
+TEST(Trie, BulkBuildingFromOtherRanges) {
+  std::vector<std::pair<HK, std::int64_t>> xs;
+  for (int i = 0; i < 300; ++i) xs.emplace_back(key(i % 200, i % 200 % 7 == 0 ? 5 : i % 200 * 33), i % 2);
+  Map want = insertedOneByOne<std::int64_t>(xs);
+  std::list<std::pair<HK, std::int64_t>> asList(xs.begin(), xs.end());
+  std::forward_list<std::pair<HK, std::int64_t>> unsized(xs.begin(), xs.end());
+  std::vector<std::pair<const HK, std::int64_t>> constKeys(xs.begin(), xs.end());
+  std::vector<std::pair<HK, int>> converted(xs.begin(), xs.end());
+  std::vector<std::tuple<HK, std::int64_t>> tuples(xs.begin(), xs.end());
+  ASSERT_NO_FATAL_FAILURE(expectSameNodes((H::fromList<HK, std::int64_t>(asList)), want));
+  ASSERT_NO_FATAL_FAILURE(expectSameNodes((H::fromList<HK, std::int64_t>(unsized)), want));
+  ASSERT_NO_FATAL_FAILURE(expectSameNodes((H::fromList<HK, std::int64_t>(constKeys)), want));
+  ASSERT_NO_FATAL_FAILURE(expectSameNodes((H::fromList<HK, std::int64_t>(converted)), want));
+  ASSERT_NO_FATAL_FAILURE(expectSameNodes((H::fromList<HK, std::int64_t>(tuples)), want));
+  eqLog().clear();
+}
+
+// A key equality that fails while a collision settles, with finished
+// subtrees all around it: the error comes out and nothing built so far is
+// lost (the leak check at exit sees every node).
+TEST(Trie, BulkBuildingLetsAFailingEqualityThrough) {
+  std::mt19937_64 rng(7);
+  std::vector<std::pair<HK, std::int64_t>> xs;
+  for (int i = 0; i < 400; ++i) xs.push_back({key(i, rng()), i});
+  keyHooks().onEqual = [](int a, int b) {
+    if (a < 0 || b < 0) throw platform::Error("equality");
+  };
+  for (int at : {0, 399}) {
+    auto ys = xs;
+    ys.insert(ys.begin() + at, {key(-1, ys[200].first.h), 0});
+    EXPECT_THROW((H::fromList<HK, std::int64_t>(ys)), platform::Error) << at;
+  }
+  keyHooks() = {};
+  eqLog().clear();
 }
 
 TEST(Trie, InPlaceInsertionWritesOnlyWhatItSolelyOwns) {

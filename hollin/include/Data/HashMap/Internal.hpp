@@ -254,6 +254,7 @@ using LookupRes = std::variant<Absent, Present<V>>;
 
 #include <Data/HashMap/Internal/detail/Trie.hpp>
 #include <Data/HashMap/Internal/detail/Walks.hpp>
+#include <Data/HashMap/Internal/detail/Bulk.hpp>
 
 namespace Data::HashMap::Internal {
 
@@ -452,11 +453,19 @@ template <class K, class V, class F>
 HashMap<K, V> unsafeInsertWithKey(F&& f, const K& k, const V& v, HashMap<K, V> m) {
   return detail::Trie<K, V>::unsafeInsert(hash(k), k, v, std::move(m), detail::CombineWithKey<K, V, F&>{f, k, v});
 }
+/// The map of the pairs, a later pair of an equal key replacing an earlier
+/// one: the map that inserting them one by one in place leaves, built in one
+/// pass (detail/Bulk.hpp) when the list holds pairs of K and V.
 template <class K, class V, class Pairs>
 HashMap<K, V> fromList(const Pairs& xs) {
-  HashMap<K, V> acc;
-  for (const auto& [k, v] : xs) acc = unsafeInsert<K, V>(k, v, std::move(acc));
-  return acc;
+  if constexpr (detail::pairsInPlace<K, V, Pairs>()) {
+    using E = std::remove_cvref_t<decltype(*std::begin(xs))>;
+    return detail::Bulk<K, V, detail::PairElems<K, V, E>>::template build<detail::StoreAsIs>(xs);
+  } else {
+    HashMap<K, V> acc;
+    for (const auto& [k, v] : xs) acc = unsafeInsert<K, V>(k, v, std::move(acc));
+    return acc;
+  }
 }
 template <class K, class V>
 HashMap<K, V> fromList(std::initializer_list<std::pair<K, V>> xs) {

@@ -133,13 +133,19 @@ bool isSubsetOf(const HashSet<A>& a, const HashSet<A>& b) {
 
 // ---- building --------------------------------------------------------------------------------------
 
-/// The set of the elements of a range, inserted in order into a trie of its
-/// own, written in place.
+/// The set of the elements of a range: the trie that inserting them in order
+/// leaves, built in one pass (Data/HashMap/Internal/detail/Bulk.hpp) when the
+/// range holds elements of type A.
 template <class A, class Xs>
 HashSet<A> fromList(const Xs& xs) {
-  HM::HashMap<A, Unit> acc;
-  for (const auto& x : xs) acc = HM::unsafeInsert<A, Unit>(x, platform::unit, std::move(acc));
-  return HashSet<A>{std::move(acc)};
+  using Ref = decltype(*std::begin(xs));
+  if constexpr (std::is_lvalue_reference_v<Ref> && std::is_same_v<std::remove_cvref_t<Ref>, A>) {
+    return HashSet<A>{HM::detail::Bulk<A, Unit, HM::detail::SetElems<A>>::template build<HM::detail::StoreAsIs>(xs)};
+  } else {
+    HM::HashMap<A, Unit> acc;
+    for (const auto& x : xs) acc = HM::unsafeInsert<A, Unit>(x, platform::unit, std::move(acc));
+    return HashSet<A>{std::move(acc)};
+  }
 }
 template <class A>
 HashSet<A> fromList(std::initializer_list<A> xs) {
