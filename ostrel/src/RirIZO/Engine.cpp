@@ -1,6 +1,6 @@
 // The two capturing engines: all matches (Engine) and the one match at the
 // front (Engine_FA). One template over the cursors, instantiated here for
-// every input kind.
+// each cursor kind that cursorFor gives (Walk.hpp).
 #include <Text/Regex/ZOVI/RirIZO/Engine.hpp>
 #include <Text/Regex/ZOVI/RirIZO/Engine_FA.hpp>
 #include <Text/Regex/ZOVI/RirIZO/Engine_NC.hpp>
@@ -127,8 +127,9 @@ class CaptureRun {
   /// The array is this run's, overwritten by the next call or step.
   const TagArray& groupsOf(Position start, Position end) {
     skipTo(start);
-    if constexpr (kBytes) {
-      if (probes_ == kProbes) {
+    if constexpr (detail::kMaybeBytes<C>) {
+      if (!detail::readsBytes(cur_)) {
+      } else if (probes_ == kProbes) {
         if (const SpanSummary* sum = summaryAt(); sum && end < std::numeric_limits<Position>::max()) {
           // Only the tags the group table reads are set: they are all the
           // callers read.
@@ -737,7 +738,6 @@ class CaptureRun {
   // the steps alone reach from the start on any byte (bounded: past
   // kSummaryNodes states, or where a step needs the general walk, there is
   // no such summary and every match is walked).
-  static constexpr bool kBytes = std::is_same_v<C, Input::BytesCursor> || std::is_same_v<C, Input::LazyBytesCursor>;
   static constexpr std::size_t kSummaryNodes = 64;
   /// A tag's value on every path so far.
   struct TagValue {
