@@ -1040,6 +1040,7 @@ class CaptureRun : CaptureCore {
   const DTSimple& resolveHere(const DT& dt) {
     return detail::resolve(dt, [&](WhichTest t) { return test_(t, p_, previous_, cur_); });
   }
+  /// winnersCore, with the node of the state it leaves when it changed it.
   const DTSimple& winners(const DTSimple& s) {
     const DTSimple* n = winnersCore(s);
     return n ? *n : resolveHere(d_dt(dfa_));
