@@ -79,6 +79,18 @@ struct Describe {
 
 // ---- the instance records ----------------------------------------------------------
 
+// One field into an `any` and back, made once per field type rather than at
+// every field of every constructor (most constructors share their field
+// types).
+template <class X>
+[[gnu::noinline]] std::any fieldAny(const X& x) {
+  return std::any(x);
+}
+template <class X>
+[[gnu::noinline]] X fieldFrom(const std::any& a) {
+  return std::any_cast<const X&>(a);
+}
+
 template <class T>
 struct Derive {
   using D = Describe<T>;
@@ -96,7 +108,14 @@ struct Derive {
   template <std::size_t I>
   static std::vector<std::any> fieldsAt(const T& x) {
     const auto& p = G::payloadOf<T, I>(x);
-    return std::apply([](const auto&... f) { return std::vector<std::any>{std::any(f)...}; }, p.fields());
+    return std::apply(
+        [](const auto&... f) {
+          std::vector<std::any> out;
+          out.reserve(sizeof...(f));
+          (out.push_back(fieldAny(f)), ...);
+          return out;
+        },
+        p.fields());
   }
   static std::vector<std::any> fieldsOf(const std::any& a) {
     const T& x = std::any_cast<const T&>(a);
@@ -115,9 +134,9 @@ struct Derive {
     } else {
       return [&]<std::size_t... J>(std::index_sequence<J...>) -> std::any {
         if constexpr (G::IsHandle<T>)
-          return T(P{std::any_cast<const G::FieldType<P, J>&>(f[J])...});
+          return T(P{fieldFrom<G::FieldType<P, J>>(f[J])...});
         else
-          return T{std::any_cast<const G::FieldType<P, J>&>(f[J])...};
+          return T{fieldFrom<G::FieldType<P, J>>(f[J])...};
       }(std::make_index_sequence<G::arity<P>>{});
     }
   }

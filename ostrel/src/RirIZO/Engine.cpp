@@ -1,6 +1,6 @@
 // The two capturing engines: all matches (Engine) and the one match at the
 // front (Engine_FA). One template over the cursors, instantiated here for
-// every input kind.
+// each cursor kind that cursorFor gives (Walk.hpp).
 #include <Text/Regex/ZOVI/RirIZO/Engine.hpp>
 #include <Text/Regex/ZOVI/RirIZO/Engine_FA.hpp>
 #include <Text/Regex/ZOVI/RirIZO/Engine_NC.hpp>
@@ -34,14 +34,15 @@ using Winner::TagComparator;
 
 using detail::kNone;
 
-/// The walk of one call of a capturing engine, suspended between batches.
-template <class C>
-class CaptureRun {
- public:
-  CaptureRun(const Regex& r, Position offset, char32_t previous, C cur, EngineModule m)
+/// What a capturing engine's walk keeps between batches and every step of
+/// it that does not read the input: the attempts, the tables of steps and
+/// the winners. The walks themselves, which read through a cursor, are
+/// CaptureRun's; this part is compiled once for every cursor kind.
+class CaptureCore {
+ protected:
+  CaptureCore(const Regex& r, Position offset, char32_t previous, EngineModule m)
       : regex_(r),
         module_(m),
-        test_(MakeTest::modeTest<C>(multiline(regex_compOptions(r)))),
         cmp_(regex_tags(r), m),
         scratch_(newScratch(regex_b_index(r), regex_b_tags(r))),
         low_(regex_b_index(r).first),
@@ -49,7 +50,6 @@ class CaptureRun {
         init_(regex_init(r)),
         multiline_(multiline(regex_compOptions(r))),
         idle_(init_),
-        cur_(std::move(cur)),
         p_(offset),
         previous_(previous),
         dfa_(regex_dfa(r)),
@@ -65,188 +65,13 @@ class CaptureRun {
     spawn(*a_, init_, offset);
   }
 
-  /// The general engine: the next batch; empty once the input is done.
-  std::vector<MatchArray> next() {
-    if (finished_) return {};
-    MQ& q = queue();
-    for (;;) {
-      const DTSimple* s = &resolveAt(dfa_);
-      if (!platform::intmap::null(s->dt_win)) {
-        s = &winners(*s);
-      } else if (q.mq_earliest == kNone && idle_.idle(dfa_)) {
-        // No match can begin at the bytes that keep the walk idle; the start
-        // state's attempt begins afresh after the last of them.
-        if (detail::stepIdle(idle_, dfa_, s, multiline_, cur_, p_, previous_, [this] { freshen(); })) continue;
-      }
-      const std::optional<char32_t> c = cur_.step();
-      if (!c) return flush();
-      const Transition& tr = detail::transitionFor(*s, *c);
-      const DFA d2 = trans_many(tr);
-      const Position m = step(tr, d2, true);
-      dfa_ = d2;
-      p_ = detail::nextPosition(p_);
-      previous_ = *c;
-      if (q.mq_earliest < m) return asMatches(releaseWinners(m, q));
-    }
-  }
-
-  /// The front-anchored engine: the longest match at the front, if any.
-  std::vector<MatchArray> front() {
-    std::optional<TagArray> winner;
-    for (;;) {
-      const DTSimple& s = resolveHere(d_dt(dfa_));
-      if (!platform::intmap::null(s.dt_win)) {
-        if (const Accepting* b = best(s.dt_win, false))
-          winner = record(*b);
-        else
-          winner.reset();
-      }
-      const std::optional<char32_t> c = cur_.step();
-      if (!c) break;
-      const Transition& tr = detail::transitionFor(s, *c);
-      const DFA d2 = trans_single(tr);
-      if (d_id(d2).empty()) break;
-      stepFront(tr, d2);
-      dfa_ = d2;
-      p_ = detail::nextPosition(p_);
-      previous_ = *c;
-    }
-    if (!winner) return {};
-    return {Winner::buildMatchArray(regex_groups(regex_), *winner)};
-  }
-
-  /// The tags of the match [start, end) that a walk without groups found,
-  /// matches asked for in order: the walk goes on from the end of the last
-  /// one to `start` (so the element before it is known), then walks the one
-  /// attempt begun there, as the front-anchored engine does, to `end`, and
-  /// takes the best accepting attempt there. The leftmost-longest match
-  /// begun at `start` is the longest begun there, so these are its groups.
-  /// Where the groups follow from the match's ends alone (bytes inputs, see
-  /// summarize), they are made from them without a walk, and only the tags
-  /// the group table reads are set.
-  /// The array is this run's, overwritten by the next call or step.
-  const TagArray& groupsOf(Position start, Position end) {
-    skipTo(start);
-    if constexpr (kBytes) {
-      if (probes_ == kProbes) {
-        if (const SpanSummary* sum = summaryAt(); sum && end < std::numeric_limits<Position>::max()) {
-          // Only the tags the group table reads are set: they are all the
-          // callers read.
-          Position* arr = reinterpret_cast<Position*>(aloneArray_.bytes().data());
-          for (const SpanWrite& w : sum->writes) arr[w.at] = (start & w.ofStart) + (end & w.ofEnd) + w.add;
-          return aloneArray_;
-        }
-      } else if (probes_ < kProbes) {
-        const TagArray& g = walkedGroups(end);
-        probe(g, start, end);
-        return g;
-      }
-    }
-    return walkedGroups(end);
-  }
-
- private:
-  /// groupsOf's walk from p_, the match's start, to `end`.
-  const TagArray& walkedGroups(Position end) {
-    const DTSimple* node;
-    if (AloneNode* n = startAlone()) {
-      // Most often every step is one taken alone, in an array of its own.
-      Position* arr = reinterpret_cast<Position*>(aloneArray_.bytes().data());
-      copyInto(blank(), aloneArray_);
-      arr[0] = p_;
-      if constexpr (std::is_same_v<C, Input::BytesCursor>) {
-        // A first stretch that every byte of a match walks alike: its
-        // writes in one go.
-        if (const Funnel& f = funnelOf(*n); f.length > 0 && end - p_ >= f.length) {
-          const Position p0 = p_;
-          for (const AloneWrite& w : f.writes) arr[w.at] = (p0 & w.mask) + w.add;
-          cur_.skip(f.length, previous_);
-          p_ = p0 + f.length;
-          n = f.last;
-        }
-      }
-      n = walkAlone(n, arr, end);
-      if (p_ == end && acceptAlone(*n, aloneArray_, end)) return aloneArray_;
-      // The general walk goes on from here, the attempt in its state's slot.
-      dfa_ = n->dfa;
-      std::unique_ptr<TagArray>& a = a_->m_pos[n->slot];
-      if (!a) a = std::make_unique<TagArray>(newTagArray(regex_b_tags(regex_)));
-      copyInto(aloneArray_, *a);
-      node = n->node;
-    } else {
-      dfa_ = regex_dfa(regex_);
-      spawn(*a_, init_, p_);
-      node = startNode_ ? startNode_ : &resolveHere(d_dt(dfa_));
-    }
-    // Where the general step leads to a state of steps alone, they go on.
-    for (AloneNode* alone = nullptr;;) {
-      if (alone) {
-        AloneNode* n = &aloneTo(*alone, end);
-        node = n->node;
-        if (const TagArray* done = acceptedAlone(n, end)) return *done;
-      }
-      const DTSimple& s = *node;
-      if (p_ == end) {
-        const TagArray* pos = nullptr;
-        const Instructions* ins = nullptr;
-        if (flatTable(s).win.size() == 1) {  // one accepting attempt: nothing to compare
-          const auto& [i, in] = *s.dt_win.begin();
-          if (const std::unique_ptr<TagArray>& a = a_->m_pos[slot(i)]) pos = a.get(), ins = &in;
-        } else if (!platform::intmap::null(s.dt_win)) {
-          if (const Accepting* b = best(s.dt_win, false)) pos = b->pos, ins = b->ins;
-        }
-        if (!pos) engineInternalError(module_, messages::newWinnerThenProceed1);
-        // The attempt is done with: its array takes the updates of its
-        // acceptance where it stands (the next call spawns afresh).
-        apply(*pos, *ins);
-        return *pos;
-      }
-      const std::optional<char32_t> c = cur_.step();
-      if (!c) engineInternalError(module_, messages::newWinnerThenProceed1);
-      const FrontMove& mv = moveFor(s, *c);
-      if (mv.one)
-        stepLone(*mv.one, mv.next);
-      else if (mv.handOver)
-        stepHandingOver(*mv.tr, mv.next, *mv.handOver);
-      else
-        step(*mv.tr, mv.next, false);
-      dfa_ = mv.next;
-      p_ = detail::nextPosition(p_);
-      previous_ = *c;
-      node = mv.node2 ? mv.node2 : &resolveHere(d_dt(dfa_));
-      alone = mv.alone2;
-    }
-  }
-
+ protected:
   MQ& queue() { return std::get<0>(scratch_._s_rest); }
   const TagArray& blank() { return std::get<1>(scratch_._s_rest).blank_pos; }
   ChoiceArray& which() { return std::get<2>(scratch_._s_rest); }
   std::size_t slot(Index k) const { return static_cast<std::size_t>(k - low_); }
   void put(const TagArray& a, Tag t, Position v) { a.unsafeWrite(t - tagLow_, v); }
   Position get(const TagArray& a, Tag t) { return a.unsafeRead(t - tagLow_); }
-
-  /// Moves the cursor on to position `to` (not before p), keeping the
-  /// element before it.
-  void skipTo(Position to) {
-    std::int64_t n = to - p_;
-    if (n <= 0) return;
-    if constexpr (std::is_same_v<C, Input::BytesCursor>) {
-      cur_.skip(n, previous_);
-    } else {
-      for (; n > 0; --n) previous_ = *cur_.step();
-    }
-    p_ = to;
-  }
-
-  /// The node of d at the current element; a tree that tests only line
-  /// starts is decided without asking the tests.
-  const DTSimple& resolveAt(DFA d) {
-    return detail::resolveAt(d, multiline_, previous_, p_,
-                             [this](const DT& dt) -> const DTSimple& { return resolveHere(dt); });
-  }
-  const DTSimple& resolveHere(const DT& dt) {
-    return detail::resolve(dt, [&](WhichTest t) { return test_(t, p_, previous_, cur_); });
-  }
 
   const TagArray& arrayOf(MScratch& g, Index k) {
     std::unique_ptr<TagArray>& a = g.m_pos[slot(k)];
@@ -325,8 +150,9 @@ class CaptureRun {
   }
 
   /// Winners at p: queue them, drop the attempts they overlap; gives the
-  /// node the walk goes on from.
-  const DTSimple& winners(const DTSimple& s) {
+  /// node the walk goes on from, null when the state changed (the caller
+  /// resolves the new one).
+  const DTSimple* winnersCore(const DTSimple& s) {
     MQ& q = queue();
     idleFresh_ = false;
     bool eliminated = false, respawn = false;
@@ -366,7 +192,7 @@ class CaptureRun {
     } else {
       engineInternalError(module_, messages::newWinnerThenProceed3);
     }
-    if (!eliminated) return s;
+    if (!eliminated) return &s;
     if (respawn) {
       // The start state's attempt begins again here, at the element the
       // walk reads next.
@@ -374,7 +200,7 @@ class CaptureRun {
       kept_.insert(std::upper_bound(kept_.begin(), kept_.end(), init_), init_);
     }
     dfa_ = regex_trie(regex_).lookupAsc(std::span<const Index>(kept_));
-    return resolveHere(d_dt(dfa_));
+    return nullptr;
   }
 
   /// One transition on the element at p into d2; gives the smallest start
@@ -440,7 +266,8 @@ class CaptureRun {
   /// destination's best source that no other destination reads hands its
   /// array over instead of copying it (`handOver[k]` for entry k of the
   /// transition's list).
-  void stepHandingOver(const Transition& tr, DFA d2, const std::vector<std::uint8_t>& handOver) {
+  /// Inlined into groupsOf's walk, whose hot step it is.
+  [[gnu::always_inline]] void stepHandingOver(const Transition& tr, DFA d2, const std::vector<std::uint8_t>& handOver) {
     idleFresh_ = false;
     const std::vector<FlatHow>& how = flatHow(tr);
     const std::size_t n = how.size();
@@ -694,19 +521,6 @@ class CaptureRun {
     }
     return true;
   }
-  /// Takes the steps of one attempt alone from node `from` of the current
-  /// state, as far as they go but not past `end`; gives the node the walk
-  /// stands at.
-  /// Positions below `end` have a successor, so p + 1 needs no check.
-  AloneNode& aloneTo(AloneNode& from, Position end) {
-    if (p_ >= end) return from;
-    const std::size_t entry = from.slot;
-    if (!a_->m_pos[entry]) return from;  // the general step reports it
-    AloneNode* n = walkAlone(&from, reinterpret_cast<Position*>(a_->m_pos[entry]->bytes().data()), end);
-    dfa_ = n->dfa;
-    if (n->slot != entry) std::swap(a_->m_pos[entry], a_->m_pos[n->slot]);
-    return *n;
-  }
   /// The start's node at p_ when the walk may begin with steps alone, else
   /// null; a start whose tree tests line starts alone has one of each.
   AloneNode* startAlone() {
@@ -737,7 +551,6 @@ class CaptureRun {
   // the steps alone reach from the start on any byte (bounded: past
   // kSummaryNodes states, or where a step needs the general walk, there is
   // no such summary and every match is walked).
-  static constexpr bool kBytes = std::is_same_v<C, Input::BytesCursor> || std::is_same_v<C, Input::LazyBytesCursor>;
   static constexpr std::size_t kSummaryNodes = 64;
   /// A tag's value on every path so far.
   struct TagValue {
@@ -956,6 +769,296 @@ class CaptureRun {
     return f;
   }
 
+  /// The orbit log a step from h's source gives: the source's own, or, when
+  /// the step changes orbits, the changed one built in `scratch`.
+  const OrbitTable& logAfter(const FlatHow& h, OrbitTable& scratch) {
+    if (!orbits_) return noLog_;  // nothing reads the logs
+    const OrbitTable& log = a_->m_orbit[slot(h.source)];
+    if (!h.instructions->newOrbits) return log;
+    scratch = applyOrbitChanges(*h.instructions->newOrbits, p_, log);
+    return scratch;
+  }
+  [[noreturn]] void missingSource(Index source, DFA d2, Index d) {
+    engineInternalError(module_, std::string(messages::findTrans1) + "(" + std::to_string(source) + "," +
+                                     platform::show(d_id(d2)) + "," + std::to_string(d) + ")");
+  }
+
+  std::vector<MatchArray> asMatches(std::vector<WScratch> newestFirst) {
+    std::vector<MatchArray> out;
+    out.reserve(newestFirst.size());
+    for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
+      out.push_back(Winner::buildMatchArray(regex_groups(regex_), it->w_pos));
+      if (spare_.size() < spare_.capacity()) spare_.push_back(std::move(it->w_pos));  // released: ours alone again
+    }
+    return out;
+  }
+  /// An array for a new winner: one a released winner left, or a new one
+  /// (its contents are overwritten either way).
+  TagArray freshArray() {
+    if (spare_.empty()) return newTagArray(regex_b_tags(regex_));
+    TagArray a = std::move(spare_.back());
+    spare_.pop_back();
+    return a;
+  }
+  std::vector<MatchArray> flush() {
+    finished_ = true;
+    return asMatches(releaseWinners(kNone, queue()));
+  }
+
+  Regex regex_;  // keeps the states alive
+  EngineModule module_;
+  TagComparator cmp_;
+  SScratch scratch_;
+  Index low_;
+  Tag tagLow_;
+  Index init_;
+  bool multiline_;
+  detail::IdleBytes idle_;
+  bool idleFresh_ = false;  // the start state's attempt in a_ is a fresh one, made while idle
+  Position p_;
+  char32_t previous_;
+  DFA dfa_;
+  const DTSimple* startNode_;  // the start state's node when its tree tests nothing
+  MScratch* a_;  // the live attempts
+  MScratch* b_;  // the attempts being made
+  std::vector<Tag> orbitTags_;
+  static constexpr std::size_t kMoves = 128, kMaxMoves = 8192;  // powers of two
+  std::vector<FrontMove> moves_ = std::vector<FrontMove>(kMoves);
+  std::size_t moveMisses_ = 0;
+  std::unordered_map<const Transition*, std::vector<std::uint8_t>> handOver_;  // by transition, for moves_
+  int moveShift_ = 64 - 7;  // a hash's top bits index moves_
+  // Whether the regex has orbit tags: without them no comparison reads an
+  // orbit log, and the logs are neither made nor copied.
+  bool orbits_ = false;
+  const OrbitTable noLog_;
+  std::int64_t nTags_;
+  std::vector<Accepting> wins_, empties_;
+  OrbitTable bestLog_, candLog_;  // changed logs of the step's best and latest candidate
+  std::vector<Index> kept_;
+  static constexpr std::size_t kSpares = 8;
+  std::vector<TagArray> spare_;  // arrays of released winners, for the next ones
+  bool finished_ = false;
+  AloneSteps alone_;
+  bool startTried_ = false;
+  bool startLines_ = false;        // the start's tree tests line starts
+  AloneNode* startAlone_[2] = {};  // elsewhere, and where a line begins
+  bool summaryTried_[2] = {};
+  std::optional<SpanSummary> summary_[2];
+  struct ProbeTag {
+    Position value, fromStart, toEnd;
+    std::uint8_t holds;  // which of the three still hold
+  };
+  int probes_ = 0;  // matches walked and probed; kHopeless: no summary is looked for
+  std::vector<std::int64_t> probeTags_;
+  std::vector<ProbeTag> probeFirst_;
+  TagArray aloneArray_ = newTagArray(regex_b_tags(regex_));  // the attempt of a walk alone from the start
+};
+
+/// The walk of one call of a capturing engine over cursor kind C,
+/// suspended between batches.
+template <class C>
+class CaptureRun : CaptureCore {
+ public:
+  CaptureRun(const Regex& r, Position offset, char32_t previous, C cur, EngineModule m)
+      : CaptureCore(r, offset, previous, m),
+        test_(MakeTest::modeTest<C>(multiline(regex_compOptions(r)))),
+        cur_(std::move(cur)) {}
+
+  /// The general engine: the next batch; empty once the input is done.
+  std::vector<MatchArray> next() {
+    if (finished_) return {};
+    MQ& q = queue();
+    for (;;) {
+      const DTSimple* s = &resolveAt(dfa_);
+      if (!platform::intmap::null(s->dt_win)) {
+        s = &winners(*s);
+      } else if (q.mq_earliest == kNone && idle_.idle(dfa_)) {
+        // No match can begin at the bytes that keep the walk idle; the start
+        // state's attempt begins afresh after the last of them.
+        if (detail::stepIdle(idle_, dfa_, s, multiline_, cur_, p_, previous_, [this] { freshen(); })) continue;
+      }
+      const std::optional<char32_t> c = cur_.step();
+      if (!c) return flush();
+      const Transition& tr = detail::transitionFor(*s, *c);
+      const DFA d2 = trans_many(tr);
+      const Position m = step(tr, d2, true);
+      dfa_ = d2;
+      p_ = detail::nextPosition(p_);
+      previous_ = *c;
+      if (q.mq_earliest < m) return asMatches(releaseWinners(m, q));
+    }
+  }
+
+  /// The front-anchored engine: the longest match at the front, if any.
+  std::vector<MatchArray> front() {
+    std::optional<TagArray> winner;
+    for (;;) {
+      const DTSimple& s = resolveHere(d_dt(dfa_));
+      if (!platform::intmap::null(s.dt_win)) {
+        if (const Accepting* b = best(s.dt_win, false))
+          winner = record(*b);
+        else
+          winner.reset();
+      }
+      const std::optional<char32_t> c = cur_.step();
+      if (!c) break;
+      const Transition& tr = detail::transitionFor(s, *c);
+      const DFA d2 = trans_single(tr);
+      if (d_id(d2).empty()) break;
+      stepFront(tr, d2);
+      dfa_ = d2;
+      p_ = detail::nextPosition(p_);
+      previous_ = *c;
+    }
+    if (!winner) return {};
+    return {Winner::buildMatchArray(regex_groups(regex_), *winner)};
+  }
+
+  /// The tags of the match [start, end) that a walk without groups found,
+  /// matches asked for in order: the walk goes on from the end of the last
+  /// one to `start` (so the element before it is known), then walks the one
+  /// attempt begun there, as the front-anchored engine does, to `end`, and
+  /// takes the best accepting attempt there. The leftmost-longest match
+  /// begun at `start` is the longest begun there, so these are its groups.
+  /// Where the groups follow from the match's ends alone (bytes inputs, see
+  /// summarize), they are made from them without a walk, and only the tags
+  /// the group table reads are set.
+  /// The array is this run's, overwritten by the next call or step.
+  const TagArray& groupsOf(Position start, Position end) {
+    skipTo(start);
+    if constexpr (detail::kMaybeBytes<C>) {
+      if (!detail::readsBytes(cur_)) {
+      } else if (probes_ == kProbes) {
+        if (const SpanSummary* sum = summaryAt(); sum && end < std::numeric_limits<Position>::max()) {
+          // Only the tags the group table reads are set: they are all the
+          // callers read.
+          Position* arr = reinterpret_cast<Position*>(aloneArray_.bytes().data());
+          for (const SpanWrite& w : sum->writes) arr[w.at] = (start & w.ofStart) + (end & w.ofEnd) + w.add;
+          return aloneArray_;
+        }
+      } else if (probes_ < kProbes) {
+        const TagArray& g = walkedGroups(end);
+        probe(g, start, end);
+        return g;
+      }
+    }
+    return walkedGroups(end);
+  }
+
+ private:
+  /// groupsOf's walk from p_, the match's start, to `end`.
+  const TagArray& walkedGroups(Position end) {
+    const DTSimple* node;
+    if (AloneNode* n = startAlone()) {
+      // Most often every step is one taken alone, in an array of its own.
+      Position* arr = reinterpret_cast<Position*>(aloneArray_.bytes().data());
+      copyInto(blank(), aloneArray_);
+      arr[0] = p_;
+      if constexpr (std::is_same_v<C, Input::BytesCursor>) {
+        // A first stretch that every byte of a match walks alike: its
+        // writes in one go.
+        if (const Funnel& f = funnelOf(*n); f.length > 0 && end - p_ >= f.length) {
+          const Position p0 = p_;
+          for (const AloneWrite& w : f.writes) arr[w.at] = (p0 & w.mask) + w.add;
+          cur_.skip(f.length, previous_);
+          p_ = p0 + f.length;
+          n = f.last;
+        }
+      }
+      n = walkAlone(n, arr, end);
+      if (p_ == end && acceptAlone(*n, aloneArray_, end)) return aloneArray_;
+      // The general walk goes on from here, the attempt in its state's slot.
+      dfa_ = n->dfa;
+      std::unique_ptr<TagArray>& a = a_->m_pos[n->slot];
+      if (!a) a = std::make_unique<TagArray>(newTagArray(regex_b_tags(regex_)));
+      copyInto(aloneArray_, *a);
+      node = n->node;
+    } else {
+      dfa_ = regex_dfa(regex_);
+      spawn(*a_, init_, p_);
+      node = startNode_ ? startNode_ : &resolveHere(d_dt(dfa_));
+    }
+    // Where the general step leads to a state of steps alone, they go on.
+    for (AloneNode* alone = nullptr;;) {
+      if (alone) {
+        AloneNode* n = &aloneTo(*alone, end);
+        node = n->node;
+        if (const TagArray* done = acceptedAlone(n, end)) return *done;
+      }
+      const DTSimple& s = *node;
+      if (p_ == end) {
+        const TagArray* pos = nullptr;
+        const Instructions* ins = nullptr;
+        if (flatTable(s).win.size() == 1) {  // one accepting attempt: nothing to compare
+          const auto& [i, in] = *s.dt_win.begin();
+          if (const std::unique_ptr<TagArray>& a = a_->m_pos[slot(i)]) pos = a.get(), ins = &in;
+        } else if (!platform::intmap::null(s.dt_win)) {
+          if (const Accepting* b = best(s.dt_win, false)) pos = b->pos, ins = b->ins;
+        }
+        if (!pos) engineInternalError(module_, messages::newWinnerThenProceed1);
+        // The attempt is done with: its array takes the updates of its
+        // acceptance where it stands (the next call spawns afresh).
+        apply(*pos, *ins);
+        return *pos;
+      }
+      const std::optional<char32_t> c = cur_.step();
+      if (!c) engineInternalError(module_, messages::newWinnerThenProceed1);
+      const FrontMove& mv = moveFor(s, *c);
+      if (mv.one)
+        stepLone(*mv.one, mv.next);
+      else if (mv.handOver)
+        stepHandingOver(*mv.tr, mv.next, *mv.handOver);
+      else
+        step(*mv.tr, mv.next, false);
+      dfa_ = mv.next;
+      p_ = detail::nextPosition(p_);
+      previous_ = *c;
+      node = mv.node2 ? mv.node2 : &resolveHere(d_dt(dfa_));
+      alone = mv.alone2;
+    }
+  }
+
+  /// Moves the cursor on to position `to` (not before p), keeping the
+  /// element before it.
+  void skipTo(Position to) {
+    std::int64_t n = to - p_;
+    if (n <= 0) return;
+    if constexpr (std::is_same_v<C, Input::BytesCursor>) {
+      cur_.skip(n, previous_);
+    } else {
+      for (; n > 0; --n) previous_ = *cur_.step();
+    }
+    p_ = to;
+  }
+
+  /// The node of d at the current element; a tree that tests only line
+  /// starts is decided without asking the tests.
+  const DTSimple& resolveAt(DFA d) {
+    return detail::resolveAt(d, multiline_, previous_, p_,
+                             [this](const DT& dt) -> const DTSimple& { return resolveHere(dt); });
+  }
+  const DTSimple& resolveHere(const DT& dt) {
+    return detail::resolve(dt, [&](WhichTest t) { return test_(t, p_, previous_, cur_); });
+  }
+  /// winnersCore, with the node of the state it leaves when it changed it.
+  const DTSimple& winners(const DTSimple& s) {
+    const DTSimple* n = winnersCore(s);
+    return n ? *n : resolveHere(d_dt(dfa_));
+  }
+  /// Takes the steps of one attempt alone from node `from` of the current
+  /// state, as far as they go but not past `end`; gives the node the walk
+  /// stands at.
+  /// Positions below `end` have a successor, so p + 1 needs no check.
+  AloneNode& aloneTo(AloneNode& from, Position end) {
+    if (p_ >= end) return from;
+    const std::size_t entry = from.slot;
+    if (!a_->m_pos[entry]) return from;  // the general step reports it
+    AloneNode* n = walkAlone(&from, reinterpret_cast<Position*>(a_->m_pos[entry]->bytes().data()), end);
+    dfa_ = n->dfa;
+    if (n->slot != entry) std::swap(a_->m_pos[entry], a_->m_pos[n->slot]);
+    return *n;
+  }
+
   /// The steps alone from n with the attempt's tags in `arr`, as far as they
   /// go but not past `end`: p_, the cursor and the element before follow
   /// them; gives the node reached (dfa_ is left to the caller).
@@ -1011,91 +1114,8 @@ class CaptureRun {
     return n;
   }
 
-  /// The orbit log a step from h's source gives: the source's own, or, when
-  /// the step changes orbits, the changed one built in `scratch`.
-  const OrbitTable& logAfter(const FlatHow& h, OrbitTable& scratch) {
-    if (!orbits_) return noLog_;  // nothing reads the logs
-    const OrbitTable& log = a_->m_orbit[slot(h.source)];
-    if (!h.instructions->newOrbits) return log;
-    scratch = applyOrbitChanges(*h.instructions->newOrbits, p_, log);
-    return scratch;
-  }
-  [[noreturn]] void missingSource(Index source, DFA d2, Index d) {
-    engineInternalError(module_, std::string(messages::findTrans1) + "(" + std::to_string(source) + "," +
-                                     platform::show(d_id(d2)) + "," + std::to_string(d) + ")");
-  }
-
-  std::vector<MatchArray> asMatches(std::vector<WScratch> newestFirst) {
-    std::vector<MatchArray> out;
-    out.reserve(newestFirst.size());
-    for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
-      out.push_back(Winner::buildMatchArray(regex_groups(regex_), it->w_pos));
-      if (spare_.size() < spare_.capacity()) spare_.push_back(std::move(it->w_pos));  // released: ours alone again
-    }
-    return out;
-  }
-  /// An array for a new winner: one a released winner left, or a new one
-  /// (its contents are overwritten either way).
-  TagArray freshArray() {
-    if (spare_.empty()) return newTagArray(regex_b_tags(regex_));
-    TagArray a = std::move(spare_.back());
-    spare_.pop_back();
-    return a;
-  }
-  std::vector<MatchArray> flush() {
-    finished_ = true;
-    return asMatches(releaseWinners(kNone, queue()));
-  }
-
-  Regex regex_;  // keeps the states alive
-  EngineModule module_;
   MakeTest::TestFn<C> test_;
-  TagComparator cmp_;
-  SScratch scratch_;
-  Index low_;
-  Tag tagLow_;
-  Index init_;
-  bool multiline_;
-  detail::IdleBytes idle_;
-  bool idleFresh_ = false;  // the start state's attempt in a_ is a fresh one, made while idle
   C cur_;
-  Position p_;
-  char32_t previous_;
-  DFA dfa_;
-  const DTSimple* startNode_;  // the start state's node when its tree tests nothing
-  MScratch* a_;  // the live attempts
-  MScratch* b_;  // the attempts being made
-  std::vector<Tag> orbitTags_;
-  static constexpr std::size_t kMoves = 128, kMaxMoves = 8192;  // powers of two
-  std::vector<FrontMove> moves_ = std::vector<FrontMove>(kMoves);
-  std::size_t moveMisses_ = 0;
-  std::unordered_map<const Transition*, std::vector<std::uint8_t>> handOver_;  // by transition, for moves_
-  int moveShift_ = 64 - 7;  // a hash's top bits index moves_
-  // Whether the regex has orbit tags: without them no comparison reads an
-  // orbit log, and the logs are neither made nor copied.
-  bool orbits_ = false;
-  const OrbitTable noLog_;
-  std::int64_t nTags_;
-  std::vector<Accepting> wins_, empties_;
-  OrbitTable bestLog_, candLog_;  // changed logs of the step's best and latest candidate
-  std::vector<Index> kept_;
-  static constexpr std::size_t kSpares = 8;
-  std::vector<TagArray> spare_;  // arrays of released winners, for the next ones
-  bool finished_ = false;
-  AloneSteps alone_;
-  bool startTried_ = false;
-  bool startLines_ = false;        // the start's tree tests line starts
-  AloneNode* startAlone_[2] = {};  // elsewhere, and where a line begins
-  bool summaryTried_[2] = {};
-  std::optional<SpanSummary> summary_[2];
-  struct ProbeTag {
-    Position value, fromStart, toEnd;
-    std::uint8_t holds;  // which of the three still hold
-  };
-  int probes_ = 0;  // matches walked and probed; kHopeless: no summary is looked for
-  std::vector<std::int64_t> probeTags_;
-  std::vector<ProbeTag> probeFirst_;
-  TagArray aloneArray_ = newTagArray(regex_b_tags(regex_));  // the attempt of a walk alone from the start
 };
 
 template <class C>

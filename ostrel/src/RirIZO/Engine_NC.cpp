@@ -1,6 +1,6 @@
 // The two engines without groups: all matches (Engine_NC) and the one match
 // at the front (Engine_NC_FA). Each is one template over the cursors,
-// instantiated here for every input kind.
+// instantiated here for each cursor kind that cursorFor gives (Walk.hpp).
 #include <Text/Regex/ZOVI/RirIZO/Engine_NC.hpp>
 #include <Text/Regex/ZOVI/RirIZO/Engine_NC_FA.hpp>
 

@@ -10,7 +10,10 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,12 +22,63 @@ namespace Text::Regex::ZOVI::RirIZO::detail {
 /// The position no winner or pruning point has.
 inline constexpr Common::Position kNone = std::numeric_limits<Common::Position>::max();
 
+/// The cursor of the inputs read element by element through their own
+/// cursor (sequences, lazy byte strings and the two text kinds): one call
+/// of that cursor per step and per peek, so each element is read, and each
+/// chunk pulled, exactly when it would be without it. The engines are
+/// instantiated once for all of these kinds instead of once per kind (their
+/// walks cost a call through a pointer per element; the strict kinds, the
+/// character view and the byte string, keep walks of their own).
+class SharedCursor {
+ public:
+  /// Over `c`; `bytes`: its elements are bytes (characters 0-255 only).
+  template <class C>
+  SharedCursor(C c, bool bytes) : c_(std::make_unique<Of<C>>(std::move(c))), bytes_(bytes) {}
+  std::optional<char32_t> step() { return c_->step(); }
+  std::optional<char32_t> peek() const { return c_->peek(); }
+  bool exhausted() const { return c_->exhausted(); }
+  /// Whether every element is a byte.
+  bool bytes() const noexcept { return bytes_; }
+
+ private:
+  struct Cursor {
+    virtual ~Cursor() = default;
+    virtual std::optional<char32_t> step() = 0;
+    virtual std::optional<char32_t> peek() const = 0;
+    virtual bool exhausted() const = 0;
+  };
+  template <class C>
+  struct Of final : Cursor {
+    explicit Of(C c) : c(std::move(c)) {}
+    std::optional<char32_t> step() override { return c.step(); }
+    std::optional<char32_t> peek() const override { return c.peek(); }
+    bool exhausted() const override { return c.exhausted(); }
+    C c;
+  };
+  std::unique_ptr<Cursor> c_;
+  bool bytes_;
+};
+
 inline Input::StringCursor cursorFor(std::u32string_view s) { return Input::StringCursor(s); }
-inline Input::SeqCursor cursorFor(const platform::Seq<char32_t>& s) { return Input::SeqCursor(s); }
 inline Input::BytesCursor cursorFor(const platform::ByteString& s) { return Input::BytesCursor(s); }
-inline Input::LazyBytesCursor cursorFor(const platform::LazyByteString& s) { return Input::LazyBytesCursor(s); }
-inline Input::TextCursor cursorFor(const platform::Text& s) { return Input::TextCursor(s); }
-inline Input::LazyTextCursor cursorFor(const platform::LazyText& s) { return Input::LazyTextCursor(s); }
+inline SharedCursor cursorFor(const platform::Seq<char32_t>& s) { return SharedCursor(Input::SeqCursor(s), false); }
+inline SharedCursor cursorFor(const platform::LazyByteString& s) {
+  return SharedCursor(Input::LazyBytesCursor(s), true);
+}
+inline SharedCursor cursorFor(const platform::Text& s) { return SharedCursor(Input::TextCursor(s), false); }
+inline SharedCursor cursorFor(const platform::LazyText& s) { return SharedCursor(Input::LazyTextCursor(s), false); }
+
+/// Whether the elements a cursor of kind C reads may all be bytes, and
+/// whether those of `cur` are.
+template <class C>
+inline constexpr bool kMaybeBytes = std::is_same_v<C, Input::BytesCursor> || std::is_same_v<C, SharedCursor>;
+template <class C>
+bool readsBytes(const C& cur) noexcept {
+  if constexpr (std::is_same_v<C, SharedCursor>)
+    return cur.bytes();
+  else
+    return std::is_same_v<C, Input::BytesCursor>;
+}
 
 /// The Simple' node that `dt` leads to, deciding every test on the way.
 template <class Decide>

@@ -49,7 +49,7 @@ class Q {
 
   template <class F>
     requires std::is_invocable_r_v<A, const F&, Quasi&>
-  explicit Q(F f) : f_(std::make_shared<const Fn>(std::move(f))) {}
+  explicit Q(F f) : f_(share(Fn(std::move(f)))) {}
 
   /// Runs the computation against the host.
   A run(Quasi& host) const { return (*f_)(host); }
@@ -57,6 +57,9 @@ class Q {
   const Fn& unQ() const { return *f_; }
 
  private:
+  // The shared holder is made per result type, whatever the computation's
+  // own type: a computation costs its std::function alone.
+  static std::shared_ptr<const Fn> share(Fn&& fn) { return std::make_shared<const Fn>(std::move(fn)); }
   std::shared_ptr<const Fn> f_;
 };
 
