@@ -404,7 +404,12 @@ class CaptureCore {
     std::int64_t at;  // offset in the tag array
     Position mask;    // all ones: the write is p + add; zero: add alone
     Position add;
+    friend bool operator==(const AloneWrite&, const AloneWrite&) = default;
   };
+  /// Makes the writes [w, end) into the tag array `arr` at position p.
+  static void write(Position* arr, const AloneWrite* w, const AloneWrite* const end, Position p) {
+    for (; w != end; ++w) arr[w->at] = (p & w->mask) + w->add;
+  }
   struct AloneStep {
     AloneNode* to = nullptr;  // null: not such a step, or not yet worked out
     const AloneWrite* w = nullptr;
@@ -515,9 +520,8 @@ class CaptureCore {
     if (end == std::numeric_limits<Position>::max()) [[unlikely]] {
       apply(a, *n->acceptance);  // raises the successor's error where it is asked for
     } else {
-      Position* arr = reinterpret_cast<Position*>(a.bytes().data());
-      const AloneWrite* w = n->acceptWrites.data();
-      for (const AloneWrite* const wEnd = w + n->acceptWrites.size(); w != wEnd; ++w) arr[w->at] = (end & w->mask) + w->add;
+      const AloneWrite* const w = n->acceptWrites.data();
+      write(reinterpret_cast<Position*>(a.bytes().data()), w, w + n->acceptWrites.size(), end);
     }
     return true;
   }
@@ -725,35 +729,27 @@ class CaptureCore {
     Funnel& f = *from.funnel;
     std::vector<std::pair<std::int64_t, AloneWrite>> last;  // per tag offset, its last write
     for (AloneNode* n = &from; f.length < kFunnelSteps;) {
-      const FlatTable& t = flatTable(*n->node);
-      const Instructions* ins = nullptr;
-      DFA next;
+      // The one step every byte that keeps the attempt alive takes, if any.
+      const AloneStep* same = nullptr;
       bool alike = true;
-      std::vector<bool> seen(t.targets.size());
+      std::vector<bool> seen(n->steps.size());
       for (unsigned b = 0; b < 256 && alike; ++b) {
         const std::size_t k = n->low[b];
         if (seen[k]) continue;
         seen[k] = true;
-        const Transition& tr = *t.targets[k];
-        const DFA d = trans_single(tr);
-        if (d_ids(d).empty()) continue;  // the attempt dies: on no match's path
-        const FlatHow* one = lone(flatHow(tr));
-        if (!one || slot(one->source) != n->slot) {
-          alike = false;
-        } else if (!ins) {
-          ins = one->instructions;
-          next = d;
+        const AloneStep& st = aloneStep(*n, k);
+        if (!st.to) {
+          // The attempt dies: on no match's path; any other step needs the
+          // general walk.
+          alike = d_ids(trans_single(*flatTable(*n->node).targets[k])).empty();
+        } else if (!same) {
+          same = &st;
         } else {
-          alike = d == next && (one->instructions == ins || one->instructions->newPos == ins->newPos);
+          alike = st.to == same->to && std::equal(st.w, st.w + st.writes, same->w, same->w + same->writes);
         }
       }
-      if (!alike || !ins) break;
-      const std::vector<Index>& ids = d_ids(next);
-      const DTSimple* node2 = Common::asSimple(d_dt(next));
-      if (ids.size() != 1 || !node2) break;
-      AloneNode* to = aloneNode(*node2, next);
-      if (!to) break;
-      for (const AloneWrite& w : writesOf(*ins)) {
+      if (!alike || !same) break;
+      for (const AloneWrite& w : std::span<const AloneWrite>(same->w, same->writes)) {
         const AloneWrite at{w.at, w.mask, w.mask ? w.add + f.length : w.add};
         auto it = std::find_if(last.begin(), last.end(), [&](const auto& e) { return e.first == w.at; });
         if (it == last.end())
@@ -762,7 +758,7 @@ class CaptureCore {
           it->second = at;
       }
       ++f.length;
-      n = to;
+      n = same->to;
       f.last = n;
     }
     for (const auto& [at, w] : last) f.writes.push_back(w);
@@ -959,7 +955,7 @@ class CaptureRun : CaptureCore {
         // writes in one go.
         if (const Funnel& f = funnelOf(*n); f.length > 0 && end - p_ >= f.length) {
           const Position p0 = p_;
-          for (const AloneWrite& w : f.writes) arr[w.at] = (p0 & w.mask) + w.add;
+          write(arr, f.writes.data(), f.writes.data() + f.writes.size(), p0);
           cur_.skip(f.length, previous_);
           p_ = p0 + f.length;
           n = f.last;
@@ -1074,10 +1070,8 @@ class CaptureRun : CaptureCore {
       // Locals: the array's stores may alias the tables as far as the
       // compiler knows.
       AloneNode* const to = st->to;
-      const AloneWrite* w = st->w;
-      const AloneWrite* const wEnd = w + st->writes;
       const Position here = p;
-      for (; w != wEnd; ++w) arr[w->at] = (here & w->mask) + w->add;
+      write(arr, st->w, st->w + st->writes, here);
       n = to;
       p = here + 1;
       return true;
@@ -1094,10 +1088,7 @@ class CaptureRun : CaptureCore {
           n->byByte[*q] = st;
         }
         AloneNode* const to = st->to;
-        const AloneWrite* w = st->w;
-        const AloneWrite* const wEnd = w + st->writes;
-        const Position here = p + (q - q0);
-        for (; w != wEnd; ++w) arr[w->at] = (here & w->mask) + w->add;
+        write(arr, st->w, st->w + st->writes, p + (q - q0));
         n = to;
       }
       p += q - q0;
