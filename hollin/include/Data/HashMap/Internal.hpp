@@ -453,19 +453,26 @@ template <class K, class V, class F>
 HashMap<K, V> unsafeInsertWithKey(F&& f, const K& k, const V& v, HashMap<K, V> m) {
   return detail::Trie<K, V>::unsafeInsert(hash(k), k, v, std::move(m), detail::CombineWithKey<K, V, F&>{f, k, v});
 }
-/// The map of the pairs, a later pair of an equal key replacing an earlier
-/// one: the map that inserting them one by one in place leaves, built in one
-/// pass (detail/Bulk.hpp) when the list holds pairs of K and V.
-template <class K, class V, class Pairs>
-HashMap<K, V> fromList(const Pairs& xs) {
-  if constexpr (detail::pairsInPlace<K, V, Pairs>()) {
-    using E = std::remove_cvref_t<decltype(*std::begin(xs))>;
-    return detail::Bulk<K, V, detail::PairElems<K, V, E>>::template build<detail::StoreAsIs>(xs);
+namespace detail {
+/// fromList with each value stored by S (`StoreAsIs`, `StoreForced`): the
+/// map that inserting the pairs one by one in place leaves, built in one
+/// pass (Bulk.hpp) when the list holds pairs of K and V.
+template <class K, class V, class S, class Pairs>
+HashMap<K, V> fromListStoring(const Pairs& xs) {
+  if constexpr (readsInPlace<std::pair<K, V>, Pairs>()) {
+    return Bulk<K, V, PairElems<K, V>>::template build<S>(xs);
   } else {
     HashMap<K, V> acc;
-    for (const auto& [k, v] : xs) acc = unsafeInsert<K, V>(k, v, std::move(acc));
+    for (const auto& [k, v] : xs) acc = Internal::unsafeInsert<K, V>(k, S::store(v), std::move(acc));
     return acc;
   }
+}
+}  // namespace detail
+/// The map of the pairs, a later pair of an equal key replacing an earlier
+/// one (detail::fromListStoring).
+template <class K, class V, class Pairs>
+HashMap<K, V> fromList(const Pairs& xs) {
+  return detail::fromListStoring<K, V, detail::StoreAsIs>(xs);
 }
 template <class K, class V>
 HashMap<K, V> fromList(std::initializer_list<std::pair<K, V>> xs) {

@@ -138,8 +138,7 @@ bool isSubsetOf(const HashSet<A>& a, const HashSet<A>& b) {
 /// range holds elements of type A.
 template <class A, class Xs>
 HashSet<A> fromList(const Xs& xs) {
-  using Ref = decltype(*std::begin(xs));
-  if constexpr (std::is_lvalue_reference_v<Ref> && std::is_same_v<std::remove_cvref_t<Ref>, A>) {
+  if constexpr (HM::detail::readsInPlace<A, Xs>()) {
     return HashSet<A>{HM::detail::Bulk<A, Unit, HM::detail::SetElems<A>>::template build<HM::detail::StoreAsIs>(xs)};
   } else {
     HM::HashMap<A, Unit> acc;

@@ -160,15 +160,7 @@ HashMap<K, V> unsafeInsertWithKey(F&& f, const K& k, const V& v, HashMap<K, V> m
 /// The map of the pairs, each value forced in list order; a later pair wins.
 template <class K, class V, class Pairs>
 HashMap<K, V> fromList(const Pairs& xs) {
-  if constexpr (Internal::detail::pairsInPlace<K, V, Pairs>()) {
-    using E = std::remove_cvref_t<decltype(*std::begin(xs))>;
-    using B = Internal::detail::Bulk<K, V, Internal::detail::PairElems<K, V, E>>;
-    return B::template build<detail::StoreForced>(xs);
-  } else {
-    HashMap<K, V> acc;
-    for (const auto& [k, v] : xs) acc = Internal::unsafeInsert<K, V>(k, detail::forced(v), std::move(acc));
-    return acc;
-  }
+  return Internal::detail::fromListStoring<K, V, detail::StoreForced>(xs);
 }
 template <class K, class V>
 HashMap<K, V> fromList(std::initializer_list<std::pair<K, V>> xs) {

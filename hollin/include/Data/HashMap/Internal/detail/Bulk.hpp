@@ -36,11 +36,11 @@
 namespace Data::HashMap::Internal::detail {
 
 /// Elements of a list of pairs (key first, value second).
-template <class K, class V, class E>
+template <class K, class V>
 struct PairElems {
-  using Elem = E;
-  static const K& key(const E& e) noexcept { return e.first; }
-  static const V& value(const E& e) noexcept { return e.second; }
+  using Elem = std::pair<K, V>;
+  static const K& key(const Elem& e) noexcept { return e.first; }
+  static const V& value(const Elem& e) noexcept { return e.second; }
 };
 
 /// Elements of a list of set elements: each is a key bound to the unit.
@@ -52,12 +52,12 @@ struct SetElems {
 };
 
 /// Whether the bulk builder can read the elements of xs in place: the range
-/// yields references to `std::pair<K, V>` (other ranges go through the
-/// insertions, which convert each element).
-template <class K, class V, class Pairs>
-constexpr bool pairsInPlace() {
-  using Ref = decltype(*std::begin(std::declval<const Pairs&>()));
-  return std::is_lvalue_reference_v<Ref> && std::is_same_v<std::remove_cvref_t<Ref>, std::pair<K, V>>;
+/// yields references to elements of exactly type E (other ranges go through
+/// the insertions, which convert each element).
+template <class E, class Xs>
+constexpr bool readsInPlace() {
+  using Ref = decltype(*std::begin(std::declval<const Xs&>()));
+  return std::is_lvalue_reference_v<Ref> && std::is_same_v<std::remove_cvref_t<Ref>, E>;
 }
 
 template <class K, class V, class Elems>
