@@ -217,6 +217,54 @@ TEST(Trie, LookupThroughEveryKindOfNode) {
   }
 }
 
+// The top of a large map is `Full` nodes without inline leaves, which the
+// lookup runs down by their header word alone; below them it reads branches
+// of both kinds as usual.
+TEST(Trie, LookupDownFullNodesWithoutInlineLeaves) {
+  std::vector<HK> keys;
+  int id = 0;
+  for (std::uint64_t i = 0; i < 32; ++i) {
+    if (i == 7) {  // a collision straight under the root
+      keys.push_back(key(id++, 7));
+      keys.push_back(key(id++, 7));
+      continue;
+    }
+    for (std::uint64_t j = 0; j < 32; ++j) {
+      if (i == 9) {  // a Full node of inline leaves
+        keys.push_back(key(id++, i | j << 5));
+        continue;
+      }
+      for (std::uint64_t l = 0; l < 2; ++l) keys.push_back(key(id++, i | j << 5 | l << 10));
+    }
+  }
+  for (const Map& m : {build(keys), bulk(keys)}) {
+    ASSERT_EQ(m.kind(), H::Kind::Full);
+    const Map& a = m.children()[0];
+    ASSERT_EQ(a.kind(), H::Kind::Full);
+    EXPECT_EQ(shape(a.children()[3]), "B3(L" + std::to_string(2 * 3) + ",L" + std::to_string(2 * 3 + 1) + ")");
+    EXPECT_EQ(m.children()[7].kind(), H::Kind::Collision);
+    EXPECT_EQ(m.children()[9].kind(), H::Kind::Full);
+    for (const HK& k : keys) {
+      SCOPED_TRACE(k.id);
+      const std::int64_t* v = H::lookupRaw(k, m);
+      ASSERT_NE(v, nullptr);
+      EXPECT_EQ(*v, k.id);
+    }
+    const std::vector<HK> misses = {
+        key(-1, 0 | 3 << 5 | 2 << 10),           // a sub-key not there, two plain levels down
+        key(-2, 0 | 3 << 5 | 1ULL << 40),        // an inline leaf there, of another hash
+        key(-3, 7 | 1 << 5),                     // the collision's place, another hash
+        key(-4, 7),                              // the collision's hash, another key
+        key(-5, 9 | 4 << 5 | 1ULL << 50),        // an inline leaf of the Full node, another hash
+        key(-6, 31 | 31 << 5 | 1 << 10 | 1 << 15),  // the last place of every level
+    };
+    for (const HK& k : misses) {
+      SCOPED_TRACE(k.id);
+      EXPECT_EQ(H::lookupRaw(k, m), nullptr);
+    }
+  }
+}
+
 TEST(Trie, ErrorsCarryTheirCallSites) {
   Map e;
   try {

@@ -49,6 +49,8 @@ struct Header {
                         // an inline leaf's distance to its branch in words
 };
 static_assert(sizeof(Header) == 8);
+// The lookup reads kind, spare byte and count as one little-endian word.
+static_assert(offsetof(Header, kind) == 4 && offsetof(Header, spare) == 5 && offsetof(Header, count) == 6);
 
 /// The one `Empty` node, shared by maps of every type; never counted.
 HOLLIN_API extern constinit Header emptyNode;

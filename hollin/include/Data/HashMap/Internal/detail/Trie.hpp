@@ -730,16 +730,19 @@ struct Trie {
 /// processor overlaps the lookups of such a loop as far as each one is short
 /// and its branches are predicted.
 ///
-/// A level reads the node's kind (a branch of either kind, or the end of the
-/// walk: no child's kind is tested twice), tests the key's bit in the
-/// inline-leaf map (an inline leaf ends the walk), then goes down to the
-/// child's handle: under a `Full` node its place is the sub-key itself (the
-/// test of the kind is predicted, so the handle is read without waiting for
-/// the node's bitmap), under a sparse node the count of the bitmap's bits
-/// below, after the test that the bit is there. Each node reached is asked
-/// for beyond its header line at once (`prefetchBody`). A leaf is tested by
-/// its hash first, then its key; a collision node is the one rare path, out
-/// of line.
+/// The walk first runs down the top of the map, where a large map's nodes
+/// are `Full` without inline leaves: one word of a node's header says so,
+/// and the child's place is the sub-key itself, so such a level costs a
+/// compare and a load. Fewer instructions per lookup let the processor keep
+/// more lookups of a loop in flight while they wait on memory. The first
+/// node below is asked for beyond its header line at once (`prefetchBody`).
+/// From there a level reads the node's kind (a branch of either kind, or the
+/// end of the walk), tests the key's bit in the inline-leaf map (an inline
+/// leaf ends the walk), then goes down to the child's handle: under a `Full`
+/// node its place is the sub-key, under a sparse node the count of the
+/// bitmap's bits below, after the test that the bit is there. A leaf is
+/// tested by its hash first, then its key; a collision node is the one rare
+/// path, out of line.
 template <class K, class V>
 struct Lookup {
   using M = HashMap<K, V>;
@@ -774,10 +777,11 @@ struct Lookup {
     __builtin_prefetch(reinterpret_cast<const void*>(a + 128));
   }
 
-  /// The inline leaf of bit `bit` of the branch p, whose inline-leaf map is inl.
-  static const LeafNode* inlineLeafAt(const char* p, std::uint32_t inl, std::uint32_t bit) noexcept {
+  /// The inline leaf of bit `bit` of the branch p, whose bitmap is b and
+  /// inline-leaf map inl.
+  static const LeafNode* inlineLeafAt(const char* p, std::uint32_t b, std::uint32_t inl, std::uint32_t bit) noexcept {
     return reinterpret_cast<const LeafNode*>(
-        p + M::childrenOffset + sizeof(M) * static_cast<unsigned>(std::popcount(u32At(p, M::bitmapOffset))) +
+        p + M::childrenOffset + sizeof(M) * static_cast<unsigned>(std::popcount(b)) +
         sizeof(LeafNode) * static_cast<unsigned>(std::popcount(inl & (bit - 1))));
   }
   static LookupPos<V> atLeaf(Hash h, const K& k, const LeafNode* l) {
@@ -785,9 +789,22 @@ struct Lookup {
     return {nullptr, 0};
   }
 
+  /// The word after a header's count of references (kind, spare byte,
+  /// count) of a `Full` node without inline leaves.
+  static constexpr std::size_t kindWordOffset = offsetof(Header, kind);
+  static constexpr std::uint32_t plainFull = static_cast<std::uint32_t>(Kind::Full);
+  static_assert(std::endian::native == std::endian::little, "the kind is the word's low byte");
+
   static LookupPos<V> find(Hash h, const K& k, const M& m) {
     const char* p = reinterpret_cast<const char*>(m.node());
     Hash hs = h;  // the hash shifted to the current level
+    // The top of a large map: `Full` nodes without inline leaves, where the
+    // sub-key is the child's place and one word of the header tells all.
+    while (u32At(p, kindWordOffset) == plainFull) {
+      p = childAt(p, static_cast<unsigned>(hs & 31));
+      hs >>= bitsPerSubkey;
+    }
+    prefetchBody(p);
     for (;;) {
       std::uint32_t bit = 1u << (hs & 31);
       unsigned i;
@@ -795,22 +812,21 @@ struct Lookup {
       if (kind == Kind::Full) {
         if constexpr (T::inlineLeaves) {
           std::uint32_t inl = u32At(p, M::inlineMapOffset);
-          if (inl & bit) return atLeaf(h, k, inlineLeafAt(p, inl, bit));
+          if (inl & bit) return atLeaf(h, k, inlineLeafAt(p, fullNodeMask, inl, bit));
         }
         i = static_cast<unsigned>(hs & 31);
       } else if (kind == Kind::BitmapIndexed) {
+        std::uint32_t b = u32At(p, M::bitmapOffset);
         if constexpr (T::inlineLeaves) {
           std::uint32_t inl = u32At(p, M::inlineMapOffset);
-          if (inl & bit) return atLeaf(h, k, inlineLeafAt(p, inl, bit));
+          if (inl & bit) return atLeaf(h, k, inlineLeafAt(p, b, inl, bit));
         }
-        std::uint32_t b = u32At(p, M::bitmapOffset);
         if (!(b & bit)) return {nullptr, 0};
         i = static_cast<unsigned>(std::popcount(b & (bit - 1)));
       } else {
         return atNode(h, k, p);
       }
       p = childAt(p, i);
-      prefetchBody(p);
       hs >>= bitsPerSubkey;
     }
   }
