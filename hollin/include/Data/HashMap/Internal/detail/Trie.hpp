@@ -809,13 +809,7 @@ struct Lookup {
       std::uint32_t bit = 1u << (hs & 31);
       unsigned i;
       Kind kind = kindOf(p);
-      if (kind == Kind::Full) {
-        if constexpr (T::inlineLeaves) {
-          std::uint32_t inl = u32At(p, M::inlineMapOffset);
-          if (inl & bit) return atLeaf(h, k, inlineLeafAt(p, fullNodeMask, inl, bit));
-        }
-        i = static_cast<unsigned>(hs & 31);
-      } else if (kind == Kind::BitmapIndexed) {
+      if (kind == Kind::BitmapIndexed) [[likely]] {
         std::uint32_t b = u32At(p, M::bitmapOffset);
         if constexpr (T::inlineLeaves) {
           std::uint32_t inl = u32At(p, M::inlineMapOffset);
@@ -823,6 +817,12 @@ struct Lookup {
         }
         if (!(b & bit)) return {nullptr, 0};
         i = static_cast<unsigned>(std::popcount(b & (bit - 1)));
+      } else if (kind == Kind::Full) {
+        if constexpr (T::inlineLeaves) {
+          std::uint32_t inl = u32At(p, M::inlineMapOffset);
+          if (inl & bit) return atLeaf(h, k, inlineLeafAt(p, fullNodeMask, inl, bit));
+        }
+        i = static_cast<unsigned>(hs & 31);
       } else {
         return atNode(h, k, p);
       }
