@@ -263,6 +263,18 @@ TEST(Trie, LookupDownFullNodesWithoutInlineLeaves) {
       EXPECT_EQ(H::lookupRaw(k, m), nullptr);
     }
   }
+  // Records too large to be inline: a `Full` node's leaves are nodes of
+  // their own, so the walk from the top ends at a leaf or a collision.
+  using Wide = H::HashMap<HK, std::string>;
+  Wide w;
+  for (int i = 0; i < 32; ++i) w = H::insert(key(i), std::to_string(i), w);
+  w = H::insert(key(40, 7), std::string("40"), w);
+  ASSERT_EQ(w.kind(), H::Kind::Full);
+  EXPECT_EQ(w.children()[3].kind(), H::Kind::Leaf);
+  EXPECT_EQ(w.children()[7].kind(), H::Kind::Collision);
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(H::lookup(key(i), w), std::optional<std::string>(std::to_string(i))) << i;
+  EXPECT_EQ(H::lookup(key(40, 7), w), std::optional<std::string>("40"));
+  for (const HK& k : {key(-1, 3 | 1 << 5), key(-2, 7), key(-3, 7 | 1 << 5)}) EXPECT_EQ(H::lookup(k, w), std::nullopt) << k.id;
 }
 
 TEST(Trie, ErrorsCarryTheirCallSites) {
