@@ -735,7 +735,8 @@ struct Trie {
 /// and the child's place is the sub-key itself, so such a level costs a
 /// compare and a load. Fewer instructions per lookup let the processor keep
 /// more lookups of a loop in flight while they wait on memory. The first
-/// node below is asked for beyond its header line at once (`prefetchBody`).
+/// node below is asked for beyond its header line at once, two lines
+/// (`prefetchBody`), and each node after it one line (`prefetchNext`).
 /// From there a level reads the node's kind (a branch of either kind, or the
 /// end of the walk), tests the key's bit in the inline-leaf map (an inline
 /// leaf ends the walk), then goes down to the child's handle: under a `Full`
@@ -775,6 +776,12 @@ struct Lookup {
     auto a = reinterpret_cast<std::uintptr_t>(p);
     __builtin_prefetch(reinterpret_cast<const void*>(a + 64));
     __builtin_prefetch(reinterpret_cast<const void*>(a + 128));
+  }
+
+  /// Asks for the cache line after the one holding p's header: below the
+  /// first sparse node, nodes are small, and their leaves mostly end there.
+  [[gnu::always_inline]] static void prefetchNext(const char* p) noexcept {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + 64));
   }
 
   /// The inline leaf of bit `bit` of the branch p, whose bitmap is b and
@@ -827,6 +834,7 @@ struct Lookup {
         return atNode(h, k, p);
       }
       p = childAt(p, i);
+      prefetchNext(p);
       hs >>= bitsPerSubkey;
     }
   }
