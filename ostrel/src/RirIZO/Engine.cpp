@@ -923,19 +923,20 @@ class CaptureRun : CaptureCore {
   const TagArray& groupsOf(Position start, Position end) {
     skipTo(start);
     if constexpr (detail::kMaybeBytes<C>) {
-      if (!detail::readsBytes(cur_)) {
-      } else if (probes_ == kProbes) {
-        if (const SpanSummary* sum = summaryAt(); sum && end < std::numeric_limits<Position>::max()) {
-          // Only the tags the group table reads are set: they are all the
-          // callers read.
-          Position* arr = reinterpret_cast<Position*>(aloneArray_.bytes().data());
-          for (const SpanWrite& w : sum->writes) arr[w.at] = (start & w.ofStart) + (end & w.ofEnd) + w.add;
-          return aloneArray_;
+      if (detail::readsBytes(cur_)) {
+        if (probes_ == kProbes) {
+          if (const SpanSummary* sum = summaryAt(); sum && end < std::numeric_limits<Position>::max()) {
+            // Only the tags the group table reads are set: they are all the
+            // callers read.
+            Position* arr = reinterpret_cast<Position*>(aloneArray_.bytes().data());
+            for (const SpanWrite& w : sum->writes) arr[w.at] = (start & w.ofStart) + (end & w.ofEnd) + w.add;
+            return aloneArray_;
+          }
+        } else if (probes_ < kProbes) {
+          const TagArray& g = walkedGroups(end);
+          probe(g, start, end);
+          return g;
         }
-      } else if (probes_ < kProbes) {
-        const TagArray& g = walkedGroups(end);
-        probe(g, start, end);
-        return g;
       }
     }
     return walkedGroups(end);

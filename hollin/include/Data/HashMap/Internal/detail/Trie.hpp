@@ -85,6 +85,11 @@ struct Trie {
   static const R* recs(const M& t) noexcept { return t.records().data(); }
   static const M* childAt(const M& t, int i) noexcept { return t.childPtr(M::childrenOffset) + i; }
   static void detach(M& m) noexcept { m.p_ = &emptyNode; }
+  /// Where the inline leaves of the branch p of n children begin: after its
+  /// handles.
+  static char* cells(const Header* p, std::size_t n) noexcept {
+    return const_cast<char*>(reinterpret_cast<const char*>(p)) + M::childrenOffset + sizeof(M) * n;
+  }
 
   /// Whether c, a child handle of the branch p of n children, is one of p's
   /// inline leaves.
@@ -92,7 +97,7 @@ struct Trie {
     if constexpr (!inlineLeaves) {
       return false;
     } else {
-      const char* base = reinterpret_cast<const char*>(p) + M::childrenOffset + sizeof(M) * n;
+      const char* base = cells(p, n);
       const char* q = reinterpret_cast<const char*>(c.node());
       return q >= base && q < base + sizeof(LeafNode) * p->count;
     }
@@ -111,7 +116,7 @@ struct Trie {
     if (!inlineLeaves) return inl == 0;
     std::size_t n = t.children().size();
     const M* a = childAt(t, 0);
-    const char* base = t.bytes() + M::childrenOffset + sizeof(M) * n;
+    const char* base = cells(p, n);
     int c = 0, j = 0;
     for (Bitmap rest = b; rest; rest &= rest - 1, ++j) {
       if (!(inl & (rest & (~rest + 1)))) {
@@ -171,7 +176,7 @@ struct Trie {
   static void dropInline(Header* p, int n, Bitmap bit) noexcept {
     std::uint32_t& inl = inlineMap(p);
     Bitmap b = *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<char*>(p) + M::bitmapOffset);
-    char* base = reinterpret_cast<char*>(p) + M::childrenOffset + sizeof(M) * n;
+    char* base = cells(p, n);
     int gone = std::popcount(inl & static_cast<std::uint32_t>(bit - 1));
     inl &= ~static_cast<std::uint32_t>(bit);
     for (int c = gone + 1; c < p->count; ++c) {
@@ -645,8 +650,8 @@ struct Trie {
     const char* ob = reinterpret_cast<const char*>(old);
     *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset) = static_cast<std::uint32_t>(nb);
     inlineMap(p) = ninl;
-    const char* oc = ob + M::childrenOffset + sizeof(M) * n;
-    char* nc = pb + M::childrenOffset + sizeof(M) * (n + 1);
+    const char* oc = cells(old, n);
+    char* nc = cells(p, n + 1);
     int ci = std::popcount(inl & static_cast<std::uint32_t>(bit - 1));
     std::memcpy(static_cast<void*>(nc), oc, sizeof(LeafNode) * ci);
     putLeaf(p, nc + sizeof(LeafNode) * ci, c.hash(), c.leaf());
@@ -767,29 +772,27 @@ struct Lookup {
   }
   static Kind kindOf(const char* p) noexcept { return reinterpret_cast<const Header*>(p)->kind; }
 
-  /// Asks for the two cache lines after the one holding p's header: a
-  /// sparse node's handles and its first inline leaves, which the walk reads
-  /// after the header, so that in a map larger than the caches the reads of
-  /// a level overlap instead of following one another. A prefetch never
-  /// faults, so past the end of a small node it costs only the request.
-  [[gnu::always_inline]] static void prefetchBody(const char* p) noexcept {
-    auto a = reinterpret_cast<std::uintptr_t>(p);
-    __builtin_prefetch(reinterpret_cast<const void*>(a + 64));
-    __builtin_prefetch(reinterpret_cast<const void*>(a + 128));
-  }
-
   /// Asks for the cache line after the one holding p's header: below the
   /// first sparse node, nodes are small, and their leaves mostly end there.
   [[gnu::always_inline]] static void prefetchNext(const char* p) noexcept {
     __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + 64));
   }
 
+  /// Asks for the two cache lines after the one holding p's header: a
+  /// sparse node's handles and its first inline leaves, which the walk reads
+  /// after the header, so that in a map larger than the caches the reads of
+  /// a level overlap instead of following one another. A prefetch never
+  /// faults, so past the end of a small node it costs only the request.
+  [[gnu::always_inline]] static void prefetchBody(const char* p) noexcept {
+    prefetchNext(p);
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + 128));
+  }
+
   /// The inline leaf of bit `bit` of the branch p, whose bitmap is b and
   /// inline-leaf map inl.
   static const LeafNode* inlineLeafAt(const char* p, std::uint32_t b, std::uint32_t inl, std::uint32_t bit) noexcept {
-    return reinterpret_cast<const LeafNode*>(
-        p + M::childrenOffset + sizeof(M) * static_cast<unsigned>(std::popcount(b)) +
-        sizeof(LeafNode) * static_cast<unsigned>(std::popcount(inl & (bit - 1))));
+    return reinterpret_cast<const LeafNode*>(T::cells(reinterpret_cast<const Header*>(p), std::popcount(b)) +
+                                             sizeof(LeafNode) * static_cast<unsigned>(std::popcount(inl & (bit - 1))));
   }
   static LookupPos<V> atLeaf(Hash h, const K& k, const LeafNode* l) {
     if (l->hash == h && k == l->rec.key) return {&l->rec.value, -1};
