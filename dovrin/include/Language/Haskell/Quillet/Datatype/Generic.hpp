@@ -51,6 +51,10 @@ DOVRIN_GENERIC_TYPES(DOVRIN_GENERIC_VIEW)
 
 namespace Language::Haskell::Quillet::Datatype::Generic {
 
+using platform::generic::Prod;
+using platform::generic::Sum;
+using platform::generic::U1;
+
 /// The run-time representation of a record.
 template <class T>
 using Rep = Syntax::Generic::Rep<T>;
