@@ -188,16 +188,13 @@ class Substituter {
         continue;
       }
       std::size_t plan = kNoPlan;
-      std::vector<Scope*> scopes(ch.types.size(), t.scope);
-      if (ch.quantifier) {
-        plan = planBinders(x, t.scope);
-        const BinderPlan& p = plans_[plan];
-        std::size_t i = 0;
-        for (; i < p.kindScopes.size(); ++i) scopes[i] = p.kindScopes[i];
-        for (; i < scopes.size(); ++i) scopes[i] = p.inner;
-      }
+      if (ch.quantifier) plan = planBinders(x, t.scope);
       stack_.push_back({Task::Build, &x, nullptr, plan});
-      for (std::size_t i = ch.types.size(); i-- > 0;) stack_.push_back({Task::Visit, ch.types[i], scopes[i], 0});
+      const BinderPlan* p = plan == kNoPlan ? nullptr : &plans_[plan];
+      for (std::size_t i = ch.types.size(); i-- > 0;) {
+        Scope* sc = !p ? t.scope : i < p->kindScopes.size() ? p->kindScopes[i] : p->inner;
+        stack_.push_back({Task::Visit, ch.types[i], sc, 0});
+      }
     }
     Type r = std::move(results_.back());
     results_.pop_back();
@@ -323,10 +320,14 @@ class Substituter {
   }
 
   void build(const Type& x, std::size_t plan) {
-    Children ch;
+    Children& ch = buildChildren_;
     childrenOf(x, ch);
+    if (plan == kNoPlan) {
+      buildSimple(x, ch);
+      return;
+    }
     std::vector<Type> r = take(ch.types.size());
-    if (plan != kNoPlan) {
+    {
       const BinderPlan& p = plans_[plan];
       const std::size_t nk = p.kindScopes.size();
       std::vector<Type> kinds(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(nk));
@@ -347,37 +348,37 @@ class Substituter {
         }
         results_.push_back(S::ForallVisT{std::move(bs), std::move(r.back())});
       }
-      return;
     }
-    if (same(r, ch.types)) {
-      results_.push_back(x);
-      return;
-    }
-    if (x.is<S::AppT>()) {
-      results_.push_back(S::AppT{std::move(r[0]), std::move(r[1])});
-    } else if (x.is<S::AppKindT>()) {
-      results_.push_back(S::AppKindT{std::move(r[0]), std::move(r[1])});
-    } else if (x.is<S::SigT>()) {
-      results_.push_back(S::SigT{std::move(r[0]), std::move(r[1])});
-    } else if (const auto* i = x.as<S::InfixT>()) {
-      results_.push_back(S::InfixT{std::move(r[0]), i->op, std::move(r[1])});
-    } else if (const auto* u = x.as<S::UInfixT>()) {
-      results_.push_back(S::UInfixT{std::move(r[0]), u->op, std::move(r[1])});
-    } else if (const auto* pi = x.as<S::PromotedInfixT>()) {
-      results_.push_back(S::PromotedInfixT{std::move(r[0]), pi->op, std::move(r[1])});
-    } else if (const auto* pu = x.as<S::PromotedUInfixT>()) {
-      results_.push_back(S::PromotedUInfixT{std::move(r[0]), pu->op, std::move(r[1])});
-    } else if (x.is<S::ParensT>()) {
-      results_.push_back(S::ParensT{std::move(r[0])});
-    } else {
-      results_.push_back(S::ImplicitParamT{x.as<S::ImplicitParamT>()->name, std::move(r[0])});
-    }
+  }
+
+  /// A node of one or two type children, from their results on top.
+  void buildSimple(const Type& x, const Children& ch) {
+    const std::size_t n = ch.types.size();
+    const Type* r = &results_[results_.size() - n];  // the children's results, in order
+    bool same = true;
+    for (std::size_t i = 0; i < n; ++i) same = same && r[i].node() == ch.types[i]->node();
+    Type built = same ? x : rebuild(x, r);
+    results_.erase(results_.end() - static_cast<std::ptrdiff_t>(n), results_.end());
+    results_.push_back(std::move(built));
+  }
+
+  static Type rebuild(const Type& x, const Type* r) {
+    if (x.is<S::AppT>()) return S::AppT{r[0], r[1]};
+    if (x.is<S::AppKindT>()) return S::AppKindT{r[0], r[1]};
+    if (x.is<S::SigT>()) return S::SigT{r[0], r[1]};
+    if (const auto* i = x.as<S::InfixT>()) return S::InfixT{r[0], i->op, r[1]};
+    if (const auto* u = x.as<S::UInfixT>()) return S::UInfixT{r[0], u->op, r[1]};
+    if (const auto* pi = x.as<S::PromotedInfixT>()) return S::PromotedInfixT{r[0], pi->op, r[1]};
+    if (const auto* pu = x.as<S::PromotedUInfixT>()) return S::PromotedUInfixT{r[0], pu->op, r[1]};
+    if (x.is<S::ParensT>()) return S::ParensT{r[0]};
+    return S::ImplicitParamT{x.as<S::ImplicitParamT>()->name, r[0]};
   }
 
   std::deque<Scope> scopes_;
   std::deque<BinderPlan> plans_;
   std::vector<Task> stack_;
   std::vector<Type> results_;
+  Children buildChildren_;
   Scope* top_ = nullptr;
 };
 

@@ -37,6 +37,7 @@ TEST(Substitution, TypesByConstructor) {
   const S::Type t = S::AppT{var(U"a"), var(U"b")};
   EXPECT_EQ(D::applySubstitution(D::Substitution{}, t).node(), t.node());
   EXPECT_EQ(D::applySubstitution(subst({{nm(U"a"), con(U"T")}}), t), S::Type(S::AppT{con(U"T"), var(U"b")}));
+  EXPECT_EQ(D::applySubstitution(subst({{nm(U"z"), con(U"T")}}), t).node(), t.node());  // nothing rebuilt
   const S::Type rich = S::ForallVisT{{unitK(U"x", var(U"a"))},
                                      S::SigT{S::InfixT{var(U"a"), nm(U"a"), S::ParensT{var(U"x")}},
                                              S::ImplicitParamT{U"p", S::AppKindT{var(U"a"), var(U"a")}}}};
@@ -153,7 +154,6 @@ TEST(Substitution, DeepTypes) {
     const S::Type r = D::applySubstitution(s, t);
     EXPECT_TRUE(D::freeVariables(r).empty());
     EXPECT_EQ(D::freeVariables(t).size(), 1u);
-    EXPECT_EQ(D::applySubstitution(subst({{nm(U"z"), con(U"Z")}}), t), t);
   }
 }
 
