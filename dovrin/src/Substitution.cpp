@@ -40,6 +40,14 @@ struct Children {
   bool quantifier = false;
 };
 
+/// The two operands of an infix form C (the operator name is no variable).
+template <class C>
+bool infixChildren(const Type& t, Children& out) {
+  const auto* i = t.as<C>();
+  if (i) out.types = {&i->left, &i->right};
+  return i != nullptr;
+}
+
 void childrenOf(const Type& t, Children& out) {
   out.types.clear();
   out.binds.clear();
@@ -59,14 +67,8 @@ void childrenOf(const Type& t, Children& out) {
     out.types = {&k->type, &k->kind};
   } else if (const auto* s = t.as<S::SigT>()) {
     out.types = {&s->type, &s->kind};
-  } else if (const auto* i = t.as<S::InfixT>()) {
-    out.types = {&i->left, &i->right};
-  } else if (const auto* u = t.as<S::UInfixT>()) {
-    out.types = {&u->left, &u->right};
-  } else if (const auto* pi = t.as<S::PromotedInfixT>()) {
-    out.types = {&pi->left, &pi->right};
-  } else if (const auto* pu = t.as<S::PromotedUInfixT>()) {
-    out.types = {&pu->left, &pu->right};
+  } else if (infixChildren<S::InfixT>(t, out) || infixChildren<S::UInfixT>(t, out) ||
+             infixChildren<S::PromotedInfixT>(t, out) || infixChildren<S::PromotedUInfixT>(t, out)) {
   } else if (const auto* p = t.as<S::ParensT>()) {
     out.types = {&p->type};
   } else if (const auto* ip = t.as<S::ImplicitParamT>()) {
@@ -362,14 +364,21 @@ class Substituter {
     results_.push_back(std::move(built));
   }
 
+  template <class C>
+  static std::optional<Type> rebuildInfix(const Type& x, const Type* r) {
+    const auto* i = x.as<C>();
+    if (!i) return std::nullopt;
+    return Type(C{r[0], i->op, r[1]});
+  }
+
   static Type rebuild(const Type& x, const Type* r) {
     if (x.is<S::AppT>()) return S::AppT{r[0], r[1]};
     if (x.is<S::AppKindT>()) return S::AppKindT{r[0], r[1]};
     if (x.is<S::SigT>()) return S::SigT{r[0], r[1]};
-    if (const auto* i = x.as<S::InfixT>()) return S::InfixT{r[0], i->op, r[1]};
-    if (const auto* u = x.as<S::UInfixT>()) return S::UInfixT{r[0], u->op, r[1]};
-    if (const auto* pi = x.as<S::PromotedInfixT>()) return S::PromotedInfixT{r[0], pi->op, r[1]};
-    if (const auto* pu = x.as<S::PromotedUInfixT>()) return S::PromotedUInfixT{r[0], pu->op, r[1]};
+    if (auto i = rebuildInfix<S::InfixT>(x, r)) return *i;
+    if (auto i = rebuildInfix<S::UInfixT>(x, r)) return *i;
+    if (auto i = rebuildInfix<S::PromotedInfixT>(x, r)) return *i;
+    if (auto i = rebuildInfix<S::PromotedUInfixT>(x, r)) return *i;
     if (x.is<S::ParensT>()) return S::ParensT{r[0]};
     return S::ImplicitParamT{x.as<S::ImplicitParamT>()->name, r[0]};
   }
