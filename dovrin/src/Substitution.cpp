@@ -203,13 +203,12 @@ class Substituter {
     return r;
   }
 
-  Scope* top() const { return top_; }
+
+ private:
   Scope* scope(Substitution m) {
     scopes_.push_back(Scope{std::move(m), std::nullopt});
     return &scopes_.back();
   }
-
- private:
   static constexpr std::size_t kNoPlan = static_cast<std::size_t>(-1);
   struct Task {
     enum Kind : std::uint8_t { Visit, Build } kind;
