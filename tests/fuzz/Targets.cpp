@@ -180,6 +180,24 @@ void uriText(std::string_view bytes) {
   (void)U::normalizePathSegments(text);
 }
 
+// Two URIs, the target before the first newline and the base after it:
+// the relative reference of a target of the base's scheme and authority,
+// with a path that begins with "/" and holds no dot segments, resolves back
+// to the target.
+void uriRelative(std::string_view bytes) {
+  namespace U = Network::URI;
+  const std::size_t cut = bytes.find('\n');
+  if (cut == std::string_view::npos) return;
+  const std::optional<U::URI> target = U::parseURI(bytes.substr(0, cut)), base = U::parseURI(bytes.substr(cut + 1));
+  if (!target || !base) return;
+  const U::URI r = U::relativeFrom(*target, *base);
+  const U::URI back = U::relativeTo(r, *base);
+  const std::u32string& path = target->uriPath;
+  if (target->uriScheme == base->uriScheme && target->uriAuthority == base->uriAuthority && !path.empty() &&
+      path.front() == U'/' && U::removeDotSegments(path) == path && !(back == *target))
+    __builtin_trap();
+}
+
 }  // namespace
 
 const std::vector<Target>& targets() {
@@ -187,6 +205,7 @@ const std::vector<Target>& targets() {
       {"read_values", &readValues}, {"read_arrays", &readArrays}, {"lex", &lexText},
       {"names", &names},            {"numbers", &numbers},           {"regex_pattern", &regexPattern},
       {"uri", &uriText},
+      {"uri_relative", &uriRelative},
   };
   return all;
 }
