@@ -97,9 +97,8 @@ set(SUITE_CONFIG_IN "${CMAKE_CURRENT_LIST_DIR}/SuiteConfig.cmake.in")
 # translation unit (the headers are parsed and the shared templates
 # instantiated once per batch): file-local names (anonymous namespaces,
 # static functions, macros) must not clash between the sources of a library.
-# UNITY_BATCH sets a smaller batch for a library whose sources are heavy
-# (docs/building.md: no object above 120 s); UNITY_EXCLUDE lists the sources
-# compiled on their own.
+# UNITY_BATCH sets the library's own batch size (docs/building.md: no object
+# above 120 s); UNITY_EXCLUDE lists the sources compiled on their own.
 function(suite_library name)
   cmake_parse_arguments(A "" "UNITY_BATCH" "SOURCES;DEPENDS;LINKS;PACKAGES;UMBRELLA;UNITY_EXCLUDE" ${ARGN})
   add_library(${name} SHARED ${A_SOURCES})
@@ -158,12 +157,11 @@ function(suite_library name)
   install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${name}.pc" DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endfunction()
 
-# The batch size of a target: its own where it asks for a smaller one than
-# the build's; a build of smaller batches, or of one unit per target (0, the
-# check that test files are batch-safe), keeps its own.
+# The batch size of a target: its own where it gives one, except in a build
+# of one unit per target (0, the check that test files are batch-safe).
 function(_suite_batch out build own)
   set(b ${build})
-  if(own AND b GREATER 0 AND own LESS b)
+  if(own AND b GREATER 0)
     set(b ${own})
   endif()
   set(${out} ${b} PARENT_SCOPE)
@@ -201,9 +199,9 @@ endfunction()
 # sources. UNITY compiles the sources in batches of SUITE_TEST_UNITY_BATCH,
 # each batch one translation unit, like a library's sources (when
 # SUITE_UNITY is on): the test files' file-local names, namespace aliases,
-# using-directives and macros must then not clash; UNITY_BATCH sets a
-# smaller batch for heavy test files, UNITY_EXCLUDE lists the sources
-# compiled on their own.
+# using-directives and macros must then not clash; UNITY_BATCH sets the
+# executable's own batch size, UNITY_EXCLUDE lists the sources compiled on
+# their own.
 function(suite_test name)
   if(NOT SUITE_TESTS)
     return()
