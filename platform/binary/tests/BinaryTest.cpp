@@ -92,6 +92,25 @@ TEST(Binary, OtherLayouts) {
   roundTrips(std::vector<std::int8_t>{}, hex("00 00 00 00 00 00 00 00"));
 }
 
+// Tuples and pairs holding each standard-library type the form supports
+// (their lookups see namespace std).
+TEST(Binary, TuplesAndPairsOfStandardTypes) {
+  roundTrips(std::tuple<std::int8_t, std::optional<bool>>(-1, true), hex("FF 01 01"));
+  roundTrips(std::tuple<std::optional<bool>, std::int8_t>(std::nullopt, 2), hex("00 02"));
+  roundTrips(std::tuple<std::vector<std::int8_t>, std::u32string>({3}, U"a"),
+             hex("00 00 00 00 00 00 00 01 03 00 00 00 00 00 00 00 01 61"));
+  roundTrips(std::tuple<std::pair<bool, bool>, std::tuple<std::int16_t>>({true, false}, {std::int16_t(5)}),
+             hex("01 00 00 05"));
+  roundTrips(std::pair<std::optional<std::int8_t>, std::u32string>(std::int8_t(4), U""),
+             hex("01 04 00 00 00 00 00 00 00 00"));
+  roundTrips(std::pair<std::vector<bool>, std::tuple<bool, std::optional<Unit>>>({false}, {true, unit}),
+             hex("00 00 00 00 00 00 00 01 00 01 01"));
+  roundTrips(std::pair<std::tuple<>, std::pair<std::uint8_t, std::u32string>>({}, {7, U"b"}),
+             hex("07 00 00 00 00 00 00 00 01 62"));
+  roundTrips(std::vector<std::tuple<std::int8_t, std::optional<bool>>>{{1, std::nullopt}, {2, false}},
+             hex("00 00 00 00 00 00 00 02 01 00 02 01 00"));
+}
+
 TEST(Binary, BadInputFailsClearly) {
   struct Case {
     const char* what;

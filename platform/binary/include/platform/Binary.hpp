@@ -260,7 +260,10 @@ struct Binary<std::tuple<As...>> : BinaryDefaults<std::tuple<As...>> {
       return pure<GetF>(std::tuple<As...>(std::move(done)));
     } else {
       using X = std::tuple_element_t<I, std::tuple<As...>>;
-      return bind(Binary<X>::get(), [done](const X& x) { return getFrom<I + 1>(std::tuple_cat(done, std::tuple<X>(x))); });
+      // Qualified: the components' types bring namespace std into the lookup,
+      // whose std::bind would otherwise be a candidate.
+      return platform::bind(Binary<X>::get(),
+                            [done](const X& x) { return getFrom<I + 1>(std::tuple_cat(done, std::tuple<X>(x))); });
     }
   }
 };
