@@ -616,4 +616,30 @@ TEST(Trie, ManyKeysOfOneHash) {
   EXPECT_EQ(shape(m), "L5000");
 }
 
+// A collision's count of records is a word of its own: a weak hash may put
+// any number of keys in one node.
+TEST(Trie, ACollisionHoldsMoreThan65535Keys) {
+  using R = Map::Record;
+  constexpr int n = 65536;
+  std::vector<H::Array::Elem<R>> rs;
+  rs.reserve(n);
+  for (int i = 0; i < n; ++i) rs.emplace_back(R{key(i, 7), std::int64_t(i)});
+  Map m = Map::Collision(7, H::Array::fromList<R>(n, std::move(rs)));
+  ASSERT_EQ(m.kind(), H::Kind::Collision);
+  EXPECT_EQ(H::size(m), n);
+  m = H::insert(key(n, 7), std::int64_t(-1), m);  // the 65,537th key of the hash
+  ASSERT_EQ(H::size(m), n + 1);
+  EXPECT_EQ(m.records().size(), std::size_t(n + 1));
+  EXPECT_EQ(m.records()[n].key.id, n);
+  EXPECT_EQ(H::lookupRecordCollisionRaw(7, key(n, 7), m).position, n);
+  ASSERT_TRUE(H::lookup(key(n - 1, 7), m));
+  EXPECT_EQ(*H::lookup(key(n - 1, 7), m), n - 1);
+  m = H::insert(key(1, 7 + 32), std::int64_t(0), m);  // another hash: the collision moves down
+  m = H::delete_(key(0, 7), m);
+  EXPECT_EQ(H::size(m), n + 1);
+  EXPECT_FALSE(H::member(key(0, 7), m));
+  EXPECT_TRUE(H::member(key(n, 7), m));
+  eqLog().clear();
+}
+
 }  // namespace trie_test

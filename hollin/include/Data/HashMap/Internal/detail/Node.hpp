@@ -9,7 +9,7 @@
 //                  inline leaves[count]
 //   Leaf           header, hash, key, value
 //   Full           header (count), bitmap (all 32 bits), children[32], inline leaves[count]
-//   Collision      header (count), hash, records[count]
+//   Collision      header, hash, count (8 bytes), records[count]
 //
 // A `Full` node is laid out as a sparse one with every bit set, so that a
 // lookup steps through both kinds with the same code. Children are
@@ -45,8 +45,9 @@ struct Header {
   mutable std::atomic<std::uint32_t> refs;
   Kind kind;
   std::uint8_t spare;    // inlineLeaf for a leaf stored inside its branch, else 0
-  std::uint16_t count;  // records of a Collision, inline leaves of a branch,
-                        // an inline leaf's distance to its branch in words
+  std::uint16_t count;  // inline leaves of a branch, an inline leaf's
+                        // distance to its branch in words (a Collision
+                        // keeps its count in a word of its own)
 };
 static_assert(sizeof(Header) == 8);
 // The lookup reads kind, spare byte and count as one little-endian word.

@@ -270,9 +270,9 @@ struct Trie {
   // A collision node of n records; make(i, slot) constructs record i.
   template <class Make>
   static M collisionNode(Hash h, std::size_t n, Make&& make) {
-    if (n > 0xFFFF) internalError("Data.HashMap.Internal: collision of more than 65535 keys", __LINE__);
-    Header* p = alloc(M::recordsOffset + sizeof(R) * n, Kind::Collision, static_cast<std::uint16_t>(n));
+    Header* p = alloc(M::recordsOffset + sizeof(R) * n, Kind::Collision, 0);
     *reinterpret_cast<Hash*>(reinterpret_cast<char*>(p) + M::hashOffset) = h;
+    *reinterpret_cast<std::uint64_t*>(reinterpret_cast<char*>(p) + M::collisionCountOffset) = n;
     std::size_t i = 0;
     try {
       for (; i < n; ++i) make(i, recs(p) + i);
@@ -332,7 +332,7 @@ struct Trie {
         break;
       }
       case Kind::Collision:
-        for (std::size_t j = 0; j < p->count; ++j) recs(p)[j].~R();
+        for (std::size_t j = 0, n = t.collisionSize(); j < n; ++j) recs(p)[j].~R();
         break;
       case Kind::Empty:
         break;
@@ -350,7 +350,7 @@ struct Trie {
       case Kind::Leaf:
         return 1;
       case Kind::Collision:
-        return t.node()->count;
+        return t.collisionSize();
       default: {
         std::int64_t n = 0;
         for (const M& c : t.children()) n += size(c);
@@ -429,7 +429,7 @@ struct Trie {
       case Kind::Collision: {
         if (t.hash() != h) return ins(h, k, wrap(t, s), s, pol);
         const R* a = recs(t);
-        std::size_t n = t.node()->count;
+        std::size_t n = t.collisionSize();
         for (std::size_t i = 0; i < n; ++i)
           if (k == a[i].key) {
             std::optional<V> nv = pol.present(a[i].value, true);
@@ -448,7 +448,7 @@ struct Trie {
   }
   static M snocRecord(const M& t, Hash h, const K& k, const V& v) {
     const R* a = recs(t);
-    std::size_t n = t.node()->count;
+    std::size_t n = t.collisionSize();
     return collisionNode(h, n + 1, [&](std::size_t j, R* d) {
       if (j < n)
         new (d) R(a[j]);
@@ -511,7 +511,7 @@ struct Trie {
         return withChild(t, i, insExists(p, h, k, v, *childAt(t, i), s + bitsPerSubkey));
       }
       case Kind::Collision: {
-        std::size_t n = t.node()->count;
+        std::size_t n = t.collisionSize();
         if (t.hash() != h || p < 0 || static_cast<std::uint64_t>(p) >= n) notThere("insertKeyExists", __LINE__);
         const R* a = recs(t);
         return collisionNode(h, n, [&](std::size_t j, R* d) {
@@ -553,7 +553,7 @@ struct Trie {
   }
   static M collisionWithout(const M& t, std::size_t i) {
     const R* a = recs(t);
-    std::size_t n = t.node()->count;
+    std::size_t n = t.collisionSize();
     Hash h = t.hash();
     if (n == 2) {
       const R& o = a[1 - i];
@@ -589,7 +589,7 @@ struct Trie {
       case Kind::Collision: {
         if (t.hash() != h) return t;
         const R* a = recs(t);
-        for (std::size_t i = 0, n = t.node()->count; i < n; ++i)
+        for (std::size_t i = 0, n = t.collisionSize(); i < n; ++i)
           if (k == a[i].key) return collisionWithout(t, i);
         return t;
       }
@@ -616,7 +616,7 @@ struct Trie {
         return contractFull(t, i, delExists(p, h, k, *childAt(t, i), s + bitsPerSubkey));
       }
       case Kind::Collision: {
-        std::size_t n = t.node()->count;
+        std::size_t n = t.collisionSize();
         if (t.hash() != h || p < 0 || static_cast<std::uint64_t>(p) >= n) notThere("deleteKeyExists", __LINE__);
         return collisionWithout(t, static_cast<std::size_t>(p));
       }
@@ -855,8 +855,10 @@ struct Lookup {
   [[gnu::noinline]] static LookupPos<V> inCollision(Hash h, const K& k, const char* p) {
     if (hashAt(p) != h) return {nullptr, 0};
     const auto* a = reinterpret_cast<const R*>(p + M::recordsOffset);
-    for (std::int64_t i = 0, n = reinterpret_cast<const Header*>(p)->count; i < n; ++i)
-      if (k == a[i].key) return {&a[i].value, i};
+    std::uint64_t n;
+    std::memcpy(&n, p + M::collisionCountOffset, sizeof n);
+    for (std::uint64_t i = 0; i < n; ++i)
+      if (k == a[i].key) return {&a[i].value, static_cast<std::int64_t>(i)};
     return {nullptr, 0};
   }
 };
