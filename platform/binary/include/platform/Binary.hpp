@@ -394,9 +394,13 @@ ReadStatus readRun(ReadCursor& c, std::vector<A>& v, std::int64_t remaining) {
     const std::size_t want = v.size() + static_cast<std::size_t>(fit);
     if (want > v.capacity()) v.reserve(want);
     if constexpr (D::plain) {
+      // Sized first, then filled: a loop of loads the compiler can vectorise.
+      const std::size_t old = v.size();
+      v.resize(want);
+      A* out = v.data() + old;
       const std::uint8_t* p = c.p;
-      for (std::int64_t i = 0; i < fit; ++i, p += D::fixed) v.push_back(D::load(p));
-      c.p = p;
+      for (std::int64_t i = 0; i < fit; ++i) out[i] = D::load(p + i * D::fixed);
+      c.p = p + fit * D::fixed;
       return fit == remaining ? ReadStatus::Ok : ReadStatus::Short;
     } else {
       for (std::int64_t i = 0; i < remaining; ++i) {
