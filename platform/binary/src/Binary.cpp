@@ -169,7 +169,7 @@ std::uint8_t* storeBytes(const std::uint8_t* b, std::int64_t n, std::uint8_t* p)
   return p + n;
 }
 // A count, then as many bytes: in place, none for a count below 1.
-ReadStatus readCounted(ReadCursor& c, ByteString& out) {
+ReadStatus readCounted(ByteCursor& c, ByteString& out) {
   if (c.left() < 8) return ReadStatus::Short;
   const std::int64_t n = c.count();
   if (n <= 0) {
@@ -188,7 +188,7 @@ std::int64_t Direct<char32_t>::size(const char32_t& c) noexcept {
 }
 std::uint8_t* Direct<char32_t>::store(const char32_t& c, std::uint8_t* p) { return prim::Utf8CharStore{}(c, p); }
 // As the decoder: the lead byte, then all its continuation bytes, then the checks.
-ReadStatus Direct<char32_t>::read(ReadCursor& c, std::optional<char32_t>& out) {
+ReadStatus Direct<char32_t>::read(ByteCursor& c, std::optional<char32_t>& out) {
   if (c.left() < 1) return ReadStatus::Short;
   const std::uint8_t b0 = *c.p;
   const int extra = b0 < 0x80 ? 0 : b0 >= 0xC0 && b0 < 0xE0 ? 1 : b0 >= 0xE0 && b0 < 0xF0 ? 2 : b0 >= 0xF0 && b0 < 0xF8 ? 3 : -1;
@@ -230,7 +230,7 @@ std::uint8_t* Direct<Integer>::store(const Integer& x, std::uint8_t* p) {
   p = storeCount(static_cast<std::int64_t>(mag.size()), p + 2);
   return storeBytes(mag.data(), static_cast<std::int64_t>(mag.size()), p);
 }
-ReadStatus Direct<Integer>::read(ReadCursor& c, std::optional<Integer>& out) {
+ReadStatus Direct<Integer>::read(ByteCursor& c, std::optional<Integer>& out) {
   if (c.left() < 1) return ReadStatus::Short;
   if (*c.p == 0) {
     if (c.left() < 5) return ReadStatus::Short;
@@ -258,7 +258,7 @@ std::uint8_t* Direct<std::u32string>::store(const std::u32string& s, std::uint8_
   for (char32_t ch : s) p = prim::Utf8CharStore{}(ch, p);
   return p;
 }
-ReadStatus Direct<std::u32string>::read(ReadCursor& c, std::optional<std::u32string>& out) {
+ReadStatus Direct<std::u32string>::read(ByteCursor& c, std::optional<std::u32string>& out) {
   if (c.left() < 8) return ReadStatus::Short;
   const std::int64_t n = c.count();
   std::u32string s;
@@ -277,7 +277,7 @@ std::int64_t Direct<ByteString>::size(const ByteString& s) noexcept { return 8 +
 std::uint8_t* Direct<ByteString>::store(const ByteString& s, std::uint8_t* p) {
   return storeBytes(s.data(), s.length(), storeCount(s.length(), p));
 }
-ReadStatus Direct<ByteString>::read(ReadCursor& c, std::optional<ByteString>& out) {
+ReadStatus Direct<ByteString>::read(ByteCursor& c, std::optional<ByteString>& out) {
   ByteString b;
   const ReadStatus st = readCounted(c, b);
   if (st == ReadStatus::Ok) out = std::move(b);
@@ -295,7 +295,7 @@ std::uint8_t* Direct<LazyByteString>::store(const LazyByteString& s, std::uint8_
   }
   return p;
 }
-ReadStatus Direct<LazyByteString>::read(ReadCursor& c, std::optional<LazyByteString>& out) {
+ReadStatus Direct<LazyByteString>::read(ByteCursor& c, std::optional<LazyByteString>& out) {
   ByteString b;
   const ReadStatus st = readCounted(c, b);
   if (st == ReadStatus::Ok) out = LazyByteString::fromStrict(b);
@@ -306,7 +306,7 @@ std::int64_t Direct<ShortByteString>::size(const ShortByteString& s) noexcept { 
 std::uint8_t* Direct<ShortByteString>::store(const ShortByteString& s, std::uint8_t* p) {
   return storeBytes(s.data(), s.length(), storeCount(s.length(), p));
 }
-ReadStatus Direct<ShortByteString>::read(ReadCursor& c, std::optional<ShortByteString>& out) {
+ReadStatus Direct<ShortByteString>::read(ByteCursor& c, std::optional<ShortByteString>& out) {
   ByteString b;
   const ReadStatus st = readCounted(c, b);
   if (st == ReadStatus::Ok) out = ShortByteString::fromByteString(b);
@@ -317,7 +317,7 @@ std::int64_t Direct<Text>::size(const Text& t) noexcept { return 8 + t.codeUnits
 std::uint8_t* Direct<Text>::store(const Text& t, std::uint8_t* p) {
   return storeBytes(t.data(), t.codeUnits(), storeCount(t.codeUnits(), p));
 }
-ReadStatus Direct<Text>::read(ReadCursor& c, std::optional<Text>& out) {
+ReadStatus Direct<Text>::read(ByteCursor& c, std::optional<Text>& out) {
   ByteString b;
   const ReadStatus st = readCounted(c, b);
   if (st != ReadStatus::Ok) return st;

@@ -152,7 +152,7 @@ enum class ReadStatus : std::uint8_t { Ok, Short, Fail };
 /// error of a failed read. After `Short` (the value runs past `end`) the
 /// caller starts the value again elsewhere; after `Fail`, `p` is where the
 /// decoder would stand when it fails.
-struct ReadCursor {
+struct ByteCursor {
   const ByteString* chunk;
   const std::uint8_t* p;
   const std::uint8_t* end;
@@ -211,7 +211,7 @@ struct WordDirect {
     std::memcpy(&v, p, sizeof v);
     return static_cast<W>(bigEndian(v));
   }
-  static ReadStatus read(ReadCursor& c, std::optional<W>& out) noexcept {
+  static ReadStatus read(ByteCursor& c, std::optional<W>& out) noexcept {
     if (c.left() < fixed) return ReadStatus::Short;
     out = load(c.p);
     c.p += fixed;
@@ -227,7 +227,7 @@ template <> struct Direct<std::int16_t> : WordDirect<std::int16_t> {};
 template <> struct Direct<std::int32_t> : WordDirect<std::int32_t> {};
 template <> struct Direct<std::int64_t> : WordDirect<std::int64_t> {};
 
-inline std::int64_t ReadCursor::count() noexcept {
+inline std::int64_t ByteCursor::count() noexcept {
   const std::int64_t n = WordDirect<std::int64_t>::load(p);
   p += 8;
   return n;
@@ -243,7 +243,7 @@ struct TagDirect {
     *p = static_cast<std::uint8_t>(x);
     return p + 1;
   }
-  static ReadStatus read(ReadCursor& c, std::optional<T>& out, const char* name) {
+  static ReadStatus read(ByteCursor& c, std::optional<T>& out, const char* name) {
     if (c.left() < 1) return ReadStatus::Short;
     const std::uint8_t b = *c.p++;
     if (b >= Count) return c.fail(tagOutOfRange(name, b));
@@ -253,11 +253,11 @@ struct TagDirect {
 };
 template <>
 struct Direct<bool> : TagDirect<bool, 2> {
-  static ReadStatus read(ReadCursor& c, std::optional<bool>& out) { return TagDirect::read(c, out, "Bool"); }
+  static ReadStatus read(ByteCursor& c, std::optional<bool>& out) { return TagDirect::read(c, out, "Bool"); }
 };
 template <>
 struct Direct<Ordering> : TagDirect<Ordering, 3> {
-  static ReadStatus read(ReadCursor& c, std::optional<Ordering>& out) { return TagDirect::read(c, out, "Ordering"); }
+  static ReadStatus read(ByteCursor& c, std::optional<Ordering>& out) { return TagDirect::read(c, out, "Ordering"); }
 };
 template <>
 struct Direct<Unit> {
@@ -265,7 +265,7 @@ struct Direct<Unit> {
   static constexpr std::int64_t fixed = 0, least = 0;
   static std::int64_t size(const Unit&) noexcept { return 0; }
   static std::uint8_t* store(const Unit&, std::uint8_t* p) noexcept { return p; }
-  static ReadStatus read(ReadCursor&, std::optional<Unit>& out) noexcept {
+  static ReadStatus read(ByteCursor&, std::optional<Unit>& out) noexcept {
     out = unit;
     return ReadStatus::Ok;
   }
@@ -279,7 +279,7 @@ struct Direct<Unit> {
     static constexpr std::int64_t fixed = -1, least = Least;                \
     static std::int64_t size(const T& x) noexcept;                          \
     static std::uint8_t* store(const T& x, std::uint8_t* p);                \
-    static ReadStatus read(ReadCursor& c, std::optional<T>& out);           \
+    static ReadStatus read(ByteCursor& c, std::optional<T>& out);           \
   };
 PLATFORM_BINARY_DIRECT(char32_t, 1)
 PLATFORM_BINARY_DIRECT(Integer, 5)
@@ -300,7 +300,7 @@ struct Direct<std::optional<A>, std::enable_if_t<hasDirect<A>>> {
     *p = x ? 1 : 0;
     return x ? D::store(*x, p + 1) : p + 1;
   }
-  static ReadStatus read(ReadCursor& c, std::optional<std::optional<A>>& out) {
+  static ReadStatus read(ByteCursor& c, std::optional<std::optional<A>>& out) {
     if (c.left() < 1) return ReadStatus::Short;
     const std::uint8_t tag = *c.p++;
     if (tag == 0) {
@@ -327,7 +327,7 @@ struct Direct<Either<L, R>, std::enable_if_t<hasDirect<L> && hasDirect<R>>> {
     *p = x.isLeft() ? 0 : 1;
     return x.isLeft() ? Direct<L>::store(x.left(), p + 1) : Direct<R>::store(x.right(), p + 1);
   }
-  static ReadStatus read(ReadCursor& c, std::optional<E>& out) {
+  static ReadStatus read(ByteCursor& c, std::optional<E>& out) {
     if (c.left() < 1) return ReadStatus::Short;
     const std::uint8_t tag = *c.p++;
     if (tag == 0) return side<L>(c, out, [](L&& l) { return E(Left(std::move(l))); });
@@ -337,7 +337,7 @@ struct Direct<Either<L, R>, std::enable_if_t<hasDirect<L> && hasDirect<R>>> {
 
  private:
   template <class X, class Make>
-  static ReadStatus side(ReadCursor& c, std::optional<E>& out, Make make) {
+  static ReadStatus side(ByteCursor& c, std::optional<E>& out, Make make) {
     std::optional<X> x;
     const ReadStatus st = Direct<X>::read(c, x);
     if (st == ReadStatus::Ok) out.emplace(make(std::move(*x)));
@@ -361,7 +361,7 @@ struct ProductDirect {
     return p;
   }
   template <class P>
-  static ReadStatus read(ReadCursor& c, std::optional<P>& out) {
+  static ReadStatus read(ByteCursor& c, std::optional<P>& out) {
     std::tuple<std::optional<As>...> parts;
     ReadStatus st = ReadStatus::Ok;
     std::apply([&](auto&... part) { ((st = st == ReadStatus::Ok ? Direct<As>::read(c, part) : st), ...); }, parts);
@@ -379,7 +379,7 @@ struct Direct<std::tuple<As...>, std::enable_if_t<(hasDirect<As> && ...)>> : Pro
 /// the first that runs past its end), or Fail. Reserves for the elements the
 /// chunk's bytes can hold, never more.
 template <class A>
-ReadStatus readRun(ReadCursor& c, std::vector<A>& v, std::int64_t remaining) {
+ReadStatus readRun(ByteCursor& c, std::vector<A>& v, std::int64_t remaining) {
   using D = Direct<A>;
   if (remaining <= 0) return ReadStatus::Ok;
   if constexpr (D::fixed == 0) {
@@ -441,7 +441,7 @@ struct Direct<std::vector<A>, std::enable_if_t<hasDirect<A>>> {
     for (const A& x : xs) p = D::store(x, p);
     return p;
   }
-  static ReadStatus read(ReadCursor& c, std::optional<std::vector<A>>& out) {
+  static ReadStatus read(ByteCursor& c, std::optional<std::vector<A>>& out) {
     if (c.left() < 8) return ReadStatus::Short;
     const std::int64_t n = c.count();
     std::vector<A> v;
@@ -502,7 +502,7 @@ struct ListReader {
       if (remaining == 0) return job->k(std::move(in), join(*seg));
       if constexpr (UseDirect) {
         const std::uint8_t* start = in.chunk.data();
-        ReadCursor c{&in.chunk, start, start + in.chunk.length(), in.emptyElements, {}};
+        ByteCursor c{&in.chunk, start, start + in.chunk.length(), in.emptyElements, {}};
         const ReadStatus st = readRun(c, seg->v, remaining);
         const std::int64_t used = c.p - start;
         if (used > 0) {
