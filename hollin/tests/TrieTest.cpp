@@ -11,6 +11,7 @@
 #include <list>
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -640,6 +641,34 @@ TEST(Trie, ACollisionHoldsMoreThan65535Keys) {
   EXPECT_FALSE(H::member(key(0, 7), m));
   EXPECT_TRUE(H::member(key(n, 7), m));
   eqLog().clear();
+}
+
+// Nodes freed on one thread are kept for that thread's next allocations:
+// maps made on a thread that has ended, freed on another, and the versions
+// of persistent insertions dropped one after another, all stay intact.
+TEST(Trie, NodeMemoryPassesBetweenThreads) {
+  using IM = H::HashMap<std::int64_t, std::int64_t>;
+  auto build = [](std::int64_t from) {
+    IM m;
+    for (std::int64_t i = from; i < from + 3000; ++i) m = H::insert(i * 7919, i, m);
+    return m;
+  };
+  IM made;
+  std::thread([&] { made = build(0); }).join();
+  IM base = build(5000);
+  std::thread([&] {
+    made = IM();  // freed here, kept by this thread until it ends
+    for (std::int64_t i = 0; i < 2000; ++i) {
+      IM next = H::insert(i * 7919 + 1, i, base);
+      ASSERT_EQ(H::size(next), 3001);
+    }
+  }).join();
+  for (std::int64_t i = 0; i < 2000; ++i) {
+    IM next = H::insert(i * 7919 + 1, -i, base);
+    ASSERT_EQ(H::lookup(i * 7919 + 1, next).value_or(0), -i);
+  }
+  EXPECT_EQ(H::size(base), 3000);
+  for (std::int64_t i = 5000; i < 8000; ++i) ASSERT_EQ(H::lookup(i * 7919, base).value_or(-1), i);
 }
 
 }  // namespace trie_test

@@ -137,7 +137,7 @@ struct Trie {
       auto* n = new (mem) LeafNode{Header{{1}, Kind::Leaf, 0, 0}, h, R{k, v}};
       return M(&n->h, Adopt{});
     } catch (...) {
-      deallocate(mem);
+      deallocate(mem, sizeof(LeafNode));
       throw;
     }
   }
@@ -278,19 +278,60 @@ struct Trie {
       for (; i < n; ++i) make(i, recs(p) + i);
     } catch (...) {
       for (std::size_t j = 0; j < i; ++j) recs(p)[j].~R();
-      deallocate(p);
+      deallocate(p, M::recordsOffset + sizeof(R) * n);
       throw;
     }
     return M(p, Adopt{});
   }
 
   static Kind branchKind(Bitmap b) noexcept { return b == fullNodeMask ? Kind::Full : Kind::BitmapIndexed; }
-  // t's children with slot i replaced by c (same bitmap / same kind).
+  // t's children with slot i replaced by c (same bitmap / same kind). When
+  // the node keeps its layout (c is a leaf where t has a leaf, or a node
+  // where t has a node), t is copied as bytes: its inline leaves with it,
+  // its other children counted once more, the handles to the copied inline
+  // leaves moved to the copy, and slot i written.
   static M withChild(const M& t, int i, Src c) noexcept {
+    const Header* o = t.node();
+    const Bitmap b = t.bitmap();
+    Bitmap bit = b;
+    for (int j = 0; j < i; ++j) bit &= bit - 1;
+    bit &= ~bit + 1;
+    const std::uint32_t inl = inlineLeaves ? *reinterpret_cast<const std::uint32_t*>(t.bytes() + M::inlineMapOffset) : 0;
+    const bool wasLeaf = (inl & bit) != 0;
+    if (wasLeaf == (inlineLeaves && isLeaf(c))) return copiedWith(t, o, b, inl, i, wasLeaf, c);
     Src src[maxChildren];
     int n = sourcesOf(t, src, false);
     src[i] = c;
     return layout(t.kind(), t.bitmap(), src, n);
+  }
+  static M copiedWith(const M& t, const Header* o, Bitmap b, std::uint32_t inl, int i, bool leafAt, Src c) noexcept {
+    const std::size_t n = t.children().size(), bytes = branchBytes(o, n);
+    auto* p = static_cast<Header*>(allocate(bytes));
+    std::memcpy(static_cast<void*>(p), o, bytes);
+    p->refs.store(1, std::memory_order_relaxed);
+    M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
+    const std::ptrdiff_t moved = reinterpret_cast<char*>(p) - reinterpret_cast<const char*>(o);
+    Bitmap rest = b;
+    for (int j = 0; j < static_cast<int>(n); ++j, rest &= rest - 1) {
+      if (inl & (rest & (~rest + 1)))
+        d[j].p_ = reinterpret_cast<Header*>(reinterpret_cast<char*>(d[j].p_) + moved);
+      else if (j != i)
+        retain(d[j].p_);
+    }
+    const M& x = *c.m;
+    if (leafAt) {
+      if constexpr (inlineLeaves) {
+        auto* l = reinterpret_cast<LeafNode*>(d[i].p_);
+        l->hash = x.hash();
+        new (&l->rec) R(x.leaf());
+      }
+    } else if (c.own) {
+      d[i].p_ = std::exchange(const_cast<M&>(x).p_, &emptyNode);
+    } else {
+      retain(x.p_);
+      d[i].p_ = x.p_;
+    }
+    return M(p, Adopt{});
   }
   static M withChild(const M& t, int i, M&& c) noexcept { return withChild(t, i, Src{&c, true, -1}); }
   static M withChild(const M& t, int i, const M& c) noexcept { return withChild(t, i, Src{&c, false, -1}); }
@@ -318,27 +359,39 @@ struct Trie {
     return layout(Kind::BitmapIndexed, b, &src, 1);
   }
 
+  /// The bytes of a branch of n children, as its contents give them.
+  static std::size_t branchBytes(const Header* p, std::size_t n) noexcept {
+    return 16 + sizeof(M) * n + sizeof(LeafNode) * p->count;
+  }
+
   static void destroy(Header* p) noexcept {
     M t(p, Adopt{});
+    std::size_t bytes = 0;
     switch (p->kind) {
       case Kind::Leaf:
         reinterpret_cast<LeafNode*>(p)->~LeafNode();
+        bytes = sizeof(LeafNode);
         break;
       case Kind::BitmapIndexed:
       case Kind::Full: {
         M* a = kids(t);
-        for (std::size_t j = 0, n = t.children().size(); j < n; ++j)
+        const std::size_t n = t.children().size();
+        bytes = branchBytes(p, n);
+        for (std::size_t j = 0; j < n; ++j)
           if (!isInline(p, n, a[j])) a[j].~M();
         break;
       }
-      case Kind::Collision:
-        for (std::size_t j = 0, n = t.collisionSize(); j < n; ++j) recs(p)[j].~R();
+      case Kind::Collision: {
+        const std::size_t n = t.collisionSize();
+        bytes = M::recordsOffset + sizeof(R) * n;
+        for (std::size_t j = 0; j < n; ++j) recs(p)[j].~R();
         break;
+      }
       case Kind::Empty:
         break;
     }
     t.p_ = &emptyNode;  // the handle must not release p again
-    deallocate(p);
+    deallocate(p, bytes);
   }
 
   // ---- whole-map primitives -------------------------------------------------------
@@ -672,7 +725,7 @@ struct Trie {
       if (low != bit) ++j;
     }
     detach(t);
-    deallocate(old);
+    deallocate(old, 16 + sizeof(M) * n + sizeof(LeafNode) * m);
     return M(p, Adopt{});
   }
 
