@@ -168,18 +168,18 @@ std::uint8_t* storeBytes(const std::uint8_t* b, std::int64_t n, std::uint8_t* p)
   if (n > 0) std::memcpy(p, b, static_cast<std::size_t>(n));
   return p + n;
 }
-// A count, then as many bytes: in place, none for a count below 1.
-ReadStatus readCounted(ByteCursor& c, ByteString& out) {
+// A count, then as many bytes (in place, none for a count below 1), made
+// into the value by make(bytes) -> std::optional<T> (nothing: the bytes are
+// not a T, and the read fails with `bad`).
+template <class T, class Make>
+ReadStatus readCounted(ByteCursor& c, std::optional<T>& out, Make make, const char* bad = "") {
   if (c.left() < 8) return ReadStatus::Short;
-  const std::int64_t n = c.count();
-  if (n <= 0) {
-    out = ByteString();
-    return ReadStatus::Ok;
-  }
+  const std::int64_t n = std::max<std::int64_t>(0, c.count());
   if (c.left() < n) return ReadStatus::Short;
-  out = c.slice(n);
+  const ByteString b = n > 0 ? c.slice(n) : ByteString();
   c.p += n;
-  return ReadStatus::Ok;
+  out = make(b);
+  return out ? ReadStatus::Ok : c.fail(bad);
 }
 }  // namespace
 
@@ -278,10 +278,7 @@ std::uint8_t* Direct<ByteString>::store(const ByteString& s, std::uint8_t* p) {
   return storeBytes(s.data(), s.length(), storeCount(s.length(), p));
 }
 ReadStatus Direct<ByteString>::read(ByteCursor& c, std::optional<ByteString>& out) {
-  ByteString b;
-  const ReadStatus st = readCounted(c, b);
-  if (st == ReadStatus::Ok) out = std::move(b);
-  return st;
+  return readCounted(c, out, [](const ByteString& b) { return std::optional<ByteString>(b); });
 }
 
 std::int64_t Direct<LazyByteString>::size(const LazyByteString& s) noexcept { return 8 + s.length(); }
@@ -296,10 +293,7 @@ std::uint8_t* Direct<LazyByteString>::store(const LazyByteString& s, std::uint8_
   return p;
 }
 ReadStatus Direct<LazyByteString>::read(ByteCursor& c, std::optional<LazyByteString>& out) {
-  ByteString b;
-  const ReadStatus st = readCounted(c, b);
-  if (st == ReadStatus::Ok) out = LazyByteString::fromStrict(b);
-  return st;
+  return readCounted(c, out, [](const ByteString& b) { return std::optional(LazyByteString::fromStrict(b)); });
 }
 
 std::int64_t Direct<ShortByteString>::size(const ShortByteString& s) noexcept { return 8 + s.length(); }
@@ -307,10 +301,7 @@ std::uint8_t* Direct<ShortByteString>::store(const ShortByteString& s, std::uint
   return storeBytes(s.data(), s.length(), storeCount(s.length(), p));
 }
 ReadStatus Direct<ShortByteString>::read(ByteCursor& c, std::optional<ShortByteString>& out) {
-  ByteString b;
-  const ReadStatus st = readCounted(c, b);
-  if (st == ReadStatus::Ok) out = ShortByteString::fromByteString(b);
-  return st;
+  return readCounted(c, out, [](const ByteString& b) { return std::optional(ShortByteString::fromByteString(b)); });
 }
 
 std::int64_t Direct<Text>::size(const Text& t) noexcept { return 8 + t.codeUnits(); }
@@ -318,13 +309,7 @@ std::uint8_t* Direct<Text>::store(const Text& t, std::uint8_t* p) {
   return storeBytes(t.data(), t.codeUnits(), storeCount(t.codeUnits(), p));
 }
 ReadStatus Direct<Text>::read(ByteCursor& c, std::optional<Text>& out) {
-  ByteString b;
-  const ReadStatus st = readCounted(c, b);
-  if (st != ReadStatus::Ok) return st;
-  std::optional<Text> t = decodeUtf8Maybe(b);
-  if (!t) return c.fail("get(Text): invalid UTF-8");
-  out = std::move(t);
-  return ReadStatus::Ok;
+  return readCounted(c, out, [](const ByteString& b) { return decodeUtf8Maybe(b); }, "get(Text): invalid UTF-8");
 }
 
 }  // namespace platform::detail
