@@ -16,6 +16,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,18 @@ std::uint64_t loadBE(const std::uint8_t* p, int width) {
   return v;
 }
 
+// A big-endian word by one load and a byte swap, as a hand-written loop has it.
+template <class W>
+W loadWord(const std::uint8_t* p) {
+  using U = std::make_unsigned_t<W>;
+  U v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (sizeof(U) == 8) v = __builtin_bswap64(v);
+  if constexpr (sizeof(U) == 4) v = __builtin_bswap32(v);
+  if constexpr (sizeof(U) == 2) v = __builtin_bswap16(v);
+  return static_cast<W>(v);
+}
+
 // ---- hand loops -----------------------------------------------------------------------
 template <class W>
 ByteString handEncodeWords(const std::vector<W>& xs) {
@@ -89,9 +102,8 @@ std::vector<W> handDecodeWords(const ByteString& b) {
   const std::uint8_t* p = b.data();
   const auto n = static_cast<std::size_t>(loadBE(p, 8));
   p += 8;
-  std::vector<W> out;
-  out.reserve(n);
-  for (std::size_t i = 0; i < n; ++i, p += sizeof(W)) out.push_back(static_cast<W>(loadBE(p, sizeof(W))));
+  std::vector<W> out(n);
+  for (std::size_t i = 0; i < n; ++i) out[i] = loadWord<W>(p + i * sizeof(W));
   return out;
 }
 ByteString handEncodePairs(const std::vector<Pair>& xs) {
