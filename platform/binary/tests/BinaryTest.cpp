@@ -233,6 +233,17 @@ TEST(Binary, LongListsRunInConstantStack) {
   const LazyByteString bytes = encode(xs);
   EXPECT_EQ(bytes.length(), 8 + 4 * 100000);
   EXPECT_EQ(decode<std::vector<std::int32_t>>(bytes), xs);
+  // The same from chunks of 3 bytes: every element but a few straddles two.
+  const LazyByteString chunked = LazyByteString::packChunks(3, bytes.unpack());
+  EXPECT_EQ(decode<std::vector<std::int32_t>>(chunked), xs);
+  auto d = runGetIncremental(get<std::vector<std::int32_t>>());
+  for (LazyByteString rest = chunked; auto u = rest.unconsChunk();) {
+    d = d.pushChunk(u->first);
+    LazyByteString next = u->second;
+    rest = std::move(next);
+  }
+  ASSERT_EQ(d.state(), Decoder<std::vector<std::int32_t>>::State::Done);
+  EXPECT_EQ(d.value(), xs);
 }
 
 TEST(Binary, AWordIsNeverSplitAcrossBuffers) {

@@ -470,7 +470,8 @@ ByteString storeDirect(const T& x) {
 // stretch of elements is a segment, and a run that resumes after a wait
 // starts a segment of its own over the earlier ones, which no run changes
 // again. An element decoder that finishes without waiting hands its value
-// back while `inRun` is set, and the run goes on in the same segment. The
+// back while `inRun` is set, and the run goes on in the same segment; so
+// does a run whose waiting states are fed once (`GetInput::fedOnce`). The
 // segments are joined once at the end (none to join when the list came in
 // one stretch).
 template <class A, bool UseDirect>
@@ -479,9 +480,20 @@ struct ListReader {
   using Kont = typename Get<Out>::Kont;
   struct Segment {
     std::vector<A> v;
-    std::shared_ptr<const Segment> prev;  // the earlier elements, never changed again
-    std::int64_t base = 0;                // how many they are
+    mutable std::shared_ptr<const Segment> prev;  // the earlier elements, never changed again
+    std::int64_t base = 0;                        // how many they are
     bool inRun = false;
+    Segment() = default;
+    Segment(const Segment&) = delete;
+    Segment& operator=(const Segment&) = delete;
+    // The chain is freed in a loop: input in many small chunks makes it long.
+    ~Segment() {
+      std::shared_ptr<const Segment> p = std::move(prev);
+      while (p && p.use_count() == 1) {
+        std::shared_ptr<const Segment> next = std::move(p->prev);
+        p = std::move(next);
+      }
+    }
   };
   struct Job {
     std::int64_t n;
@@ -521,7 +533,7 @@ struct ListReader {
     seg->inRun = true;
     GetResult r = job->g.run(std::move(in), [job, seg, have, before, depth](GetInput i, A x) -> GetResult {
       std::shared_ptr<Segment> cur = seg;
-      if (seg->inRun) {
+      if (seg->inRun || i.fedOnce) {
         seg->inRun = false;
       } else {
         cur = std::make_shared<Segment>();

@@ -38,14 +38,17 @@
 namespace platform {
 
 /// The decoder's position: the current chunk's unread bytes, the count of
-/// bytes consumed so far, whether more input may still arrive, and how many
+/// bytes consumed so far, whether more input may still arrive, how many
 /// list elements that took no input the run has read (see
-/// `maxEmptyElements`).
+/// `maxEmptyElements`), and whether each waiting state of the run is fed
+/// at most once (runGetOrFail's runs, whose decoders nobody else sees), so
+/// that readers may go on in place after a wait.
 struct GetInput {
   ByteString chunk;
   std::int64_t consumed = 0;
   bool more = false;
   std::int64_t emptyElements = 0;
+  bool fedOnce = false;
 };
 
 /// A run reads at most this many list elements that take no input (`Unit`,
@@ -260,14 +263,22 @@ class Decoder {
   std::shared_ptr<const GetResult> r_;
 };
 
+namespace detail {
 template <class A>
-Decoder<A> runGetIncremental(const Get<A>& g) {
+Decoder<A> startDecoder(const Get<A>& g, bool fedOnce) {
   GetInput start;
   start.more = true;
+  start.fedOnce = fedOnce;
   // The value is made as a non-const object: a run that holds the only
   // reference to it may move it out (runGetOrFail).
   return Decoder<A>(
       g.run(std::move(start), [](GetInput in, A a) { return GetResult::done(std::move(in), std::make_shared<A>(std::move(a))); }));
+}
+}  // namespace detail
+
+template <class A>
+Decoder<A> runGetIncremental(const Get<A>& g) {
+  return detail::startDecoder(g, false);
 }
 
 /// A failed run: the unconsumed input, the bytes consumed, the message.
@@ -287,7 +298,7 @@ struct GetSuccess {
 /// Runs `g` over the chunks of `input`, then the end of input.
 template <class A>
 Either<GetFailure, GetSuccess<A>> runGetOrFail(const Get<A>& g, const LazyByteString& input) {
-  Decoder<A> d = runGetIncremental(g);
+  Decoder<A> d = detail::startDecoder(g, true);  // each waiting decoder below is fed once
   LazyByteString rest = input;
   while (d.state() == Decoder<A>::State::Partial) {
     auto u = rest.unconsChunk();
