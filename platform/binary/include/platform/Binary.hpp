@@ -378,7 +378,8 @@ struct Direct<std::tuple<As...>, std::enable_if_t<(hasDirect<As> && ...)>> : Pro
 /// Reads `remaining` more elements onto `v` from the cursor: all of them
 /// (Ok), or the whole elements the chunk holds (Short, `p` at the start of
 /// the first that runs past its end), or Fail. Reserves for the elements the
-/// chunk's bytes can hold, never more.
+/// chunk's bytes can hold, or twice those already read: never for more than
+/// the input has given.
 template <class A>
 ReadStatus readRun(ByteCursor& c, std::vector<A>& v, std::int64_t remaining) {
   using D = Direct<A>;
@@ -391,9 +392,13 @@ ReadStatus readRun(ByteCursor& c, std::vector<A>& v, std::int64_t remaining) {
     v.insert(v.end(), static_cast<std::size_t>(remaining), *x);
     return ReadStatus::Ok;
   } else {
+    // Room for what this chunk can hold; over several chunks the vector at
+    // least doubles (at most twice the elements already read), so a list
+    // read chunk by chunk is not copied once a chunk.
     const std::int64_t fit = std::min(remaining, c.left() / D::least);
     const std::size_t want = v.size() + static_cast<std::size_t>(fit);
-    if (want > v.capacity()) v.reserve(want);
+    if (want > v.capacity())
+      v.reserve(std::max(want, std::min(v.size() + static_cast<std::size_t>(remaining), 2 * v.size())));
     if constexpr (D::plain) {
       // Sized first, then filled: a loop of loads the compiler can vectorise.
       const std::size_t old = v.size();
