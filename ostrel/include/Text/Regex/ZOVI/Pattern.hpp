@@ -213,11 +213,16 @@ struct PNonEmpty {
 struct OSTREL_API PatternNode final : platform::Node {
   using Variant = std::variant<PEmpty, PGroup, POr, PConcat, PQuest, PPlus, PStar, PBound, PCarat, PDollar, PDot,
                                PAny, PAnyNot, PEscape, PChar, PNonCapture, PNonEmpty>;
-  PatternNode(Variant v, std::int64_t size, bool onlyEmpty) : v(std::move(v)), size(size), onlyEmpty(onlyEmpty) {}
+  PatternNode(Variant v, std::int64_t size, bool onlyEmpty)
+      : v(std::move(v)), size(size), depth(depthOf(this->v)), onlyEmpty(onlyEmpty) {}
   ~PatternNode() override;
   const Variant v;
-  const std::int64_t size;  // rewrittenSize, saturated at the largest int64
-  const bool onlyEmpty;     // can match nothing but the empty string (anchors count as empty)
+  const std::int64_t size;   // rewrittenSize, saturated at the largest int64
+  const std::int64_t depth;  // nestingDepth, saturated at the largest int64
+  const bool onlyEmpty;      // can match nothing but the empty string (anchors count as empty)
+
+ private:
+  static std::int64_t depthOf(const Variant& v) noexcept;
 };
 
 inline std::size_t Pattern::ctor() const noexcept { return n_->v.index(); }
@@ -239,6 +244,11 @@ OSTREL_API char32_t getPatternChar(const Pattern& p);
 
 /// The cached size bound described in the guide.
 inline std::int64_t rewrittenSize(const Pattern& p) noexcept { return p.node()->size; }
+/// How deep the compiler's walks nest in p: a node without children 1, a
+/// node with a body one more than the body, a sequence or alternation of n
+/// parts n more than its deepest part (the walks take the parts in pairs,
+/// one level per part). Cached in every node, so reading it is O(1).
+inline std::int64_t nestingDepth(const Pattern& p) noexcept { return p.node()->depth; }
 /// The size a bracket of this set counts for (at least 1).
 OSTREL_API std::int64_t patternSetSize(const PatternSet& s) noexcept;
 
