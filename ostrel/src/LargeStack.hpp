@@ -15,10 +15,11 @@
 
 namespace Text::Regex::ZOVI::detail {
 
-/// Trees nesting up to this deep are walked on the caller's stack: at most
-/// a few hundred kilobytes of it, with the frames of an instrumented build
-/// (measured by the tests on a thread with a small stack).
-inline constexpr std::int64_t kShallowTree = 1000;
+/// Trees nesting up to this deep are walked on the caller's stack: 1 to
+/// 2 MiB of it with the frames of an instrumented build, far less optimised
+/// (the tests build such patterns on a thread of 2 MiB). Typical patterns
+/// nest 10 to 60 deep; a bounded repetition nests with its count.
+inline constexpr std::int64_t kShallowTree = 256;
 
 /// Runs `body` to its end on a thread with a large stack, or directly when
 /// the caller already runs on one; rethrows any exception `body` throws.

@@ -33,7 +33,8 @@ std::int64_t PatternNode::depthOf(const Variant& v) noexcept {
         } else if constexpr (std::is_same_v<T, PConcat>) {
           below = parts(c.items);
         } else if constexpr (requires { c.body; }) {
-          below = nestingDepth(c.body);
+          // The walks take several frames for each group or repetition.
+          return detail::addSat(nestingDepth(c.body), kBodyLevels);
         }
         return detail::addSat(below, 1);
       },

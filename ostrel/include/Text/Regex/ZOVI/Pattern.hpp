@@ -244,10 +244,13 @@ OSTREL_API char32_t getPatternChar(const Pattern& p);
 
 /// The cached size bound described in the guide.
 inline std::int64_t rewrittenSize(const Pattern& p) noexcept { return p.node()->size; }
-/// How deep the compiler's walks nest in p: a node without children 1, a
-/// node with a body one more than the body, a sequence or alternation of n
-/// parts n more than its deepest part (the walks take the parts in pairs,
-/// one level per part). Cached in every node, so reading it is O(1).
+/// How deep the compiler's walks nest in p, in levels of about the stack one
+/// part of a sequence takes: a node without children 1, a sequence or
+/// alternation of n parts n more than its deepest part (the walks take the
+/// parts in pairs, one level per part), a group or repetition kBodyLevels
+/// more than its body (its walks take several frames). Cached in every
+/// node, so reading it is O(1).
+inline constexpr std::int64_t kBodyLevels = 8;
 inline std::int64_t nestingDepth(const Pattern& p) noexcept { return p.node()->depth; }
 /// The size a bracket of this set counts for (at least 1).
 OSTREL_API std::int64_t patternSetSize(const PatternSet& s) noexcept;
