@@ -26,7 +26,7 @@ struct RunMemo {
 };
 
 /// The kinds of record, one set of slots each.
-enum class MemoKind : std::size_t { Capture, Plain, Count };
+enum class MemoKind : std::size_t { Capture, Plain, Test, Count };
 
 struct RunCaches {
   static constexpr std::size_t kSlots = 4;
@@ -59,12 +59,13 @@ struct RunCaches {
 
 /// A record of type M (a RunMemo) borrowed from `r` for one run: one left
 /// by an earlier run when `fits` says it was made for this expression, else
-/// a fresh one made by `make`; handed back when the borrow ends.
+/// a fresh one made by `make`; handed back when the borrow ends, which must
+/// be before `r` goes (a run borrows through its own copy of the Regex).
 template <class M>
 class Borrowed {
  public:
   template <class Fits, class Make>
-  Borrowed(const Regex& r, MemoKind k, Fits&& fits, Make&& make) : caches_(r.regex_runs), kind_(k) {
+  Borrowed(const Regex& r, MemoKind k, Fits&& fits, Make&& make) : caches_(r.regex_runs.get()), kind_(k) {
     if (caches_)
       if (std::unique_ptr<RunMemo> m = caches_->take(k)) {
         auto* mine = static_cast<M*>(m.get());
@@ -84,7 +85,7 @@ class Borrowed {
   M* operator->() const noexcept { return memo_.get(); }
 
  private:
-  std::shared_ptr<RunCaches> caches_;
+  RunCaches* caches_;  // r's, alive while r is
   MemoKind kind_;
   std::unique_ptr<M> memo_;
 };
