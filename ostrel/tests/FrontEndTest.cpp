@@ -379,6 +379,36 @@ TEST(FrontEnds, EveryMemberFailsWithItsTexts) {
   check.operator()<LazyText>("Text.Regex.ZOVI.Text.Lazy", str);
 }
 
+// A pattern that parses but passes one of the compiler's limits: compile
+// gives the compiler's text in its Left, the M forms hand it to fail, and
+// makeRegex raises it unchanged. Each refusal costs seconds of work under
+// the sanitizers, so each way of compiling is asked once: compile of the
+// character and lazy text kinds, the M form of a kind compiled through the
+// characters and of the sequence (its own steps), and makeRegex.
+TEST(FrontEnds, EveryMemberGivesACompilerRefusalAsItsFailure) {
+  const std::u32string nested = U"((((a{0,9}){0,9}){0,9}){0,9})";
+  const auto c = zs::compile(defaultCompOpt, defaultExecOpt, nested);
+  ASSERT_TRUE(c.isLeft());
+  const std::string text = c.left();
+  EXPECT_EQ(text.rfind("patternToRegex: the pattern is too large to compile (", 0), 0u) << text;
+  const auto lazy = zv::detail::FrontEnd<LazyText>::compile(defaultCompOpt, defaultExecOpt, kindOf<LazyText>(nested));
+  ASSERT_TRUE(lazy.isLeft());
+  EXPECT_EQ(lazy.left(), text);
+  const auto viaChars = Maker<ByteString>::template makeRegexM<FailF>(kindOf<ByteString>(nested));
+  ASSERT_TRUE(viaChars.isLeft());
+  EXPECT_EQ(viaChars.left(), text);
+  const auto own = Maker<Seq<char32_t>>::template makeRegexOptsM<FailF>(defaultCompOpt, defaultExecOpt,
+                                                                         kindOf<Seq<char32_t>>(nested));
+  ASSERT_TRUE(own.isLeft());
+  EXPECT_EQ(own.left(), text);
+  EXPECT_EQ(suite_test::errorText([&] { zs::makeRegex(nested); }), text);
+
+  // the limit of the conversion to the core pattern
+  const auto resets = zs::compile(defaultCompOpt, defaultExecOpt, U"(ab){0,3000}");
+  ASSERT_TRUE(resets.isLeft());
+  EXPECT_EQ(resets.left().rfind("patternToQ: the pattern needs more than ", 0), 0u) << resets.left();
+}
+
 TEST(FrontEnds, StrictTextCountsCharactersAndCutsViews) {
   namespace zt = Text::Regex::ZOVI::Text;
   const PText s = PText::pack(U"a\u00f1b");
