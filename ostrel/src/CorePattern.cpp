@@ -662,10 +662,8 @@ GroupTable groupTable(const std::vector<Record>& records, GroupIndex last) {
   return DAB::listArray<GroupTable>(bounds, lists);
 }
 
-}  // namespace
-
-std::tuple<Q, TagTable, GroupTable> detail::rewrittenToQ(const Common::CompOption& options,
-                                                         const Pattern::Pattern& p, GroupIndex last) {
+std::tuple<Q, TagTable, GroupTable> qOfRewritten(const Common::CompOption& options, const Pattern::Pattern& p,
+                                                 GroupIndex last) {
   // Two walks: the first numbers the tags and collects the group records,
   // the second, with the finished group table, builds the nodes and their
   // group resets. Tag numbering is the same in both.
@@ -679,17 +677,25 @@ std::tuple<Q, TagTable, GroupTable> detail::rewrittenToQ(const Common::CompOptio
   const std::pair<Tag, Tag> tagBounds{0, static_cast<Tag>(second.policies.size()) - 1};
   return {std::move(root), DAB::listArray<TagTable>(tagBounds, second.policies), std::move(table)};
 }
+}  // namespace
 
 std::tuple<Q, TagTable, GroupTable> patternToQ(const Common::CompOption& options, const ParsedPattern& parsed) {
   const Pattern::Pattern p = Pattern::starTrans(parsed.first);
   std::optional<std::tuple<Q, TagTable, GroupTable>> result;
-  ::Text::Regex::ZOVI::detail::forTreeOfDepth(Pattern::nestingDepth(p), [&] {
-    result.emplace(detail::rewrittenToQ(options, p, parsed.second.first));
+  detail::forTreeOfDepth(Pattern::nestingDepth(p), [&] {
+    result.emplace(qOfRewritten(options, p, parsed.second.first));
   });
   return std::move(*result);
 }
 
 }  // namespace Text::Regex::ZOVI::CorePattern
+
+namespace Text::Regex::ZOVI::detail {
+std::tuple<CorePattern::Q, CorePattern::TagTable, CorePattern::GroupTable> rewrittenToQ(
+    const Common::CompOption& options, const Pattern::Pattern& rewritten, Common::GroupIndex last) {
+  return CorePattern::qOfRewritten(options, rewritten, last);
+}
+}  // namespace Text::Regex::ZOVI::detail
 
 // ---- text forms -------------------------------------------------------------------------
 

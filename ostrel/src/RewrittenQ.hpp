@@ -6,11 +6,11 @@
 
 #include <tuple>
 
-namespace Text::Regex::ZOVI::CorePattern::detail {
+namespace Text::Regex::ZOVI::detail {
 
 /// patternToQ of a parse whose tree `rewritten` is starTrans of its own,
 /// `last` its last group index; walks on the caller's stack.
-std::tuple<Q, TagTable, GroupTable> rewrittenToQ(const Common::CompOption& options,
-                                                 const Pattern::Pattern& rewritten, GroupIndex last);
+std::tuple<CorePattern::Q, CorePattern::TagTable, CorePattern::GroupTable> rewrittenToQ(
+    const Common::CompOption& options, const Pattern::Pattern& rewritten, Common::GroupIndex last);
 
-}  // namespace Text::Regex::ZOVI::CorePattern::detail
+}  // namespace Text::Regex::ZOVI::detail

@@ -642,7 +642,7 @@ std::tuple<Index, StateArray, CorePattern::TagTable, CorePattern::GroupTable> pa
   const Pattern::Pattern rewritten = Pattern::starTrans(parsed.first);
   detail::forTreeOfDepth(Pattern::nestingDepth(rewritten), [&] {
     const detail::NfaBudget budget;
-    auto [q, tags, groups] = CorePattern::detail::rewrittenToQ(options, rewritten, parsed.second.first);
+    auto [q, tags, groups] = detail::rewrittenToQ(options, rewritten, parsed.second.first);
     const CharEnv env(options, q);
     Builder b(env, 0);
     const LCont c = b.tagged(q, treeK(Tree(matchEndTree())));
