@@ -36,6 +36,7 @@ struct TestMemo final : Common::detail::RunMemo {
     // time), else 0.
     std::uint8_t exits = 0;
     std::array<std::uint8_t, 4> leave{};
+    bool special = false;  // accepting, or exits > 0: the walk looks closer
   };
   TestMemo(DFA s, bool anchored, bool multiline) : start(s), anchored(anchored), multiline(multiline) {}
   DFA start;
@@ -53,6 +54,7 @@ struct TestMemo final : Common::detail::RunMemo {
     r.d = d;
     r.node = s;
     r.accepting = !platform::intmap::null(s->dt_win);
+    r.special = r.accepting;
     ids.emplace(s, id);
     return id;
   }
@@ -88,6 +90,7 @@ struct TestMemo final : Common::detail::RunMemo {
     }
     for (std::uint8_t k = n; k < r.leave.size(); ++k) r.leave[k] = r.leave[0];
     r.exits = n;
+    r.special = true;
   }
   /// The first byte in [q, end) that leaves row r (end when none).
   static const std::uint8_t* skipToExit(const Row& r, const std::uint8_t* q, const std::uint8_t* end) noexcept {
@@ -156,14 +159,20 @@ bool walkBytes(const Regex& r, const platform::ByteString& input) {
   const std::uint8_t* q = input.data();
   const std::uint8_t* const end = q + input.length();
   std::uint32_t id = t.startRow;
+  const TestMemo::Row* rows = t.rows.data();  // again after a fill, which may move them
   for (;;) {
-    const TestMemo::Row& row = t.rows[id];
-    if (row.accepting) return true;
-    if (row.exits && q != end && row.next[*q] == id) q = TestMemo::skipToExit(row, q, end);
+    const TestMemo::Row& row = rows[id];
+    if (row.special) [[unlikely]] {
+      if (row.accepting) return true;
+      if (q != end && row.next[*q] == id) q = TestMemo::skipToExit(row, q, end);
+    }
     if (q == end) return false;
     std::uint32_t to = row.next[*q];
     if (to >= TestMemo::kDead) [[unlikely]] {
-      if (to == TestMemo::kUnknown) to = t.fill(id, *q);
+      if (to == TestMemo::kUnknown) {
+        to = t.fill(id, *q);
+        rows = t.rows.data();
+      }
       if (to == TestMemo::kDead) return false;
       if (to == TestMemo::kGeneral) {
         // The general walk goes on from the step on this byte.
