@@ -10,6 +10,7 @@
 
 #include "Inputs.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -221,7 +222,32 @@ TEST(Operators, VersionIsThePackageVersion) {
   EXPECT_EQ(joined, zv::packageVersion);
 }
 
+// Counted repetitions of groups and of wide brackets reach DFA states of
+// hundreds of NFA states, each new at every input element: each is built in
+// time of its own size (the states of its prefixes were built on the way
+// before, at a cost that grew with the square of its size).
+TEST(StringFrontEnd, LargeStatesOfCountedRepetitionsAreBuiltInTimeOfTheirSize) {
+  const auto spans = [](const std::optional<zv::MatchArray>& m) {
+    std::vector<Span> out;
+    if (m)
+      for (std::int64_t k = 0; k < m->count(); ++k) out.push_back(m->unsafeAt(k));
+    return out;
+  };
+  const std::u32string as(128, U'a');
+  EXPECT_EQ(spans(zs::matchOnce(zs::makeRegex(U"(a{1,16}){1,16}"), as)), (std::vector<Span>{{0, 128}, {112, 16}}));
+  EXPECT_EQ(spans(zs::matchOnce(zs::makeRegex(U"(a{1,8}){1,8}"), std::u32string(70, U'a'))),
+            (std::vector<Span>{{0, 64}, {56, 8}}));
+  const Regex wide = zs::makeRegex(U"[a-z]{1,255}[0-9]{1,255}");
+  std::u32string letters;
+  for (int i = 0; i < 256; ++i) letters += static_cast<char32_t>(U'a' + i % 26);
+  EXPECT_FALSE(zs::matchTest(wide, letters));
+  EXPECT_EQ(spans(zs::matchOnce(wide, letters.substr(0, 200) + U"0123456789")), (std::vector<Span>{{0, 210}}));
+  EXPECT_EQ(spans(zs::matchOnce(wide, U"#" + letters.substr(0, 255) + U"42")), (std::vector<Span>{{1, 257}}));
+}
+
 }  // namespace
+
+// ---- the six front ends together}  // namespace
 
 // ---- the six front ends together ----------------------------------------------------------
 
