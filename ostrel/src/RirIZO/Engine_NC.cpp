@@ -645,8 +645,13 @@ class RunNC {
     plainUntil_ = plain < 0 || offset > kNone - plain ? kNone : offset + plain;
     const auto [lo, hi] = regex_b_index(r);
     const std::size_t n = hi < lo ? 0 : static_cast<std::size_t>(hi - lo + 1);
-    a_.assign(n, -1);
-    b_.assign(n, -1);
+    // Only the entries of the states the walk stands in are read, each
+    // written as the walk enters its state: a record's arrays from an
+    // earlier call need their size alone.
+    if (a_.size() != n) {
+      a_.assign(n, -1);
+      b_.assign(n, -1);
+    }
     queue_.clear();
     at(a_, init_) = offset;  // the attempt that begins at the starting offset
   }
