@@ -223,26 +223,34 @@ bool occurs(const Name& n, const Type& t) {
   return false;
 }
 
-// The pairwise rule, on a work list of pairs: each pair is taken with the
-// substitution found so far applied, function sides before arguments.
+// The pairwise rule, on a work list of pairs, function sides before
+// arguments. Each pair stands for itself with the substitution found so far
+// applied; that is done only where the rule looks: at a variable bound
+// already (its type holds no bound variable) and where a whole type is
+// kept, compared or reported.
 std::optional<std::pair<Type, Type>> unifyPair(const Type& a0, const Type& b0, Substitution& acc) {
   std::vector<std::pair<Type, Type>> work{{a0, b0}};
+  auto bound = [&](Type& t) {
+    if (const auto* v = t.as<S::VarT>())
+      if (const Type* to = platform::ordmap::find(v->name, acc)) t = *to;
+  };
+  auto whole = [&](const Type& t) { return platform::ordmap::null(acc) ? t : applySubstitution(acc, t); };
   while (!work.empty()) {
     auto [a, b] = std::move(work.back());
     work.pop_back();
-    if (!platform::ordmap::null(acc)) {
-      a = applySubstitution(acc, a);
-      b = applySubstitution(acc, b);
-    }
+    bound(a);
+    bound(b);
     if (const auto* v = a.as<S::VarT>()) {
       if (const auto* w = b.as<S::VarT>(); w && w->name == v->name) continue;
-      if (occurs(v->name, b)) return std::pair<Type, Type>(a, b);
-      acc = compose(acc, platform::ordmap::singleton(v->name, b));
+      Type to = whole(b);
+      if (occurs(v->name, to)) return std::pair<Type, Type>(a, std::move(to));
+      acc = compose(acc, platform::ordmap::singleton(v->name, std::move(to)));
       continue;
     }
     if (const auto* v = b.as<S::VarT>()) {
-      if (occurs(v->name, a)) return std::pair<Type, Type>(b, a);
-      acc = compose(acc, platform::ordmap::singleton(v->name, a));
+      Type to = whole(a);
+      if (occurs(v->name, to)) return std::pair<Type, Type>(b, std::move(to));
+      acc = compose(acc, platform::ordmap::singleton(v->name, std::move(to)));
       continue;
     }
     const auto* x = a.as<S::AppT>();
@@ -260,7 +268,8 @@ std::optional<std::pair<Type, Type>> unifyPair(const Type& a0, const Type& b0, S
       work.emplace_back(a, s->type);
       continue;
     }
-    if (!(a == b)) return std::pair<Type, Type>(a, b);
+    Type wa = whole(a), wb = whole(b);
+    if (!(wa == wb)) return std::pair<Type, Type>(std::move(wa), std::move(wb));
   }
   return std::nullopt;
 }
