@@ -280,20 +280,20 @@ std::vector<ConstructorInfo> normalizeGadtC(S::Quasi& h, const TypeHead& head, c
 }
 
 std::vector<ConstructorInfo> normalizeConIn(S::Quasi& h, bool reified, const TypeHead& head, const S::Con& con) {
-  std::vector<TyVarBndrUnit> binders;
-  std::vector<Type> context;
-  bool underForall = false;
+  // The layers' binders and contexts, innermost layer first: collected
+  // outermost first, then joined from the last layer back.
+  std::vector<const S::ForallC*> layers;
   const S::Con* c = &con;
   while (const auto* f = c->as<S::ForallC>()) {
-    std::vector<TyVarBndrUnit> bs;
-    for (const TyVarBndrSpec& b : f->binders) bs.push_back(unitBinder(b));
-    bs.insert(bs.end(), binders.begin(), binders.end());
-    binders = std::move(bs);
-    std::vector<Type> ctx = f->context;
-    ctx.insert(ctx.end(), context.begin(), context.end());
-    context = std::move(ctx);
-    underForall = true;
+    layers.push_back(f);
     c = &f->con;
+  }
+  const bool underForall = !layers.empty();
+  std::vector<TyVarBndrUnit> binders;
+  std::vector<Type> context;
+  for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
+    for (const TyVarBndrSpec& b : (*l)->binders) binders.push_back(unitBinder(b));
+    context.insert(context.end(), (*l)->context.begin(), (*l)->context.end());
   }
   std::vector<ConstructorInfo> out;
   if (const auto* n = c->as<S::NormalC>()) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <unistd.h>
 
 namespace Language::Haskell::Quillet::Syntax {
@@ -30,6 +31,18 @@ struct Table {
     for (const auto& [key, value] : entries)
       if (key == k) return &value;
     return nullptr;
+  }
+};
+
+// The tables keyed by names are ordered maps: a host holding the
+// declarations of a large module answers in logarithmic time.
+template <class V>
+struct Table<Name, V> {
+  std::map<Name, V> entries;
+  void set(const Name& k, V v) { entries.insert_or_assign(k, std::move(v)); }
+  const V* find(const Name& k) const {
+    auto it = entries.find(k);
+    return it == entries.end() ? nullptr : &it->second;
   }
 };
 
