@@ -300,27 +300,27 @@ TEST(InfixResolution, AgreesWithPrecedenceClimbing) {
 // within a few thousand levels.
 TEST(ResolveDeep, LongSpinesAndChainsInConstantStack) {
   suite_test::onSmallStack([] {
-  const std::size_t depth = 20000;
-  SynonymHost h;
-  h.addDeclaration(F::dataD(U"Int", {}, {}));  // answered without a failure to recover from
-  S::Type spine = con(U"F");
-  for (std::size_t k = 0; k < depth; ++k) spine = S::AppT{spine, con(U"Int")};
-  const S::Type expanded = S::runQ(h, D::resolveTypeSynonyms(spine));
-  EXPECT_EQ(D::splitTypeApp(expanded).second.size(), depth);
+    const std::size_t depth = 20000;
+    SynonymHost h;
+    h.addDeclaration(F::dataD(U"Int", {}, {}));  // answered without a failure to recover from
+    S::Type spine = con(U"F");
+    for (std::size_t k = 0; k < depth; ++k) spine = S::AppT{spine, con(U"Int")};
+    const S::Type expanded = S::runQ(h, D::resolveTypeSynonyms(spine));
+    EXPECT_EQ(D::splitTypeApp(expanded).second.size(), depth);
 
-  S::Type nested = con(U"Int");
-  for (std::size_t k = 0; k < depth; ++k) nested = S::ForallT{{}, {}, S::AppT{con(U"Maybe"), nested}};
-  EXPECT_EQ(S::runQ(h, D::resolveTypeSynonyms(nested)), nested);
+    S::Type nested = con(U"Int");
+    for (std::size_t k = 0; k < depth; ++k) nested = S::ForallT{{}, {}, S::AppT{con(U"Maybe"), nested}};
+    EXPECT_EQ(S::runQ(h, D::resolveTypeSynonyms(nested)), nested);
 
-  FixityHost fh;
-  S::Type chain = var(U"a");
-  for (std::size_t k = 0; k < depth; ++k) chain = uinfix(chain, U"+", S::ParensT{var(U"b")});
-  const S::Type grouped = S::runQ(fh, D::resolveInfixT(chain));
-  EXPECT_TRUE(grouped.is<S::AppT>());
+    FixityHost fh;
+    S::Type chain = var(U"a");
+    for (std::size_t k = 0; k < depth; ++k) chain = uinfix(chain, U"+", S::ParensT{var(U"b")});
+    const S::Type grouped = S::runQ(fh, D::resolveInfixT(chain));
+    EXPECT_TRUE(grouped.is<S::AppT>());
 
-  S::Type left = con(U"E"), right = con(U"E");
-  for (std::size_t k = 0; k < depth; ++k) left = S::AppT{left, var(U"a")}, right = S::AppT{right, con(U"Int")};
-  EXPECT_EQ(platform::ordmap::size(S::runQ(h, D::unifyTypes({left, right}))), 1u);
+    S::Type left = con(U"E"), right = con(U"E");
+    for (std::size_t k = 0; k < depth; ++k) left = S::AppT{left, var(U"a")}, right = S::AppT{right, con(U"Int")};
+    EXPECT_EQ(platform::ordmap::size(S::runQ(h, D::unifyTypes({left, right}))), 1u);
   });
 }
 

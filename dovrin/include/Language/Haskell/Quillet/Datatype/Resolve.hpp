@@ -14,10 +14,13 @@
 // (`qReify` under `qRecover`: a name the host cannot answer for stays as it
 // is). A synonym is expanded when given at least as many ordinary arguments
 // as it has parameters; visible kind arguments are dropped by the
-// expansion. A synonym whose expansion leads back to itself is not a type:
-// after `maxSynonymExpansions` expansions at one place the computation fails
-// with "resolveTypeSynonyms: too many synonym expansions (more than 10000)
-// at " and the name being expanded.
+// expansion. A synonym whose expansion leads back to itself is not a type
+// (a compiler rejects it); such an answer would expand for ever, so
+// expansions are counted along the way from the root of the type to each
+// place (the expansions at that place and at every place enclosing it),
+// and past `maxSynonymExpansions` (10000) the computation fails with
+// "resolveTypeSynonyms: too many synonym expansions (more than 10000) at "
+// and the name being expanded.
 //
 // Unification is first order: variables unify with any type they do not
 // occur in, applications part by part, kind signatures are looked through,
@@ -48,8 +51,8 @@
 
 namespace Language::Haskell::Quillet::Datatype {
 
-/// The number of synonym expansions at one place after which expansion
-/// gives up (a synonym that leads back to itself).
+/// The number of synonym expansions at and around one place after which
+/// expansion gives up (a synonym that leads back to itself).
 inline constexpr std::size_t maxSynonymExpansions = 10000;
 
 /// The type with its type synonyms expanded everywhere.
