@@ -24,15 +24,7 @@ using F::nm;
 using F::var;
 using Ops = std::vector<std::string>;
 
-template <class A>
-std::u32string failure(S::StandInHost& h, const S::Q<A>& q) {
-  try {
-    S::runQ(h, q);
-  } catch (const S::UserError&) {
-    return h.reports().empty() ? U"<no report>" : h.reports().back().second;
-  }
-  return U"<no failure>";
-}
+using F::failureReport;
 
 // The fresh name the stand-in host gives as its n-th.
 S::Name fresh(const char32_t* s, int n) { return S::mkNameU(s, platform::Integer(n)); }
@@ -172,7 +164,7 @@ TEST(ConstructorNormalisation, GadtEffectsAndNames) {
   EXPECT_TRUE(askedFixities(h).empty());
 
   // a result headed by another type
-  EXPECT_EQ(failure(h, D::normalizeCon(nm(U"T"), {F::tv(U"a")}, {var(U"a")}, D::DatatypeVariant::Datatype,
+  EXPECT_EQ(failureReport(h, D::normalizeCon(nm(U"T"), {F::tv(U"a")}, {var(U"a")}, D::DatatypeVariant::Datatype,
                                        F::gadtC({U"K"}, {}, app(con(U"Maybe"), {intT})))),
             U"normalizeGadtC: Expected type constructor application");
 }
@@ -246,7 +238,9 @@ TEST(DeclarationNormalisation, BindersInstanceTypesAndKinds) {
     for (const auto& b : info.datatypeVars)
       vars.push_back(D::TyVarBndr::mapTVName([](const S::Name& n) { return nm(S::nameBase(n)); }, b));
     EXPECT_EQ(vars, c.vars) << c.what;
-    if (!c.inst.empty() || c.requests.empty()) EXPECT_EQ(info.datatypeInstTypes, c.inst) << c.what;
+    if (!c.inst.empty() || c.requests.empty()) {
+      EXPECT_EQ(info.datatypeInstTypes, c.inst) << c.what;
+    }
     EXPECT_EQ(info.datatypeVariant, c.variant) << c.what;
   }
   // the instance types of extra binders are their signatures
@@ -268,7 +262,7 @@ TEST(DeclarationNormalisation, Failures) {
   };
   for (const Case& c : cases) {
     S::StandInHost h;
-    EXPECT_EQ(failure(h, D::normalizeDecFor(true, c.in)), c.message);
+    EXPECT_EQ(failureReport(h, D::normalizeDecFor(true, c.in)), c.message);
   }
 }
 
@@ -288,9 +282,9 @@ TEST(DeclarationNormalisation, ReifiedInstancesUseTheirOwnBinders) {
   EXPECT_EQ(info.datatypeVars, std::vector<S::TyVarBndrUnit>{F::tv(U"b")});
 
   const S::Name thirdB = S::mkNameU(U"b", platform::Integer(9));
-  EXPECT_EQ(failure(h, D::normalizeDecFor(true, inst({F::tv(U"b"), S::PlainTV{thirdB, platform::unit}}))),
+  EXPECT_EQ(failureReport(h, D::normalizeDecFor(true, inst({F::tv(U"b"), S::PlainTV{thirdB, platform::unit}}))),
             U"Ambiguous free variable: b_7");
-  EXPECT_EQ(failure(h, D::normalizeDecFor(true, F::dataInstD(head, {F::normalC(U"K", {var(U"z")})}, std::vector<S::TyVarBndrUnit>{F::tv(U"b")}))),
+  EXPECT_EQ(failureReport(h, D::normalizeDecFor(true, F::dataInstD(head, {F::normalC(U"K", {var(U"z")})}, std::vector<S::TyVarBndrUnit>{F::tv(U"b")}))),
             U"Impossible free variable: z");
 }
 

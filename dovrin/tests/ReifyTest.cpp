@@ -23,15 +23,7 @@ using F::nm;
 using F::var;
 using Ops = std::vector<std::string>;
 
-template <class A>
-std::u32string failure(S::StandInHost& h, const S::Q<A>& q) {
-  try {
-    S::runQ(h, q);
-  } catch (const S::UserError&) {
-    return h.reports().empty() ? U"<no report>" : h.reports().back().second;
-  }
-  return U"<no failure>";
-}
+using F::failureReport;
 
 const S::Type intT = con(U"Int");
 const S::Type a = var(U"a"), b = var(U"b");
@@ -140,12 +132,12 @@ TEST(Reification, DispatchFailures) {
   };
   for (const Case& c : cases) {
     Host h;
-    EXPECT_EQ(failure(h, D::reifyDatatype(nm(c.name))), c.message);
+    EXPECT_EQ(failureReport(h, D::reifyDatatype(nm(c.name))), c.message);
   }
   Host h;
-  EXPECT_EQ(failure(h, D::normalizeInfo(S::ClassI{declC, {}})), U"normalizeInfo: Class not supported");
+  EXPECT_EQ(failureReport(h, D::normalizeInfo(S::ClassI{declC, {}})), U"normalizeInfo: Class not supported");
   h.setInfo(nm(U"Odd"), S::DataConI{nm(U"Odd"), intT, nm(U"C")});
-  EXPECT_EQ(failure(h, D::reifyDatatype(nm(U"Odd"))), U"PANIC: reifyParent unexpected parent");
+  EXPECT_EQ(failureReport(h, D::reifyDatatype(nm(U"Odd"))), U"PANIC: reifyParent unexpected parent");
   // a host failure passes through unchanged
   EXPECT_THROW(S::runQ(h, D::reifyDatatype(nm(U"Missing"))), S::UserError);
 }

@@ -27,16 +27,7 @@ using F::nm;
 using F::var;
 using FD = S::FixityDirection;
 
-// The message a failing computation reported, or "<no failure>".
-template <class A>
-std::u32string failure(S::StandInHost& h, const S::Q<A>& q) {
-  try {
-    S::runQ(h, q);
-  } catch (const S::UserError&) {
-    return h.reports().empty() ? U"<no report>" : h.reports().back().second;
-  }
-  return U"<no failure>";
-}
+using F::failureReport;
 
 S::Type tuple2(S::Type a, S::Type b) { return app(S::TupleT{2}, {std::move(a), std::move(b)}); }
 
@@ -95,7 +86,7 @@ TEST(SynonymExpansion, ASynonymLeadingBackToItselfFails) {
   const std::u32string limit = U"10000";
   for (const S::Type& t : {con(U"Loop"), app(con(U"Self"), {con(U"Int")})}) {
     SynonymHost h;
-    const std::u32string message = failure(h, D::resolveTypeSynonyms(t));
+    const std::u32string message = failureReport(h, D::resolveTypeSynonyms(t));
     EXPECT_EQ(message.substr(0, message.find(U") at ")),
               U"resolveTypeSynonyms: too many synonym expansions (more than " + limit);
   }
@@ -147,7 +138,7 @@ TEST(Unification, FailureTexts) {
   };
   for (const Case& c : cases) {
     S::StandInHost h;
-    EXPECT_EQ(failure(h, D::unifyTypes(c.types)), c.message);
+    EXPECT_EQ(failureReport(h, D::unifyTypes(c.types)), c.message);
   }
 }
 
@@ -211,7 +202,7 @@ TEST(InfixResolution, OperatorsThatCannotMix) {
   };
   for (const Case& cs : cases) {
     FixityHost h;
-    EXPECT_EQ(failure(h, D::resolveInfixT(cs.in)), cs.message);
+    EXPECT_EQ(failureReport(h, D::resolveInfixT(cs.in)), cs.message);
   }
   // one fixity question per operator, left to right
   FixityHost h;
@@ -288,7 +279,7 @@ TEST(InfixResolution, AgreesWithPrecedenceClimbing) {
     if (expected) {
       EXPECT_EQ(S::runQ(h, D::resolveInfixT(chain)), *expected) << platform::show(chain) << fixities;
     } else {
-      EXPECT_EQ(failure(h, D::resolveInfixT(chain)).substr(0, 26), U"Precedence parsing error: ")
+      EXPECT_EQ(failureReport(h, D::resolveInfixT(chain)).substr(0, 26), U"Precedence parsing error: ")
           << platform::show(chain) << fixities;
     }
   }

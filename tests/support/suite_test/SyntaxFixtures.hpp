@@ -10,11 +10,14 @@
 //                                {F::gadtC({U"K"}, {F::con(U"Int")}, F::app(F::con(U"T"), {F::con(U"Int")}))}));
 //   F::arrows({F::var(U"a"), F::var(U"b")}, F::var(U"c"));   // a -> b -> c
 //
+//   EXPECT_EQ(F::failureReport(host, D::reifyDatatype(cls)), U"reifyDatatype: Class not supported");
+//
 // Fields built here carry no bang annotations unless one is given. Names
 // are plain (`mkName`), so a builder's text may be module-qualified.
 #pragma once
 
 #include <Language/Haskell/Quillet/Syntax.hpp>
+#include <Language/Haskell/Quillet/Syntax/StandInHost.hpp>
 
 #include <optional>
 #include <string>
@@ -118,6 +121,20 @@ inline S::Dec tySynD(const std::u32string& n, std::vector<S::TyVarBndrUnit> bind
 inline S::Dec sigD(const std::u32string& n, S::Type t) { return S::SigD{nm(n), std::move(t)}; }
 inline S::Dec infixD(std::int64_t precedence, S::FixityDirection d, const std::u32string& n) {
   return S::InfixD{S::Fixity{precedence, d}, nm(n)};
+}
+
+// ---- running against the stand-in host ----
+
+/// The message a computation reported when it failed through `Q` (the
+/// host's last report), "<no failure>" when it succeeded.
+template <class A>
+std::u32string failureReport(S::StandInHost& h, const S::Q<A>& q) {
+  try {
+    S::runQ(h, q);
+  } catch (const S::UserError&) {
+    return h.reports().empty() ? U"<no report>" : h.reports().back().second;
+  }
+  return U"<no failure>";
 }
 
 }  // namespace suite_test::fixtures
