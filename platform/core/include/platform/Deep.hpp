@@ -50,6 +50,7 @@ struct DeepPromiseBase {
 template <class T>
 class [[nodiscard]] Deep {
  public:
+  using value_type = T;
   struct promise_type : detail::DeepPromiseBase {
     std::optional<T> value;
     Deep get_return_object() noexcept { return Deep(std::coroutine_handle<promise_type>::from_promise(*this)); }
