@@ -130,7 +130,8 @@ std::string scientific(F v, int precision = -1) {
 // of them is left open), the other one: then both read back to v and v lies
 // exactly halfway between them.
 template <class F>
-::testing::AssertionResult agreesWithToChars(F v) {
+::testing::AssertionResult agreesWithToChars(F value) {
+  const F v = std::fabs(value);  // the digits ignore the sign
   const platform::FloatDigits ours = platform::floatToDigits(v);
   const platform::FloatDigits theirs = parseScientific(scientific(v));
   if (ours == theirs) return ::testing::AssertionSuccess();
@@ -196,38 +197,24 @@ TEST(ShortestDigits, RandomBitPatternsOfEveryBinadeAgreeWithToChars) {
   everyBinade<float>(400, 8);
 }
 
+// p and its n neighbours on either side.
+template <class F>
+void neighbours(F p, int n) {
+  F lo = p, hi = p;
+  for (int i = 0; i < n; ++i) {
+    ASSERT_TRUE(agreesWithToChars(lo));
+    ASSERT_TRUE(agreesWithToChars(hi));
+    lo = std::nextafter(lo, F(0));
+    hi = std::nextafter(hi, std::numeric_limits<F>::infinity());
+  }
+}
+
 // Integer-valued doubles (and floats) near powers of two and of ten, where
 // the ends of the rounding interval are integers themselves.
 TEST(ShortestDigits, IntegersNearPowersOfTwoAndTenAgreeWithToChars) {
-  for (int k = 24; k <= 1023; ++k) {
-    const double p = std::ldexp(1.0, k);
-    double lo = p, hi = p;
-    for (int i = 0; i < 64; ++i) {
-      ASSERT_TRUE(agreesWithToChars(lo));
-      ASSERT_TRUE(agreesWithToChars(hi));
-      lo = std::nextafter(lo, 0.0);
-      hi = std::nextafter(hi, INFINITY);
-    }
-  }
-  for (int k = 7; k <= 308; ++k) {
-    const double p = std::stod("1e" + std::to_string(k));
-    double lo = p, hi = p;
-    for (int i = 0; i < 64; ++i) {
-      ASSERT_TRUE(agreesWithToChars(lo));
-      ASSERT_TRUE(agreesWithToChars(hi));
-      lo = std::nextafter(lo, 0.0);
-      hi = std::nextafter(hi, INFINITY);
-    }
-  }
-  for (int k = 10; k <= 127; ++k) {
-    float lo = std::ldexp(1.0f, k), hi = lo;
-    for (int i = 0; i < 256; ++i) {
-      ASSERT_TRUE(agreesWithToChars(lo));
-      ASSERT_TRUE(agreesWithToChars(hi));
-      lo = std::nextafter(lo, 0.0f);
-      hi = std::nextafter(hi, INFINITY);
-    }
-  }
+  for (int k = 24; k <= 1023; ++k) neighbours(std::ldexp(1.0, k), 64);
+  for (int k = 7; k <= 308; ++k) neighbours(std::stod("1e" + std::to_string(k)), 64);
+  for (int k = 10; k <= 127; ++k) neighbours(std::ldexp(1.0f, k), 256);
   for (std::uint64_t m = std::uint64_t{1} << 53; m < (std::uint64_t{1} << 53) + 20000; ++m)
     ASSERT_TRUE(agreesWithToChars(static_cast<double>(m) * 4));
 }
