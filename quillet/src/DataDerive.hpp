@@ -87,7 +87,7 @@ struct Describe {
       static const Held* const held = [] {
         auto* h = new Held;
         [&]<std::size_t... I>(std::index_sequence<I...>) {
-          (h->names.push_back("'" + std::string(G::Payload<T, I>::ctorName)), ...);
+          (h->names.push_back(std::string(1, '\'').append(G::Payload<T, I>::ctorName)), ...);
         }(std::make_index_sequence<count>{});
         for (const std::string& n : h->names) h->records.push_back(PD::TyConRecord{"quillet", dataModule, n, 0});
         return h;
