@@ -140,7 +140,9 @@ TEST(Convert, FromFloatDigits) {
     std::int64_t c, e;
   } cases[] = {{0.0, 0, 0},   {-0.0, 0, 0},         {0.1, 1, -1},  {1.5, 15, -1},
                {-1.5, -15, -1}, {100.0, 1, 2},      {123.456, 123456, -3},
-               {4.9406564584124654e-324, 5, -324}};
+               {4.9406564584124654e-324, 5, -324},
+               // large values whose shortest digits end on the rounding boundary
+               {1e23, 1, 23},   {6.0135536118080096e16, 601355361180801, 2}};
   for (const Case& k : cases) {
     const Scientific s = fromFloatDigits(k.v);
     EXPECT_EQ(s.coefficient, Integer(k.c)) << k.v;
@@ -149,6 +151,9 @@ TEST(Convert, FromFloatDigits) {
   const Scientific f = fromFloatDigits(0.1f);
   EXPECT_EQ(f.coefficient, Integer(1));
   EXPECT_EQ(f.base10Exponent, -1);
+  const Scientific big = fromFloatDigits(829781632.0f);
+  EXPECT_EQ(big.coefficient, Integer(8297816));
+  EXPECT_EQ(big.base10Exponent, 2);
   const Scientific w = fromFloatDigits(static_cast<double>(0.1f));
   EXPECT_EQ(w.coefficient, Integer(std::int64_t{10000000149011612}));
   EXPECT_EQ(w.base10Exponent, -17);

@@ -24,53 +24,69 @@ struct IsRun<std::vector<T>> : IsRun<T> {};
 template <class T>
 struct IsRun<std::optional<T>> : IsRun<T> {};
 
-/// Runs one argument: a computation is run, a vector of them element by
-/// element in a loop, an optional one when present; a plain value is copied.
+/// Runs one argument as a step of the node's computation: a computation is
+/// awaited, a vector of them element by element in a loop, an optional one
+/// when present; a plain value is copied.
+template <class T>
+struct RunResult {
+  using type = T;
+};
+template <class T>
+struct RunResult<Q<T>> {
+  using type = T;
+};
+template <class T>
+struct RunResult<std::vector<T>> {
+  using type = std::vector<typename RunResult<T>::type>;
+};
+template <class T>
+struct RunResult<std::optional<T>> {
+  using type = std::optional<typename RunResult<T>::type>;
+};
+template <class T>
+using RunResultT = typename RunResult<T>::type;
+
 struct Run {
   template <class T>
-  static T arg(Quasi& h, const Q<T>& q) {
-    return q.run(h);
+  static platform::Deep<T> arg(Quasi& h, const Q<T>& q) {
+    return q.step(h);
   }
   template <class A>
     requires IsRun<A>::value
-  static auto arg(Quasi& h, const std::vector<A>& xs) {
-    using R = decltype(arg(h, xs.front()));
-    std::vector<R> rs;
+  static platform::Deep<RunResultT<std::vector<A>>> arg(Quasi& h, const std::vector<A>& xs) {
+    RunResultT<std::vector<A>> rs;
     rs.reserve(xs.size());
-    for (const A& x : xs) rs.push_back(arg(h, x));
-    return rs;
+    for (const A& x : xs) rs.push_back(co_await arg(h, x));
+    co_return rs;
   }
   template <class A>
     requires IsRun<A>::value
-  static auto arg(Quasi& h, const std::optional<A>& x) {
-    using R = decltype(arg(h, *x));
-    if (!x) return std::optional<R>();
-    return std::optional<R>(arg(h, *x));
+  static platform::Deep<RunResultT<std::optional<A>>> arg(Quasi& h, const std::optional<A>& x) {
+    if (!x) co_return RunResultT<std::optional<A>>();
+    RunResultT<A> r = co_await arg(h, *x);
+    co_return RunResultT<std::optional<A>>(std::move(r));
   }
   template <class A>
     requires(!IsRun<A>::value)
-  static const A& arg(Quasi&, const A& a) {
-    return a;
+  static platform::Deep<A> arg(Quasi&, const A& a) {
+    return platform::Deep<A>(a);
   }
 };
 
-/// Runs argument I, then (in the next call) the later ones: one statement per
-/// argument, so the running order is the order of the arguments.
-template <class R, class Make, std::size_t I, class Args, class... Done>
-R step(Quasi& h, const Args& args, Done&&... done) {
-  if constexpr (I == std::tuple_size_v<Args>) {
-    return R(Make{}(std::forward<Done>(done)...));
-  } else {
-    auto r = Run::arg(h, std::get<I>(args));
-    return step<R, Make, I + 1>(h, args, std::forward<Done>(done)..., std::move(r));
-  }
+/// Runs the arguments in order (one after the other, left to right) and
+/// hands the results to Make.
+template <class R, class Make, class Args, std::size_t... I>
+platform::Deep<R> runAll(Quasi& h, const Args& args, std::index_sequence<I...>) {
+  std::tuple<std::optional<RunResultT<std::tuple_element_t<I, Args>>>...> rs;
+  ((std::get<I>(rs).emplace(co_await Run::arg(h, std::get<I>(args)))), ...);
+  co_return R(Make{}(std::move(*std::get<I>(rs))...));
 }
 
 /// The computation that runs `args` in order and yields Make of the results.
 template <class R, class Make, class... Args>
 Q<R> build(Args... args) {
-  return Q<R>([args = std::make_tuple(std::move(args)...)](Quasi& h) -> R {
-    return step<R, Make, 0>(h, args);
+  return Q<R>::fromDeep([args = std::make_tuple(std::move(args)...)](Quasi& h) -> platform::Deep<R> {
+    return runAll<R, Make>(h, args, std::index_sequence_for<Args...>{});
   });
 }
 

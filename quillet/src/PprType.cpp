@@ -23,11 +23,6 @@ Doc commas(std::int64_t n) {
   for (std::int64_t i = 0; i < n; ++i) ds.push_back(comma());
   return hcat(std::move(ds));
 }
-Doc starAware(const S::Type& ty, bool parend) {
-  static const Doc star = t("(*)");
-  if (isStarT(ty)) return star;
-  return parend ? pprParendType(ty) : ppr(ty);
-}
 bool isName(const S::Type& ty, const Name& n) {
   auto p = ty.as<S::PromotedT>();
   return p && p->name == n;
@@ -40,46 +35,149 @@ std::vector<S::Type> typesOf(const std::vector<TypeArg>& as) {
   for (const TypeArg& a : as) ts.push_back(a.type);
   return ts;
 }
+Doc gadtHead(const std::vector<Name>& ns) { return besideSpace(commaSepApplied(ns), dcolon()); }
+Doc entity(const std::u32string& e) {
+  std::string out;
+  platform::showStringLiteral(out, e);
+  return text(out);
+}
+bool funArgNeedsParens(const S::Type& ty) {
+  if (ty.is<S::ForallT>() || ty.is<S::ForallVisT>() || ty.is<S::SigT>()) return true;
+  if (auto a = ty.as<S::AppT>()) {
+    if (auto a2 = a->fun.as<S::AppT>()) {
+      if (a2->fun.is<S::ArrowT>()) return true;
+      if (auto a3 = a2->fun.as<S::AppT>(); a3 && a3->fun.is<S::MulArrowT>()) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+namespace deep {
+
+namespace {
+
+Deep<Doc> starAware(const S::Type& ty, bool parend) {
+  static const Doc star = t("(*)");
+  if (isStarT(ty)) co_return star;
+  if (parend) co_return co_await pprParendType(ty);
+  co_return co_await ppr(ty);
+}
+
+// A function type `a -> b` (or `a %m -> b`, `a ~ b`): the argument, the
+// operator and the result.
+Deep<Doc> arrowLike(const S::Type& arg, const Doc& op, const S::Type& result) {
+  Doc a = co_await pprFunArgType(arg);
+  Doc r = co_await ppr(result);
+  co_return sep({besideSpace(a, op), r});
+}
 
 }  // namespace
 
 // ---- 4.103 ---------------------------------------------------------------------
+//
+// The printers of the three positions dispatch on the constructor: a leaf is
+// printed at once, a node by a small computation of its own.
 
-Doc ppr(const S::Type& ty) {
-  if (auto f = ty.as<S::ForallT>()) return sep({pprForall(f->binders, f->context), ppr(f->body)});
-  if (auto f = ty.as<S::ForallVisT>()) return sep({pprForallVis(f->binders, {}), ppr(f->body)});
-  auto [head, args] = split(ty);
-  return pprTyApp(head, args);
+namespace {
+
+Deep<Doc> forallType(const S::ForallT* f) {
+  Doc q = co_await deep::pprForall_(ForallVisFlag::ForallInvis, f->binders, f->context);
+  Doc b = co_await ppr(f->body);
+  co_return sep({q, b});
 }
-
-Doc pprTyApp(const S::Type& head, const std::vector<TypeArg>& args) {
-  static const Doc arrowT = t("->"), linear = t("%1 ->"), tildeT = t("~"), pct = t("%"), promotedOpen = t("'(");
-  if (auto tu = head.as<S::TupleT>(); tu && tu->arity == 1) return pprTyApp(S::ConT{S::tupleTypeName(1)}, args);
-  if (auto tu = head.as<S::PromotedTupleT>(); tu && tu->arity == 1)
-    return pprTyApp(S::PromotedT{S::tupleDataName(1)}, args);
-  bool normal = allNormal(args);
-  if (head.is<S::ArrowT>() && args.size() == 2 && normal)
-    return sep({besideSpace(pprFunArgType(args[0].type), arrowT), ppr(args[1].type)});
-  if (head.is<S::MulArrowT>() && args.size() == 3 && normal) {
-    const S::Type& m = args[0].type;
-    Doc op = isName(m, S::oneName())    ? linear
-             : isName(m, S::manyName()) ? arrowT
-                                        : besideSpace(beside(pct, ppr(m)), arrowT);
-    return sep({besideSpace(pprFunArgType(args[1].type), op), ppr(args[2].type)});
+Deep<Doc> forallVisType(const S::ForallVisT* f) {
+  const std::vector<S::Type> noCxt;
+  Doc q = co_await deep::pprForall_(ForallVisFlag::ForallVis, f->binders, noCxt);
+  Doc b = co_await ppr(f->body);
+  co_return sep({q, b});
+}
+Deep<Doc> splitApp(const S::Type& ty) {
+  const auto [head, args] = split(ty);
+  co_return co_await deep::pprTyApp(head, args);
+}
+// The application with another head (the one-tuple's name).
+Deep<Doc> retagged(const S::Type head, const std::vector<TypeArg>& args) { co_return co_await deep::pprTyApp(head, args); }
+Deep<Doc> mulArrow(const std::vector<TypeArg>& args) {
+  static const Doc arrowT = t("->"), linear = t("%1 ->"), pct = t("%");
+  const S::Type& m = args[0].type;
+  Doc op = arrowT;
+  if (isName(m, S::oneName())) {
+    op = linear;
+  } else if (!isName(m, S::manyName())) {
+    Doc md = co_await ppr(m);
+    op = besideSpace(beside(pct, md), arrowT);
   }
-  if (head.is<S::EqualityT>() && args.size() == 2 && normal)
-    return sep({besideSpace(pprFunArgType(args[0].type), tildeT), ppr(args[1].type)});
-  if (head.is<S::ListT>() && args.size() == 1 && normal) return brackets(ppr(args[0].type));
-  if (auto tu = head.as<S::TupleT>(); tu && normal && static_cast<std::int64_t>(args.size()) == tu->arity)
-    return parens(commaSep(typesOf(args)));
-  if (auto tu = head.as<S::PromotedTupleT>(); tu && normal && static_cast<std::int64_t>(args.size()) == tu->arity)
-    return beside(beside(promotedOpen, commaSep(typesOf(args))), rparen());
-  std::vector<Doc> ds;
-  for (const TypeArg& a : args) ds.push_back(pprParendTypeArg(a));
-  return besideSpace(pprParendType(head), sep(std::move(ds)));
+  co_return co_await arrowLike(args[1].type, op, args[2].type);
+}
+Deep<Doc> listType(const S::Type& elem) {
+  Doc d = co_await ppr(elem);
+  co_return brackets(d);
+}
+Deep<Doc> tupleType(const std::vector<TypeArg>& args, bool promoted) {
+  static const Doc promotedOpen = t("'(");
+  const std::vector<S::Type> ts = typesOf(args);
+  Doc d = co_await deep::commaSep(ts);
+  co_return promoted ? beside(beside(promotedOpen, d), rparen()) : parens(d);
+}
+Deep<Doc> prefixApp(const S::Type& head, const std::vector<TypeArg>& args) {
+  std::vector<Doc> ds = co_await deep::each([](const TypeArg& a) { return deep::pprParendTypeArg(a); }, args);
+  Doc h = co_await pprParendType(head);
+  co_return besideSpace(h, sep(std::move(ds)));
 }
 
-Doc pprParendType(const S::Type& ty) {
+Deep<Doc> sigType(const S::SigT* s) {
+  Doc a = co_await ppr(s->type);
+  Doc k = co_await ppr(s->kind);
+  co_return parens(besideSpace(besideSpace(a, dcolon()), k));
+}
+Deep<Doc> inParens(Deep<Doc> inner) {
+  Doc d = co_await std::move(inner);
+  co_return parens(d);
+}
+Deep<Doc> implicitParamType(const S::ImplicitParamT* ip) {
+  Doc d = co_await ppr(ip->type);
+  co_return besideSpace(besideSpace(text(U"?" + ip->name), dcolon()), d);
+}
+// An application in argument position: a tuple and a list are atomic.
+Deep<Doc> parendApp(const S::Type& ty) {
+  const auto [head, args] = split(ty);
+  if (auto tu = head.as<S::TupleT>(); tu && static_cast<std::int64_t>(args.size()) == tu->arity) {
+    Doc d = co_await deep::commaSep(args);
+    co_return parens(d);
+  }
+  if (head.is<S::ListT>() && args.size() == 1 && !args[0].isKind) co_return co_await deep::pprTyApp(head, args);
+  Doc d = co_await ppr(ty);
+  co_return parens(d);
+}
+
+}  // namespace
+
+Deep<Doc> ppr(const S::Type& ty) {
+  if (auto f = ty.as<S::ForallT>()) return forallType(f);
+  if (auto f = ty.as<S::ForallVisT>()) return forallVisType(f);
+  return splitApp(ty);
+}
+
+Deep<Doc> pprTyApp(const S::Type& head, const std::vector<TypeArg>& args) {
+  static const Doc arrowT = t("->"), tildeT = t("~");
+  if (auto tu = head.as<S::TupleT>(); tu && tu->arity == 1) return retagged(S::ConT{S::tupleTypeName(1)}, args);
+  if (auto tu = head.as<S::PromotedTupleT>(); tu && tu->arity == 1)
+    return retagged(S::PromotedT{S::tupleDataName(1)}, args);
+  const bool normal = allNormal(args);
+  if (head.is<S::ArrowT>() && args.size() == 2 && normal) return arrowLike(args[0].type, arrowT, args[1].type);
+  if (head.is<S::MulArrowT>() && args.size() == 3 && normal) return mulArrow(args);
+  if (head.is<S::EqualityT>() && args.size() == 2 && normal) return arrowLike(args[0].type, tildeT, args[1].type);
+  if (head.is<S::ListT>() && args.size() == 1 && normal) return listType(args[0].type);
+  if (auto tu = head.as<S::TupleT>(); tu && normal && static_cast<std::int64_t>(args.size()) == tu->arity)
+    return tupleType(args, false);
+  if (auto tu = head.as<S::PromotedTupleT>(); tu && normal && static_cast<std::int64_t>(args.size()) == tu->arity)
+    return tupleType(args, true);
+  return prefixApp(head, args);
+}
+
+Deep<Doc> pprParendType(const S::Type& ty) {
   static const Doc unit = t("()"), hashOpen = t("(# "), hashClose = t(" #)"), fnArrow = t("(->)"), fun = t("FUN"),
                    eq = t("(~)"), list = t("[]"), pUnit = t("'()"), pOpen = t("'("), pNil = t("'[]"),
                    pCons = t("'(:)"), star = char_(U'*'), constraint = t("Constraint"), wild = char_(U'_'),
@@ -89,7 +187,7 @@ Doc pprParendType(const S::Type& ty) {
   if (auto p = ty.as<S::PromotedT>()) return beside(quote, pprName_(NameIs::Applied, p->name));
   if (auto tu = ty.as<S::TupleT>()) {
     if (tu->arity == 0) return unit;
-    if (tu->arity == 1) return pprParendType(S::ConT{S::tupleTypeName(1)});
+    if (tu->arity == 1) return pprName_(NameIs::Applied, S::tupleTypeName(1));
     return parens(commas(tu->arity - 1));
   }
   if (auto u = ty.as<S::UnboxedTupleT>()) return beside(beside(hashOpen, commas(u->arity - 1)), hashClose);
@@ -104,7 +202,7 @@ Doc pprParendType(const S::Type& ty) {
   if (ty.is<S::ListT>()) return list;
   if (auto p = ty.as<S::PromotedTupleT>()) {
     if (p->arity == 0) return pUnit;
-    if (p->arity == 1) return pprParendType(S::PromotedT{S::tupleDataName(1)});
+    if (p->arity == 1) return beside(quote, pprName_(NameIs::Applied, S::tupleDataName(1)));
     return beside(beside(pOpen, commas(p->arity - 1)), rparen());
   }
   if (ty.is<S::PromotedNilT>()) return pNil;
@@ -113,263 +211,359 @@ Doc pprParendType(const S::Type& ty) {
   if (ty.is<S::ConstraintT>()) return constraint;
   if (auto l = ty.as<S::LitT>()) return pprTyLit(l->lit);
   if (ty.is<S::WildCardT>()) return wild;
-  if (auto s = ty.as<S::SigT>()) return parens(besideSpace(besideSpace(ppr(s->type), dcolon()), ppr(s->kind)));
+  if (auto s = ty.as<S::SigT>()) return sigType(s);
   if (ty.is<S::InfixT>() || ty.is<S::UInfixT>() || ty.is<S::PromotedInfixT>() || ty.is<S::PromotedUInfixT>())
-    return parens(pprInfixT(ty));
+    return inParens(pprInfixT(ty));
   // Parentheses as written are printed as written.
-  if (auto p = ty.as<S::ParensT>()) return parens(ppr(p->type));
-  if (auto ip = ty.as<S::ImplicitParamT>())
-    return besideSpace(besideSpace(text(U"?" + ip->name), dcolon()), ppr(ip->type));
-  if (ty.is<S::ForallT>() || ty.is<S::ForallVisT>()) return parens(ppr(ty));
-  // AppT, AppKindT
-  auto [head, args] = split(ty);
-  if (auto tu = head.as<S::TupleT>(); tu && static_cast<std::int64_t>(args.size()) == tu->arity)
-    return parens(commaSep(args));
-  // A list type is atomic: it needs no parentheses as an argument.
-  if (head.is<S::ListT>() && args.size() == 1 && !args[0].isKind) return pprTyApp(head, args);
-  return parens(ppr(ty));
+  if (auto p = ty.as<S::ParensT>()) return inParens(ppr(p->type));
+  if (auto ip = ty.as<S::ImplicitParamT>()) return implicitParamType(ip);
+  if (ty.is<S::ForallT>() || ty.is<S::ForallVisT>()) return inParens(ppr(ty));
+  return parendApp(ty);  // AppT, AppKindT
 }
 
-Doc pprFunArgType(const S::Type& ty) {
-  bool wrap = ty.is<S::ForallT>() || ty.is<S::ForallVisT>() || ty.is<S::SigT>();
-  if (auto a = ty.as<S::AppT>()) {
-    if (auto a2 = a->fun.as<S::AppT>()) {
-      if (a2->fun.is<S::ArrowT>()) wrap = true;
-      if (auto a3 = a2->fun.as<S::AppT>(); a3 && a3->fun.is<S::MulArrowT>()) wrap = true;
-    }
-  }
-  return wrap ? parens(ppr(ty)) : ppr(ty);
+Deep<Doc> pprFunArgType(const S::Type& ty) {
+  Doc d = co_await ppr(ty);
+  co_return funArgNeedsParens(ty) ? parens(d) : d;
 }
 
-Doc pprInfixT(const S::Type& ty) {
+Deep<Doc> pprInfixT(const S::Type& ty) {
   static const Doc none = t(""), quote = t("'");
-  auto build = [&](const S::Type& l, const Name& op, const S::Type& r, bool flat, bool promoted) {
-    auto f = [&](const S::Type& x) { return flat ? pprInfixT(x) : ppr(x); };
-    return besideSpace(besideSpace(f(l), beside(promoted ? quote : none, pprName_(NameIs::Infix, op))), f(r));
-  };
-  if (auto i = ty.as<S::InfixT>()) return build(i->left, i->op, i->right, false, false);
-  if (auto i = ty.as<S::UInfixT>()) return build(i->left, i->op, i->right, true, false);
-  if (auto i = ty.as<S::PromotedInfixT>()) return build(i->left, i->op, i->right, false, true);
-  if (auto i = ty.as<S::PromotedUInfixT>()) return build(i->left, i->op, i->right, true, true);
-  return ppr(ty);
+  const S::Type *l, *r;
+  const Name* op;
+  bool flat, promoted;
+  if (auto i = ty.as<S::InfixT>()) {
+    l = &i->left, op = &i->op, r = &i->right, flat = false, promoted = false;
+  } else if (auto i = ty.as<S::UInfixT>()) {
+    l = &i->left, op = &i->op, r = &i->right, flat = true, promoted = false;
+  } else if (auto i = ty.as<S::PromotedInfixT>()) {
+    l = &i->left, op = &i->op, r = &i->right, flat = false, promoted = true;
+  } else if (auto i = ty.as<S::PromotedUInfixT>()) {
+    l = &i->left, op = &i->op, r = &i->right, flat = true, promoted = true;
+  } else {
+    co_return co_await ppr(ty);
+  }
+  Doc ld, rd;
+  if (flat) {
+    ld = co_await pprInfixT(*l);
+    rd = co_await pprInfixT(*r);
+  } else {
+    ld = co_await ppr(*l);
+    rd = co_await ppr(*r);
+  }
+  co_return besideSpace(besideSpace(ld, beside(promoted ? quote : none, pprName_(NameIs::Infix, *op))), rd);
 }
 
-Doc ppr(const TypeArg& a) {
+Deep<Doc> ppr(const TypeArg& a) {
   static const Doc at = char_(U'@');
-  return a.isKind ? beside(at, starAware(a.type, false)) : starAware(a.type, false);
+  Doc d = co_await starAware(a.type, false);
+  co_return a.isKind ? beside(at, d) : d;
 }
-Doc pprParendTypeArg(const TypeArg& a) {
+Deep<Doc> pprParendTypeArg(const TypeArg& a) {
   static const Doc at = char_(U'@');
-  return a.isKind ? beside(at, starAware(a.type, true)) : starAware(a.type, true);
+  Doc d = co_await starAware(a.type, true);
+  co_return a.isKind ? beside(at, d) : d;
 }
-Doc pprVisibleTypeArg(const S::Type& ty) {
+Deep<Doc> pprVisibleTypeArg(const S::Type& ty) {
   static const Doc at = char_(U'@');
-  return beside(at, pprParendType(ty));
+  Doc d = co_await pprParendType(ty);
+  co_return beside(at, d);
 }
 
 namespace {
 template <class Flag>
-Doc forallWith(ForallVisFlag f, const std::vector<S::TyVarBndr<Flag>>& bs, const std::vector<S::Type>& cxt) {
-  if (bs.empty()) return pprCxt(cxt);
-  std::vector<Doc> ds;
-  for (const auto& b : bs) ds.push_back(pprTyVarBndr(b));
+Deep<Doc> forallWith(ForallVisFlag f, const std::vector<S::TyVarBndr<Flag>>& bs, const std::vector<S::Type>& cxt) {
+  Doc c = co_await pprCxt(cxt);
+  if (bs.empty()) co_return c;
+  std::vector<Doc> ds = co_await deep::each([](const S::TyVarBndr<Flag>& b) { return pprTyVarBndr(b); }, bs);
   const Doc& sepDoc = f == ForallVisFlag::ForallVis ? arrow() : dotChar();
-  return besideSpace(besideSpace(besideSpace(forallKw(), hsep(std::move(ds))), sepDoc), pprCxt(cxt));
+  co_return besideSpace(besideSpace(besideSpace(forallKw(), hsep(std::move(ds))), sepDoc), c);
 }
 template <class Flag>
-Doc bndr(const S::TyVarBndr<Flag>& b, bool inferred) {
+Deep<Doc> bndr(const S::TyVarBndr<Flag>& b, bool inferred) {
   if (auto p = b.template as<S::PlainTV<Flag>>()) {
     Doc n = pprName(p->name);
-    return inferred ? braces(n) : n;
+    co_return inferred ? braces(n) : n;
   }
   auto k = b.template as<S::KindedTV<Flag>>();
-  Doc inner = besideSpace(besideSpace(pprName(k->name), dcolon()), ppr(k->kind));
-  return inferred ? braces(inner) : parens(inner);
+  Doc kd = co_await ppr(k->kind);
+  Doc inner = besideSpace(besideSpace(pprName(k->name), dcolon()), kd);
+  co_return inferred ? braces(inner) : parens(inner);
 }
 }  // namespace
 
-Doc pprForall_(ForallVisFlag f, const std::vector<S::TyVarBndrSpec>& bs, const std::vector<S::Type>& cxt) {
+Deep<Doc> pprForall_(ForallVisFlag f, const std::vector<S::TyVarBndrSpec>& bs, const std::vector<S::Type>& cxt) {
   return forallWith(f, bs, cxt);
 }
-Doc pprForall_(ForallVisFlag f, const std::vector<S::TyVarBndrUnit>& bs, const std::vector<S::Type>& cxt) {
+Deep<Doc> pprForall_(ForallVisFlag f, const std::vector<S::TyVarBndrUnit>& bs, const std::vector<S::Type>& cxt) {
   return forallWith(f, bs, cxt);
-}
-Doc pprForall(const std::vector<S::TyVarBndrSpec>& bs, const std::vector<S::Type>& cxt) {
-  return forallWith(ForallVisFlag::ForallInvis, bs, cxt);
-}
-Doc pprForallVis(const std::vector<S::TyVarBndrUnit>& bs, const std::vector<S::Type>& cxt) {
-  return forallWith(ForallVisFlag::ForallVis, bs, cxt);
 }
 
-Doc pprCxt(const std::vector<S::Type>& cxt) {
+Deep<Doc> pprCxt(const std::vector<S::Type>& cxt) {
   static const Doc implies = t("=>");
-  if (cxt.empty()) return empty();
-  return besideSpace(ppr_cxt_preds(cxt), implies);
+  if (cxt.empty()) co_return empty();
+  Doc d = co_await ppr_cxt_preds(cxt);
+  co_return besideSpace(d, implies);
 }
-Doc ppr_cxt_preds(const std::vector<S::Type>& cxt) {
-  if (cxt.empty()) return empty();
+Deep<Doc> ppr_cxt_preds(const std::vector<S::Type>& cxt) {
+  if (cxt.empty()) co_return empty();
   if (cxt.size() == 1) {
     const S::Type& p = cxt[0];
-    return parensIf(p.is<S::ForallT>() || p.is<S::ImplicitParamT>(), ppr(p));
+    Doc d = co_await ppr(p);
+    co_return parensIf(p.is<S::ForallT>() || p.is<S::ImplicitParamT>(), d);
   }
-  return parens(commaSep(cxt));
+  Doc d = co_await deep::commaSep(cxt);
+  co_return parens(d);
 }
 
-Doc pprTyVarBndr(const S::TyVarBndrUnit& b) { return bndr(b, false); }
-Doc pprTyVarBndr(const S::TyVarBndrSpec& b) {
+Deep<Doc> pprTyVarBndr(const S::TyVarBndrUnit& b) { return bndr(b, false); }
+Deep<Doc> pprTyVarBndr(const S::TyVarBndrSpec& b) {
   auto p = b.as<S::PlainTV<S::Specificity>>();
   S::Specificity s = p ? p->flag : b.as<S::KindedTV<S::Specificity>>()->flag;
   return bndr(b, s == S::Specificity::InferredSpec);
 }
-Doc ppr(const S::TyVarBndrUnit& b) { return pprTyVarBndr(b); }
-Doc ppr(const S::TyVarBndrSpec& b) { return pprTyVarBndr(b); }
 
 // ---- 4.104 ---------------------------------------------------------------------
 
-Doc pprBangType(const BangType& bt) {
+Deep<Doc> pprBangType(const BangType& bt) {
   const auto& [b, ty] = bt;
-  Doc unpack = ppr(b.unpackedness);
-  if (b.strictness == S::SourceStrictness::NoSourceStrictness) return besideSpace(unpack, pprParendType(ty));
-  return beside(besideSpace(unpack, ppr(b.strictness)), pprParendType(ty));
+  Doc unpack = Ppr::ppr(b.unpackedness);
+  Doc d = co_await pprParendType(ty);
+  if (b.strictness == S::SourceStrictness::NoSourceStrictness) co_return besideSpace(unpack, d);
+  co_return beside(besideSpace(unpack, Ppr::ppr(b.strictness)), d);
 }
-Doc pprVarBangType(const VarBangType& v) {
+Deep<Doc> pprVarBangType(const VarBangType& v) {
   const auto& [n, b, ty] = v;
-  return besideSpace(besideSpace(pprName_(NameIs::Applied, n), dcolon()), pprBangType({b, ty}));
+  const BangType bt{b, ty};
+  Doc d = co_await pprBangType(bt);
+  co_return besideSpace(besideSpace(pprName_(NameIs::Applied, n), dcolon()), d);
 }
 namespace {
-Doc fieldList(const std::vector<VarBangType>& fs) { return braces(commaSepWith(pprVarBangType, fs)); }
+Deep<Doc> fieldList(const std::vector<VarBangType>& fs) {
+  Doc d = co_await deep::commaSepWith([](const VarBangType& v) { return pprVarBangType(v); }, fs);
+  co_return braces(d);
+}
 }  // namespace
-Doc pprRecFields(const std::vector<VarBangType>& fs, const S::Type& result) {
-  return besideSpace(besideSpace(fieldList(fs), arrow()), ppr(result));
+Deep<Doc> pprRecFields(const std::vector<VarBangType>& fs, const S::Type& result) {
+  Doc f = co_await fieldList(fs);
+  Doc r = co_await ppr(result);
+  co_return besideSpace(besideSpace(f, arrow()), r);
 }
-Doc pprGadtRHS(const std::vector<BangType>& fs, const S::Type& result) {
-  if (fs.empty()) return ppr(result);
+Deep<Doc> pprGadtRHS(const std::vector<BangType>& fs, const S::Type& result) {
+  Doc r = co_await ppr(result);
+  if (fs.empty()) co_return r;
   static const Doc spaceArrow = beside(space(), arrow());
-  return besideSpace(besideSpace(sepWith(spaceArrow, pprBangType, fs), arrow()), ppr(result));
+  Doc f = co_await deep::sepWith(spaceArrow, [](const BangType& bt) { return pprBangType(bt); }, fs);
+  co_return besideSpace(besideSpace(f, arrow()), r);
 }
 
-Doc ppr(const S::Con& c) {
+Deep<Doc> ppr(const S::Con& c) {
   if (auto n = c.as<S::NormalC>()) {
-    std::vector<Doc> ds;
-    for (const auto& bt : n->bangTypes) ds.push_back(pprBangType(bt));
-    return besideSpace(pprName_(NameIs::Applied, n->name), sep(std::move(ds)));
+    std::vector<Doc> ds = co_await deep::each([](const BangType& bt) { return pprBangType(bt); }, n->bangTypes);
+    co_return besideSpace(pprName_(NameIs::Applied, n->name), sep(std::move(ds)));
   }
-  if (auto r = c.as<S::RecC>()) return besideSpace(pprName_(NameIs::Applied, r->name), fieldList(r->varBangTypes));
-  if (auto i = c.as<S::InfixC>())
-    return besideSpace(besideSpace(pprBangType(i->left), pprName_(NameIs::Infix, i->name)), pprBangType(i->right));
-  auto gadtHead = [](const std::vector<Name>& ns) { return besideSpace(commaSepApplied(ns), dcolon()); };
+  if (auto r = c.as<S::RecC>()) {
+    Doc f = co_await fieldList(r->varBangTypes);
+    co_return besideSpace(pprName_(NameIs::Applied, r->name), f);
+  }
+  if (auto i = c.as<S::InfixC>()) {
+    Doc l = co_await pprBangType(i->left);
+    Doc r = co_await pprBangType(i->right);
+    co_return besideSpace(besideSpace(l, pprName_(NameIs::Infix, i->name)), r);
+  }
   if (auto f = c.as<S::ForallC>()) {
-    if (auto g = f->con.as<S::GadtC>())
-      return besideSpace(besideSpace(gadtHead(g->names), pprForall(f->binders, f->context)),
-                         pprGadtRHS(g->bangTypes, g->result));
-    if (auto g = f->con.as<S::RecGadtC>())
-      return besideSpace(besideSpace(gadtHead(g->names), pprForall(f->binders, f->context)),
-                         pprRecFields(g->varBangTypes, g->result));
-    return besideSpace(pprForall(f->binders, f->context), ppr(f->con));
+    Doc q = co_await deep::pprForall_(ForallVisFlag::ForallInvis, f->binders, f->context);
+    if (auto g = f->con.as<S::GadtC>()) {
+      Doc rhs = co_await pprGadtRHS(g->bangTypes, g->result);
+      co_return besideSpace(besideSpace(gadtHead(g->names), q), rhs);
+    }
+    if (auto g = f->con.as<S::RecGadtC>()) {
+      Doc rhs = co_await pprRecFields(g->varBangTypes, g->result);
+      co_return besideSpace(besideSpace(gadtHead(g->names), q), rhs);
+    }
+    Doc inner = co_await ppr(f->con);
+    co_return besideSpace(q, inner);
   }
-  if (auto g = c.as<S::GadtC>()) return besideSpace(gadtHead(g->names), pprGadtRHS(g->bangTypes, g->result));
+  if (auto g = c.as<S::GadtC>()) {
+    Doc rhs = co_await pprGadtRHS(g->bangTypes, g->result);
+    co_return besideSpace(gadtHead(g->names), rhs);
+  }
   auto g = c.as<S::RecGadtC>();
-  return besideSpace(gadtHead(g->names), pprRecFields(g->varBangTypes, g->result));
+  Doc rhs = co_await pprRecFields(g->varBangTypes, g->result);
+  co_return besideSpace(gadtHead(g->names), rhs);
 }
 
-Doc ppr_deriv_strategy(const S::DerivStrategy& s) {
+Deep<Doc> ppr_deriv_strategy(const S::DerivStrategy& s) {
   static const Doc stock = t("stock"), anyclass = t("anyclass"), newtype = t("newtype"), via = t("via");
-  if (s.is<S::StockStrategy>()) return stock;
-  if (s.is<S::AnyclassStrategy>()) return anyclass;
-  if (s.is<S::NewtypeStrategy>()) return newtype;
-  return besideSpace(via, pprParendType(s.as<S::ViaStrategy>()->type));
+  if (s.is<S::StockStrategy>()) co_return stock;
+  if (s.is<S::AnyclassStrategy>()) co_return anyclass;
+  if (s.is<S::NewtypeStrategy>()) co_return newtype;
+  Doc d = co_await pprParendType(s.as<S::ViaStrategy>()->type);
+  co_return besideSpace(via, d);
 }
-Doc ppr_deriv_clause(const S::DerivClause& c) {
+Deep<Doc> ppr_deriv_clause(const S::DerivClause& c) {
   static const Doc deriving = t("deriving");
   Doc before, after;
-  if (c.strategy) (c.strategy->is<S::ViaStrategy>() ? after : before) = ppr_deriv_strategy(*c.strategy);
-  return besideSpace(besideSpace(besideSpace(deriving, before), ppr_cxt_preds(c.classes)), after);
+  if (c.strategy) {
+    Doc d = co_await ppr_deriv_strategy(*c.strategy);
+    (c.strategy->is<S::ViaStrategy>() ? after : before) = d;
+  }
+  Doc classes = co_await ppr_cxt_preds(c.classes);
+  co_return besideSpace(besideSpace(besideSpace(deriving, before), classes), after);
 }
 
 // ---- 4.105 ---------------------------------------------------------------------
 
-Doc ppr_sig(const Name& v, const S::Type& ty) {
-  return besideSpace(besideSpace(pprName_(NameIs::Applied, v), dcolon()), ppr(ty));
+Deep<Doc> ppr_sig(const Name& v, const S::Type& ty) {
+  Doc d = co_await ppr(ty);
+  co_return besideSpace(besideSpace(pprName_(NameIs::Applied, v), dcolon()), d);
 }
 
-Doc ppr(const S::Foreign& f) {
-  auto entity = [](const std::u32string& e) {
-    std::string out;
-    platform::showStringLiteral(out, e);
-    return text(out);
-  };
+Deep<Doc> ppr(const S::Foreign& f) {
   if (auto i = f.as<S::ImportF>()) {
     static const Doc kw = t("foreign import");
     Doc d = besideSpace(besideSpace(besideSpace(kw, showtextl(i->callconv)), showtextl(i->safety)), entity(i->entity));
-    return besideSpace(besideSpace(besideSpace(d, pprName_(NameIs::Applied, i->name)), dcolon()), ppr(i->type));
+    Doc ty = co_await ppr(i->type);
+    co_return besideSpace(besideSpace(besideSpace(d, pprName_(NameIs::Applied, i->name)), dcolon()), ty);
   }
   static const Doc kw = t("foreign export");
   const auto& e = *f.as<S::ExportF>();
   Doc d = besideSpace(besideSpace(kw, showtextl(e.callconv)), entity(e.entity));
-  return besideSpace(besideSpace(besideSpace(d, pprName_(NameIs::Applied, e.name)), dcolon()), ppr(e.type));
+  Doc ty = co_await ppr(e.type);
+  co_return besideSpace(besideSpace(besideSpace(d, pprName_(NameIs::Applied, e.name)), dcolon()), ty);
 }
 
-Doc ppr(const S::RuleBndr& b) {
-  if (auto v = b.as<S::RuleVar>()) return pprName(v->name);
+Deep<Doc> ppr(const S::RuleBndr& b) {
+  if (auto v = b.as<S::RuleVar>()) co_return pprName(v->name);
   auto tv = b.as<S::TypedRuleVar>();
-  return parens(besideSpace(besideSpace(pprName(tv->name), dcolon()), ppr(tv->type)));
+  Doc d = co_await ppr(tv->type);
+  co_return parens(besideSpace(besideSpace(pprName(tv->name), dcolon()), d));
 }
 
-Doc ppr_tySyn(const Doc& prefix, const std::optional<Name>& name, const Doc& args, const S::Type& rhs) {
+Deep<Doc> ppr_tySyn(const Doc& prefix, const std::optional<Name>& name, const Doc& args, const S::Type& rhs) {
   static const Doc type = t("type");
   Doc head = name ? besideSpace(pprName_(NameIs::Applied, *name), args) : args;
-  return besideSpace(besideSpace(besideSpace(besideSpace(type, prefix), head), equals()), ppr(rhs));
+  Doc r = co_await ppr(rhs);
+  co_return besideSpace(besideSpace(besideSpace(besideSpace(type, prefix), head), equals()), r);
 }
 
-Doc ppr(const S::FamilyResultSig& r) {
-  if (auto k = r.as<S::KindSig>()) return besideSpace(dcolon(), ppr(k->kind));
-  if (auto v = r.as<S::TyVarSig>()) return besideSpace(equals(), pprTyVarBndr(v->binder));
-  return empty();
+Deep<Doc> ppr(const S::FamilyResultSig& r) {
+  if (auto k = r.as<S::KindSig>()) {
+    Doc d = co_await ppr(k->kind);
+    co_return besideSpace(dcolon(), d);
+  }
+  if (auto v = r.as<S::TyVarSig>()) {
+    Doc d = co_await pprTyVarBndr(v->binder);
+    co_return besideSpace(equals(), d);
+  }
+  co_return empty();
 }
 
-Doc ppr_tf_head(const S::TypeFamilyHead& h) {
-  std::vector<Doc> bs;
-  for (const auto& b : h.binders) bs.push_back(pprTyVarBndr(b));
-  Doc d = besideSpace(besideSpace(pprName_(NameIs::Applied, h.name), hsep(std::move(bs))), ppr(h.result));
-  return besideSpace(d, h.injectivity ? ppr(*h.injectivity) : empty());
+Deep<Doc> ppr_tf_head(const S::TypeFamilyHead& h) {
+  std::vector<Doc> bs = co_await deep::each([](const S::TyVarBndrUnit& b) { return pprTyVarBndr(b); }, h.binders);
+  Doc res = co_await ppr(h.result);
+  Doc d = besideSpace(besideSpace(pprName_(NameIs::Applied, h.name), hsep(std::move(bs))), res);
+  co_return besideSpace(d, h.injectivity ? Ppr::ppr(*h.injectivity) : empty());
 }
 
 namespace {
 template <class Flag>
-Doc bndrsWith(const std::optional<std::vector<S::TyVarBndr<Flag>>>& bs) {
-  if (!bs) return empty();
-  std::vector<Doc> ds;
-  for (const auto& b : *bs) ds.push_back(pprTyVarBndr(b));
-  return beside(besideSpace(forallKw(), sep(std::move(ds))), dotChar());
+Deep<Doc> bndrsWith(const std::optional<std::vector<S::TyVarBndr<Flag>>>& bs) {
+  if (!bs) co_return empty();
+  std::vector<Doc> ds = co_await deep::each([](const S::TyVarBndr<Flag>& b) { return pprTyVarBndr(b); }, *bs);
+  co_return beside(besideSpace(forallKw(), sep(std::move(ds))), dotChar());
 }
 }  // namespace
-Doc ppr_bndrs(const std::optional<std::vector<S::TyVarBndrUnit>>& bs) { return bndrsWith(bs); }
-Doc ppr_bndrs(const std::optional<std::vector<S::TyVarBndrSpec>>& bs) { return bndrsWith(bs); }
+Deep<Doc> ppr_bndrs(const std::optional<std::vector<S::TyVarBndrUnit>>& bs) { return bndrsWith(bs); }
+Deep<Doc> ppr_bndrs(const std::optional<std::vector<S::TyVarBndrSpec>>& bs) { return bndrsWith(bs); }
 
-Doc pprTySynEqn(const S::TySynEqn& e) {
-  return besideSpace(besideSpace(besideSpace(ppr_bndrs(e.binders), ppr(e.lhs)), equals()), ppr(e.rhs));
+Deep<Doc> pprTySynEqn(const S::TySynEqn& e) {
+  Doc b = co_await ppr_bndrs(e.binders);
+  Doc l = co_await ppr(e.lhs);
+  Doc r = co_await ppr(e.rhs);
+  co_return besideSpace(besideSpace(besideSpace(b, l), equals()), r);
 }
 
-Doc pprPatSynType(const S::Type& ty) {
+Deep<Doc> pprPatSynType(const S::Type& ty) {
   static const Doc noCxt = t("() =>");
   if (auto outer = ty.as<S::ForallT>()) {
     if (auto inner = outer->body.as<S::ForallT>()) {
       if (inner->binders.empty() && inner->context.empty())
-        return ppr(S::Type(S::ForallT{outer->binders, outer->context, inner->body}));
-      if (outer->binders.empty() && outer->context.empty()) return besideSpace(noCxt, ppr(outer->body));
+      {
+        const S::Type merged = S::ForallT{outer->binders, outer->context, inner->body};
+        co_return co_await ppr(merged);
+      }
+      if (outer->binders.empty() && outer->context.empty()) {
+        Doc b = co_await ppr(outer->body);
+        co_return besideSpace(noCxt, b);
+      }
       if (outer->context.empty()) {
-        std::vector<Doc> ds;
-        for (const auto& b : outer->binders) ds.push_back(pprTyVarBndr(b));
-        return besideSpace(besideSpace(besideSpace(besideSpace(forallKw(), hsep(std::move(ds))), dotChar()), noCxt),
-                           ppr(outer->body));
+        std::vector<Doc> ds =
+            co_await deep::each([](const S::TyVarBndrSpec& b) { return pprTyVarBndr(b); }, outer->binders);
+        Doc b = co_await ppr(outer->body);
+        co_return besideSpace(besideSpace(besideSpace(besideSpace(forallKw(), hsep(std::move(ds))), dotChar()), noCxt),
+                              b);
       }
     }
   }
-  return ppr(ty);
+  co_return co_await ppr(ty);
 }
-Doc pprPatSynSig(const Name& n, const S::Type& ty) {
+Deep<Doc> pprPatSynSig(const Name& n, const S::Type& ty) {
   static const Doc pattern = t("pattern");
-  return besideSpace(besideSpace(besideSpace(pattern, pprName_(NameIs::Applied, n)), dcolon()), pprPatSynType(ty));
+  Doc d = co_await pprPatSynType(ty);
+  co_return besideSpace(besideSpace(besideSpace(pattern, pprName_(NameIs::Applied, n)), dcolon()), d);
 }
+
+}  // namespace deep
+
+// ---- the printers as plain functions ---------------------------------------------
+
+Doc ppr(const S::Type& ty) { return deep::ppr(ty).run(); }
+Doc pprTyApp(const S::Type& head, const std::vector<TypeArg>& args) { return deep::pprTyApp(head, args).run(); }
+Doc pprParendType(const S::Type& ty) { return deep::pprParendType(ty).run(); }
+Doc pprFunArgType(const S::Type& ty) { return deep::pprFunArgType(ty).run(); }
+Doc pprInfixT(const S::Type& ty) { return deep::pprInfixT(ty).run(); }
+Doc ppr(const TypeArg& a) { return deep::ppr(a).run(); }
+Doc pprParendTypeArg(const TypeArg& a) { return deep::pprParendTypeArg(a).run(); }
+Doc pprVisibleTypeArg(const S::Type& ty) { return deep::pprVisibleTypeArg(ty).run(); }
+Doc pprForall_(ForallVisFlag f, const std::vector<S::TyVarBndrSpec>& bs, const std::vector<S::Type>& cxt) {
+  return deep::pprForall_(f, bs, cxt).run();
+}
+Doc pprForall_(ForallVisFlag f, const std::vector<S::TyVarBndrUnit>& bs, const std::vector<S::Type>& cxt) {
+  return deep::pprForall_(f, bs, cxt).run();
+}
+Doc pprForall(const std::vector<S::TyVarBndrSpec>& bs, const std::vector<S::Type>& cxt) {
+  return deep::pprForall_(ForallVisFlag::ForallInvis, bs, cxt).run();
+}
+Doc pprForallVis(const std::vector<S::TyVarBndrUnit>& bs, const std::vector<S::Type>& cxt) {
+  return deep::pprForall_(ForallVisFlag::ForallVis, bs, cxt).run();
+}
+Doc pprCxt(const std::vector<S::Type>& cxt) { return deep::pprCxt(cxt).run(); }
+Doc ppr_cxt_preds(const std::vector<S::Type>& cxt) { return deep::ppr_cxt_preds(cxt).run(); }
+Doc pprTyVarBndr(const S::TyVarBndrUnit& b) { return deep::pprTyVarBndr(b).run(); }
+Doc pprTyVarBndr(const S::TyVarBndrSpec& b) { return deep::pprTyVarBndr(b).run(); }
+Doc ppr(const S::TyVarBndrUnit& b) { return deep::pprTyVarBndr(b).run(); }
+Doc ppr(const S::TyVarBndrSpec& b) { return deep::pprTyVarBndr(b).run(); }
+Doc pprBangType(const BangType& bt) { return deep::pprBangType(bt).run(); }
+Doc pprVarBangType(const VarBangType& v) { return deep::pprVarBangType(v).run(); }
+Doc pprRecFields(const std::vector<VarBangType>& fs, const S::Type& result) {
+  return deep::pprRecFields(fs, result).run();
+}
+Doc pprGadtRHS(const std::vector<BangType>& fs, const S::Type& result) { return deep::pprGadtRHS(fs, result).run(); }
+Doc ppr(const S::Con& c) { return deep::ppr(c).run(); }
+Doc ppr_deriv_strategy(const S::DerivStrategy& s) { return deep::ppr_deriv_strategy(s).run(); }
+Doc ppr_deriv_clause(const S::DerivClause& c) { return deep::ppr_deriv_clause(c).run(); }
+Doc ppr_sig(const Name& v, const S::Type& ty) { return deep::ppr_sig(v, ty).run(); }
+Doc ppr(const S::Foreign& f) { return deep::ppr(f).run(); }
+Doc ppr(const S::RuleBndr& b) { return deep::ppr(b).run(); }
+Doc ppr_tySyn(const Doc& prefix, const std::optional<Name>& name, const Doc& args, const S::Type& rhs) {
+  return deep::ppr_tySyn(prefix, name, args, rhs).run();
+}
+Doc ppr(const S::FamilyResultSig& r) { return deep::ppr(r).run(); }
+Doc ppr_tf_head(const S::TypeFamilyHead& h) { return deep::ppr_tf_head(h).run(); }
+Doc ppr_bndrs(const std::optional<std::vector<S::TyVarBndrUnit>>& bs) { return deep::ppr_bndrs(bs).run(); }
+Doc ppr_bndrs(const std::optional<std::vector<S::TyVarBndrSpec>>& bs) { return deep::ppr_bndrs(bs).run(); }
+Doc pprTySynEqn(const S::TySynEqn& e) { return deep::pprTySynEqn(e).run(); }
+Doc pprPatSynType(const S::Type& ty) { return deep::pprPatSynType(ty).run(); }
+Doc pprPatSynSig(const Name& n, const S::Type& ty) { return deep::pprPatSynSig(n, ty).run(); }
 
 }  // namespace Language::Haskell::Quillet::Ppr

@@ -269,4 +269,21 @@ TEST(SyntaxData, SharedConstantsAreBuiltOnceAcrossThreads) {
   EXPECT_EQ(S::tyVarBndrTypeRep().tyCon()->arity, 1u);
 }
 
+// Every constructor has a type-level record named with an apostrophe, in
+// constructor order; the descriptors keep the bare names.
+TEST(DataDescriptors, TypeLevelConstructorRecords) {
+  const auto& decs = S::promotedTyConRecords(static_cast<const S::Dec*>(nullptr));
+  ASSERT_EQ(decs.size(), S::dataTypeOf(static_cast<const S::Dec*>(nullptr)).constrs().size());
+  EXPECT_EQ(decs[0].name, "'FunD");
+  EXPECT_EQ(decs[0].package, "quillet");
+  EXPECT_EQ(decs[0].module, "Language.Haskell.Quillet.Syntax");
+  EXPECT_EQ(decs[0].arity, 0u);
+  EXPECT_EQ(S::dataTypeOf(static_cast<const S::Dec*>(nullptr)).constrs()[0].name(), U"FunD");
+  EXPECT_EQ(S::promotedTyConRecords(static_cast<const S::Role*>(nullptr))[0].name, "'NominalR");
+  EXPECT_EQ(S::promotedTyConRecords(static_cast<const S::Loc*>(nullptr))[0].name, "'Loc");
+  EXPECT_EQ(S::promotedTyConRecords(static_cast<const S::TyVarBndrSpec*>(nullptr))[1].name, "'KindedTV");
+  EXPECT_EQ(&S::promotedTyConRecords(static_cast<const S::Exp*>(nullptr)),
+            &S::promotedTyConRecords(static_cast<const S::Exp*>(nullptr)));
+}
+
 }  // namespace data_test

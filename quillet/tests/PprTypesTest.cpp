@@ -105,6 +105,16 @@ TEST(PprType, ParenthesesWhereMeaningNeedsThem) {
   EXPECT_EQ(L::show(P::pprInfixT(S::InfixT{S::InfixT{a, n(U"+"), b}, n(U"*"), c})), "(a + b) * c");
 }
 
+// A list prints its elements one below the other, and a list of lists the
+// inner lists one below the other in turn.
+TEST(PprType, ListsAndListsOfLists) {
+  const std::vector<S::Type> ab{con(U"A"), fn(var(U"a"), var(U"b"))};
+  EXPECT_EQ(P::pprint(ab), "A\na -> b");
+  const std::vector<std::vector<S::Type>> nested{ab, {}, {con(U"C")}};
+  EXPECT_EQ(L::show(P::ppr(nested)), "A\na -> b\nC");
+  EXPECT_EQ(P::pprint(std::vector<std::vector<S::Type>>{}), "");
+}
+
 TEST(PprType, GeneratedNamesNumberInReadingOrder) {
   S::Name a = S::mkNameU(U"a", Integer(500)), b = S::mkNameU(U"b", Integer(3));
   S::Type t = S::ForallT{{S::PlainTV{b, S::Specificity::SpecifiedSpec}, S::PlainTV{a, S::Specificity::SpecifiedSpec}},

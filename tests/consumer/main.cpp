@@ -188,7 +188,7 @@ int main() {
     }
   };
   check(platform::show(platform::Integer::pow(2, 64)) == "18446744073709551616", "platform_core");
-  check(platform::show(std::vector<double>{1e23, -0.1}) == "[9.999999999999999e22,-0.1]",
+  check(platform::show(std::vector<double>{1e23, -0.1}) == "[1.0e23,-0.1]",
         "platform_core doubles");
 #ifdef HAVE_TAVICK
   {

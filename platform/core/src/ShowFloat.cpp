@@ -1,11 +1,13 @@
 // Floating-point values printed as the served language prints them.
 //
-// The digits are the shortest ones strictly inside the rounding interval of
-// the value (the open interval between the midpoints to its neighbours);
-// when two candidates of that length lie inside, the one nearer to the value
-// wins and an exact tie goes up. This choice (and the open interval) is
-// where the text can differ from std::to_chars: 1e23 prints as
-// 9.999999999999999e22 here.
+// The digits are the shortest ones that read back to the value: those inside
+// its rounding interval, between the midpoints to its neighbours. A reader
+// rounds a midpoint to the neighbour with the even significand, so the
+// midpoints belong to the interval of an even significand and not to that
+// of an odd one (1e23 is the midpoint below the double nearest to it, whose
+// significand is even: it prints as 1.0e23). When two candidates of that
+// length lie inside, the one nearer to the value wins and an exact tie goes
+// up.
 //
 // Two ways reach those digits. The fast one scales the interval ends and the
 // value by a power of ten taken from a table of 128-bit approximations, so
@@ -34,16 +36,20 @@ namespace {
 
 using Z = detail::TempMpz;
 
-// Whether x <= s * 10^n, for an exponent n of either sign.
-bool fitsBelowPower(mpz_srcptr x, mpz_srcptr s, long n) {
+// Whether x <= s * 10^n (x < s * 10^n when `strict`), for an exponent n of
+// either sign.
+bool fitsBelowPower(mpz_srcptr x, mpz_srcptr s, long n, bool strict) {
   Z t, p;
   mpz_ui_pow_ui(p, 10, static_cast<unsigned long>(n >= 0 ? n : -n));
+  int c;
   if (n >= 0) {
     mpz_mul(t, s, p);
-    return mpz_cmp(x, t) <= 0;
+    c = mpz_cmp(x, t);
+  } else {
+    mpz_mul(t, x, p);
+    c = mpz_cmp(t, s);
   }
-  mpz_mul(t, x, p);
-  return mpz_cmp(t, s) <= 0;
+  return strict ? c < 0 : c <= 0;
 }
 
 template <class F>
@@ -67,6 +73,8 @@ FloatDigits exactDigits(F value) {
 
   // r/s = v, mUp/s = half the gap above v, mDn/s = half the gap below.
   // The gap below is half as wide when f is the least mantissa of its binade.
+  // The interval holds its ends when f is even (see the top of the file).
+  const bool closed = f % 2 == 0;
   Z r, s, mUp, mDn;
   const bool narrowBelow = f == (std::uint64_t{1} << (precision - 1)) && e > minExp;
   mpz_set_ui(r, static_cast<unsigned long>(f));
@@ -100,13 +108,14 @@ FloatDigits exactDigits(F value) {
     }
   }
 
-  // k: the least n with v + m+ <= 10^n, so that v = 0.d1d2... * 10^k.
-  // The logarithm is within one of it; the exact tests settle it.
+  // k: the least n with v + m+ <= 10^n (< 10^n when the upper end is
+  // inside), so that v = 0.d1d2... * 10^k. The logarithm is within one of
+  // it; the exact tests settle it.
   Z high;
   mpz_add(high, r, mUp);
   long k = static_cast<long>(std::ceil(std::log10(static_cast<double>(v))));
-  while (!fitsBelowPower(high, s, k)) ++k;
-  while (fitsBelowPower(high, s, k - 1)) --k;
+  while (!fitsBelowPower(high, s, k, closed)) ++k;
+  while (fitsBelowPower(high, s, k - 1, closed)) --k;
 
   if (k >= 0) {
     Z p;
@@ -128,9 +137,9 @@ FloatDigits exactDigits(F value) {
     mpz_mul_ui(mDn, mDn, 10);
     mpz_tdiv_qr(d, r, r, s);
     const int digit = static_cast<int>(mpz_get_ui(d));
-    const bool low = mpz_cmp(r, mDn) < 0;
+    const bool low = closed ? mpz_cmp(r, mDn) <= 0 : mpz_cmp(r, mDn) < 0;
     mpz_add(t, r, mUp);
-    const bool up = mpz_cmp(t, s) > 0;
+    const bool up = closed ? mpz_cmp(t, s) >= 0 : mpz_cmp(t, s) > 0;
     if (!low && !up) {
       out.digits.push_back(digit);
       continue;
@@ -266,8 +275,11 @@ bool fastDigits(std::uint64_t c, int e, bool narrowBelow, std::uint64_t& m, int&
   if (!floorOf(4 * c - (narrowBelow ? 1 : 2), p, s, j, lo, loExact, unused)) return false;
   if (!floorOf(4 * c + 2, p, s, j, hi, hiExact, unused)) return false;
   if (!floorOf(4 * c, p, s, j, v, vExact, vFrac)) return false;
-  // The integers strictly inside are lo + 1 ... hi.
-  if (hiExact) --hi;
+  // The integers inside are lo + 1 ... hi: an end that is an integer
+  // belongs to the interval of an even significand only.
+  const bool closed = c % 2 == 0;
+  if (loExact && closed) --lo;
+  if (hiExact && !closed) --hi;
 
   // Strip digits while a multiple of the next power of ten stays inside.
   int removed = 0;

@@ -59,9 +59,10 @@ TEST(ShowFloat, DoubleTexts) {
            // The last digit is an exact tie between two candidates: the upper one is taken.
            Case{0x1.2b52b496b40e9p+50, "1.3164367751946823e15"},
            Case{0x1.2da744a2c18cap+49, "6.633428220321533e14"},
-           // A shorter text that lies exactly on the rounding boundary is not used.
-           Case{1e23, "9.999999999999999e22"},
-           Case{0x1.bd1debb3e7b84p+54, "3.1322315702267408e16"},
+           // A shorter text exactly on the rounding boundary reads back to an even
+           // significand: it is used.
+           Case{1e23, "1.0e23"},
+           Case{0x1.bd1debb3e7b84p+54, "3.132231570226741e16"},
        })
     EXPECT_EQ(show(c.v), c.text) << std::hexfloat << c.v;
 }
@@ -84,7 +85,7 @@ TEST(ShowFloat, FloatTexts) {
            Case{0x1.fffffep+127f, "3.4028235e38"},
            Case{std::numeric_limits<float>::infinity(), "Infinity"},
            Case{0x1.5a1b02p+21f, "2835296.3"},    // tie, upper digit
-           Case{0x1.6f4d98p+29f, "7.7029043e8"},  // boundary not used
+           Case{0x1.6f4d98p+29f, "7.702904e8"},   // boundary, even significand
        })
     EXPECT_EQ(show(c.v), c.text) << std::hexfloat << c.v;
 }

@@ -86,8 +86,8 @@ PLATFORM_CORE_API void showRational(std::string& out, int p, const Rational& v);
 /// fixed notation from 0.1 up to (not including) 10^7, exponent notation
 /// otherwise ("0.1", "1234567.0", "1.0e-2", "1.0e7", "Infinity", "NaN").
 /// Negative values, -0.0 and -Infinity included, are parenthesised when
-/// p > 6. The digits are those of `floatToDigits`; they can differ from
-/// std::to_chars in the last place (1e23 prints as "9.999999999999999e22").
+/// p > 6. The digits are those of `floatToDigits`: the shortest that read
+/// back to the value, the nearest of those (1e23 prints as "1.0e23").
 PLATFORM_CORE_API void showDouble(std::string& out, int p, double v);
 PLATFORM_CORE_API void showFloat(std::string& out, int p, float v);
 

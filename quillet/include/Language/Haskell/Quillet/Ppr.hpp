@@ -103,6 +103,10 @@ QUILLET_API Doc ppr(const S::Dec& d);
 
 /// The list printer of `FunDep`: "| a -> b, b -> a" (nothing for none).
 QUILLET_API Doc ppr_list(const std::vector<S::FunDep>& fs);
+/// A list prints with its element type's list printer (below; declared
+/// first so that a list of lists finds it).
+template <class T>
+Doc ppr(const std::vector<T>& xs);
 /// Every other list printer: the elements one below the other.
 template <class T>
 Doc ppr_list(const std::vector<T>& xs) {
@@ -111,7 +115,6 @@ Doc ppr_list(const std::vector<T>& xs) {
   for (const T& x : xs) ds.push_back(ppr(x));
   return PprLib::vcat(std::move(ds));
 }
-/// A list prints with its element type's list printer.
 template <class T>
 Doc ppr(const std::vector<T>& xs) {
   return ppr_list(xs);

@@ -52,6 +52,7 @@
 #include <platform/Data.hpp>
 
 #include <memory>
+#include <vector>
 
 namespace Language::Haskell::Quillet::Syntax {
 
@@ -87,7 +88,10 @@ namespace Language::Haskell::Quillet::Syntax {
   /** The descriptor of the value's constructor. */                          \
   QUILLET_API platform::data::Constr toConstr(const T& x) noexcept;          \
   /** The type-constructor record: package, module and bare name. */         \
-  QUILLET_API const platform::data::TyConRecord& tyConRecord(const T*) noexcept;
+  QUILLET_API const platform::data::TyConRecord& tyConRecord(const T*) noexcept; \
+  /** The records of the constructors used at the type level, in order,   \
+      named with a leading apostrophe ("'FunD" for `FunD`). */             \
+  QUILLET_API const std::vector<platform::data::TyConRecord>& promotedTyConRecords(const T*);
 QUILLET_DATA_TYPES(QUILLET_DATA_DESCRIBE)
 QUILLET_DATA_DESCRIBE(TyVarBndrUnit)
 QUILLET_DATA_DESCRIBE(TyVarBndrSpec)

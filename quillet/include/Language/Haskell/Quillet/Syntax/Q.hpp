@@ -24,8 +24,10 @@
 
 #include <Language/Haskell/Quillet/Syntax/Quasi.hpp>
 
+#include <platform/Deep.hpp>
 #include <platform/Error.hpp>
 #include <platform/Lazy.hpp>
+#include <platform/Node.hpp>
 #include <platform/Values.hpp>
 
 #include <condition_variable>
@@ -40,27 +42,65 @@
 
 namespace Language::Haskell::Quillet::Syntax {
 
+namespace detail {
+/// The shared node behind a `Q`: a plain function of the host, or a
+/// computation awaiting the computations it is made of (`step`). Nodes are
+/// freed through the per-thread work list of platform::Node, so a chain of
+/// a million nested computations is freed without deep recursion.
+template <class A>
+struct QNode final : platform::Node {
+  std::function<A(Quasi&)> fn;
+  std::function<platform::Deep<A>(Quasi&)> step;
+};
+}  // namespace detail
+
 /// A compile-time computation giving an `A` when run against a host.
+///
+/// The combinators below (`fmap`, `liftA2`, `then`, `bind`, ... and the
+/// syntax builders) await the computations they are made of instead of
+/// calling them, so running a computation nested a million deep takes
+/// constant call depth. A function given to the constructor runs as a
+/// plain call.
 template <class A>
 class Q {
  public:
   using value_type = A;
   using Fn = std::function<A(Quasi&)>;
+  using Step = std::function<platform::Deep<A>(Quasi&)>;
 
   template <class F>
     requires std::is_invocable_r_v<A, const F&, Quasi&>
-  explicit Q(F f) : f_(share(Fn(std::move(f)))) {}
+  explicit Q(F f) : node_(plain(Fn(std::move(f)))) {}
+  /// The computation whose run is the `platform::Deep` computation f makes
+  /// of the host; f and what it captures live as long as the `Q`.
+  template <class F>
+    requires std::is_invocable_r_v<platform::Deep<A>, const F&, Quasi&>
+  static Q fromDeep(F f) {
+    auto node = platform::makeRef<detail::QNode<A>>();
+    node->step = Step(std::move(f));
+    const detail::QNode<A>* self = node.get();
+    node->fn = [self](Quasi& h) { return self->step(h).run(); };
+    return Q(std::move(node));
+  }
 
   /// Runs the computation against the host.
-  A run(Quasi& host) const { return (*f_)(host); }
+  A run(Quasi& host) const { return step(host).run(); }
+  /// The computation as a step of an enclosing `platform::Deep` computation.
+  platform::Deep<A> step(Quasi& host) const {
+    if (node_->step) return node_->step(host);
+    return platform::Deep<A>(node_->fn(host));
+  }
   /// The computation itself.
-  const Fn& unQ() const { return *f_; }
+  const Fn& unQ() const { return node_->fn; }
 
  private:
-  // The shared holder is made per result type, whatever the computation's
-  // own type: a computation costs its std::function alone.
-  static std::shared_ptr<const Fn> share(Fn&& fn) { return std::make_shared<const Fn>(std::move(fn)); }
-  std::shared_ptr<const Fn> f_;
+  explicit Q(platform::Ref<detail::QNode<A>> n) : node_(std::move(n)) {}
+  static platform::Ref<detail::QNode<A>> plain(Fn fn) {
+    auto node = platform::makeRef<detail::QNode<A>>();
+    node->fn = std::move(fn);
+    return node;
+  }
+  platform::Ref<const detail::QNode<A>> node_;
 };
 
 /// Runs a computation against a host and gives its result.
@@ -84,15 +124,19 @@ Q<std::decay_t<A>> return_(A&& x) {
 template <class F, class A>
 auto fmap(F f, const Q<A>& q) -> Q<std::invoke_result_t<const F&, A>> {
   using B = std::invoke_result_t<const F&, A>;
-  return Q<B>([f = std::move(f), q](Quasi& h) -> B { return f(q.run(h)); });
+  return Q<B>::fromDeep([f = std::move(f), q](Quasi& h) -> platform::Deep<B> {
+    A x = co_await q.step(h);
+    co_return f(std::move(x));
+  });
 }
 
 /// `<$`: runs q and gives x instead of its result.
 template <class B, class A>
 Q<std::decay_t<B>> replace(B&& x, const Q<A>& q) {
-  return Q<std::decay_t<B>>([x = std::forward<B>(x), q](Quasi& h) {
-    q.run(h);
-    return x;
+  using R = std::decay_t<B>;
+  return Q<R>::fromDeep([x = std::forward<B>(x), q](Quasi& h) -> platform::Deep<R> {
+    (void)co_await q.step(h);
+    co_return x;
   });
 }
 
@@ -100,10 +144,10 @@ Q<std::decay_t<B>> replace(B&& x, const Q<A>& q) {
 template <class F, class A, class B>
 auto liftA2(F f, const Q<A>& a, const Q<B>& b) -> Q<std::invoke_result_t<const F&, A, B>> {
   using C = std::invoke_result_t<const F&, A, B>;
-  return Q<C>([f = std::move(f), a, b](Quasi& h) -> C {
-    A x = a.run(h);
-    B y = b.run(h);
-    return f(std::move(x), std::move(y));
+  return Q<C>::fromDeep([f = std::move(f), a, b](Quasi& h) -> platform::Deep<C> {
+    A x = co_await a.step(h);
+    B y = co_await b.step(h);
+    co_return f(std::move(x), std::move(y));
   });
 }
 
@@ -116,9 +160,9 @@ auto apply(const Q<F>& qf, const Q<A>& qa) -> Q<std::invoke_result_t<const F&, A
 /// `*>` and `>>`: runs a, then b, and gives b's result.
 template <class A, class B>
 Q<B> then(const Q<A>& a, const Q<B>& b) {
-  return Q<B>([a, b](Quasi& h) -> B {
-    a.run(h);
-    return b.run(h);
+  return Q<B>::fromDeep([a, b](Quasi& h) -> platform::Deep<B> {
+    (void)co_await a.step(h);
+    co_return co_await b.step(h);
   });
 }
 
@@ -133,7 +177,11 @@ template <class A, class K>
 auto bind(const Q<A>& q, K k) -> std::invoke_result_t<const K&, A> {
   using QB = std::invoke_result_t<const K&, A>;
   using B = typename QB::value_type;
-  return QB([q, k = std::move(k)](Quasi& h) -> B { return k(q.run(h)).run(h); });
+  return QB::fromDeep([q, k = std::move(k)](Quasi& h) -> platform::Deep<B> {
+    A x = co_await q.step(h);
+    const QB next = k(std::move(x));
+    co_return co_await next.step(h);
+  });
 }
 
 /// `fail`: reports the message as an error, then fails through the host's

@@ -15,6 +15,7 @@
 
 #include <any>
 #include <array>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -90,6 +91,27 @@ struct Describe {
     if constexpr (!std::is_same_v<Key, T>) return Describe<Key>::typeRep();
     static const PD::TypeRep r = PD::mkTrCon(tyCon());
     return r;
+  }
+  /// The type-level records of the constructors, "'" and the name.
+  static const std::vector<PD::TyConRecord>& promoted() {
+    if constexpr (!std::is_same_v<Key, T>) {
+      return Describe<Key>::promoted();
+    } else {
+      // Built once and never freed: the records' names view the texts.
+      struct Held {
+        std::vector<std::string> names;
+        std::vector<PD::TyConRecord> records;
+      };
+      static const Held* const held = [] {
+        auto* h = new Held;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+          (h->names.push_back(std::string(1, '\'').append(G::Payload<T, I>::ctorName)), ...);
+        }(std::make_index_sequence<count>{});
+        for (const std::string& n : h->names) h->records.push_back(PD::TyConRecord{DataHome<T>::package(), DataHome<T>::module, n, 0});
+        return h;
+      }();
+      return held->records;
+    }
   }
   static std::size_t ctorOf(const T& x) noexcept { return G::ctorIndex(x); }
   static PD::Constr toConstr(const T& x) noexcept { return dataType().constrs()[ctorOf(x)]; }
@@ -191,6 +213,9 @@ struct Derive {
   platform::data::DataType dataTypeOf(const T*) noexcept { return detail::Describe<T>::dataType(); }    \
   platform::data::Constr toConstr(const T& x) noexcept { return detail::Describe<T>::toConstr(x); }      \
   const platform::data::TyConRecord& tyConRecord(const T*) noexcept { return detail::Describe<T>::tyCon(); } \
+  const std::vector<platform::data::TyConRecord>& promotedTyConRecords(const T*) {                      \
+    return detail::Describe<T>::promoted();                                                              \
+  }                                                                                                      \
   }
 
 /// The instance record of a syntax type whose descriptors are defined apart.
