@@ -5,11 +5,12 @@
 //   IdentityT<MaybeF, int> x{std::optional<int>(2)};
 //   fmap([](int n) { return n + 1; }, x).runIdentityT;     // optional(3)
 //
-// The wrapper has its payload's layout and wrapping evaluates nothing.
+// The wrapper has its payload's layout and wrapping evaluates nothing. Over a
+// consumer M (Contravariant, Divisible, Decidable) it is a consumer too.
 // Thread-safety: as the inner monad's values.
 #pragma once
 
-#include <platform/Foldable.hpp>
+#include <platform/detail/Wrapper.hpp>
 #include <platform/trans/MonadTrans.hpp>
 
 namespace platform {
@@ -33,15 +34,21 @@ struct TyConOf<IdentityT<M, A>> {
   using type = IdentityTF<M>;
   using arg = A;
 };
-
+/// Functor, the folds, Alternative and the consumer classes are M's own.
 template <class M>
-struct Functor<IdentityTF<M>, std::enable_if_t<IsFunctor<M>>> : FunctorDefaults<IdentityTF<M>> {
-  template <class Fn, class A>
-  static auto fmap(Fn&& f, const IdentityT<M, A>& x) {
-    auto r = Functor<M>::fmap(std::forward<Fn>(f), x.runIdentityT);
-    return IdentityT<M, ArgOf<decltype(r)>>{std::move(r)};
+struct detail::WrapperOf<IdentityTF<M>> {
+  using inner = M;
+  template <class A>
+  static IdentityT<M, A> wrap(Ap<M, A> x) {
+    return {std::move(x)};
   }
+  template <class A>
+  static const Ap<M, A>& unwrap(const IdentityT<M, A>& x) {
+    return x.runIdentityT;
+  }
+  static constexpr unsigned shared = kWrapFunctor | kWrapFolds | kWrapAlternative | kWrapContravariant;
 };
+
 template <class M>
 struct Applicative<IdentityTF<M>, std::enable_if_t<IsApplicative<M>>> : ApplicativeDefaults<IdentityTF<M>> {
   template <class A>
@@ -76,17 +83,6 @@ struct MonadFail<IdentityTF<M>, std::enable_if_t<IsMonadFail<M>>> {
   }
 };
 template <class M>
-struct Alternative<IdentityTF<M>, std::enable_if_t<IsAlternative<M>>> {
-  template <class A>
-  static IdentityT<M, A> empty() {
-    return {Alternative<M>::template empty<A>()};
-  }
-  template <class A>
-  static IdentityT<M, A> alt(const IdentityT<M, A>& a, const IdentityT<M, A>& b) {
-    return {Alternative<M>::alt(a.runIdentityT, b.runIdentityT)};
-  }
-};
-template <class M>
 struct MonadPlus<IdentityTF<M>, std::enable_if_t<IsMonadPlus<M>>> : MonadPlusDefaults<IdentityTF<M>> {};
 template <>
 struct MonadTrans<IdentityTT> {
@@ -95,25 +91,4 @@ struct MonadTrans<IdentityTT> {
     return IdentityT<TyCon<X>, ArgOf<X>>{m};
   }
 };
-template <class M>
-struct Foldable<IdentityTF<M>, std::enable_if_t<IsFoldable<M>>> : FoldableDefaults<IdentityTF<M>> {
-  template <class Fn, class B, class A>
-  static B foldr(Fn&& f, B z, const IdentityT<M, A>& x) {
-    return Foldable<M>::foldr(std::forward<Fn>(f), std::move(z), x.runIdentityT);
-  }
-  template <class A>
-  static std::vector<A> toList(const IdentityT<M, A>& x) {
-    return Foldable<M>::toList(x.runIdentityT);
-  }
-};
-template <class M>
-struct Traversable<IdentityTF<M>, std::enable_if_t<IsTraversable<M>>> : TraversableDefaults<IdentityTF<M>> {
-  template <class G, class Fn, class A>
-  static auto traverse(Fn&& f, const IdentityT<M, A>& x) {
-    using B = ArgOf<std::invoke_result_t<Fn&, const A&>>;
-    return Functor<G>::fmap([](const Ap<M, B>& y) { return IdentityT<M, B>{y}; },
-                            Traversable<M>::template traverse<G>(std::forward<Fn>(f), x.runIdentityT));
-  }
-};
-
 }  // namespace platform

@@ -1,0 +1,88 @@
+// platform/combinators/Constant.hpp — a functor that holds a value of type C
+// and none of its element type (the transformers' counterpart of Const).
+//
+//   using namespace platform;
+//   Constant<std::string, int> c{"held"};
+//   fmap([](int x) { return x + 1; }, c).getConstant;       // "held": nothing is mapped
+//   liftA2(plus, Constant<std::string, int>{"a"}, Constant<std::string, int>{"b"}).getConstant;   // "ab"
+//
+// Applicative combines the held values of a monoid C, the first on the
+// left; the folds see no element; as a consumer, divide combines the held
+// values and never calls its split.
+// Thread-safety: values are immutable.
+#pragma once
+
+#include <platform/detail/Wrapper.hpp>
+
+namespace platform {
+
+template <class C, class A>
+struct Constant {
+  C getConstant;
+  friend bool operator==(const Constant&, const Constant&) = default;
+};
+template <class C>
+struct ConstantF {
+  template <class A>
+  using ap = Constant<C, A>;
+};
+template <class C, class A>
+struct TyConOf<Constant<C, A>> {
+  using type = ConstantF<C>;
+  using arg = A;
+};
+
+template <class C>
+struct Functor<ConstantF<C>> : FunctorDefaults<ConstantF<C>> {
+  template <class Fn, class A>
+  static auto fmap(Fn&&, const Constant<C, A>& x) {
+    return Constant<C, std::decay_t<std::invoke_result_t<Fn&, const A&>>>{x.getConstant};
+  }
+};
+template <class C>
+struct Applicative<ConstantF<C>, std::enable_if_t<IsMonoid<C>>> : ApplicativeDefaults<ConstantF<C>> {
+  template <class A>
+  static Constant<C, A> pure(A) {
+    return {Monoid<C>::mempty()};
+  }
+  template <class Fn, class A, class D>
+  static auto liftA2(Fn&&, const Constant<C, A>& x, const Constant<C, D>& y) {
+    return Constant<C, std::decay_t<std::invoke_result_t<Fn&, const A&, const D&>>>{
+        Semigroup<C>::combine(x.getConstant, y.getConstant)};
+  }
+};
+template <class C>
+struct Foldable<ConstantF<C>> : FoldableDefaults<ConstantF<C>> {
+  template <class Fn, class B, class A>
+  static B foldr(Fn&&, B z, const Constant<C, A>&) {
+    return z;
+  }
+};
+template <class C>
+struct Traversable<ConstantF<C>> : TraversableDefaults<ConstantF<C>> {
+  template <class G, class Fn, class A>
+  static auto traverse(Fn&&, const Constant<C, A>& x) {
+    using B = ArgOf<std::invoke_result_t<Fn&, const A&>>;
+    return Applicative<G>::pure(Constant<C, B>{x.getConstant});
+  }
+};
+template <class C>
+struct Contravariant<ConstantF<C>> : ContravariantDefaults<ConstantF<C>> {
+  template <class A, class Fn, class B>
+  static Constant<C, A> contramap(Fn&&, const Constant<C, B>& x) {
+    return {x.getConstant};
+  }
+};
+template <class C>
+struct Divisible<ConstantF<C>, std::enable_if_t<IsMonoid<C>>> {
+  template <class A, class Fn, class B, class D>
+  static Constant<C, A> divide(Fn&&, const Constant<C, B>& x, const Constant<C, D>& y) {
+    return {Semigroup<C>::combine(x.getConstant, y.getConstant)};
+  }
+  template <class A>
+  static Constant<C, A> conquer() {
+    return {Monoid<C>::mempty()};
+  }
+};
+
+}  // namespace platform
