@@ -315,40 +315,48 @@ const B& deepseq(const T& x, const B& b) {
 
 /// The lifted methods at the element type's own operations.
 template <class X>
+  requires IsEq1<TyCon<X>>
 bool eq1(const X& x, const X& y) {
   return liftEq(EqOf<ArgOf<X>>{}, x, y);
 }
 template <class X>
+  requires IsOrd1<TyCon<X>>
 Ordering compare1(const X& x, const X& y) {
   return liftCompare(CompareOf<ArgOf<X>>{}, x, y);
 }
 template <class X>
+  requires IsShow1<TyCon<X>>
 void showsPrec1(std::string& out, int d, const X& x) {
   liftShowsPrec(ShowsPrecOf<ArgOf<X>>{}, ShowListOf<ArgOf<X>>{}, out, d, x);
 }
 template <class X>
+  requires IsRead1<TyCon<X>>
 Parses<X> readsPrec1(int d, ReadCursor at) {
   return liftReadsPrec<TyCon<X>>(ReadsPrecOf<ArgOf<X>>{}, ReadListOf<ArgOf<X>>{}, d, at);
 }
 template <class X>
+  requires IsEq2<TyCon2<X>>
 bool eq2(const X& x, const X& y) {
   using A = typename TyCon2Of<X>::first;
   using B = typename TyCon2Of<X>::second;
   return liftEq2(EqOf<A>{}, EqOf<B>{}, x, y);
 }
 template <class X>
+  requires IsOrd2<TyCon2<X>>
 Ordering compare2(const X& x, const X& y) {
   using A = typename TyCon2Of<X>::first;
   using B = typename TyCon2Of<X>::second;
   return liftCompare2(CompareOf<A>{}, CompareOf<B>{}, x, y);
 }
 template <class X>
+  requires IsShow2<TyCon2<X>>
 void showsPrec2(std::string& out, int d, const X& x) {
   using A = typename TyCon2Of<X>::first;
   using B = typename TyCon2Of<X>::second;
   liftShowsPrec2(ShowsPrecOf<A>{}, ShowListOf<A>{}, ShowsPrecOf<B>{}, ShowListOf<B>{}, out, d, x);
 }
 template <class X>
+  requires IsRead2<TyCon2<X>>
 Parses<X> readsPrec2(int d, ReadCursor at) {
   using A = typename TyCon2Of<X>::first;
   using B = typename TyCon2Of<X>::second;
