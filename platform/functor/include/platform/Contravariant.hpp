@@ -1,6 +1,7 @@
 // platform/Contravariant.hpp — consumers: the classes Contravariant,
 // Divisible and Decidable, and the consumer types Op, Predicate,
-// Comparison and Equivalence, with the instances for Const.
+// Comparison and Equivalence, with the instances for Const and Proxy
+// (platform/Wrappers.hpp gives Proxy itself).
 //
 // A contravariant functor F is a consumer: an F<A> takes in A's. Where a
 // functor maps its results forward, `contramap(f, c)` feeds c through f
@@ -41,6 +42,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -488,6 +490,56 @@ struct Decidable<EquivalenceF> {
   }
 };
 
+// ---- consumers of a value travelling with others -----------------------------------------
+
+namespace detail {
+/// The tuple t with its first component replaced by v.
+template <class V, class A, class S>
+std::pair<V, S> withFirst(const std::pair<A, S>& t, V v) {
+  return {std::move(v), t.second};
+}
+template <class V, class A, class... R>
+std::tuple<V, R...> withFirst(const std::tuple<A, R...>& t, V v) {
+  return std::apply([&v](const A&, const R&... r) { return std::tuple<V, R...>(std::move(v), r...); }, t);
+}
+template <class T, class V>
+using WithFirst = decltype(withFirst(std::declval<const T&>(), std::declval<V>()));
+
+/// The consumer x of tuples (B, ...), fed (A, ...) with f applied to the first component.
+template <class M, class A, class Fn, class X>
+auto contramapFirst(const Fn& f, const X& x) {
+  using In = WithFirst<ArgOf<X>, A>;
+  return Contravariant<M>::template contramap<In>([f](const In& t) { return withFirst(t, f(std::get<0>(t))); }, x);
+}
+/// Each half of the split first component goes on with the same other components.
+template <class M, class A, class Fn, class X, class Y>
+auto divideFirst(const Fn& split, const X& x, const Y& y) {
+  using In = WithFirst<ArgOf<X>, A>;
+  return Divisible<M>::template divide<In>(
+      [split](const In& t) {
+        auto [b, c] = split(std::get<0>(t));
+        return std::pair(withFirst(t, std::move(b)), withFirst(t, std::move(c)));
+      },
+      x, y);
+}
+template <class M, class A, class Fn, class X, class Y>
+auto chooseFirst(const Fn& pick, const X& x, const Y& y) {
+  using In = WithFirst<ArgOf<X>, A>;
+  using L = ArgOf<X>;
+  using R = ArgOf<Y>;
+  return Decidable<M>::template choose<In>(
+      [pick](const In& t) {
+        auto e = pick(std::get<0>(t));
+        return e.isLeft() ? Either<L, R>(Left(withFirst(t, e.left()))) : Either<L, R>(Right(withFirst(t, e.right())));
+      },
+      x, y);
+}
+template <class M, class In, class Fn>
+auto loseFirst(const Fn& f) {
+  return Decidable<M>::template lose<In>([f](const In& t) { return f(std::get<0>(t)); });
+}
+}  // namespace detail
+
 // ---- Const: the held value, the element type a phantom ----------------------------------
 
 template <class C>
@@ -507,6 +559,41 @@ struct Divisible<ConstF<C>, std::enable_if_t<IsMonoid<C>>> {
   template <class A>
   static Const<C, A> conquer() {
     return {Monoid<C>::mempty()};
+  }
+};
+
+// ---- Proxy: accepts anything, holds nothing ----------------------------------------------
+
+template <class T>
+struct Proxy;
+struct ProxyF;
+template <>
+struct Contravariant<ProxyF> : ContravariantDefaults<ProxyF> {
+  template <class A, class Fn, class B>
+  static Proxy<A> contramap(Fn&&, const Proxy<B>&) {
+    return {};
+  }
+};
+template <>
+struct Divisible<ProxyF> {
+  template <class A, class Fn, class B, class C>
+  static Proxy<A> divide(Fn&&, const Proxy<B>&, const Proxy<C>&) {
+    return {};
+  }
+  template <class A>
+  static Proxy<A> conquer() {
+    return {};
+  }
+};
+template <>
+struct Decidable<ProxyF> {
+  template <class A, class Fn, class B, class C>
+  static Proxy<A> choose(Fn&&, const Proxy<B>&, const Proxy<C>&) {
+    return {};
+  }
+  template <class A, class Fn>
+  static Proxy<A> lose(Fn&&) {
+    return {};
   }
 };
 

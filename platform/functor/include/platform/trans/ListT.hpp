@@ -15,6 +15,7 @@
 #pragma once
 
 #include <platform/Foldable.hpp>
+#include <platform/Contravariant.hpp>
 #include <platform/trans/MonadTrans.hpp>
 
 namespace platform {
@@ -164,6 +165,40 @@ struct Traversable<ListTF<M>, std::enable_if_t<IsTraversable<M>>> : TraversableD
         [f = std::decay_t<Fn>(f)](const std::vector<A>& xs) { return Traversable<ListF>::template traverse<G>(f, xs); },
         m.runListT);
     return Functor<G>::fmap([](const Ap<M, std::vector<B>>& x) { return ListT<M, B>{x}; }, inner);
+  }
+};
+
+// ---- over a consumer M of lists: each half gets a list as long as the input -------------
+
+template <class M>
+struct Contravariant<ListTF<M>, std::enable_if_t<IsContravariant<M>>> : ContravariantDefaults<ListTF<M>> {
+  template <class A, class Fn, class B>
+  static ListT<M, A> contramap(Fn&& f, const ListT<M, B>& m) {
+    return {Contravariant<M>::template contramap<std::vector<A>>(
+        [f = std::decay_t<Fn>(f)](const std::vector<A>& xs) { return Functor<ListF>::fmap(f, xs); }, m.runListT)};
+  }
+};
+template <class M>
+struct Divisible<ListTF<M>, std::enable_if_t<IsDivisible<M>>> {
+  template <class A, class Fn, class B, class C>
+  static ListT<M, A> divide(Fn&& split, const ListT<M, B>& x, const ListT<M, C>& y) {
+    return {Divisible<M>::template divide<std::vector<A>>(
+        [split = std::decay_t<Fn>(split)](const std::vector<A>& xs) {
+          std::pair<std::vector<B>, std::vector<C>> out;
+          out.first.reserve(xs.size());
+          out.second.reserve(xs.size());
+          for (const A& a : xs) {
+            auto [b, c] = split(a);
+            out.first.push_back(std::move(b));
+            out.second.push_back(std::move(c));
+          }
+          return out;
+        },
+        x.runListT, y.runListT)};
+  }
+  template <class A>
+  static ListT<M, A> conquer() {
+    return {Divisible<M>::template conquer<std::vector<A>>()};
   }
 };
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <platform/Foldable.hpp>
+#include <platform/Contravariant.hpp>
 #include <platform/trans/MonadTrans.hpp>
 
 namespace platform {
@@ -133,6 +134,54 @@ struct Traversable<MaybeTF<M>, std::enable_if_t<IsTraversable<M>>> : Traversable
         [f = std::decay_t<Fn>(f)](const std::optional<A>& o) { return Traversable<MaybeF>::template traverse<G>(f, o); },
         m.runMaybeT);
     return Functor<G>::fmap([](const Ap<M, std::optional<B>>& x) { return MaybeT<M, B>{x}; }, inner);
+  }
+};
+
+// ---- over a consumer M of optional values: an absent input reaches both halves ---------
+
+template <class M>
+struct Contravariant<MaybeTF<M>, std::enable_if_t<IsContravariant<M>>> : ContravariantDefaults<MaybeTF<M>> {
+  template <class A, class Fn, class B>
+  static MaybeT<M, A> contramap(Fn&& f, const MaybeT<M, B>& m) {
+    return {Contravariant<M>::template contramap<std::optional<A>>(
+        [f = std::decay_t<Fn>(f)](const std::optional<A>& o) { return o ? std::optional<B>(f(*o)) : std::optional<B>(); },
+        m.runMaybeT)};
+  }
+};
+template <class M>
+struct Divisible<MaybeTF<M>, std::enable_if_t<IsDivisible<M>>> {
+  template <class A, class Fn, class B, class C>
+  static MaybeT<M, A> divide(Fn&& split, const MaybeT<M, B>& x, const MaybeT<M, C>& y) {
+    return {Divisible<M>::template divide<std::optional<A>>(
+        [split = std::decay_t<Fn>(split)](const std::optional<A>& o) {
+          if (!o) return std::pair<std::optional<B>, std::optional<C>>();
+          auto [b, c] = split(*o);
+          return std::pair<std::optional<B>, std::optional<C>>(std::move(b), std::move(c));
+        },
+        x.runMaybeT, y.runMaybeT)};
+  }
+  template <class A>
+  static MaybeT<M, A> conquer() {
+    return {Divisible<M>::template conquer<std::optional<A>>()};
+  }
+};
+/// An absent input goes to the first consumer.
+template <class M>
+struct Decidable<MaybeTF<M>, std::enable_if_t<IsDecidable<M>>> {
+  template <class A, class Fn, class B, class C>
+  static MaybeT<M, A> choose(Fn&& pick, const MaybeT<M, B>& x, const MaybeT<M, C>& y) {
+    using E = Either<std::optional<B>, std::optional<C>>;
+    return {Decidable<M>::template choose<std::optional<A>>(
+        [pick = std::decay_t<Fn>(pick)](const std::optional<A>& o) {
+          if (!o) return E(Left(std::optional<B>()));
+          auto e = pick(*o);
+          return e.isLeft() ? E(Left(std::optional<B>(e.left()))) : E(Right(std::optional<C>(e.right())));
+        },
+        x.runMaybeT, y.runMaybeT)};
+  }
+  template <class A, class Fn>
+  static MaybeT<M, A> lose(Fn&&) {
+    return {Divisible<M>::template conquer<std::optional<A>>()};  // only the absent value reaches it
   }
 };
 

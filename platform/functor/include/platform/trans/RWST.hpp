@@ -14,6 +14,7 @@
 // Thread-safety: values are immutable and shared.
 #pragma once
 
+#include <platform/Contravariant.hpp>
 #include <platform/trans/MonadTrans.hpp>
 
 #include <tuple>
@@ -173,6 +174,47 @@ struct MonadTrans<RWSTT<R, W, S, V>, std::enable_if_t<IsMonoid<W>>> {
     return RWST<R, W, S, TyCon<X>, A, V>([m](const R&, S s) {
       return Functor<TyCon<X>>::fmap([s](const A& a) { return std::tuple<A, S, W>(a, s, Monoid<W>::mempty()); }, m);
     });
+  }
+};
+
+// ---- over a consumer M of (result, state, output) triples -----------------------------
+
+template <class R, class W, class S, class M, class V>
+struct Contravariant<RWSTF<R, W, S, M, V>, std::enable_if_t<IsContravariant<M>>>
+    : ContravariantDefaults<RWSTF<R, W, S, M, V>> {
+  template <class A, class Fn, class B>
+  static RWST<R, W, S, M, A, V> contramap(Fn&& f, const RWST<R, W, S, M, B, V>& m) {
+    return RWST<R, W, S, M, A, V>(
+        [f = std::decay_t<Fn>(f), m](const R& r, S s) { return detail::contramapFirst<M, A>(f, m.run(r, std::move(s))); });
+  }
+};
+/// Both consumers see the same environment and state; the triples they
+/// receive carry the same state and output.
+template <class R, class W, class S, class M, class V>
+struct Divisible<RWSTF<R, W, S, M, V>, std::enable_if_t<IsDivisible<M>>> {
+  template <class A, class Fn, class B, class C>
+  static RWST<R, W, S, M, A, V> divide(Fn&& split, const RWST<R, W, S, M, B, V>& x, const RWST<R, W, S, M, C, V>& y) {
+    return RWST<R, W, S, M, A, V>([split = std::decay_t<Fn>(split), x, y](const R& r, S s) {
+      return detail::divideFirst<M, A>(split, x.run(r, s), y.run(r, s));
+    });
+  }
+  template <class A>
+  static RWST<R, W, S, M, A, V> conquer() {
+    return RWST<R, W, S, M, A, V>([](const R&, S) { return Divisible<M>::template conquer<std::tuple<A, S, W>>(); });
+  }
+};
+template <class R, class W, class S, class M, class V>
+struct Decidable<RWSTF<R, W, S, M, V>, std::enable_if_t<IsDecidable<M>>> {
+  template <class A, class Fn, class B, class C>
+  static RWST<R, W, S, M, A, V> choose(Fn&& pick, const RWST<R, W, S, M, B, V>& x, const RWST<R, W, S, M, C, V>& y) {
+    return RWST<R, W, S, M, A, V>([pick = std::decay_t<Fn>(pick), x, y](const R& r, S s) {
+      return detail::chooseFirst<M, A>(pick, x.run(r, s), y.run(r, s));
+    });
+  }
+  template <class A, class Fn>
+  static RWST<R, W, S, M, A, V> lose(Fn&& f) {
+    return RWST<R, W, S, M, A, V>(
+        [f = std::decay_t<Fn>(f)](const R&, S) { return detail::loseFirst<M, std::tuple<A, S, W>>(f); });
   }
 };
 

@@ -13,6 +13,7 @@
 // Thread-safety: values are immutable and shared.
 #pragma once
 
+#include <platform/Contravariant.hpp>
 #include <platform/trans/MonadTrans.hpp>
 
 namespace platform {
@@ -132,6 +133,43 @@ struct MonadTrans<ReaderTT<R>> {
   template <class X>
   static auto lift(const X& m) {
     return ReaderT<R, TyCon<X>, ArgOf<X>>([m](const R&) { return m; });
+  }
+};
+
+// ---- over a consumer M: both consumers see the same environment ----------------------
+
+template <class R, class M>
+struct Contravariant<ReaderTF<R, M>, std::enable_if_t<IsContravariant<M>>> : ContravariantDefaults<ReaderTF<R, M>> {
+  template <class A, class Fn, class B>
+  static ReaderT<R, M, A> contramap(Fn&& f, const ReaderT<R, M, B>& m) {
+    return ReaderT<R, M, A>(
+        [f = std::decay_t<Fn>(f), m](const R& r) { return Contravariant<M>::template contramap<A>(f, m.run(r)); });
+  }
+};
+template <class R, class M>
+struct Divisible<ReaderTF<R, M>, std::enable_if_t<IsDivisible<M>>> {
+  template <class A, class Fn, class B, class C>
+  static ReaderT<R, M, A> divide(Fn&& split, const ReaderT<R, M, B>& x, const ReaderT<R, M, C>& y) {
+    return ReaderT<R, M, A>([split = std::decay_t<Fn>(split), x, y](const R& r) {
+      return Divisible<M>::template divide<A>(split, x.run(r), y.run(r));
+    });
+  }
+  template <class A>
+  static ReaderT<R, M, A> conquer() {
+    return ReaderT<R, M, A>([](const R&) { return Divisible<M>::template conquer<A>(); });
+  }
+};
+template <class R, class M>
+struct Decidable<ReaderTF<R, M>, std::enable_if_t<IsDecidable<M>>> {
+  template <class A, class Fn, class B, class C>
+  static ReaderT<R, M, A> choose(Fn&& pick, const ReaderT<R, M, B>& x, const ReaderT<R, M, C>& y) {
+    return ReaderT<R, M, A>([pick = std::decay_t<Fn>(pick), x, y](const R& r) {
+      return Decidable<M>::template choose<A>(pick, x.run(r), y.run(r));
+    });
+  }
+  template <class A, class Fn>
+  static ReaderT<R, M, A> lose(Fn&& f) {
+    return ReaderT<R, M, A>([f = std::decay_t<Fn>(f)](const R&) { return Decidable<M>::template lose<A>(f); });
   }
 };
 

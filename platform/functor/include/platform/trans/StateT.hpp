@@ -14,6 +14,7 @@
 // Thread-safety: values are immutable and shared.
 #pragma once
 
+#include <platform/Contravariant.hpp>
 #include <platform/trans/MonadTrans.hpp>
 
 namespace platform {
@@ -164,6 +165,43 @@ struct MonadTrans<StateTT<S, V>> {
     return StateT<S, M, A, V>([m](S s) {
       return Functor<M>::fmap([s](const A& a) { return std::pair<A, S>(a, s); }, m);
     });
+  }
+};
+
+// ---- over a consumer M of (result, state) pairs: both halves carry the same state ---------
+
+template <class S, class M, class V>
+struct Contravariant<StateTF<S, M, V>, std::enable_if_t<IsContravariant<M>>> : ContravariantDefaults<StateTF<S, M, V>> {
+  template <class A, class Fn, class B>
+  static StateT<S, M, A, V> contramap(Fn&& f, const StateT<S, M, B, V>& m) {
+    return StateT<S, M, A, V>([f = std::decay_t<Fn>(f), m](S s) { return detail::contramapFirst<M, A>(f, m.run(std::move(s))); });
+  }
+};
+/// Both consumers are built from the same incoming state.
+template <class S, class M, class V>
+struct Divisible<StateTF<S, M, V>, std::enable_if_t<IsDivisible<M>>> {
+  template <class A, class Fn, class B, class C>
+  static StateT<S, M, A, V> divide(Fn&& split, const StateT<S, M, B, V>& x, const StateT<S, M, C, V>& y) {
+    return StateT<S, M, A, V>([split = std::decay_t<Fn>(split), x, y](S s) {
+      return detail::divideFirst<M, A>(split, x.run(s), y.run(s));
+    });
+  }
+  template <class A>
+  static StateT<S, M, A, V> conquer() {
+    return StateT<S, M, A, V>([](S) { return Divisible<M>::template conquer<std::pair<A, S>>(); });
+  }
+};
+template <class S, class M, class V>
+struct Decidable<StateTF<S, M, V>, std::enable_if_t<IsDecidable<M>>> {
+  template <class A, class Fn, class B, class C>
+  static StateT<S, M, A, V> choose(Fn&& pick, const StateT<S, M, B, V>& x, const StateT<S, M, C, V>& y) {
+    return StateT<S, M, A, V>([pick = std::decay_t<Fn>(pick), x, y](S s) {
+      return detail::chooseFirst<M, A>(pick, x.run(s), y.run(s));
+    });
+  }
+  template <class A, class Fn>
+  static StateT<S, M, A, V> lose(Fn&& f) {
+    return StateT<S, M, A, V>([f = std::decay_t<Fn>(f)](S) { return detail::loseFirst<M, std::pair<A, S>>(f); });
   }
 };
 

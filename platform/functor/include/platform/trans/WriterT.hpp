@@ -14,6 +14,7 @@
 #pragma once
 
 #include <platform/Foldable.hpp>
+#include <platform/Contravariant.hpp>
 #include <platform/trans/MonadTrans.hpp>
 
 namespace platform {
@@ -164,6 +165,38 @@ struct Traversable<WriterTF<W, M, V>, std::enable_if_t<IsTraversable<M>>> : Trav
         },
         m.runWriterT);
     return Functor<G>::fmap([](const Ap<M, std::pair<B, W>>& x) { return WriterT<W, M, B, V>{x}; }, inner);
+  }
+};
+
+// ---- over a consumer M of (result, output) pairs: both halves carry the same output -------
+
+template <class W, class M, class V>
+struct Contravariant<WriterTF<W, M, V>, std::enable_if_t<IsContravariant<M>>> : ContravariantDefaults<WriterTF<W, M, V>> {
+  template <class A, class Fn, class B>
+  static WriterT<W, M, A, V> contramap(Fn&& f, const WriterT<W, M, B, V>& m) {
+    return {detail::contramapFirst<M, A>(f, m.runWriterT)};
+  }
+};
+template <class W, class M, class V>
+struct Divisible<WriterTF<W, M, V>, std::enable_if_t<IsDivisible<M>>> {
+  template <class A, class Fn, class B, class C>
+  static WriterT<W, M, A, V> divide(Fn&& split, const WriterT<W, M, B, V>& x, const WriterT<W, M, C, V>& y) {
+    return {detail::divideFirst<M, A>(split, x.runWriterT, y.runWriterT)};
+  }
+  template <class A>
+  static WriterT<W, M, A, V> conquer() {
+    return {Divisible<M>::template conquer<std::pair<A, W>>()};
+  }
+};
+template <class W, class M, class V>
+struct Decidable<WriterTF<W, M, V>, std::enable_if_t<IsDecidable<M>>> {
+  template <class A, class Fn, class B, class C>
+  static WriterT<W, M, A, V> choose(Fn&& pick, const WriterT<W, M, B, V>& x, const WriterT<W, M, C, V>& y) {
+    return {detail::chooseFirst<M, A>(pick, x.runWriterT, y.runWriterT)};
+  }
+  template <class A, class Fn>
+  static WriterT<W, M, A, V> lose(Fn&& f) {
+    return {detail::loseFirst<M, std::pair<A, W>>(f)};
   }
 };
 

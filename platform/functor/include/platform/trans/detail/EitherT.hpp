@@ -3,6 +3,7 @@
 // differ only in their choice (platform/trans/ExceptT.hpp, ErrorT.hpp).
 #pragma once
 
+#include <platform/Contravariant.hpp>
 #include <platform/Foldable.hpp>
 #include <platform/trans/MonadTrans.hpp>
 
@@ -113,6 +114,37 @@ struct Traversable<detail::EitherTF<Kind, E, M>, std::enable_if_t<IsTraversable<
         [f = std::decay_t<Fn>(f)](const Either<E, A>& e) { return Traversable<EitherF<E>>::template traverse<G>(f, e); },
         m.run);
     return Functor<G>::fmap([](const Ap<M, Either<E, B>>& x) { return detail::EitherT<Kind, E, M, B>{x}; }, inner);
+  }
+};
+
+// ---- over a consumer M of Either values: a Left reaches both halves unchanged -------------
+
+template <class Kind, class E, class M>
+struct Contravariant<detail::EitherTF<Kind, E, M>, std::enable_if_t<IsContravariant<M>>>
+    : ContravariantDefaults<detail::EitherTF<Kind, E, M>> {
+  template <class A, class Fn, class B>
+  static detail::EitherT<Kind, E, M, A> contramap(Fn&& f, const detail::EitherT<Kind, E, M, B>& m) {
+    return {Contravariant<M>::template contramap<Either<E, A>>(
+        [f = std::decay_t<Fn>(f)](const Either<E, A>& e) { return Functor<EitherF<E>>::fmap(f, e); }, m.run)};
+  }
+};
+template <class Kind, class E, class M>
+struct Divisible<detail::EitherTF<Kind, E, M>, std::enable_if_t<IsDivisible<M>>> {
+  template <class A, class Fn, class B, class C>
+  static detail::EitherT<Kind, E, M, A> divide(Fn&& split, const detail::EitherT<Kind, E, M, B>& x,
+                                               const detail::EitherT<Kind, E, M, C>& y) {
+    using P = std::pair<Either<E, B>, Either<E, C>>;
+    return {Divisible<M>::template divide<Either<E, A>>(
+        [split = std::decay_t<Fn>(split)](const Either<E, A>& e) {
+          if (e.isLeft()) return P(Left(e.left()), Left(e.left()));
+          auto [b, c] = split(e.right());
+          return P(Right(std::move(b)), Right(std::move(c)));
+        },
+        x.run, y.run)};
+  }
+  template <class A>
+  static detail::EitherT<Kind, E, M, A> conquer() {
+    return {Divisible<M>::template conquer<Either<E, A>>()};
   }
 };
 
