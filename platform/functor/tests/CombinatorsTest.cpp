@@ -7,6 +7,7 @@
 #include <platform/combinators/Product.hpp>
 #include <platform/combinators/Reverse.hpp>
 #include <platform/combinators/Sum.hpp>
+#include <platform/combinators/WrappedArrow.hpp>
 #include <platform/combinators/WrappedMonad.hpp>
 #include <platform/combinators/ZipList.hpp>
 #include <platform/trans/IdentityT.hpp>
@@ -49,6 +50,8 @@ static_assert(IsTraversable<functor::SumF<MaybeF, ListF>> && !IsApplicative<func
 static_assert(IsApplicative<ConstantF<std::string>> && !IsApplicative<ConstantF<int>> && IsTraversable<ConstantF<int>>);
 static_assert(IsMonad<WrappedMonadF<ListF>> && IsAlternative<WrappedMonadF<ListF>> && !IsFoldable<WrappedMonadF<ListF>>);
 static_assert(IsApplicative<ZipListF> && IsAlternative<ZipListF> && IsTraversable<ZipListF> && !IsMonad<ZipListF>);
+static_assert(IsApplicative<WrappedArrowF<FunctionA, int>> && IsAlternative<WrappedArrowF<KleisliA<ListF>, int>> &&
+              !IsAlternative<WrappedArrowF<FunctionA, int>>);
 static_assert(IsMonad<AltF<ListF>> && IsMonoid<Alt<MaybeF, int>> && IsFoldable1<AltF<NonEmptyF>>);
 static_assert(sizeof(Backwards<ListF, int>) == sizeof(Ints) && sizeof(Reverse<ListF, int>) == sizeof(Ints) &&
               sizeof(Compose<ListF, ListF, int>) == sizeof(Ints) && sizeof(Alt<ListF, int>) == sizeof(Ints));
@@ -170,6 +173,16 @@ TEST(Combinators, ComposeProductSumAndTheWrappers) {
             (Ints{13, 14, 23, 24}));
 
   EXPECT_EQ(mconcat(std::vector<Alt<MaybeF, int>>{{std::nullopt}, {1}, {2}}).getAlt, std::optional<int>(1));
+  using WA = WrappedArrow<FunctionA, int, int>;
+  WA twice{std::function<int(int)>([](int x) { return x * 2; })};
+  WA succ{std::function<int(int)>([](int x) { return x + 1; })};
+  EXPECT_EQ(liftA2([](int a, int b) { return a * 100 + b; }, twice, succ).unwrapArrow(5), 1006);
+  EXPECT_EQ(fmap([](int x) { return x - 1; }, twice).unwrapArrow(5), 9);
+  EXPECT_EQ((pure<WrappedArrowF<FunctionA, int>>(7)).unwrapArrow(0), 7);
+  using KW = WrappedArrow<KleisliA<ListF>, int, int>;
+  KW both{Kleisli<ListF, int, int>{[](int x) { return Ints{x, -x}; }}};
+  EXPECT_EQ(alt(both, both).unwrapArrow(1), (Ints{1, -1, 1, -1}));
+
   EXPECT_EQ((mconcat(std::vector<Alt<MaybeF, int>>{{std::nullopt}, {1}, {2}}).getAlt), std::optional<int>(1));
   EXPECT_EQ(platform::bind(Alt<ListF, int>{{1, 2}}, [](int x) { return Alt<ListF, int>{{x, x}}; }).getAlt,
             (Ints{1, 1, 2, 2}));
