@@ -188,6 +188,37 @@ TEST(Combinators, ComposeProductSumAndTheWrappers) {
             (Ints{1, 1, 2, 2}));
 }
 
+TEST(Combinators, LiftedEqualityOrderAndText) {
+  auto text = [](const auto& x) {
+    std::string out;
+    showsPrec1(out, 11, x);
+    return out;
+  };
+  using S = functor::Sum<ListF, MaybeF, int>;
+  using L = Lift<ListF, int>;
+  struct Case {
+    std::string got, expected;
+  };
+  const Case cases[] = {
+      {text(Backwards<MaybeF, int>{3}), "(Backwards (Just 3))"},
+      {text(Reverse<ListF, int>{{1, 2}}), "(Reverse [1,2])"},
+      {text(IdentityT<MaybeF, int>{std::nullopt}), "(IdentityT Nothing)"},
+      {text(Compose<MaybeF, ListF, int>{Ints{1}}), "(Compose (Just [1]))"},
+      {text(functor::Pair(Ints{1}, std::optional<int>(-2))), "(Pair [1] (Just (-2)))"},
+      {text(S::InR(std::optional<int>(4))), "(InR (Just 4))"},
+      {text(L::Pure(-1)), "(Pure (-1))"},
+      {text(L::Other({5})), "(Other [5])"},
+      {text(Constant<Ints, int>{{1}}), "(Constant [1])"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
+  EXPECT_TRUE(eq1(functor::Pair(Ints{1}, Ints{2}), functor::Pair(Ints{1}, Ints{2})));
+  EXPECT_FALSE(eq1(S::InL({1}), S::InR(std::optional<int>(1))));
+  EXPECT_EQ(compare1(S::InL({9}), S::InR(std::optional<int>(1))), Ordering::LT);
+  EXPECT_EQ(compare1(L::Pure(9), L::Other({1})), Ordering::LT);
+  EXPECT_EQ(compare1(Compose<ListF, ListF, int>{{{1, 2}}}, Compose<ListF, ListF, int>{{{1, 3}}}), Ordering::LT);
+  EXPECT_TRUE(eq1(Backwards<ListF, int>{{1}}, Backwards<ListF, int>{{1}}));
+}
+
 }  // namespace
 
 }  // namespace combinators_test

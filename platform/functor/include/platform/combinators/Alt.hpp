@@ -40,7 +40,7 @@ struct detail::WrapperOf<AltF<F>> {
   static const Ap<F, A>& unwrap(const Alt<F, A>& x) {
     return x.getAlt;
   }
-  static constexpr unsigned shared = kWrapFunctor | kWrapFolds | kWrapAlternative | kWrapContravariant;
+  static constexpr unsigned shared = kWrapFunctor | kWrapFolds | kWrapAlternative | kWrapContravariant | kWrapLifted;
 };
 
 template <class F, class A>

@@ -43,7 +43,8 @@ struct detail::WrapperOf<BackwardsF<F>> {
   static const Ap<F, A>& unwrap(const Backwards<F, A>& x) {
     return x.forwards;
   }
-  static constexpr unsigned shared = kWrapFunctor | kWrapFolds | kWrapAlternative | kWrapContravariant;
+  static constexpr unsigned shared = kWrapFunctor | kWrapFolds | kWrapAlternative | kWrapContravariant | kWrapLifted;
+  static constexpr const char* name = "Backwards";
 };
 
 template <class F>

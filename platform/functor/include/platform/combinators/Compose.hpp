@@ -139,4 +139,34 @@ struct Decidable<ComposeF<F, G>, std::enable_if_t<IsApplicative<F> && IsDecidabl
   }
 };
 
+// ---- the lifted classes: the outer layer's, with the inner layer's as its element operation ----
+
+template <class F, class G>
+struct Eq1<ComposeF<F, G>, std::enable_if_t<IsEq1<F> && IsEq1<G>>> {
+  template <class Eq, class A, class B>
+  static bool liftEq(Eq&& eq, const Compose<F, G, A>& x, const Compose<F, G, B>& y) {
+    return Eq1<F>::liftEq([&eq](const Ap<G, A>& a, const Ap<G, B>& b) { return Eq1<G>::liftEq(eq, a, b); }, x.getCompose,
+                          y.getCompose);
+  }
+};
+template <class F, class G>
+struct Ord1<ComposeF<F, G>, std::enable_if_t<IsOrd1<F> && IsOrd1<G>>> {
+  template <class Cmp, class A, class B>
+  static Ordering liftCompare(Cmp&& cmp, const Compose<F, G, A>& x, const Compose<F, G, B>& y) {
+    return Ord1<F>::liftCompare([&cmp](const Ap<G, A>& a, const Ap<G, B>& b) { return Ord1<G>::liftCompare(cmp, a, b); },
+                                x.getCompose, y.getCompose);
+  }
+};
+/// "Compose x", x written by F's lifted writer over G's.
+template <class F, class G>
+struct Show1<ComposeF<F, G>, std::enable_if_t<IsShow1<F> && IsShow1<G>>> : Show1Defaults<ComposeF<F, G>> {
+  template <class Sp, class Sl, class A>
+  static void liftShowsPrec(Sp&& sp, Sl&& sl, std::string& out, int d, const Compose<F, G, A>& x) {
+    auto spG = [&sp, &sl](std::string& o, int p, const Ap<G, A>& g) { Show1<G>::liftShowsPrec(sp, sl, o, p, g); };
+    auto slG = [&sp, &sl](std::string& o, const std::vector<Ap<G, A>>& gs) { Show1<G>::liftShowList(sp, sl, o, gs); };
+    showsUnaryWith([&](std::string& o, int p, const Ap<F, Ap<G, A>>& f) { Show1<F>::liftShowsPrec(spG, slG, o, p, f); },
+                   "Compose", out, d, x.getCompose);
+  }
+};
+
 }  // namespace platform

@@ -85,4 +85,29 @@ struct Divisible<ConstantF<C>, std::enable_if_t<IsMonoid<C>>> {
   }
 };
 
+// ---- the lifted classes: the held values alone -----------------------------------------------
+
+template <class C>
+struct Eq1<ConstantF<C>, std::enable_if_t<std::equality_comparable<C>>> {
+  template <class Eq, class A, class B>
+  static bool liftEq(Eq&&, const Constant<C, A>& x, const Constant<C, B>& y) {
+    return x.getConstant == y.getConstant;
+  }
+};
+template <class C>
+struct Ord1<ConstantF<C>, std::enable_if_t<std::three_way_comparable<C>>> {
+  template <class Cmp, class A, class B>
+  static Ordering liftCompare(Cmp&&, const Constant<C, A>& x, const Constant<C, B>& y) {
+    return compare(x.getConstant, y.getConstant);
+  }
+};
+/// "Constant c".
+template <class C>
+struct Show1<ConstantF<C>> : Show1Defaults<ConstantF<C>> {
+  template <class Sp, class Sl, class A>
+  static void liftShowsPrec(Sp&&, Sl&&, std::string& out, int d, const Constant<C, A>& x) {
+    showsUnaryWith(ShowsPrecOf<C>{}, "Constant", out, d, x.getConstant);
+  }
+};
+
 }  // namespace platform

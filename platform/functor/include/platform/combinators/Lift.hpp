@@ -102,4 +102,35 @@ struct Traversable<LiftF<F>, std::enable_if_t<IsTraversable<F>>> : TraversableDe
 template <class F>
 struct Foldable1<LiftF<F>, std::enable_if_t<IsFoldable1<F>>> : Foldable1Defaults<LiftF<F>> {};
 
+// ---- the lifted classes: Pure before Other -------------------------------------------------
+
+template <class F>
+struct Eq1<LiftF<F>, std::enable_if_t<IsEq1<F>>> {
+  template <class Eq, class A, class B>
+  static bool liftEq(Eq&& eq, const Lift<F, A>& x, const Lift<F, B>& y) {
+    if (x.isPure() != y.isPure()) return false;
+    return x.isPure() ? bool(eq(x.pureValue(), y.pureValue())) : Eq1<F>::liftEq(eq, x.other(), y.other());
+  }
+};
+template <class F>
+struct Ord1<LiftF<F>, std::enable_if_t<IsOrd1<F>>> {
+  template <class Cmp, class A, class B>
+  static Ordering liftCompare(Cmp&& cmp, const Lift<F, A>& x, const Lift<F, B>& y) {
+    if (x.isPure() != y.isPure()) return x.isPure() ? Ordering::LT : Ordering::GT;
+    return x.isPure() ? Ordering(cmp(x.pureValue(), y.pureValue())) : Ord1<F>::liftCompare(cmp, x.other(), y.other());
+  }
+};
+/// "Pure x" or "Other y".
+template <class F>
+struct Show1<LiftF<F>, std::enable_if_t<IsShow1<F>>> : Show1Defaults<LiftF<F>> {
+  template <class Sp, class Sl, class A>
+  static void liftShowsPrec(Sp&& sp, Sl&& sl, std::string& out, int d, const Lift<F, A>& x) {
+    if (x.isPure())
+      showsUnaryWith(sp, "Pure", out, d, x.pureValue());
+    else
+      showsUnaryWith([&](std::string& o, int p, const Ap<F, A>& y) { Show1<F>::liftShowsPrec(sp, sl, o, p, y); }, "Other",
+                     out, d, x.other());
+  }
+};
+
 }  // namespace platform

@@ -163,4 +163,33 @@ struct Decidable<functor::ProductF<F, G>, std::enable_if_t<IsDecidable<F> && IsD
   }
 };
 
+// ---- the lifted classes: the first components, then the second ones --------------------------
+
+template <class F, class G>
+struct Eq1<functor::ProductF<F, G>, std::enable_if_t<IsEq1<F> && IsEq1<G>>> {
+  template <class Eq, class A, class B>
+  static bool liftEq(Eq&& eq, const functor::Product<F, G, A>& x, const functor::Product<F, G, B>& y) {
+    return Eq1<F>::liftEq(eq, x.first, y.first) && Eq1<G>::liftEq(eq, x.second, y.second);
+  }
+};
+template <class F, class G>
+struct Ord1<functor::ProductF<F, G>, std::enable_if_t<IsOrd1<F> && IsOrd1<G>>> {
+  template <class Cmp, class A, class B>
+  static Ordering liftCompare(Cmp&& cmp, const functor::Product<F, G, A>& x, const functor::Product<F, G, B>& y) {
+    Ordering o = Ord1<F>::liftCompare(cmp, x.first, y.first);
+    return o == Ordering::EQ ? Ord1<G>::liftCompare(cmp, x.second, y.second) : o;
+  }
+};
+/// "Pair x y".
+template <class F, class G>
+struct Show1<functor::ProductF<F, G>, std::enable_if_t<IsShow1<F> && IsShow1<G>>>
+    : Show1Defaults<functor::ProductF<F, G>> {
+  template <class Sp, class Sl, class A>
+  static void liftShowsPrec(Sp&& sp, Sl&& sl, std::string& out, int d, const functor::Product<F, G, A>& x) {
+    showsBinaryWith([&](std::string& o, int p, const Ap<F, A>& l) { Show1<F>::liftShowsPrec(sp, sl, o, p, l); },
+                    [&](std::string& o, int p, const Ap<G, A>& r) { Show1<G>::liftShowsPrec(sp, sl, o, p, r); }, "Pair",
+                    out, d, x.first, x.second);
+  }
+};
+
 }  // namespace platform

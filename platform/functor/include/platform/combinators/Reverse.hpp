@@ -45,7 +45,8 @@ struct detail::WrapperOf<ReverseF<F>> {
   static const Ap<F, A>& unwrap(const Reverse<F, A>& x) {
     return x.getReverse;
   }
-  static constexpr unsigned shared = kWrapFunctor | kWrapAlternative | kWrapContravariant;
+  static constexpr unsigned shared = kWrapFunctor | kWrapAlternative | kWrapContravariant | kWrapLifted;
+  static constexpr const char* name = "Reverse";
 };
 
 template <class F>

@@ -90,4 +90,36 @@ struct Contravariant<functor::SumF<F, G>, std::enable_if_t<IsContravariant<F> &&
   }
 };
 
+// ---- the lifted classes: InL before InR, then the side's own --------------------------------
+
+template <class F, class G>
+struct Eq1<functor::SumF<F, G>, std::enable_if_t<IsEq1<F> && IsEq1<G>>> {
+  template <class Eq, class A, class B>
+  static bool liftEq(Eq&& eq, const functor::Sum<F, G, A>& x, const functor::Sum<F, G, B>& y) {
+    if (x.isLeft() != y.isLeft()) return false;
+    return x.isLeft() ? Eq1<F>::liftEq(eq, x.left(), y.left()) : Eq1<G>::liftEq(eq, x.right(), y.right());
+  }
+};
+template <class F, class G>
+struct Ord1<functor::SumF<F, G>, std::enable_if_t<IsOrd1<F> && IsOrd1<G>>> {
+  template <class Cmp, class A, class B>
+  static Ordering liftCompare(Cmp&& cmp, const functor::Sum<F, G, A>& x, const functor::Sum<F, G, B>& y) {
+    if (x.isLeft() != y.isLeft()) return x.isLeft() ? Ordering::LT : Ordering::GT;
+    return x.isLeft() ? Ord1<F>::liftCompare(cmp, x.left(), y.left()) : Ord1<G>::liftCompare(cmp, x.right(), y.right());
+  }
+};
+/// "InL x" or "InR y".
+template <class F, class G>
+struct Show1<functor::SumF<F, G>, std::enable_if_t<IsShow1<F> && IsShow1<G>>> : Show1Defaults<functor::SumF<F, G>> {
+  template <class Sp, class Sl, class A>
+  static void liftShowsPrec(Sp&& sp, Sl&& sl, std::string& out, int d, const functor::Sum<F, G, A>& x) {
+    if (x.isLeft())
+      showsUnaryWith([&](std::string& o, int p, const Ap<F, A>& l) { Show1<F>::liftShowsPrec(sp, sl, o, p, l); }, "InL",
+                     out, d, x.left());
+    else
+      showsUnaryWith([&](std::string& o, int p, const Ap<G, A>& r) { Show1<G>::liftShowsPrec(sp, sl, o, p, r); }, "InR",
+                     out, d, x.right());
+  }
+};
+
 }  // namespace platform

@@ -13,12 +13,16 @@
 //
 // `shared` says which of the families the wrapper takes from its payload:
 // Functor; Foldable, Traversable and Foldable1; Alternative (and
-// MonadPlus); Contravariant, Divisible and Decidable. A wrapper whose
-// family differs (Reverse's folds) leaves that bit out and gives its own.
+// MonadPlus); Contravariant, Divisible and Decidable; the lifted equality,
+// order and deep evaluation (Eq1, Ord1, NFData1) and, for a wrapper with a
+// `name`, Show1 (the constructor name applied to the payload's text). A
+// wrapper whose family differs (Reverse's folds) leaves that bit out and
+// gives its own.
 #pragma once
 
 #include <platform/Contravariant.hpp>
 #include <platform/Foldable1.hpp>
+#include <platform/Lifted.hpp>
 
 namespace platform {
 namespace detail {
@@ -26,7 +30,8 @@ namespace detail {
 template <class W>
 struct WrapperOf;
 
-inline constexpr unsigned kWrapFunctor = 1, kWrapFolds = 2, kWrapAlternative = 4, kWrapContravariant = 8;
+inline constexpr unsigned kWrapFunctor = 1, kWrapFolds = 2, kWrapAlternative = 4, kWrapContravariant = 8,
+                          kWrapLifted = 16;
 
 template <class W, unsigned Bit>
 concept SharesFromPayload = requires { WrapperOf<W>::shared; } && ((WrapperOf<W>::shared & Bit) != 0);
@@ -133,6 +138,40 @@ struct Decidable<W, std::enable_if_t<detail::SharesFromPayload<W, detail::kWrapC
   template <class A, class Fn>
   static Ap<W, A> lose(Fn&& f) {
     return detail::WrapperOf<W>::template wrap<A>(Decidable<detail::PayloadOf<W>>::template lose<A>(std::forward<Fn>(f)));
+  }
+};
+
+template <class W>
+struct Eq1<W, std::enable_if_t<detail::SharesFromPayload<W, detail::kWrapLifted> && IsEq1<detail::PayloadOf<W>>>> {
+  template <class Eq, class X, class Y>
+  static bool liftEq(Eq&& eq, const X& x, const Y& y) {
+    return Eq1<detail::PayloadOf<W>>::liftEq(eq, detail::WrapperOf<W>::unwrap(x), detail::WrapperOf<W>::unwrap(y));
+  }
+};
+template <class W>
+struct Ord1<W, std::enable_if_t<detail::SharesFromPayload<W, detail::kWrapLifted> && IsOrd1<detail::PayloadOf<W>>>> {
+  template <class Cmp, class X, class Y>
+  static Ordering liftCompare(Cmp&& cmp, const X& x, const Y& y) {
+    return Ord1<detail::PayloadOf<W>>::liftCompare(cmp, detail::WrapperOf<W>::unwrap(x), detail::WrapperOf<W>::unwrap(y));
+  }
+};
+template <class W>
+struct NFData1<W, std::enable_if_t<detail::SharesFromPayload<W, detail::kWrapLifted> && IsNFData1<detail::PayloadOf<W>>>> {
+  template <class Fn, class X>
+  static Unit liftRnf(Fn&& f, const X& x) {
+    return NFData1<detail::PayloadOf<W>>::liftRnf(f, detail::WrapperOf<W>::unwrap(x));
+  }
+};
+template <class W>
+struct Show1<W, std::enable_if_t<detail::SharesFromPayload<W, detail::kWrapLifted> &&
+                                 requires { detail::WrapperOf<W>::name; } && IsShow1<detail::PayloadOf<W>>>>
+    : Show1Defaults<W> {
+  /// "Name payload", the payload at precedence 11.
+  template <class Sp, class Sl, class X>
+  static void liftShowsPrec(Sp&& sp, Sl&& sl, std::string& out, int d, const X& x) {
+    using F = detail::PayloadOf<W>;
+    showsUnaryWith([&sp, &sl](std::string& o, int p, const auto& fa) { Show1<F>::liftShowsPrec(sp, sl, o, p, fa); },
+                   detail::WrapperOf<W>::name, out, d, detail::WrapperOf<W>::unwrap(x));
   }
 };
 

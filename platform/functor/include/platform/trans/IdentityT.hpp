@@ -46,7 +46,8 @@ struct detail::WrapperOf<IdentityTF<M>> {
   static const Ap<M, A>& unwrap(const IdentityT<M, A>& x) {
     return x.runIdentityT;
   }
-  static constexpr unsigned shared = kWrapFunctor | kWrapFolds | kWrapAlternative | kWrapContravariant;
+  static constexpr unsigned shared = kWrapFunctor | kWrapFolds | kWrapAlternative | kWrapContravariant | kWrapLifted;
+  static constexpr const char* name = "IdentityT";
 };
 
 template <class M>
