@@ -11,7 +11,7 @@ namespace {
 using namespace platform;
 using Ints = std::vector<int>;
 
-static_assert(IsMonadPlus<VectorF> && IsTraversable<VectorF> && IsMonoid<Vector<int>>);
+static_assert(IsMonadPlus<VectorF> && IsTraversable<VectorF> && IsMonoid<Vector<int>> && IsTraversableWithIndex<VectorF>);
 
 TEST(Vector, ElementsAreDeferredUntilUsed) {
   int calls = 0;
@@ -48,6 +48,16 @@ TEST(Vector, BoundsClassesAndOrder) {
             std::optional<Vector<int>>(v));
   EXPECT_LT(vector::fromList({1, 2}), vector::fromList({1, 3}));
   EXPECT_LT(vector::fromList({1}), vector::fromList({1, 0}));
+  int calls = 0;
+  auto indexed = imap([&calls](std::int64_t i, int x) { return ++calls, static_cast<int>(i) * 100 + x; }, v);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(indexed, vector::fromList({1, 102}));
+  EXPECT_EQ(ifoldr([](std::int64_t i, int x, std::string acc) { return acc + std::to_string(i) + ":" + std::to_string(x) + " "; },
+                   std::string(), v),
+            "1:2 0:1 ");
+  EXPECT_EQ(ifoldl([](std::int64_t i, int acc, int x) { return acc * 10 + static_cast<int>(i) + x; }, 0, v), 13);
+  auto t = itraverse([](std::int64_t i, int x) { return std::optional<std::int64_t>(i * x); }, v);
+  EXPECT_EQ(t, std::optional<Vector<std::int64_t>>(vector::fromList<std::int64_t>({0, 2})));
   EXPECT_EQ(platform::length(vector::generate(100000, [](std::int64_t i) { return i; })), 100000);
 }
 

@@ -7,9 +7,10 @@
 //   vector::at(w, 1);                                              // computes expensive(2) only
 //   Vector<int> g = vector::generate(1000000, [](std::int64_t i) { return int(i * i); });
 //
-// `fmap` and `generate` defer every element; the folds, traversals,
+// `fmap`, `imap` and `generate` defer every element; the folds, traversals,
 // equality and ordering force the elements they look at, in index order.
-// Applicative and Monad are the list ones (every combination, in order).
+// Applicative and Monad are the list ones (every combination, in order);
+// the indexed classes (FunctorWithIndex ...) index by position from 0.
 // `at` on a position outside the vector throws platform::Error with
 // kVectorIndex. Copies share the cells; a cell forced through one copy is
 // forced for all.
@@ -20,6 +21,7 @@
 #include <platform/Error.hpp>
 #include <platform/Foldable.hpp>
 #include <platform/Lazy.hpp>
+#include <platform/WithIndex.hpp>
 
 #include <compare>
 #include <cstdint>
@@ -209,6 +211,44 @@ struct Traversable<VectorF> : TraversableDefaults<VectorF> {
     using B = ArgOf<std::invoke_result_t<Fn&, const A&>>;
     return Functor<G>::fmap([](const std::vector<B>& xs) { return vector::fromList(xs); },
                             Traversable<ListF>::template traverse<G>(std::forward<Fn>(f), vector::toList(v)));
+  }
+};
+
+template <>
+struct FunctorWithIndex<VectorF> {
+  using Index = std::int64_t;
+  /// Each element of the result is f of its position and the element, computed when first used.
+  template <class Fn, class A>
+  static auto imap(Fn&& f, const Vector<A>& v) {
+    using B = std::decay_t<std::invoke_result_t<Fn&, const Index&, const A&>>;
+    auto shared = std::make_shared<const std::decay_t<Fn>>(std::forward<Fn>(f));
+    typename Vector<B>::Cells cells;
+    cells.reserve(v.cells().size());
+    for (std::size_t k = 0; k < v.cells().size(); ++k)
+      cells.push_back(Lazy<B>::defer([shared, k, c = v.cells()[k]] { return B((*shared)(Index(k), c.force())); }));
+    return Vector<B>(std::move(cells));
+  }
+};
+template <>
+struct FoldableWithIndex<VectorF> : FoldableWithIndexDefaults<VectorF> {
+  template <class Fn, class B, class A>
+  static B ifoldr(Fn&& f, B z, const Vector<A>& v) {
+    for (std::int64_t i = v.size(); i-- > 0;) z = f(i, v[i], std::move(z));
+    return z;
+  }
+  template <class Fn, class B, class A>
+  static B ifoldl(Fn&& f, B z, const Vector<A>& v) {
+    for (std::int64_t i = 0; i < v.size(); ++i) z = f(i, std::move(z), v[i]);
+    return z;
+  }
+};
+template <>
+struct TraversableWithIndex<VectorF> {
+  template <class G, class Fn, class A>
+  static auto itraverse(Fn&& f, const Vector<A>& v) {
+    using B = ArgOf<std::invoke_result_t<Fn&, const std::int64_t&, const A&>>;
+    return Functor<G>::fmap([](const std::vector<B>& xs) { return vector::fromList(xs); },
+                            itraverseListOff(0, std::forward<Fn>(f), vector::toList(v)));
   }
 };
 
