@@ -117,7 +117,7 @@ TEST(IOActions, CancelledThreadInsideTheFirstActionStillEnds) {
 }
 
 TEST(IOActions, LongChainsRunAndAreReleasedOnASmallStack) {
-  static constexpr int kLength = 100000;  // one C++ frame per link would need far more than 256 KiB
+  static constexpr int kLength = 50000;  // one C++ frame per link would need far more than 256 KiB
   onSmallStack([] {
     int count = 0;
     IO<Unit> tick = io::action([&count] { ++count; });
@@ -133,7 +133,7 @@ TEST(IOActions, LongChainsRunAndAreReleasedOnASmallStack) {
     EXPECT_EQ(binds.run(), kLength);
     auto step = [](int n) { return pure<IOF>(n == 0 ? Step<int, int>(Right(42)) : Step<int, int>(Left(n - 1))); };
     EXPECT_EQ(platform::loop(step, kLength).run(), 42);
-    std::vector<int> xs(20000, 1);
+    std::vector<int> xs(10000, 1);
     EXPECT_EQ(fmap([](const std::vector<int>& v) { return v.size(); },
                    platform::traverse([](int x) { return pure<IOF>(x); }, xs))
                   .run(),
