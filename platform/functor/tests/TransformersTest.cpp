@@ -2,6 +2,7 @@
 #include <platform/trans/ErrorT.hpp>
 #include <platform/trans/ExceptT.hpp>
 #include <platform/trans/IdentityT.hpp>
+#include <platform/trans/Lifted.hpp>
 #include <platform/trans/ListT.hpp>
 #include <platform/trans/MaybeT.hpp>
 #include <platform/trans/RWSCPS.hpp>
@@ -247,6 +248,25 @@ TEST(Transformers, LoopsRunInConstantStack) {
     };
     EXPECT_EQ(runReaderT(platform::loop(countR, kSteps), 3).runIdentity, 3);
   });
+}
+
+TEST(Transformers, LiftedEqualityOrderAndText) {
+  auto text = [](const auto& x) {
+    std::string out;
+    showsPrec1(out, 11, x);
+    return out;
+  };
+  using MT = MaybeT<ListF, int>;
+  using LT = ListT<MaybeF, int>;
+  using ET = ExceptT<int, IdentityF, int>;
+  EXPECT_EQ(text(MT{{1, std::nullopt}}), "(MaybeT [Just 1,Nothing])");
+  EXPECT_EQ(text(LT{Ints{1, 2}}), "(ListT (Just [1,2]))");
+  EXPECT_EQ(text(ET{Identity<Either<int, int>>{Left(3)}}), "(ExceptT (Identity (Left 3)))");
+  EXPECT_EQ(text(ErrorT<int, IdentityF, int>{Identity<Either<int, int>>{Right(4)}}), "(ErrorT (Identity (Right 4)))");
+  EXPECT_TRUE(eq1(MT{{1}}, MT{{1}}));
+  EXPECT_FALSE(eq1(MT{{1}}, MT{{std::nullopt}}));
+  EXPECT_EQ(compare1(LT{Ints{1}}, LT{Ints{1, 0}}), Ordering::LT);
+  EXPECT_EQ(compare1(ET{Identity<Either<int, int>>{Left(9)}}, ET{Identity<Either<int, int>>{Right(0)}}), Ordering::LT);
 }
 
 }  // namespace

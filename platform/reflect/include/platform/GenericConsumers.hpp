@@ -17,6 +17,8 @@
 #include <platform/GenericClasses.hpp>
 #include <platform/detail/Wrapper.hpp>
 
+#include <exception>
+
 namespace platform {
 
 template <>
