@@ -1,6 +1,6 @@
 // The runner of input/output actions: a loop over the action's nodes with a
 // stack of frames on the heap, so that neither long chains nor long loops
-// use the C++ stack.
+// use the C++ stack. Releasing a long chain goes through the nodes' work list.
 #include <platform/IO.hpp>
 
 #include <cxxabi.h>
@@ -9,23 +9,7 @@
 
 namespace platform::detail {
 
-IONode::~IONode() {
-  // Children only this node holds are taken apart here, one at a time, so a
-  // long chain is released without a destructor call per link on the stack.
-  std::vector<IORef> work;
-  auto take = [&work](std::shared_ptr<const IONode>& p) {
-    if (p && p.use_count() == 1) work.push_back(std::move(p));
-    p.reset();
-  };
-  take(first);
-  take(second);
-  while (!work.empty()) {
-    IORef n = std::move(work.back());
-    work.pop_back();
-    take(n->first);
-    take(n->second);
-  }
-}
+IONode::~IONode() = default;
 
 namespace {
 /// What is left to do once the current node has its result.

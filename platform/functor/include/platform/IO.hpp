@@ -27,6 +27,7 @@
 #pragma once
 
 #include <platform/Classes.hpp>
+#include <platform/Node.hpp>
 #include <platform_functor/export.hpp>
 
 #include <functional>
@@ -39,24 +40,23 @@ namespace detail {
 /// A result of any type, shared.
 using IOBox = std::shared_ptr<const void>;
 
-/// One node of an action, untyped; children are released by a work list.
-struct PLATFORM_FUNCTOR_API IONode {
+/// One node of an action, untyped; a shared node, released (with every
+/// node only it holds) through the nodes' work list, never recursively.
+struct PLATFORM_FUNCTOR_API IONode : Node {
   enum class Kind : unsigned char { Pure, Effect, Bind, Then, Map, Map2, OrElse };
-  IONode(Kind k) : kind(k) {}
-  IONode(const IONode&) = delete;
-  IONode& operator=(const IONode&) = delete;
-  ~IONode();
+  explicit IONode(Kind k) : kind(k) {}
+  ~IONode() override;
 
   Kind kind;
-  IOBox value;                                                    // Pure
-  std::function<IOBox()> effect;                                  // Effect
-  mutable std::shared_ptr<const IONode> first;                    // Bind, Then, Map, Map2, OrElse
-  mutable std::shared_ptr<const IONode> second;                   // Then, Map2, OrElse (the handler)
-  std::function<std::shared_ptr<const IONode>(const IOBox&)> next;  // Bind
-  std::function<IOBox(const IOBox&)> map;                         // Map
-  std::function<IOBox(const IOBox&, const IOBox&)> map2;          // Map2
+  IOBox value;                                                // Pure
+  std::function<IOBox()> effect;                              // Effect
+  Ref<const IONode> first;                                    // Bind, Then, Map, Map2, OrElse
+  Ref<const IONode> second;                                   // Then, Map2, OrElse (the handler)
+  std::function<Ref<const IONode>(const IOBox&)> next;        // Bind
+  std::function<IOBox(const IOBox&)> map;                     // Map
+  std::function<IOBox(const IOBox&, const IOBox&)> map2;      // Map2
 };
-using IORef = std::shared_ptr<const IONode>;
+using IORef = Ref<const IONode>;
 
 /// Runs an action to its result (or its exception).
 PLATFORM_FUNCTOR_API IOBox runIO(const IORef& action);
@@ -96,7 +96,7 @@ struct TyConOf<IO<A>> {
 
 namespace detail {
 inline IORef ioNode(IONode::Kind k, IORef first = nullptr, IORef second = nullptr) {
-  auto n = std::make_shared<IONode>(k);
+  auto n = makeRef<IONode>(k);
   n->first = std::move(first);
   n->second = std::move(second);
   return n;
@@ -108,7 +108,7 @@ namespace io {
 template <class Fn>
 auto action(Fn f) {
   using A = std::decay_t<std::invoke_result_t<Fn&>>;
-  auto n = std::make_shared<detail::IONode>(detail::IONode::Kind::Effect);
+  auto n = makeRef<detail::IONode>(detail::IONode::Kind::Effect);
   if constexpr (std::is_void_v<A>) {
     n->effect = [f = std::move(f)]() mutable {
       f();
@@ -123,7 +123,7 @@ auto action(Fn f) {
 /// The action that throws e when run.
 template <class A, class E>
 IO<A> throwIO(E e) {
-  auto n = std::make_shared<detail::IONode>(detail::IONode::Kind::Effect);
+  auto n = makeRef<detail::IONode>(detail::IONode::Kind::Effect);
   n->effect = [e = std::move(e)]() -> detail::IOBox { throw e; };
   return IO<A>(std::move(n));
 }
@@ -140,7 +140,7 @@ struct Functor<IOF> : FunctorDefaults<IOF> {
   template <class Fn, class A>
   static auto fmap(Fn&& f, const IO<A>& x) {
     using B = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
-    auto n = std::make_shared<detail::IONode>(detail::IONode::Kind::Map);
+    auto n = makeRef<detail::IONode>(detail::IONode::Kind::Map);
     n->first = x.node();
     n->map = [f = std::decay_t<Fn>(f)](const detail::IOBox& a) { return detail::boxIO<B>(f(detail::unboxIO<A>(a))); };
     return IO<B>(std::move(n));
@@ -150,7 +150,7 @@ template <>
 struct Applicative<IOF> : ApplicativeDefaults<IOF> {
   template <class A>
   static IO<A> pure(A a) {
-    auto n = std::make_shared<detail::IONode>(detail::IONode::Kind::Pure);
+    auto n = makeRef<detail::IONode>(detail::IONode::Kind::Pure);
     n->value = detail::boxIO<A>(std::move(a));
     return IO<A>(std::move(n));
   }
@@ -158,7 +158,7 @@ struct Applicative<IOF> : ApplicativeDefaults<IOF> {
   template <class Fn, class A, class C>
   static auto liftA2(Fn&& f, const IO<A>& x, const IO<C>& y) {
     using B = std::decay_t<std::invoke_result_t<Fn&, const A&, const C&>>;
-    auto n = std::make_shared<detail::IONode>(detail::IONode::Kind::Map2);
+    auto n = makeRef<detail::IONode>(detail::IONode::Kind::Map2);
     n->first = x.node();
     n->second = y.node();
     n->map2 = [f = std::decay_t<Fn>(f)](const detail::IOBox& a, const detail::IOBox& c) {
@@ -181,7 +181,7 @@ struct Monad<IOF> : MonadDefaults<IOF> {
   template <class A, class K>
   static auto bind(const IO<A>& m, K&& k) {
     using R = std::decay_t<std::invoke_result_t<K&, const A&>>;
-    auto n = std::make_shared<detail::IONode>(detail::IONode::Kind::Bind);
+    auto n = makeRef<detail::IONode>(detail::IONode::Kind::Bind);
     n->first = m.node();
     n->next = [k = std::decay_t<K>(k)](const detail::IOBox& a) { return R(k(detail::unboxIO<A>(a))).node(); };
     return R(std::move(n));
