@@ -53,6 +53,9 @@ TEST(IOActions, NothingRunsUntilRunAndEffectsRunInOperandOrder) {
   EXPECT_EQ(sum.run() + sum.run(), 24);  // an action runs again each time
   EXPECT_EQ(log.size(), 4u);
   EXPECT_EQ(platform::join(pure<IOF>(pure<IOF>(5))).run(), 5);
+  // `replace` keeps its value: the action runs after the argument is gone.
+  IO<int> replaced = replace(std::stoi("7"), pure<IOF>(1));
+  EXPECT_EQ(replaced.run(), 7);
 }
 
 TEST(IOActions, ChoiceDiscardsAnyExceptionOfTheFirstAction) {

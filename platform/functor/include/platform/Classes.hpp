@@ -247,7 +247,7 @@ struct FunctorDefaults {
   /// `<$`: every element replaced by b.
   template <class B, class X>
   static auto replace(const B& b, const X& x) {
-    return Functor<F>::fmap([&b](const auto&) { return b; }, x);
+    return Functor<F>::fmap([b](const auto&) { return b; }, x);
   }
 };
 

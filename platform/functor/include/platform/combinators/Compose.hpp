@@ -90,7 +90,7 @@ struct Traversable<ComposeF<F, G>, std::enable_if_t<IsTraversable<F> && IsTraver
   static auto traverse(Fn&& f, const Compose<F, G, A>& x) {
     using B = ArgOf<std::invoke_result_t<Fn&, const A&>>;
     auto outer = Traversable<F>::template traverse<H>(
-        [&f](const Ap<G, A>& g) { return Traversable<G>::template traverse<H>(f, g); }, x.getCompose);
+        [f = std::decay_t<Fn>(f)](const Ap<G, A>& g) { return Traversable<G>::template traverse<H>(f, g); }, x.getCompose);
     return Functor<H>::fmap([](const Ap<F, Ap<G, B>>& y) { return Compose<F, G, B>{y}; }, outer);
   }
 };

@@ -85,7 +85,7 @@ struct Traversable<ReverseF<F>, std::enable_if_t<IsTraversable<F>>> : Traversabl
   static auto traverse(Fn&& f, const Reverse<F, A>& x) {
     using B = ArgOf<std::invoke_result_t<Fn&, const A&>>;
     auto back = Traversable<F>::template traverse<BackwardsF<G>>(
-        [&f](const A& a) { return Backwards<G, B>{f(a)}; }, x.getReverse);
+        [f = std::decay_t<Fn>(f)](const A& a) { return Backwards<G, B>{f(a)}; }, x.getReverse);
     return Functor<G>::fmap([](const Ap<F, B>& y) { return Reverse<F, B>{y}; }, back.forwards);
   }
 };
