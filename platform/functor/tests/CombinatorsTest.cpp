@@ -46,6 +46,8 @@ static_assert(IsApplicative<ComposeF<ListF, MaybeF>> && IsTraversable<ComposeF<L
               IsAlternative<ComposeF<MaybeF, ListF>> && IsFoldable1<ComposeF<NonEmptyF, NonEmptyF>>);
 static_assert(IsAlternative<LiftF<ListF>> && IsTraversable<LiftF<ListF>> && IsFoldable1<LiftF<NonEmptyF>>);
 static_assert(IsMonadPlus<functor::ProductF<MaybeF, ListF>> && IsTraversable<functor::ProductF<MaybeF, ListF>>);
+static_assert(IsFoldable1<functor::ProductF<NonEmptyF, ListF>> && IsFoldable1<functor::SumF<NonEmptyF, IdentityF>> &&
+              !IsFoldable1<functor::SumF<NonEmptyF, ListF>> && IsFoldable1<IdentityTF<NonEmptyF>> && !IsFoldable1<ConstantF<int>>);
 static_assert(IsTraversable<functor::SumF<MaybeF, ListF>> && !IsApplicative<functor::SumF<MaybeF, ListF>>);
 static_assert(IsApplicative<ConstantF<std::string>> && !IsApplicative<ConstantF<int>> && IsTraversable<ConstantF<int>>);
 static_assert(IsMonad<WrappedMonadF<ListF>> && IsAlternative<WrappedMonadF<ListF>> && !IsFoldable<WrappedMonadF<ListF>>);
@@ -153,6 +155,8 @@ TEST(Combinators, ComposeProductSumAndTheWrappers) {
   auto k = [](int x) { return functor::Pair(Ints{x}, Ints{x, x}); };
   EXPECT_EQ(platform::bind(p, k), functor::Pair(Ints{1, 2}, Ints{3, 3}));
   EXPECT_EQ(toList(p), (Ints{1, 2, 3}));
+  EXPECT_EQ(foldMap1([](int x) { return Ints{x}; }, functor::Pair(NonEmpty<int>{1, {2}}, Ints{3})), (Ints{1, 2, 3}));
+  EXPECT_EQ(foldMap1([](int x) { return Ints{x}; }, Lift<NonEmptyF, int>::Pure(4)), (Ints{4}));
   auto tp = platform::traverse(record, functor::Pair(Ints{1}, std::optional<int>(2)));
   EXPECT_EQ(recorded(tp), (Ints{1, 2}));
   EXPECT_EQ((empty<functor::ProductF<MaybeF, ListF>, int>()), functor::Pair(std::optional<int>(), Ints{}));

@@ -21,7 +21,7 @@ using namespace platform;
 using suite_test::onSmallStack;
 using Log = std::vector<std::string>;
 
-static_assert(IsMonad<IOF> && !IsAlternative<IOF>);
+static_assert(IsMonadFail<IOF> && !IsAlternative<IOF>);
 
 IO<int> note(Log& log, std::string what, int v) {
   return io::action([&log, what, v] {
@@ -79,6 +79,8 @@ TEST(IOActions, ChoiceDiscardsAnyExceptionOfTheFirstAction) {
   Log log;
   EXPECT_EQ(io::orElse(pure<IOF>(1), note(log, "second", 2)).run(), 1);
   EXPECT_TRUE(log.empty());
+  EXPECT_EQ(io::orElse((fail<IOF, int>("no")), pure<IOF>(3)).run(), 3);
+  EXPECT_THROW((fail<IOF, int>("no")).run(), Error);
   // Both fail: the second's exception comes through.
   EXPECT_THROW(io::orElse(io::throwIO<int>(1), io::throwIO<int>(std::string("second"))).run(), std::string);
   // What follows the choice is not covered by it.

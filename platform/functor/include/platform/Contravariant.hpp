@@ -16,7 +16,7 @@
 //       divide([](const Person& p) { return std::pair(p.age, p.name); }, defaultComparison<int>(),
 //              defaultComparison<std::string>());                      // lexicographic
 //   Predicate<int> small = predicate([](int x) { return x < 10; });
-//   Predicate<Either<int, std::string>> either = choose([](const auto& e) { return e; }, small, nonEmpty);
+//   auto either = choose<Either<int, std::string>>([](const auto& e) { return e; }, small, nonEmpty);
 //
 // The input type of the consumer `contramap`, `divide` and `choose` build
 // is f's parameter type; for a generic lambda give it: `contramap<Person>(f, c)`.

@@ -22,11 +22,14 @@
 // swallowing it would abort the process, so a thread cancelled inside a
 // still ends. C++ has no asynchronous exceptions, so no masking is involved.
 //
+// `fail` (MonadFail) is the action that throws platform::Error with its text.
+//
 // Thread-safety: actions are immutable and may be shared and run on any
 // number of threads at once; what their effects touch is theirs to guard.
 #pragma once
 
 #include <platform/Classes.hpp>
+#include <platform/Error.hpp>
 #include <platform/Node.hpp>
 #include <platform_functor/export.hpp>
 
@@ -192,6 +195,15 @@ struct Monad<IOF> : MonadDefaults<IOF> {
     using B = std::decay_t<decltype(std::declval<St&>().right())>;
     auto s = std::make_shared<const std::decay_t<StepFn>>(std::forward<StepFn>(step));
     return detail::ioLoop<A, B, St>(s, std::move(seed));
+  }
+};
+
+/// `fail`: the action that throws platform::Error with the text when run.
+template <>
+struct MonadFail<IOF> {
+  template <class A>
+  static IO<A> fail(const std::string& text) {
+    return io::throwIO<A>(Error(text));
   }
 };
 
