@@ -137,7 +137,36 @@ struct platform::Foldable<bifunctor_test::BagF> : platform::FoldableDefaults<bif
   }
 };
 
+template <>
+struct platform::Functor<bifunctor_test::BagF> : platform::FunctorDefaults<bifunctor_test::BagF> {
+  template <class Fn, class A>
+  static auto fmap(Fn&& f, const bifunctor_test::Bag<A>& b) {
+    bifunctor_test::calls().push_back("fmap");
+    return bifunctor_test::Bag<std::decay_t<std::invoke_result_t<Fn&, const A&>>>{platform::fmap(f, b.items)};
+  }
+};
+template <>
+struct platform::Traversable<bifunctor_test::BagF> : platform::TraversableDefaults<bifunctor_test::BagF> {
+  template <class G, class Fn, class A>
+  static auto traverse(Fn&& f, const bifunctor_test::Bag<A>& b) {
+    bifunctor_test::calls().push_back("traverse");
+    using B = platform::ArgOf<std::invoke_result_t<Fn&, const A&>>;
+    return platform::Functor<G>::fmap([](const std::vector<B>& v) { return bifunctor_test::Bag<B>{v}; },
+                                      platform::traverse(f, b.items));
+  }
+};
+
 namespace bifunctor_test {
+
+TEST(Traversable, DefaultsGoThroughFmapAndTraverseAlone) {
+  calls().clear();
+  const Bag<std::optional<std::int64_t>> bag{{1, 2}};
+  EXPECT_EQ(platform::replace(std::int64_t{0}, bag).items, (std::vector<std::int64_t>{0, 0}));
+  EXPECT_EQ(platform::sequenceA(bag)->items, (std::vector<std::int64_t>{1, 2}));
+  EXPECT_EQ(platform::sequence(bag)->items, (std::vector<std::int64_t>{1, 2}));
+  EXPECT_FALSE(platform::sequenceA(Bag<std::optional<std::int64_t>>{{1, std::nullopt}}).has_value());
+  EXPECT_EQ(calls(), (std::vector<std::string>{"fmap", "traverse", "traverse", "traverse"}));
+}
 
 // A two-argument type whose instances give only the methods the defaults
 // are written in terms of, and record every call.
@@ -263,6 +292,9 @@ TEST(Foldable1, LongFoldsRunInASmallStack) {
     const NonEmpty<std::int64_t> ne{1, big};
     EXPECT_EQ(foldMap1([](std::int64_t x) { return Sum<std::int64_t>{x}; }, ne).getSum, 1000001);
     EXPECT_EQ(toNonEmpty(ne).size(), 1000001u);
+    // The default through foldMap1 (function composition, applied on a work list).
+    const NonEmpty<std::int64_t> back = Foldable1Defaults<NonEmptyF>::toNonEmpty(ne);
+    EXPECT_EQ(back.size(), 1000001u);
     // The right folds from foldMap (function composition) of a long structure.
     const Bag<std::int64_t> bag{big};
     EXPECT_EQ(platform::foldr([](std::int64_t x, std::int64_t acc) { return x + acc; }, std::int64_t{0}, bag), 1000000);

@@ -36,6 +36,7 @@ TEST(Tree, ClassesVisitLabelsInPreorder) {
   EXPECT_EQ(tr, std::optional<T>(fmap([](std::int64_t x) { return x + 1; }, t)));
   EXPECT_LT(T::node(1, {T::node(2, {})}), T::node(1, {T::node(3, {})}));
   EXPECT_LT(T::node(1, {}), T::node(1, {T::node(0, {})}));
+  EXPECT_EQ(toNonEmpty(t), (NonEmpty<std::int64_t>{1, {2, 3, 4}}));
   EXPECT_EQ(fold1(Tree<std::string>::node("a", {Tree<std::string>::node("b", {})})), "ab");
 }
 

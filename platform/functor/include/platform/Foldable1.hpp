@@ -3,9 +3,9 @@
 // Bifoldable1, its two-argument counterpart.
 //
 // An instance of Foldable1 (a Foldable too) may give `foldMap1`; the mixin
-// `Foldable1Defaults<F>` gives `fold1` (foldMap1 with the identity),
-// `toNonEmpty` and, where the instance leaves it out, `foldMap1` itself from
-// the elements in fold order. The images are combined grouped to the right,
+// `Foldable1Defaults<F>` gives `fold1` (foldMap1 with the identity) and
+// `toNonEmpty` through foldMap1, and, where the instance leaves it out,
+// `foldMap1` itself from the Foldable's elements in order. The images are combined grouped to the right,
 // x1 <> (x2 <> (... <> xn)), and f is called on the elements in order.
 // `Bifoldable1Defaults<P>` does the same for `bifoldMap1` and `bifold1` over
 // the instance's Bifoldable order.
@@ -22,6 +22,7 @@
 
 #include <platform/Bifunctor.hpp>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -66,9 +67,23 @@ struct Foldable1Defaults {
     for (const auto& x : Foldable<F>::toList(t)) ms.push_back(f(x));
     return detail::combineRight(std::move(ms));
   }
+  /// foldMap1 into function composition, each element's function adding it:
+  /// the composition runs from the last element, so the list is reversed once.
   template <class T>
   static NonEmpty<ArgOf<T>> toNonEmpty(const T& t) {
-    return detail::fromVector(Foldable<F>::toList(t));
+    using A = ArgOf<T>;
+    using E = detail::Endo<std::vector<A>>;
+    E e = Foldable1<F>::foldMap1(
+        [](const A& a) {
+          return E::of([a](std::vector<A> v) {
+            v.push_back(a);
+            return v;
+          });
+        },
+        t);
+    std::vector<A> xs = e.appEndo({});
+    std::reverse(xs.begin(), xs.end());
+    return detail::fromVector(std::move(xs));
   }
 };
 
