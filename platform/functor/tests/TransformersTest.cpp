@@ -1,3 +1,4 @@
+#include <platform/Contravariant.hpp>
 #include <platform/trans/ContT.hpp>
 #include <platform/trans/ErrorT.hpp>
 #include <platform/trans/ExceptT.hpp>
@@ -247,6 +248,18 @@ TEST(Transformers, LoopsRunInConstantStack) {
                   reader::ask<int, IdentityF>());
     };
     EXPECT_EQ(runReaderT(platform::loop(countR, kSteps), 3).runIdentity, 3);
+  });
+}
+
+TEST(Transformers, DeepValuesAreReleasedOnASmallStack) {
+  onSmallStack([] {
+    static constexpr int kDepth = 200000;  // a destructor call per level would need far more than 256 KiB
+    ReaderT<int, IdentityF, int> r = reader::ask<int, IdentityF>();
+    for (int i = 0; i < kDepth; ++i) r = platform::bind(r, [](int x) { return pure<ReaderTF<int, IdentityF>>(x + 1); });
+    StateT<int, IdentityF, int> s = statet::get<int, IdentityF>();
+    for (int i = 0; i < kDepth; ++i) s = fmap([](int x) { return x + 1; }, s);
+    Predicate<int> p = predicate([](const int& x) { return x > 0; });
+    for (int i = 0; i < kDepth; ++i) p = contramap([](const int& x) { return x + 1; }, p);
   });
 }
 

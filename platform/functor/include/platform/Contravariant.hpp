@@ -39,6 +39,7 @@
 
 #include <platform/Classes.hpp>
 #include <platform/Void.hpp>
+#include <platform/detail/SharedFn.hpp>
 
 #include <functional>
 #include <memory>
@@ -181,12 +182,13 @@ Ap<F, Void> lost() {
 // ---- the consumer types -------------------------------------------------------------------
 
 namespace detail {
-/// A shared function of one consumed value (two for the relations).
+/// A shared function of one consumed value (two for the relations), held
+/// in a node so that long chains of consumers are released without recursion.
 template <class Sig>
-using ConsumerFn = std::shared_ptr<const std::function<Sig>>;
+using ConsumerFn = SharedFn<Sig>;
 template <class Sig, class Fn>
 ConsumerFn<Sig> consumerFn(Fn&& f) {
-  return std::make_shared<const std::function<Sig>>(std::forward<Fn>(f));
+  return ConsumerFn<Sig>(std::forward<Fn>(f));
 }
 }  // namespace detail
 
@@ -194,26 +196,26 @@ ConsumerFn<Sig> consumerFn(Fn&& f) {
 template <class R, class A>
 struct Op {
   detail::ConsumerFn<R(const A&)> fn;
-  R getOp(const A& a) const { return (*fn)(a); }
-  R operator()(const A& a) const { return (*fn)(a); }
+  R getOp(const A& a) const { return fn(a); }
+  R operator()(const A& a) const { return fn(a); }
 };
 template <class A>
 struct Predicate {
   detail::ConsumerFn<bool(const A&)> fn;
-  bool getPredicate(const A& a) const { return (*fn)(a); }
-  bool operator()(const A& a) const { return (*fn)(a); }
+  bool getPredicate(const A& a) const { return fn(a); }
+  bool operator()(const A& a) const { return fn(a); }
 };
 template <class A>
 struct Comparison {
   detail::ConsumerFn<Ordering(const A&, const A&)> fn;
-  Ordering getComparison(const A& a, const A& b) const { return (*fn)(a, b); }
-  Ordering operator()(const A& a, const A& b) const { return (*fn)(a, b); }
+  Ordering getComparison(const A& a, const A& b) const { return fn(a, b); }
+  Ordering operator()(const A& a, const A& b) const { return fn(a, b); }
 };
 template <class A>
 struct Equivalence {
   detail::ConsumerFn<bool(const A&, const A&)> fn;
-  bool getEquivalence(const A& a, const A& b) const { return (*fn)(a, b); }
-  bool operator()(const A& a, const A& b) const { return (*fn)(a, b); }
+  bool getEquivalence(const A& a, const A& b) const { return fn(a, b); }
+  bool operator()(const A& a, const A& b) const { return fn(a, b); }
 };
 
 template <class R, class A = detail::DeduceInput, class Fn>

@@ -16,11 +16,17 @@
 // `LazyVariant` (the default) or `StrictVariant`. This suite evaluates
 // strictly, so the two behave alike; they stay distinct types.
 //
+// Release. The function-shaped transformers hold their run function in a
+// shared node (platform/detail/SharedFn.hpp): a value built from a million
+// nested binds is released without a destructor call per level on the stack
+// (running it nests as deep as its binds; `loop` runs in constant stack).
+//
 // Thread-safety: values are immutable; running one on several threads is
 // safe when the functions inside are.
 #pragma once
 
 #include <platform/Classes.hpp>
+#include <platform/detail/SharedFn.hpp>
 
 #include <functional>
 #include <memory>
@@ -47,21 +53,5 @@ auto lift(const X& m) {
   return MonadTrans<T>::lift(m);
 }
 
-namespace detail {
-/// A shared, immutable function: copies share one closure.
-template <class Sig>
-class SharedFn;
-template <class R, class... Args>
-class SharedFn<R(Args...)> {
- public:
-  template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, SharedFn>)
-  explicit SharedFn(F&& f) : f_(std::make_shared<const std::function<R(Args...)>>(std::forward<F>(f))) {}
-  R operator()(Args... args) const { return (*f_)(std::forward<Args>(args)...); }
-
- private:
-  std::shared_ptr<const std::function<R(Args...)>> f_;
-};
-}  // namespace detail
 
 }  // namespace platform
