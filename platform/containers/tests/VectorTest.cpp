@@ -46,6 +46,10 @@ TEST(Vector, BoundsClassesAndOrder) {
   EXPECT_EQ(foldr([](int x, std::string acc) { return acc + std::to_string(x); }, std::string(), v), "21");
   EXPECT_EQ(platform::traverse([](int x) { return x > 0 ? std::optional<int>(x) : std::nullopt; }, v),
             std::optional<Vector<int>>(v));
+  EXPECT_EQ(show(vector::fromList({1, -2})), "fromList [1,-2]");
+  std::string inside;
+  showsPrec(inside, 11, vector::fromList({1}));
+  EXPECT_EQ(inside, "(fromList [1])");
   EXPECT_LT(vector::fromList({1, 2}), vector::fromList({1, 3}));
   EXPECT_LT(vector::fromList({1}), vector::fromList({1, 0}));
   int calls = 0;

@@ -53,6 +53,11 @@ TEST(IOActions, NothingRunsUntilRunAndEffectsRunInOperandOrder) {
   EXPECT_EQ(sum.run() + sum.run(), 24);  // an action runs again each time
   EXPECT_EQ(log.size(), 4u);
   EXPECT_EQ(platform::join(pure<IOF>(pure<IOF>(5))).run(), 5);
+  log.clear();
+  EXPECT_EQ(combine(fmap([](int x) { return std::to_string(x); }, a), fmap([](int y) { return std::to_string(y); }, b)).run(),
+            "12");
+  EXPECT_EQ(log, (Log{"a", "b"}));
+  EXPECT_EQ(mempty<IO<std::string>>().run(), "");
   // `replace` keeps its value: the action runs after the argument is gone.
   IO<int> replaced = replace(std::stoi("7"), pure<IOF>(1));
   EXPECT_EQ(replaced.run(), 7);

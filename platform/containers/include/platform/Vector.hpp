@@ -11,7 +11,8 @@
 // equality and ordering force the elements they look at, in index order.
 // Applicative and Monad are the list ones (every combination, in order);
 // the indexed classes (FunctorWithIndex ...) index by position from 0.
-// `at` on a position outside the vector throws platform::Error with
+// The text form is "fromList [...]" (the elements forced). `at` on a
+// position outside the vector throws platform::Error with
 // kVectorIndex. Copies share the cells; a cell forced through one copy is
 // forced for all.
 // Thread-safety: vectors are immutable; cells may be forced from any
@@ -21,6 +22,7 @@
 #include <platform/Error.hpp>
 #include <platform/Foldable.hpp>
 #include <platform/Lazy.hpp>
+#include <platform/Show.hpp>
 #include <platform/WithIndex.hpp>
 
 #include <compare>
@@ -249,6 +251,16 @@ struct TraversableWithIndex<VectorF> {
     using B = ArgOf<std::invoke_result_t<Fn&, const std::int64_t&, const A&>>;
     return Functor<G>::fmap([](const std::vector<B>& xs) { return vector::fromList(xs); },
                             itraverseListOff(0, std::forward<Fn>(f), vector::toList(v)));
+  }
+};
+
+template <class A>
+struct Show<Vector<A>> {
+  static void showsPrec(std::string& o, int p, const Vector<A>& v) {
+    showParen(o, p > 10, [&] {
+      o += "fromList ";
+      platform::showList(o, vector::toList(v));
+    });
   }
 };
 

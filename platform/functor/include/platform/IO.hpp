@@ -22,7 +22,8 @@
 // swallowing it would abort the process, so a thread cancelled inside a
 // still ends. C++ has no asynchronous exceptions, so no masking is involved.
 //
-// `fail` (MonadFail) is the action that throws platform::Error with its text.
+// `fail` (MonadFail) is the action that throws platform::Error with its text;
+// over a semigroup (monoid) result, actions combine by running both in order.
 //
 // Thread-safety: actions are immutable and may be shared and run on any
 // number of threads at once; what their effects touch is theirs to guard.
@@ -196,6 +197,18 @@ struct Monad<IOF> : MonadDefaults<IOF> {
     auto s = std::make_shared<const std::decay_t<StepFn>>(std::forward<StepFn>(step));
     return detail::ioLoop<A, B, St>(s, std::move(seed));
   }
+};
+
+/// Both actions, in order, their results combined.
+template <class A>
+struct Semigroup<IO<A>, std::enable_if_t<IsSemigroup<A>>> : SemigroupDefaults<IO<A>> {
+  static IO<A> combine(const IO<A>& x, const IO<A>& y) {
+    return Applicative<IOF>::liftA2([](const A& a, const A& b) { return A(Semigroup<A>::combine(a, b)); }, x, y);
+  }
+};
+template <class A>
+struct Monoid<IO<A>, std::enable_if_t<IsMonoid<A>>> : MonoidDefaults<IO<A>> {
+  static IO<A> mempty() { return Applicative<IOF>::pure(Monoid<A>::mempty()); }
 };
 
 /// `fail`: the action that throws platform::Error with the text when run.
