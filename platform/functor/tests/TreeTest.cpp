@@ -69,6 +69,10 @@ TEST(Tree, DeepTreesCostNoStack) {
   EXPECT_TRUE(bind(shorter, [](std::int64_t x) { return T::node(x, {}); }) == shorter);
   EXPECT_EQ(show(shorter).substr(0, 28), "Node {rootLabel = 100000, su");
   EXPECT_EQ(length(shorter), 100001);
+  std::int64_t forced = 0;
+  liftRnf([&forced](std::int64_t) { ++forced; }, chain);
+  EXPECT_EQ(forced, 1000001);
+  rnf(chain);
 }
 
 }  // namespace tree_test
