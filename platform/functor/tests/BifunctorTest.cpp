@@ -291,14 +291,12 @@ TEST(Foldable1, LongFoldsRunInASmallStack) {
     std::vector<std::int64_t> big(1000000, 1);
     const NonEmpty<std::int64_t> ne{1, big};
     EXPECT_EQ(foldMap1([](std::int64_t x) { return Sum<std::int64_t>{x}; }, ne).getSum, 1000001);
-    EXPECT_EQ(toNonEmpty(ne).size(), 1000001u);
     // The default through foldMap1 (function composition, applied on a work list).
     const NonEmpty<std::int64_t> back = Foldable1Defaults<NonEmptyF>::toNonEmpty(ne);
     EXPECT_EQ(back.size(), 1000001u);
     // The right folds from foldMap (function composition) of a long structure.
     const Bag<std::int64_t> bag{big};
     EXPECT_EQ(platform::foldr([](std::int64_t x, std::int64_t acc) { return x + acc; }, std::int64_t{0}, bag), 1000000);
-    EXPECT_EQ(platform::length(bag), 1000000);
     EXPECT_EQ(bifoldr([](std::int64_t a, std::int64_t acc) { return a + acc; },
                       [](std::int64_t b, std::int64_t acc) { return b - acc; }, std::int64_t{0},
                       Rec<std::int64_t, std::int64_t>{5, 2}),

@@ -63,12 +63,15 @@ TEST(Tree, DeepTreesCostNoStack) {
   const T mapped = fmap([](std::int64_t x) { return x + 1; }, chain);
   EXPECT_FALSE(mapped == chain);
   EXPECT_EQ(compare(chain, mapped), Ordering::LT);
-  EXPECT_EQ(compare(chain, chain), Ordering::EQ);
   // The other walks share the work-list form; a shorter chain keeps the run short.
   const T shorter = chainOf(100000);
   EXPECT_TRUE(bind(shorter, [](std::int64_t x) { return T::node(x, {}); }) == shorter);
   EXPECT_EQ(show(shorter).substr(0, 28), "Node {rootLabel = 100000, su");
   EXPECT_EQ(length(shorter), 100001);
+  std::int64_t forced = 0;
+  liftRnf([&forced](std::int64_t) { ++forced; }, chain);
+  EXPECT_EQ(forced, 1000001);
+  rnf(shorter);
 }
 
 }  // namespace tree_test

@@ -61,6 +61,9 @@ TEST(Wrappers, OrdersAndSemigroups) {
   EXPECT_EQ(compare1(Down<int>{2}, Down<int>{1}), Ordering::LT);
   EXPECT_EQ((Arg<int, std::string>{1, "x"}), (Arg<int, std::string>{1, "y"}));
   EXPECT_LT((Arg<int, std::string>{1, "z"}), (Arg<int, std::string>{2, "a"}));
+  EXPECT_TRUE((eq2(Arg<int, int>{1, 5}, Arg<int, int>{1, 6})));
+  EXPECT_EQ((compare2(Arg<int, int>{2, 0}, Arg<int, int>{1, 9})), Ordering::GT);
+  EXPECT_TRUE((eq1(Tagged<bool, int>{3}, Tagged<bool, int>{3})));
   EXPECT_EQ(combine(Dual<std::string>{"a"}, Dual<std::string>{"b"}).getDual, "ba");
   EXPECT_EQ(combine(First<int>{1}, First<int>{2}).getFirst, 1);
   EXPECT_EQ(combine(Last<int>{1}, Last<int>{2}).getLast, 2);

@@ -33,6 +33,29 @@ TEST(Generic1, FromThenToGivesEachValueBack) {
   roundTrip<TreeF>(T::node(1, {T::node(2, {}), T::node(3, {T::node(4, {})})}));
 }
 
+TEST(Generic1, RepresentationsTraverseAndFoldNonEmpty) {
+  using Rep = G::Generic1<ListF>::Rep1F;
+  std::vector<std::int64_t> seen;
+  auto got = Traversable<Rep>::traverse<MaybeF>([&seen](std::int64_t x) {
+    seen.push_back(x);
+    return std::optional<std::int64_t>(x * 2);
+  }, G::from1(std::vector<std::int64_t>{1, 2, 3}));
+  EXPECT_EQ(seen, (std::vector<std::int64_t>{1, 2, 3}));
+  ASSERT_TRUE(got);
+  EXPECT_EQ(G::to1<ListF>(*got), (std::vector<std::int64_t>{2, 4, 6}));
+  using Tr = G::Generic1<TreeF>::Rep1F;
+  using T = Tree<std::int64_t>;
+  const T t = T::node(1, {T::node(2, {})});
+  auto tr = Traversable<Tr>::traverse<MaybeF>([](std::int64_t x) { return std::optional<std::int64_t>(-x); }, G::from1(t));
+  EXPECT_EQ(G::to1<TreeF>(*tr), T::node(-1, {T::node(-2, {})}));
+  // Both occurrences of a pair of parameters, combined in order.
+  using P = G::ProdF<G::Par1F, G::Par1F>;
+  const G::Prod<G::Par1<std::int64_t>, G::Par1<std::int64_t>> two{{3}, {4}};
+  EXPECT_EQ(Foldable1<P>::foldMap1([](std::int64_t x) { return std::to_string(x); }, two), "34");
+  static_assert(!IsFoldable1<G::Generic1<ListF>::Rep1F>);
+  static_assert(IsFoldable1<G::Generic1<IdentityF>::Rep1F>);
+}
+
 TEST(Generic1, RepresentationsOrderAsTheirValues) {
   const std::vector<std::vector<std::int64_t>> lists{{}, {1}, {1, 2}, {2}, {0, 9}};
   for (const auto& a : lists)

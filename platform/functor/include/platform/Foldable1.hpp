@@ -27,6 +27,9 @@
 
 namespace platform {
 
+/// The error of a non-empty fold over a structure that holds no element.
+inline constexpr const char* kFoldMap1Empty = "foldMap1: empty structure";
+
 template <class F, class = void>
 struct Foldable1;
 template <class P, class = void>
@@ -45,9 +48,12 @@ concept IsBifoldable1 =
     };
 
 namespace detail {
-/// x1 <> (x2 <> (... <> xn)) over non-empty images, without recursion.
+[[noreturn]] PLATFORM_FUNCTOR_API void raiseEmpty(const char* text);
+/// x1 <> (x2 <> (... <> xn)) over non-empty images, without recursion; a
+/// structure that holds no element after all is refused with a clear error.
 template <class M>
 M combineRight(std::vector<M>&& ms) {
+  if (ms.empty()) raiseEmpty(kFoldMap1Empty);
   M acc = std::move(ms.back());
   for (std::size_t i = ms.size() - 1; i-- > 0;) acc = Semigroup<M>::combine(ms[i], acc);
   return acc;

@@ -1,6 +1,6 @@
 // platform/Tree.hpp — the rose tree: a label and a forest of subtrees, with
 // Functor, Applicative, Monad (with its loop), Foldable, Foldable1,
-// Traversable, equality, order and the text form.
+// Traversable, equality, order, the text form and deep evaluation.
 //
 //   using T = platform::Tree<int>;
 //   T t = T::node(1, {T::node(2, {}), T::node(3, {T::node(4, {})})});
@@ -19,6 +19,7 @@
 #pragma once
 
 #include <platform/Foldable1.hpp>
+#include <platform/Lifted.hpp>
 #include <platform/Node.hpp>
 #include <platform/Show.hpp>
 
@@ -323,5 +324,23 @@ struct Show<Tree<A>> {
     if (paren) out += ')';
   }
 };
+
+/// Every label, in pre-order, on a work list.
+template <>
+struct NFData1<TreeF> {
+  template <class Fn, class A>
+  static Unit liftRnf(Fn&& f, const Tree<A>& t) {
+    std::vector<const detail::TreeNode<A>*> todo{t.get()};
+    while (!todo.empty()) {
+      const detail::TreeNode<A>* n = todo.back();
+      todo.pop_back();
+      f(n->label);
+      for (std::size_t i = n->forest.size(); i-- > 0;) todo.push_back(n->forest[i].get());
+    }
+    return unit;
+  }
+};
+template <class A>
+struct NFData<Tree<A>> : detail::NFDataVia1<Tree<A>> {};
 
 }  // namespace platform

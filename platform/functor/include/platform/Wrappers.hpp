@@ -536,20 +536,12 @@ struct Bitraversable<TaggedF2> : BitraversableDefaults<TaggedF2> {
 template <class S, class B>
   requires Showable<B>
 struct Show<Tagged<S, B>> {
-  static void showsPrec(std::string& out, int d, const Tagged<S, B>& x) {
-    showsUnaryWith(ShowsPrecOf<B>{}, "Tagged", out, d, x.unTagged);
-  }
+  static void showsPrec(std::string& out, int d, const Tagged<S, B>& x) { showsPrec1(out, d, x); }
 };
 template <class S, class B>
   requires Readable<B>
 struct Read<Tagged<S, B>> {
-  static Parses<Tagged<S, B>> readsPrec(int d, ReadCursor at) {
-    return readsData<Tagged<S, B>>(
-        [](std::u32string_view kw, ReadCursor c) {
-          return readsUnaryWith(ReadsPrecOf<B>{}, "Tagged", [](B b) { return Tagged<S, B>{std::move(b)}; }, kw, c);
-        },
-        d, at);
-  }
+  static Parses<Tagged<S, B>> readsPrec(int d, ReadCursor at) { return readsPrec1<Tagged<S, B>>(d, at); }
 };
 
 // ---- Arg: "Arg a b"; the payload is the mapped position ---------------------------------------------------
@@ -607,18 +599,113 @@ struct Bitraversable<ArgF2> : BitraversableDefaults<ArgF2> {
 template <class A, class B>
   requires Showable<A> && Showable<B>
 struct Show<Arg<A, B>> {
-  static void showsPrec(std::string& out, int d, const Arg<A, B>& x) {
-    showsBinaryWith(ShowsPrecOf<A>{}, ShowsPrecOf<B>{}, "Arg", out, d, x.value, x.payload);
-  }
+  static void showsPrec(std::string& out, int d, const Arg<A, B>& x) { showsPrec2(out, d, x); }
 };
 template <class A, class B>
   requires Readable<A> && Readable<B>
 struct Read<Arg<A, B>> {
-  static Parses<Arg<A, B>> readsPrec(int d, ReadCursor at) {
-    return readsData<Arg<A, B>>(
-        [](std::u32string_view kw, ReadCursor c) {
-          return readsBinaryWith(ReadsPrecOf<A>{}, ReadsPrecOf<B>{}, "Arg",
-                                 [](A a, B b) { return Arg<A, B>{std::move(a), std::move(b)}; }, kw, c);
+  static Parses<Arg<A, B>> readsPrec(int d, ReadCursor at) { return readsPrec2<Arg<A, B>>(d, at); }
+};
+
+// ---- the lifted classes of Tagged and Arg: "Tagged x", "Arg a b" ------------------------------------------
+
+template <>
+struct Eq2<TaggedF2> {
+  template <class E1, class E2, class S, class B, class T, class D>
+  static bool liftEq2(E1&&, E2&& e2, const Tagged<S, B>& x, const Tagged<T, D>& y) {
+    return e2(x.unTagged, y.unTagged);
+  }
+};
+template <>
+struct Ord2<TaggedF2> {
+  template <class C1, class C2, class S, class B, class T, class D>
+  static Ordering liftCompare2(C1&&, C2&& c2, const Tagged<S, B>& x, const Tagged<T, D>& y) {
+    return c2(x.unTagged, y.unTagged);
+  }
+};
+template <>
+struct Show2<TaggedF2> : Show2Defaults<TaggedF2> {
+  template <class Sp1, class Sl1, class Sp2, class Sl2, class S, class B>
+  static void liftShowsPrec2(Sp1&&, Sl1&&, Sp2&& sp2, Sl2&&, std::string& out, int d, const Tagged<S, B>& x) {
+    showsUnaryWith(sp2, "Tagged", out, d, x.unTagged);
+  }
+};
+template <>
+struct Read2<TaggedF2> : Read2Defaults<TaggedF2> {
+  template <class Rp1, class Rl1, class Rp2, class Rl2>
+  static auto liftReadsPrec2(Rp1&&, Rl1&&, Rp2&& rp2, Rl2&&, int d, ReadCursor at) {
+    using R = Tagged<ReadElem<Rp1>, ReadElem<Rp2>>;
+    return readsData<R>(
+        [&rp2](std::u32string_view kw, ReadCursor c) {
+          return readsUnaryWith(rp2, "Tagged", [](auto b) { return R{std::move(b)}; }, kw, c);
+        },
+        d, at);
+  }
+};
+template <class S>
+struct Eq1<TaggedF<S>> {
+  template <class Eq, class A, class B>
+  static bool liftEq(Eq&& eq, const Tagged<S, A>& x, const Tagged<S, B>& y) {
+    return eq(x.unTagged, y.unTagged);
+  }
+};
+template <class S>
+struct Ord1<TaggedF<S>> {
+  template <class Cmp, class A, class B>
+  static Ordering liftCompare(Cmp&& cmp, const Tagged<S, A>& x, const Tagged<S, B>& y) {
+    return cmp(x.unTagged, y.unTagged);
+  }
+};
+template <class S>
+struct Show1<TaggedF<S>> : Show1Defaults<TaggedF<S>> {
+  template <class Sp, class Sl, class A>
+  static void liftShowsPrec(Sp&& sp, Sl&&, std::string& out, int d, const Tagged<S, A>& x) {
+    showsUnaryWith(sp, "Tagged", out, d, x.unTagged);
+  }
+};
+template <class S>
+struct Read1<TaggedF<S>> : Read1Defaults<TaggedF<S>> {
+  template <class Rp, class Rl>
+  static Parses<Tagged<S, ReadElem<Rp>>> liftReadsPrec(Rp&& rp, Rl&&, int d, ReadCursor at) {
+    using R = Tagged<S, ReadElem<Rp>>;
+    return readsData<R>(
+        [&rp](std::u32string_view kw, ReadCursor c) {
+          return readsUnaryWith(rp, "Tagged", [](auto b) { return R{std::move(b)}; }, kw, c);
+        },
+        d, at);
+  }
+};
+
+/// Equality and order of the value alone, as the plain instances.
+template <>
+struct Eq2<ArgF2> {
+  template <class E1, class E2, class A, class B, class C, class D>
+  static bool liftEq2(E1&& e1, E2&&, const Arg<A, B>& x, const Arg<C, D>& y) {
+    return e1(x.value, y.value);
+  }
+};
+template <>
+struct Ord2<ArgF2> {
+  template <class C1, class C2, class A, class B, class C, class D>
+  static Ordering liftCompare2(C1&& c1, C2&&, const Arg<A, B>& x, const Arg<C, D>& y) {
+    return c1(x.value, y.value);
+  }
+};
+template <>
+struct Show2<ArgF2> : Show2Defaults<ArgF2> {
+  template <class Sp1, class Sl1, class Sp2, class Sl2, class A, class B>
+  static void liftShowsPrec2(Sp1&& sp1, Sl1&&, Sp2&& sp2, Sl2&&, std::string& out, int d, const Arg<A, B>& x) {
+    showsBinaryWith(sp1, sp2, "Arg", out, d, x.value, x.payload);
+  }
+};
+template <>
+struct Read2<ArgF2> : Read2Defaults<ArgF2> {
+  template <class Rp1, class Rl1, class Rp2, class Rl2>
+  static auto liftReadsPrec2(Rp1&& rp1, Rl1&&, Rp2&& rp2, Rl2&&, int d, ReadCursor at) {
+    using R = Arg<ReadElem<Rp1>, ReadElem<Rp2>>;
+    return readsData<R>(
+        [&](std::u32string_view kw, ReadCursor c) {
+          return readsBinaryWith(rp1, rp2, "Arg", [](auto a, auto b) { return R{std::move(a), std::move(b)}; }, kw, c);
         },
         d, at);
   }

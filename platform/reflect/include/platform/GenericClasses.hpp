@@ -1,5 +1,5 @@
 // platform/GenericClasses.hpp — the generic representations as type
-// constructors, with their Functor, Foldable and Traversable, and the
+// constructors, with their Functor, Foldable, Foldable1 and Traversable, and the
 // one-parameter views (Generic1) of the platform's own constructors:
 // optional values, lists, non-empty lists, Identity and the rose tree.
 //
@@ -26,6 +26,7 @@
 #pragma once
 
 #include <platform/Foldable.hpp>
+#include <platform/Foldable1.hpp>
 #include <platform/GenericRep.hpp>
 #include <platform/Tree.hpp>
 
@@ -69,6 +70,47 @@ struct ProdF {
   using ap = Prod<typename X::template ap<A>, typename Y::template ap<A>>;
 };
 
+namespace detail {
+/// The blocks whose parameter shows in their type (so that a value's type
+/// gives back its tag): Par1, Rec1, Comp1, and pairs and choices of them.
+template <class X>
+struct Block1 {
+  static constexpr bool is = false;
+};
+template <class A>
+struct Block1<Par1<A>> {
+  static constexpr bool is = true;
+  using tag = Par1F;
+  using arg = A;
+};
+template <class F, class A>
+struct Block1<Rec1<F, A>> {
+  static constexpr bool is = true;
+  using tag = Rec1F<F>;
+  using arg = A;
+};
+template <class F, class G, class A>
+struct Block1<Comp1<F, G, A>> {
+  static constexpr bool is = true;
+  using tag = Comp1F<F, G>;
+  using arg = A;
+};
+template <class X, class Y>
+  requires(Block1<X>::is && Block1<Y>::is)
+struct Block1<Prod<X, Y>> {
+  static constexpr bool is = std::is_same_v<typename Block1<X>::arg, typename Block1<Y>::arg>;
+  using tag = ProdF<typename Block1<X>::tag, typename Block1<Y>::tag>;
+  using arg = typename Block1<X>::arg;
+};
+template <class X, class Y>
+  requires(Block1<X>::is && Block1<Y>::is)
+struct Block1<Sum<X, Y>> {
+  static constexpr bool is = std::is_same_v<typename Block1<X>::arg, typename Block1<Y>::arg>;
+  using tag = SumF<typename Block1<X>::tag, typename Block1<Y>::tag>;
+  using arg = typename Block1<X>::arg;
+};
+}  // namespace detail
+
 template <class F>
 concept IsGeneric1 = requires(const typename F::template ap<int>& x) {
   typename Generic1<F>::Rep1F;
@@ -90,6 +132,14 @@ auto to1(const R& r) {
 }  // namespace platform::generic
 
 namespace platform {
+
+/// A representation block's type back to its tag (where the parameter shows in it).
+template <class X>
+  requires generic::detail::Block1<X>::is
+struct TyConOf<X> {
+  using type = typename generic::detail::Block1<X>::tag;
+  using arg = typename generic::detail::Block1<X>::arg;
+};
 
 // ---- the representations as functors ----------------------------------------------------------
 
@@ -201,6 +251,87 @@ struct Foldable<generic::ProdF<X, Y>> : FoldableDefaults<generic::ProdF<X, Y>> {
     return Foldable<X>::foldr(f, Foldable<Y>::foldr(f, std::move(z), p.right), p.left);
   }
 };
+
+/// Traversals visit the parameter's occurrences left to right.
+template <>
+struct Traversable<generic::U1F> : TraversableDefaults<generic::U1F> {
+  template <class G, class Fn>
+  static auto traverse(Fn&&, generic::U1 u) {
+    return Applicative<G>::pure(u);
+  }
+};
+template <class C>
+struct Traversable<generic::K1F<C>> : TraversableDefaults<generic::K1F<C>> {
+  template <class G, class Fn>
+  static auto traverse(Fn&&, const C& c) {
+    return Applicative<G>::pure(c);
+  }
+};
+template <>
+struct Traversable<generic::Par1F> : TraversableDefaults<generic::Par1F> {
+  template <class G, class Fn, class A>
+  static auto traverse(Fn&& f, const generic::Par1<A>& p) {
+    using B = ArgOf<std::invoke_result_t<Fn&, const A&>>;
+    return Functor<G>::fmap([](const B& b) { return generic::Par1<B>{b}; }, f(p.unPar1));
+  }
+};
+template <class F>
+struct Traversable<generic::Rec1F<F>> : TraversableDefaults<generic::Rec1F<F>> {
+  template <class G, class Fn, class A>
+  static auto traverse(Fn&& f, const generic::Rec1<F, A>& r) {
+    using B = ArgOf<std::invoke_result_t<Fn&, const A&>>;
+    return Functor<G>::fmap([](const Ap<F, B>& x) { return generic::Rec1<F, B>{x}; },
+                            Traversable<F>::template traverse<G>(f, r.unRec1));
+  }
+};
+template <class F, class H>
+struct Traversable<generic::Comp1F<F, H>> : TraversableDefaults<generic::Comp1F<F, H>> {
+  template <class G, class Fn, class A>
+  static auto traverse(Fn&& f, const generic::Comp1<F, H, A>& c) {
+    using B = ArgOf<std::invoke_result_t<Fn&, const A&>>;
+    auto inner = [&f](const Ap<H, A>& h) { return Traversable<H>::template traverse<G>(f, h); };
+    return Functor<G>::fmap([](const Ap<F, Ap<H, B>>& x) { return generic::Comp1<F, H, B>{x}; },
+                            Traversable<F>::template traverse<G>(inner, c.unComp1));
+  }
+};
+template <class X, class Y>
+struct Traversable<generic::SumF<X, Y>> : TraversableDefaults<generic::SumF<X, Y>> {
+  template <class G, class Fn, class L, class R>
+  static auto traverse(Fn&& f, const generic::Sum<L, R>& s) {
+    using L2 = ArgOf<decltype(Traversable<X>::template traverse<G>(f, std::declval<const L&>()))>;
+    using R2 = ArgOf<decltype(Traversable<Y>::template traverse<G>(f, std::declval<const R&>()))>;
+    using S = generic::Sum<L2, R2>;
+    if (s.isL1()) return Functor<G>::fmap([](const L2& l) { return S::L1(l); }, Traversable<X>::template traverse<G>(f, *s.l1()));
+    return Functor<G>::fmap([](const R2& r) { return S::R1(r); }, Traversable<Y>::template traverse<G>(f, *s.r1()));
+  }
+};
+template <class X, class Y>
+struct Traversable<generic::ProdF<X, Y>> : TraversableDefaults<generic::ProdF<X, Y>> {
+  template <class G, class Fn, class L, class R>
+  static auto traverse(Fn&& f, const generic::Prod<L, R>& p) {
+    auto l = Traversable<X>::template traverse<G>(f, p.left);  // the left occurrences' effects first
+    auto r = Traversable<Y>::template traverse<G>(f, p.right);
+    using L2 = ArgOf<decltype(l)>;
+    using R2 = ArgOf<decltype(r)>;
+    return Applicative<G>::liftA2([](const L2& a, const R2& b) { return generic::Prod<L2, R2>{a, b}; }, l, r);
+  }
+};
+
+/// Non-empty folds of the representations that hold at least one occurrence.
+template <>
+struct Foldable1<generic::Par1F> : Foldable1Defaults<generic::Par1F> {};
+template <class F>
+  requires IsFoldable1<F>
+struct Foldable1<generic::Rec1F<F>> : Foldable1Defaults<generic::Rec1F<F>> {};
+template <class F, class H>
+  requires IsFoldable1<F> && IsFoldable1<H>
+struct Foldable1<generic::Comp1F<F, H>> : Foldable1Defaults<generic::Comp1F<F, H>> {};
+template <class X, class Y>
+  requires IsFoldable1<X> && IsFoldable1<Y>
+struct Foldable1<generic::SumF<X, Y>> : Foldable1Defaults<generic::SumF<X, Y>> {};
+template <class X, class Y>
+  requires IsFoldable1<X> && IsFoldable1<Y>
+struct Foldable1<generic::ProdF<X, Y>> : Foldable1Defaults<generic::ProdF<X, Y>> {};
 
 // ---- the platform's constructors -------------------------------------------------------------------
 
