@@ -38,7 +38,7 @@ static_assert(IsDecidable<BackwardsF<PredicateF>> && IsDecidable<ReverseF<Predic
 static_assert(IsDecidable<ReaderTF<int, PredicateF>> && IsDecidable<StateTF<int, PredicateF>> &&
               IsDecidable<StateTF<int, PredicateF, StrictVariant>> && IsDecidable<WriterTF<int, PredicateF>> &&
               IsDecidable<RWSTF<int, int, int, PredicateF>> && IsDecidable<MaybeTF<PredicateF>> &&
-              IsDivisible<ExceptTF<int, PredicateF>> && IsDivisible<ListTF<PredicateF>>);
+              IsDivisible<ExceptTF<int, PredicateF>> && IsDecidable<ListTF<PredicateF>>);
 static_assert(!IsContravariant<ListF> && !IsFunctor<PredicateF>);
 
 const auto splitIS = [](const IS& p) { return p; };
@@ -166,6 +166,10 @@ TEST(Consumers, WrappersCombinatorsAndTransformersOverConsumers) {
   LP watchList{predicate([&lists](const Ints& xs) { lists.push_back(xs); return true; })};
   EXPECT_TRUE(divide([](const int& x) { return std::pair(x, -x); }, watchList, watchList).runListT(Ints{1, 2, 3}));
   EXPECT_EQ(lists, (std::vector<Ints>{{1, 2, 3}, {-1, -2, -3}}));
+  lists.clear();
+  auto pickOdd = [](const int& x) { return x % 2 ? Either<int, int>(Left(x)) : Either<int, int>(Right(x * 10)); };
+  EXPECT_TRUE(choose(pickOdd, watchList, watchList).runListT(Ints{1, 2, 3, 4}));
+  EXPECT_EQ(lists, (std::vector<Ints>{{1, 3}, {20, 40}}));
 }
 
 }  // namespace

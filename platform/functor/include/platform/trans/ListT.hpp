@@ -202,4 +202,28 @@ struct Divisible<ListTF<M>, std::enable_if_t<IsDivisible<M>>> {
   }
 };
 
+/// The Left images of the list to the first consumer, the Right ones to the second, each in order.
+template <class M>
+struct Decidable<ListTF<M>, std::enable_if_t<IsDivisible<M> && IsContravariant<M>>> {
+  template <class A, class Fn, class B, class C>
+  static ListT<M, A> choose(Fn&& pick, const ListT<M, B>& x, const ListT<M, C>& y) {
+    return {Divisible<M>::template divide<std::vector<A>>(
+        [pick = std::decay_t<Fn>(pick)](const std::vector<A>& xs) {
+          std::pair<std::vector<B>, std::vector<C>> out;
+          for (const A& a : xs) {
+            auto e = pick(a);
+            if (e.isLeft())
+              out.first.push_back(e.left());
+            else
+              out.second.push_back(e.right());
+          }
+          return out;
+        },
+        x.runListT, y.runListT)};
+  }
+  template <class A, class Fn>
+  static ListT<M, A> lose(Fn&&) {
+    return {Divisible<M>::template conquer<std::vector<A>>()};  // only the empty list reaches it
+  }
+};
 }  // namespace platform
