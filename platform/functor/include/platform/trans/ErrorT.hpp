@@ -45,7 +45,9 @@ E strMsg(const std::string& s) {
   return ErrorValue<E>::strMsg(s);
 }
 
-struct ErrorKind {};
+struct ErrorKind {
+  static constexpr const char* name = "ErrorT";
+};
 template <class E, class M, class A>
 using ErrorT = detail::EitherT<ErrorKind, E, M, A>;
 template <class E, class M>

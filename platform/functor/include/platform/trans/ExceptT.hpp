@@ -18,7 +18,9 @@
 
 namespace platform {
 
-struct ExceptKind {};
+struct ExceptKind {
+  static constexpr const char* name = "ExceptT";
+};
 template <class E, class M, class A>
 using ExceptT = detail::EitherT<ExceptKind, E, M, A>;
 template <class E, class M>

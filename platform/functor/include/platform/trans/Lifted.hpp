@@ -42,23 +42,13 @@ struct InnerOf<ListTF<M>> {
     return x.runListT;
   }
 };
-template <class E, class M>
-struct InnerOf<ExceptTF<E, M>> {
+template <class Kind, class E, class M>
+struct InnerOf<EitherTF<Kind, E, M>> {
   using Outer = M;
   using Payload = EitherF<E>;
-  static constexpr const char* name = "ExceptT";
+  static constexpr const char* name = Kind::name;
   template <class A>
-  static const auto& inner(const ExceptT<E, M, A>& x) {
-    return x.run;
-  }
-};
-template <class E, class M>
-struct InnerOf<ErrorTF<E, M>> {
-  using Outer = M;
-  using Payload = EitherF<E>;
-  static constexpr const char* name = "ErrorT";
-  template <class A>
-  static const auto& inner(const ErrorT<E, M, A>& x) {
+  static const auto& inner(const EitherT<Kind, E, M, A>& x) {
     return x.run;
   }
 };
