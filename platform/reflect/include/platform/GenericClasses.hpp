@@ -417,3 +417,25 @@ struct generic::Generic1<TreeF> {
 };
 
 }  // namespace platform
+
+namespace platform::generic {
+
+/// A value of F a that takes its instances from F's representation
+/// (`Generically1`): wrapping and unwrapping cost nothing.
+template <class F, class A>
+struct Generically1 {
+  typename F::template ap<A> unGenerically1;
+};
+template <class F>
+struct Generically1F {
+  template <class A>
+  using ap = Generically1<F, A>;
+};
+
+}  // namespace platform::generic
+
+template <class F, class A>
+struct platform::TyConOf<platform::generic::Generically1<F, A>> {
+  using type = platform::generic::Generically1F<F>;
+  using arg = A;
+};
