@@ -182,11 +182,11 @@ TEST(Generically1, TiesKeepTheRule) {
   EXPECT_FALSE(x != y);
   EXPECT_FALSE(x < y || x > y);
   EXPECT_TRUE(x <= y && x >= y);
-  EXPECT_EQ(Data::Orphans::max(x, y).unGenerically1.id, 2);
-  EXPECT_EQ(Data::Orphans::min(x, y).unGenerically1.id, 1);
+  EXPECT_EQ(Data::Orphans::max(x, y).value.id, 2);
+  EXPECT_EQ(Data::Orphans::min(x, y).value.id, 1);
   G big{Tracked<int>{9, 3}};
-  EXPECT_EQ(Data::Orphans::max(big, x).unGenerically1.id, 3);
-  EXPECT_EQ(Data::Orphans::min(big, x).unGenerically1.id, 1);
+  EXPECT_EQ(Data::Orphans::max(big, x).value.id, 3);
+  EXPECT_EQ(Data::Orphans::min(big, x).value.id, 1);
 }
 
 TEST(TupleFunctors, LastComponentOnly) {

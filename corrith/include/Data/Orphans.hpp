@@ -104,18 +104,18 @@ namespace platform::generic {
 template <class F, class A>
   requires IsGeneric1<F> && std::equality_comparable<typename Generic1<F>::template Rep1<A>>
 bool operator==(const Generically1<F, A>& x, const Generically1<F, A>& y) {
-  return Generic1<F>::from1(x.unGenerically1) == Generic1<F>::from1(y.unGenerically1);
+  return Generic1<F>::from1(x.value) == Generic1<F>::from1(y.value);
 }
 template <class F, class A>
   requires IsGeneric1<F> && std::equality_comparable<typename Generic1<F>::template Rep1<A>>
 bool operator!=(const Generically1<F, A>& x, const Generically1<F, A>& y) {
-  return Generic1<F>::from1(x.unGenerically1) != Generic1<F>::from1(y.unGenerically1);
+  return Generic1<F>::from1(x.value) != Generic1<F>::from1(y.value);
 }
 /// One comparison of the representations; <, <=, >, >= read its answer.
 template <class F, class A>
   requires IsGeneric1<F> && std::three_way_comparable<typename Generic1<F>::template Rep1<A>>
 auto operator<=>(const Generically1<F, A>& x, const Generically1<F, A>& y) {
-  return Generic1<F>::from1(x.unGenerically1) <=> Generic1<F>::from1(y.unGenerically1);
+  return Generic1<F>::from1(x.value) <=> Generic1<F>::from1(y.value);
 }
 
 }  // namespace platform::generic

@@ -111,6 +111,18 @@ struct Block1<Sum<X, Y>> {
 };
 }  // namespace detail
 
+/// A value whose instances are borrowed from its representation (the
+/// classes that do so give them over this type); no run-time cost.
+template <class A>
+struct Generically {
+  A value;
+};
+/// The same for a type constructor F applied to A.
+template <class F, class A>
+struct Generically1 {
+  typename F::template ap<A> value;
+};
+
 template <class F>
 concept IsGeneric1 = requires(const typename F::template ap<int>& x) {
   typename Generic1<F>::Rep1F;
@@ -417,25 +429,3 @@ struct generic::Generic1<TreeF> {
 };
 
 }  // namespace platform
-
-namespace platform::generic {
-
-/// A value of F a that takes its instances from F's representation
-/// (`Generically1`): wrapping and unwrapping cost nothing.
-template <class F, class A>
-struct Generically1 {
-  typename F::template ap<A> unGenerically1;
-};
-template <class F>
-struct Generically1F {
-  template <class A>
-  using ap = Generically1<F, A>;
-};
-
-}  // namespace platform::generic
-
-template <class F, class A>
-struct platform::TyConOf<platform::generic::Generically1<F, A>> {
-  using type = platform::generic::Generically1F<F>;
-  using arg = A;
-};
