@@ -3,6 +3,7 @@
 #include <Data/Orphans/Prelude.hpp>
 
 #include <gtest/gtest.h>
+#include <suite_test/ErrorText.hpp>
 
 #include <cstdint>
 #include <limits>
@@ -37,14 +38,6 @@ std::vector<DI> downs(std::initializer_list<I> xs) {
   std::vector<DI> out;
   for (I x : xs) out.push_back(DI{x});
   return out;
-}
-std::string failure(auto&& f) {
-  try {
-    f();
-  } catch (const platform::Error& e) {
-    return e.what();
-  }
-  return "no failure";
 }
 
 static_assert(platform::IsEnumStep<DI> && platform::IsEnumStep<DB>);
@@ -81,14 +74,14 @@ namespace OrphansTest {
 TEST(EnumDown, Bool) {
   EXPECT_EQ(EB::succ(DB{true}), DB{false});
   EXPECT_EQ(EB::pred(DB{false}), DB{true});
-  EXPECT_EQ(failure([] { EB::succ(DB{false}); }), "Enum.pred{Bool}: False has no predecessor");
-  EXPECT_EQ(failure([] { EB::pred(DB{true}); }), "Enum.succ{Bool}: True has no successor");
+  EXPECT_EQ(suite_test::errorText([] { EB::succ(DB{false}); }), "Enum.pred{Bool}: False has no predecessor");
+  EXPECT_EQ(suite_test::errorText([] { EB::pred(DB{true}); }), "Enum.succ{Bool}: True has no successor");
   EXPECT_EQ(EB::fromEnum(DB{false}), -1);
   EXPECT_EQ(EB::fromEnum(DB{true}), -2);
   EXPECT_EQ(EB::toEnum(-1), DB{false});
   EXPECT_EQ(walk(EB::enumFrom(DB{true})), (std::vector<DB>{DB{true}, DB{false}}));
   EXPECT_EQ(walk(EB::enumFrom(DB{false})), (std::vector<DB>{DB{false}}));
-  EXPECT_EQ(failure([] { EB::toEnum(5); }), "Enum.toEnum: code out of range");
+  EXPECT_EQ(suite_test::errorText([] { EB::toEnum(5); }), "Enum.toEnum: code out of range");
 }
 
 TEST(EnumDown, IntTable) {
@@ -118,8 +111,8 @@ TEST(EnumDown, IntTable) {
   EXPECT_EQ(E::fromEnum(DI{hi}), lo);
   EXPECT_EQ(E::toEnum(lo), DI{hi});
   EXPECT_EQ(E::succ(DI{3}), DI{2});
-  EXPECT_EQ(failure([] { E::succ(DI{lo}); }), "Enum.pred: the smallest value has no predecessor");
-  EXPECT_EQ(failure([] { E::pred(DI{hi}); }), "Enum.succ: the largest value has no successor");
+  EXPECT_EQ(suite_test::errorText([] { E::succ(DI{lo}); }), "Enum.pred: the smallest value has no predecessor");
+  EXPECT_EQ(suite_test::errorText([] { E::pred(DI{hi}); }), "Enum.succ: the largest value has no successor");
 }
 
 TEST(EnumDown, EqualsReversedIntRangesOnRandomBounds) {

@@ -148,6 +148,20 @@ TEST(RepresentationBlocks, DistributeAndComposition) {
   EXPECT_EQ(D::Distributive<G::U1F>::distribute<platform::ListF>(std::vector<G::U1>{{}, {}}), G::U1{});
 }
 
+TEST(RepresentationBlocks, ProductCollectRunsHOncePerElement) {
+  using Pr = G::Prod<G::Par1<int>, G::Rec1<platform::FunctionF<int>, int>>;
+  int calls = 0;
+  auto h = [&calls](int a) {
+    ++calls;
+    return Pr{{a}, {Fn([a](int e) { return a * e; })}};
+  };
+  auto r = D::collect(h, Ints{1, 2, 3});
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(r.left.unPar1, (Ints{1, 2, 3}));
+  EXPECT_EQ(r.right.unRec1(2), (Ints{2, 4, 6}));
+  EXPECT_EQ(calls, 3);
+}
+
 TEST(GenericDistribute, ClassRecord) {
   EXPECT_EQ(DG::gdistributiveClassRep().tyCon()->module, "Data.Distributive.Generic");
   EXPECT_EQ(platform::data::showTypeRep(DG::gdistributiveClassRep()), "GDistributive");

@@ -3,6 +3,7 @@
 #include <platform/Enum.hpp>
 
 #include <gtest/gtest.h>
+#include <suite_test/ErrorText.hpp>
 
 #include <cstdint>
 #include <limits>
@@ -21,14 +22,6 @@ auto walk(C c) {
   }
   return out;
 }
-std::string failure(auto&& f) {
-  try {
-    f();
-  } catch (const platform::Error& e) {
-    return e.what();
-  }
-  return "no failure";
-}
 
 static_assert(platform::IsEnumStep<std::int64_t> && platform::IsEnumStep<std::uint8_t> &&
               platform::IsEnumStep<char32_t> && platform::IsEnumStep<bool>);
@@ -38,14 +31,14 @@ TEST(EnumStep, EndsFailWithTheirTexts) {
   using I8 = platform::Enum<std::int8_t>;
   using B = platform::Enum<bool>;
   EXPECT_EQ(I8::succ(4), 5);
-  EXPECT_EQ(failure([] { I8::succ(127); }), "Enum.succ: the largest value has no successor");
-  EXPECT_EQ(failure([] { I8::pred(-128); }), "Enum.pred: the smallest value has no predecessor");
-  EXPECT_EQ(failure([] { I8::toEnum(128); }), "Enum.toEnum: code out of range");
-  EXPECT_EQ(failure([] { platform::Enum<std::uint64_t>::fromEnum(~std::uint64_t{0}); }),
+  EXPECT_EQ(suite_test::errorText([] { I8::succ(127); }), "Enum.succ: the largest value has no successor");
+  EXPECT_EQ(suite_test::errorText([] { I8::pred(-128); }), "Enum.pred: the smallest value has no predecessor");
+  EXPECT_EQ(suite_test::errorText([] { I8::toEnum(128); }), "Enum.toEnum: code out of range");
+  EXPECT_EQ(suite_test::errorText([] { platform::Enum<std::uint64_t>::fromEnum(~std::uint64_t{0}); }),
             "Enum.fromEnum: value out of Int's range");
-  EXPECT_EQ(failure([] { B::pred(false); }), "Enum.pred{Bool}: False has no predecessor");
-  EXPECT_EQ(failure([] { B::succ(true); }), "Enum.succ{Bool}: True has no successor");
-  EXPECT_EQ(failure([] { platform::Enum<char32_t>::toEnum(0x110000); }), "Enum.toEnum: code out of range");
+  EXPECT_EQ(suite_test::errorText([] { B::pred(false); }), "Enum.pred{Bool}: False has no predecessor");
+  EXPECT_EQ(suite_test::errorText([] { B::succ(true); }), "Enum.succ{Bool}: True has no successor");
+  EXPECT_EQ(suite_test::errorText([] { platform::Enum<char32_t>::toEnum(0x110000); }), "Enum.toEnum: code out of range");
   EXPECT_EQ(B::toEnum(1), true);
   EXPECT_EQ(B::fromEnum(true), 1);
 }

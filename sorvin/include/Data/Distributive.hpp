@@ -241,6 +241,18 @@ struct Composed {
     return C<Outer, Inner, FB>{std::move(result)};
   }
 };
+/// The instance of a composition tag G over C: distribute unwraps, collect unwraps after h.
+template <class G, template <class, class, class> class C, class Outer, class Inner>
+struct ComposedInstance : DistributiveMonadDefaults<G> {
+  template <class F, class X>
+  static auto distribute(const X& x) {
+    return Composed<C, Outer, Inner>::template run<F>(Id{}, x);
+  }
+  template <class F, class H, class X>
+  static auto collect(H&& h, const X& x) {
+    return Composed<C, Outer, Inner>::template run<F>(std::forward<H>(h), x);
+  }
+};
 /// The two halves of a product P, each Distributive's collect of a projection.
 template <class G, class Left, class Right>
 struct Paired : CollectFromDistribute<G> {

@@ -58,17 +58,7 @@ struct Distributive<platform::WrappedMonadF<M>, std::enable_if_t<IsDistributive<
 
 template <class F1, class G1>
 struct Distributive<platform::ComposeF<F1, G1>, std::enable_if_t<IsDistributive<F1> && IsDistributive<G1>>>
-    : DistributiveMonadDefaults<platform::ComposeF<F1, G1>> {
-  using Impl = detail::Composed<platform::Compose, F1, G1>;
-  template <class F, class X>
-  static auto distribute(const X& x) {
-    return Impl::template run<F>(detail::Id{}, x);
-  }
-  template <class F, class H, class X>
-  static auto collect(H&& h, const X& x) {
-    return Impl::template run<F>(std::forward<H>(h), x);
-  }
-};
+    : detail::ComposedInstance<platform::ComposeF<F1, G1>, platform::Compose, F1, G1> {};
 
 template <class F1, class G1>
 struct Distributive<platform::functor::ProductF<F1, G1>, std::enable_if_t<IsDistributive<F1> && IsDistributive<G1>>>

@@ -62,17 +62,7 @@ struct Distributive<platform::generic::ProdF<A, B>, std::enable_if_t<IsDistribut
 
 template <class A, class B>
 struct Distributive<platform::generic::Comp1F<A, B>, std::enable_if_t<IsDistributive<A> && IsDistributive<B>>>
-    : DistributiveMonadDefaults<platform::generic::Comp1F<A, B>> {
-  using Impl = detail::Composed<platform::generic::Comp1, A, B>;
-  template <class F, class X>
-  static auto distribute(const X& x) {
-    return Impl::template run<F>(detail::Id{}, x);
-  }
-  template <class F, class H, class X>
-  static auto collect(H&& h, const X& x) {
-    return Impl::template run<F>(std::forward<H>(h), x);
-  }
-};
+    : detail::ComposedInstance<platform::generic::Comp1F<A, B>, platform::generic::Comp1, A, B> {};
 
 }  // namespace Data::Distributive
 
