@@ -64,6 +64,8 @@ TEST(Distributive, Functions) {
   auto cm = D::collectM([](int a) { return Fn([a](int e) { return a - e; }); }, Ints{7, 9});
   EXPECT_EQ(cm(1), (Ints{6, 8}));
   EXPECT_EQ(cm(2), (Ints{5, 7}));
+  auto total = D::comapM([](const Ints& xs) { return xs[0] + xs[1]; }, std::vector<Fn>{k1, k2});
+  EXPECT_EQ(total(1), 2 + 10);
 }
 
 TEST(Distributive, WrappersThroughOptional) {
