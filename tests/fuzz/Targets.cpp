@@ -7,6 +7,7 @@
 #include <Language/Haskell/Quillet/Syntax.hpp>
 #include <Network/URI.hpp>
 #include <Text/Regex/ZOVI/ReadRegex.hpp>
+#include <Text/Regex/ZOVI/String.hpp>
 #include <platform/Error.hpp>
 #include <platform/Integer.hpp>
 #include <platform/Read.hpp>
@@ -148,6 +149,21 @@ void regexPattern(std::string_view bytes) {
   }
 }
 
+// A pattern before the first newline and an input after it: compiling
+// gives a Regex or a failure text (never raises), and a Regex's whole-match
+// answers agree with each other.
+void regexMatch(std::string_view bytes) {
+  namespace Z = Text::Regex::ZOVI::String;
+  const std::size_t cut = bytes.find('\n');
+  if (cut == std::string_view::npos) return;
+  const std::u32string pattern = platform::fromUtf8(bytes.substr(0, cut));
+  const std::u32string input = platform::fromUtf8(bytes.substr(cut + 1));
+  const auto r = Z::compile(Z::defaultCompOpt, Z::defaultExecOpt, pattern);
+  if (r.isLeft()) return;
+  const bool found = Z::matchOnce(r.right(), input).has_value();
+  if (Z::matchTest(r.right(), input) != found || (Z::matchCount(r.right(), input) > 0) != found) __builtin_trap();
+}
+
 // Every entry point over the bytes and over their decoded code points: the
 // two agree, and an accepted text prints back to itself. The normalisations
 // run on the text as well.
@@ -180,6 +196,24 @@ void uriText(std::string_view bytes) {
   (void)U::normalizePathSegments(text);
 }
 
+// Two URIs, the target before the first newline and the base after it:
+// the relative reference of a target of the base's scheme and authority,
+// with a path that begins with "/" and holds no dot segments, resolves back
+// to the target.
+void uriRelative(std::string_view bytes) {
+  namespace U = Network::URI;
+  const std::size_t cut = bytes.find('\n');
+  if (cut == std::string_view::npos) return;
+  const std::optional<U::URI> target = U::parseURI(bytes.substr(0, cut)), base = U::parseURI(bytes.substr(cut + 1));
+  if (!target || !base) return;
+  const U::URI r = U::relativeFrom(*target, *base);
+  const U::URI back = U::relativeTo(r, *base);
+  const std::u32string& path = target->uriPath;
+  if (target->uriScheme == base->uriScheme && target->uriAuthority == base->uriAuthority && !path.empty() &&
+      path.front() == U'/' && U::removeDotSegments(path) == path && !(back == *target))
+    __builtin_trap();
+}
+
 }  // namespace
 
 const std::vector<Target>& targets() {
@@ -187,6 +221,7 @@ const std::vector<Target>& targets() {
       {"read_values", &readValues}, {"read_arrays", &readArrays}, {"lex", &lexText},
       {"names", &names},            {"numbers", &numbers},           {"regex_pattern", &regexPattern},
       {"uri", &uriText},
+      {"uri_relative", &uriRelative}, {"regex_match", &regexMatch},
   };
   return all;
 }
