@@ -45,6 +45,8 @@
 #include <platform/Foldable.hpp>
 #include <platform/GenericRep.hpp>
 #include <platform/Hashable.hpp>
+#include <platform/Hashable1.hpp>
+#include <platform/Lifted.hpp>
 #include <platform/Read.hpp>
 #include <platform/Semigroup.hpp>
 #include <platform/Show.hpp>
@@ -662,5 +664,65 @@ struct platform::data::DataOf<::Data::Strict::Maybe::Maybe<E>> {
     static const platform::data::Data d =
         platform::data::algebraicData(::Data::Strict::Maybe::detail::MaybeShape<E>::shape());
     return d;
+  }
+};
+
+// ---- the lifted classes: the lifted forms above as instances ------------------------------------
+
+template <>
+struct platform::Eq1<::Data::Strict::Maybe::MaybeF> {
+  template <class Eq, class A, class B>
+  static bool liftEq(Eq&& eq, const ::Data::Strict::Maybe::Maybe<A>& a, const ::Data::Strict::Maybe::Maybe<B>& b) {
+    return ::Data::Strict::Maybe::liftEq(eq, a, b);
+  }
+};
+template <>
+struct platform::Ord1<::Data::Strict::Maybe::MaybeF> {
+  template <class Cmp, class A, class B>
+  static platform::Ordering liftCompare(Cmp&& cmp, const ::Data::Strict::Maybe::Maybe<A>& a,
+                                        const ::Data::Strict::Maybe::Maybe<B>& b) {
+    return ::Data::Strict::Maybe::liftCompare(cmp, a, b);
+  }
+};
+template <>
+struct platform::Show1<::Data::Strict::Maybe::MaybeF> {
+  template <class Sp, class Sl, class A>
+  static void liftShowsPrec(Sp&& sp, Sl&&, std::string& out, int d, const ::Data::Strict::Maybe::Maybe<A>& m) {
+    ::Data::Strict::Maybe::liftShowsPrec(sp, out, d, m);
+  }
+  template <class Sp, class Sl, class A>
+  static void liftShowList(Sp&& sp, Sl&&, std::string& out, const std::vector<::Data::Strict::Maybe::Maybe<A>>& ms) {
+    ::Data::Strict::Maybe::liftShowList(sp, out, ms);
+  }
+};
+template <>
+struct platform::Read1<::Data::Strict::Maybe::MaybeF> {
+  template <class Rp, class Rl>
+  static auto liftReadsPrec(Rp&& rp, Rl&&, int d, platform::ReadCursor at) {
+    return ::Data::Strict::Maybe::liftReadsPrec(rp, d, at);
+  }
+  template <class Rp, class Rl>
+  static auto liftReadList(Rp&& rp, Rl&&, platform::ReadCursor at) {
+    return ::Data::Strict::Maybe::liftReadList(rp, at);
+  }
+};
+template <>
+struct platform::Hashable1<::Data::Strict::Maybe::MaybeF> {
+  template <class H, class A>
+  static std::int64_t liftHashWithSalt(H&& h, std::int64_t s, const ::Data::Strict::Maybe::Maybe<A>& m) {
+    return ::Data::Strict::Maybe::liftHashWithSalt(h, s, m);
+  }
+};
+template <>
+struct platform::NFData1<::Data::Strict::Maybe::MaybeF> {
+  template <class F, class A>
+  static platform::Unit liftRnf(F&& f, const ::Data::Strict::Maybe::Maybe<A>& m) {
+    return ::Data::Strict::Maybe::liftRnf(f, m);
+  }
+};
+template <class A>
+struct platform::NFData<::Data::Strict::Maybe::Maybe<A>> {
+  static platform::Unit rnf(const ::Data::Strict::Maybe::Maybe<A>& m) {
+    return platform::NFData1<::Data::Strict::Maybe::MaybeF>::liftRnf(platform::detail::DeepRnf{}, m);
   }
 };

@@ -524,3 +524,4 @@ extern template struct HOLLIN_API detail::Walks<std::u32string, std::int64_t>;
 #include <Data/HashMap/Internal/detail/Operations.hpp>
 #include <Data/HashMap/Internal/detail/Compare.hpp>
 #include <Data/HashMap/Internal/detail/Text.hpp>
+#include <Data/HashMap/Internal/detail/Lifted.hpp>

@@ -429,4 +429,54 @@ struct IsList<::Data::HashSet::Internal::HashSet<A>> {
   static std::vector<A> toList(const Set& s) { return ::Data::HashSet::Internal::toList(s).vector(); }
 };
 
+// ---- the lifted classes: the set's lifted forms as instances ----------------------------------------------
+
+template <>
+struct Eq1<::Data::HashSet::Internal::HashSetF> {
+  template <class Eq, class A, class B>
+  static bool liftEq(Eq&& eq, const ::Data::HashSet::Internal::HashSet<A>& a, const ::Data::HashSet::Internal::HashSet<B>& b) {
+    return ::Data::HashSet::Internal::liftEq(eq, a, b);
+  }
+};
+template <>
+struct Ord1<::Data::HashSet::Internal::HashSetF> {
+  template <class Cmp, class A, class B>
+  static Ordering liftCompare(Cmp&& cmp, const ::Data::HashSet::Internal::HashSet<A>& a,
+                              const ::Data::HashSet::Internal::HashSet<B>& b) {
+    return ::Data::HashSet::Internal::liftCompare(cmp, a, b);
+  }
+};
+/// "fromList " and the elements by the given list printer.
+template <>
+struct Show1<::Data::HashSet::Internal::HashSetF> {
+  template <class Sp, class Sl, class A>
+  static void liftShowsPrec(Sp&&, Sl&& sl, std::string& out, int d, const ::Data::HashSet::Internal::HashSet<A>& s) {
+    ::Data::HashSet::Internal::liftShowsPrec(sl, out, d, s);
+  }
+  template <class Sp, class Sl, class A>
+  static void liftShowList(Sp&&, Sl&& sl, std::string& out, const std::vector<::Data::HashSet::Internal::HashSet<A>>& ss) {
+    ::Data::HashSet::Internal::liftShowList(sl, out, ss);
+  }
+};
+template <>
+struct Hashable1<::Data::HashSet::Internal::HashSetF> {
+  template <class H, class A>
+  static std::int64_t liftHashWithSalt(H&& h, std::int64_t salt, const ::Data::HashSet::Internal::HashSet<A>& s) {
+    return ::Data::HashSet::Internal::liftHashWithSalt(h, salt, s);
+  }
+};
+template <>
+struct NFData1<::Data::HashSet::Internal::HashSetF> {
+  template <class F, class A>
+  static Unit liftRnf(F&& f, const ::Data::HashSet::Internal::HashSet<A>& s) {
+    return ::Data::HashSet::Internal::liftRnf(f, s);
+  }
+};
+template <class A>
+struct NFData<::Data::HashSet::Internal::HashSet<A>> {
+  static Unit rnf(const ::Data::HashSet::Internal::HashSet<A>& s) {
+    return NFData1<::Data::HashSet::Internal::HashSetF>::liftRnf(detail::DeepRnf{}, s);
+  }
+};
+
 }  // namespace platform

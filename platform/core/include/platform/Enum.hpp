@@ -14,11 +14,25 @@
 // `bool`, and `double` / `float` with the served language's counting rule:
 // elements x, x + 1, ... (x, x + d, x + 2d, ... for a step d) while they stay
 // within the limit plus half a step.
+// The integer types, `char32_t` and `bool` also step one value at a time and
+// convert to and from `Int` codes (`std::int64_t`): `succ`, `pred`,
+// `fromEnum`, `toEnum`, and count to their bound: `enumFrom(x)`,
+// `enumFromThen(x, y)` (`IsEnumStep`). Stepping past an end or converting a
+// code outside the type fails with a `platform::Error`:
+//   "Enum.succ: the largest value has no successor"
+//   "Enum.pred: the smallest value has no predecessor"
+//   "Enum.succ{Bool}: True has no successor"
+//   "Enum.pred{Bool}: False has no predecessor"
+//   "Enum.toEnum: code out of range", "Enum.fromEnum: value out of Int's range"
 // Thread-safety: cursors are plain values.
 #pragma once
 
+#include <platform/Bounded.hpp>
+#include <platform/Error.hpp>
+
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -32,6 +46,16 @@ template <class T>
 concept IsEnum = requires(const T& x) {
   { Enum<T>::enumFromTo(x, x).uncons() };
   { Enum<T>::enumFromThenTo(x, x, x).uncons() };
+};
+/// An enumeration that also steps by one and converts to and from Int codes.
+template <class T>
+concept IsEnumStep = IsEnum<T> && requires(const T& x, std::int64_t n) {
+  { Enum<T>::succ(x) } -> std::same_as<T>;
+  { Enum<T>::pred(x) } -> std::same_as<T>;
+  { Enum<T>::fromEnum(x) } -> std::same_as<std::int64_t>;
+  { Enum<T>::toEnum(n) } -> std::same_as<T>;
+  { Enum<T>::enumFrom(x).uncons() };
+  { Enum<T>::enumFromThen(x, x).uncons() };
 };
 
 /// The cursor of a range over a type counted by a signed or unsigned word:
@@ -90,6 +114,30 @@ struct Enum<T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, boo
     return Cursor(x, static_cast<std::uint64_t>(detail::wide(y) - detail::wide(x)), 1, true);
   }
   static Cursor enumFromThenTo(T x, T y, T z) { return detail::countedFromThenTo(x, y, z); }
+  static T succ(T x) {
+    if (x == Bounded<T>::maxBound()) raise("Enum.succ: the largest value has no successor");
+    return static_cast<T>(x + 1);
+  }
+  static T pred(T x) {
+    if (x == Bounded<T>::minBound()) raise("Enum.pred: the smallest value has no predecessor");
+    return static_cast<T>(x - 1);
+  }
+  static std::int64_t fromEnum(T x) {
+    if (detail::wide(x) > detail::wide(std::numeric_limits<std::int64_t>::max()))
+      raise("Enum.fromEnum: value out of Int's range");
+    return static_cast<std::int64_t>(x);
+  }
+  static T toEnum(std::int64_t n) {
+    if (detail::wide(n) < detail::wide(Bounded<T>::minBound()) || detail::wide(n) > detail::wide(Bounded<T>::maxBound()))
+      raise("Enum.toEnum: code out of range");
+    return static_cast<T>(n);
+  }
+  /// x up to the largest value.
+  static Cursor enumFrom(T x) { return enumFromTo(x, Bounded<T>::maxBound()); }
+  /// x, y, ... up to the bound in the direction from x to y.
+  static Cursor enumFromThen(T x, T y) {
+    return enumFromThenTo(x, y, detail::wide(y) >= detail::wide(x) ? Bounded<T>::maxBound() : Bounded<T>::minBound());
+  }
 };
 
 template <>
@@ -107,6 +155,21 @@ struct Enum<bool> {
   static BoolCursor enumFromThenTo(bool x, bool y, bool z) {
     return {Enum<std::uint8_t>::enumFromThenTo(x, y, z)};
   }
+  static bool succ(bool x) {
+    if (x) raise("Enum.succ{Bool}: True has no successor");
+    return true;
+  }
+  static bool pred(bool x) {
+    if (!x) raise("Enum.pred{Bool}: False has no predecessor");
+    return false;
+  }
+  static std::int64_t fromEnum(bool x) { return x ? 1 : 0; }
+  static bool toEnum(std::int64_t n) {
+    if (n != 0 && n != 1) raise("Enum.toEnum: code out of range");
+    return n == 1;
+  }
+  static BoolCursor enumFrom(bool x) { return enumFromTo(x, true); }
+  static BoolCursor enumFromThen(bool x, bool y) { return enumFromThenTo(x, y, y >= x); }
 };
 
 /// The fractional cursor: element number k is start + k * step (computed

@@ -74,12 +74,14 @@ template <class A>
 struct Identity {
   A runIdentity;
   friend bool operator==(const Identity&, const Identity&) = default;
+  friend auto operator<=>(const Identity&, const Identity&) = default;
 };
 /// A functor that keeps a C and ignores its element type.
 template <class C, class A>
 struct Const {
   C getConst;
   friend bool operator==(const Const&, const Const&) = default;
+  friend auto operator<=>(const Const&, const Const&) = default;
 };
 
 struct MaybeF {
@@ -117,7 +119,7 @@ struct PairF2 {
   template <class A, class B>
   using ap2 = std::pair<A, B>;
 };
-template <class C>
+/// Const as a two-argument constructor: the kept value's type first.
 struct ConstF2 {
   template <class A, class B>
   using ap2 = Const<A, B>;
@@ -245,7 +247,7 @@ struct FunctorDefaults {
   /// `<$`: every element replaced by b.
   template <class B, class X>
   static auto replace(const B& b, const X& x) {
-    return Functor<F>::fmap([&b](const auto&) { return b; }, x);
+    return Functor<F>::fmap([b](const auto&) { return b; }, x);
   }
 };
 

@@ -70,22 +70,53 @@ concept IsTraversable =
 
 namespace detail {
 /// Functions from a type to itself under composition: foldr from foldMap.
+/// A composition is a shared tree of the functions; applying it walks the
+/// tree with a work list (the rightmost function first), so a fold of any
+/// length runs in constant stack, and the tree is freed iteratively.
 template <class B>
 struct Endo {
-  std::function<B(B)> appEndo;
+  struct Part : Node {
+    std::function<B(B)> fn;          // a leaf, or
+    Ref<const Part> outer, inner;    // outer after inner
+  };
+  Ref<const Part> part;  // null: the identity
+
+  static Endo of(std::function<B(B)> f) {
+    auto p = makeRef<Part>();
+    p->fn = std::move(f);
+    return {Ref<const Part>(std::move(p))};
+  }
+  B appEndo(B b) const {
+    std::vector<const Part*> todo;
+    if (part) todo.push_back(part.get());
+    while (!todo.empty()) {
+      const Part* p = todo.back();
+      todo.pop_back();
+      if (p->fn) {
+        b = p->fn(std::move(b));
+      } else {
+        todo.push_back(p->outer.get());
+        todo.push_back(p->inner.get());
+      }
+    }
+    return b;
+  }
 };
 }  // namespace detail
 template <class B>
 struct Semigroup<detail::Endo<B>> : SemigroupDefaults<detail::Endo<B>> {
   static detail::Endo<B> combine(const detail::Endo<B>& f, const detail::Endo<B>& g) {
-    return {[f, g](B b) { return f.appEndo(g.appEndo(std::move(b))); }};
+    if (!f.part) return g;
+    if (!g.part) return f;
+    auto p = makeRef<typename detail::Endo<B>::Part>();
+    p->outer = f.part;
+    p->inner = g.part;
+    return {Ref<const typename detail::Endo<B>::Part>(std::move(p))};
   }
 };
 template <class B>
 struct Monoid<detail::Endo<B>> : MonoidDefaults<detail::Endo<B>> {
-  static detail::Endo<B> mempty() {
-    return {[](B b) { return b; }};
-  }
+  static detail::Endo<B> mempty() { return {}; }
 };
 
 template <class F>
@@ -113,7 +144,8 @@ struct FoldableDefaults {
   template <class Fn, class B, class T>
   static B foldr(Fn&& f, B z, const T& t) {
     using A = ArgOf<T>;
-    detail::Endo<B> e = Self::foldMap([&f](const A& a) { return detail::Endo<B>{[&f, a](B b) { return f(a, std::move(b)); }}; }, t);
+    detail::Endo<B> e =
+        Self::foldMap([&f](const A& a) { return detail::Endo<B>::of([&f, a](B b) { return f(a, std::move(b)); }); }, t);
     return e.appEndo(std::move(z));
   }
   template <class Fn, class B, class T>
@@ -378,11 +410,20 @@ concept IsBifoldable = requires(const typename P::template ap2<detail::ProbeA, d
   { Bifoldable<P>::bifoldr(f, g, detail::ProbeB{}, p) } -> std::same_as<detail::ProbeB>;
 };
 
-/// An instance gives bifoldr; the rest of the record (bifold, bifoldMap,
-/// bifoldr, bifoldl) follows.
+/// An instance gives bifoldr or bifoldMap (each default calls the other);
+/// the rest of the record (bifold, bifoldMap, bifoldr, bifoldl) follows.
 template <class P>
 struct BifoldableDefaults {
   using Self = Bifoldable<P>;
+  /// bifoldMap into function composition, applied to z.
+  template <class Fn, class Gn, class C, class T>
+  static C bifoldr(Fn&& f, Gn&& g, C z, const T& p) {
+    using E = detail::Endo<C>;
+    E e = Self::bifoldMap(
+        [&f](const auto& a) { return E::of([&f, a](C c) { return C(f(a, std::move(c))); }); },
+        [&g](const auto& b) { return E::of([&g, b](C c) { return C(g(b, std::move(c))); }); }, p);
+    return e.appEndo(std::move(z));
+  }
   template <class T>
   static auto bifold(const T& p) {
     auto id = [](const auto& m) { return m; };

@@ -237,24 +237,28 @@ template <class T>
 struct Min {
   T getMin;
   friend bool operator==(const Min&, const Min&) = default;
+  friend auto operator<=>(const Min&, const Min&) = default;
 };
 /// The larger of two values (the second on a tie).
 template <class T>
 struct Max {
   T getMax;
   friend bool operator==(const Max&, const Max&) = default;
+  friend auto operator<=>(const Max&, const Max&) = default;
 };
 /// Addition as a semigroup, 0 its unit.
 template <class T>
 struct Sum {
   T getSum;
   friend bool operator==(const Sum&, const Sum&) = default;
+  friend auto operator<=>(const Sum&, const Sum&) = default;
 };
 /// Multiplication as a semigroup, 1 its unit.
 template <class T>
 struct Product {
   T getProduct;
   friend bool operator==(const Product&, const Product&) = default;
+  friend auto operator<=>(const Product&, const Product&) = default;
 };
 
 template <class T>

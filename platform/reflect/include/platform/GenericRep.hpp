@@ -13,11 +13,25 @@
 //
 // The metadata wrappers `M1<Level, Meta, X>` and field leaves `K1<F>` exist
 // at the type level only; `Strip<X>` removes them, giving the run-time type.
+// `V1` is the representation of a type without constructors (it has no
+// values). In a view over a type constructor (`Generic1`), `Par1<A>` is an
+// occurrence of the parameter, `Rec1<F, A>` one of F applied to it and
+// `Comp1<F, G, A>` (`:.:`) one of F applied to G applied to it, F and G
+// being type-constructor tags (`template <class A> using ap = ...`).
+//
+// A type opts in by specialising `Generic<T>` (`Rep`, `from`, `to`, and
+// `Shape`, the representation with its metadata) or `Generic1<F>` over its
+// tag (`Rep1<A>`, `from1`, `to1`, `Shape1<A>`); platform/GenericClasses.hpp
+// gives the platform's own types, and the representations' Functor,
+// Foldable and Traversable. Representations compare with `==` and `<=>`
+// (an `L1` before every `R1`, pairs left to right), as the derived
+// instances of the represented type do.
 //
 // Thread-safety: the blocks are immutable values; choices share their cell
 // between copies and may be read by any number of threads.
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -42,6 +56,16 @@ enum class DecidedStrictness : std::uint8_t { DecidedLazy, DecidedStrict, Decide
 /// The representation of a constructor without fields.
 struct U1 {
   friend constexpr bool operator==(U1, U1) noexcept { return true; }
+  friend constexpr std::strong_ordering operator<=>(U1, U1) noexcept { return std::strong_ordering::equal; }
+};
+
+/// The representation of a type without constructors: no value exists.
+struct V1 {
+  V1() = delete;
+  friend constexpr bool operator==(const V1&, const V1&) noexcept { return true; }
+  friend constexpr std::strong_ordering operator<=>(const V1&, const V1&) noexcept {
+    return std::strong_ordering::equal;
+  }
 };
 
 /// A pair of representations (`:*:`).
@@ -50,6 +74,7 @@ struct Prod {
   A left;
   B right;
   friend bool operator==(const Prod&, const Prod&) = default;
+  friend auto operator<=>(const Prod&, const Prod&) = default;
 };
 
 /// The type parameter's own occurrence in a one-parameter view (`Par1`),
@@ -58,6 +83,23 @@ template <class A>
 struct Par1 {
   A unPar1;
   friend bool operator==(const Par1&, const Par1&) = default;
+  friend auto operator<=>(const Par1&, const Par1&) = default;
+};
+
+/// F applied to the parameter (`Rec1 f p`), F a type-constructor tag.
+template <class F, class A>
+struct Rec1 {
+  typename F::template ap<A> unRec1;
+  friend bool operator==(const Rec1&, const Rec1&) = default;
+  friend auto operator<=>(const Rec1&, const Rec1&) = default;
+};
+
+/// F applied to G applied to the parameter (`(f :.: g) p`).
+template <class F, class G, class A>
+struct Comp1 {
+  typename F::template ap<typename G::template ap<A>> unComp1;
+  friend bool operator==(const Comp1&, const Comp1&) = default;
+  friend auto operator<=>(const Comp1&, const Comp1&) = default;
 };
 
 /// A binary choice: holds either a left (`L1`) or a right (`R1`)
@@ -85,6 +127,16 @@ class Sum {
   friend bool operator==(const Sum& x, const Sum& y) {
     if (x.l_) return y.l_ && *x.l_ == *y.l_;
     return x.r_ && y.r_ && *x.r_ == *y.r_;
+  }
+  /// Every left alternative before every right one.
+  friend auto operator<=>(const Sum& x, const Sum& y)
+    requires std::three_way_comparable<A> && std::three_way_comparable<B>
+  {
+    using O = std::common_comparison_category_t<std::compare_three_way_result_t<A>,
+                                                std::compare_three_way_result_t<B>>;
+    if (x.l_ && y.l_) return O(*x.l_ <=> *y.l_);
+    if (x.r_ && y.r_) return O(*x.r_ <=> *y.r_);
+    return x.l_ ? O(std::strong_ordering::less) : O(std::strong_ordering::greater);
   }
 
  private:
@@ -153,5 +205,35 @@ struct StripT<Prod<A, B>> {
 /// A representation type with the type-level wrappers removed.
 template <class X>
 using Strip = typename detail::StripT<X>::type;
+
+// ---- the classes of types with a representation ----------------------------------------------
+
+/// Specialise: `using Rep` (the run-time representation), `static Rep
+/// from(const T&)`, `static T to(const Rep&)`, and `using Shape` (the
+/// representation with its metadata, `Strip<Shape>` being `Rep`).
+template <class T, class = void>
+struct Generic;
+/// Specialise over a type-constructor tag F: `template <class A> using
+/// Rep1`, `from1`, `to1`, `Shape1<A>`, and `using Rep1F`, the tag of the
+/// representation as a type constructor (platform/GenericClasses.hpp).
+template <class F, class = void>
+struct Generic1;
+
+template <class T>
+concept IsGeneric = requires(const T& x, const typename Generic<T>::Rep& r) {
+  { Generic<T>::from(x) } -> std::convertible_to<typename Generic<T>::Rep>;
+  { Generic<T>::to(r) } -> std::convertible_to<T>;
+};
+
+template <class T>
+  requires IsGeneric<T>
+typename Generic<T>::Rep from(const T& x) {
+  return Generic<T>::from(x);
+}
+template <class T>
+  requires IsGeneric<T>
+T to(const typename Generic<T>::Rep& r) {
+  return Generic<T>::to(r);
+}
 
 }  // namespace platform::generic

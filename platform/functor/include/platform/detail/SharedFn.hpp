@@ -1,0 +1,35 @@
+// platform/detail/SharedFn.hpp — a shared, immutable function: copies share
+// one closure, held in a platform Node, so that a long chain of closures
+// capturing each other (a million nested binds of a reader, or contramaps
+// of a consumer) is released through the nodes' work list, never by a
+// destructor call per link on the stack.
+#pragma once
+
+#include <platform/Node.hpp>
+
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace platform::detail {
+
+template <class Sig>
+class SharedFn;
+template <class R, class... Args>
+class SharedFn<R(Args...)> {
+ public:
+  template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, SharedFn>)
+  explicit SharedFn(F&& f) : f_(makeRef<const Cell>(std::forward<F>(f))) {}
+  R operator()(Args... args) const { return f_->fn(std::forward<Args>(args)...); }
+
+ private:
+  struct Cell : Node {
+    template <class F>
+    explicit Cell(F&& f) : fn(std::forward<F>(f)) {}
+    std::function<R(Args...)> fn;
+  };
+  Ref<const Cell> f_;
+};
+
+}  // namespace platform::detail
