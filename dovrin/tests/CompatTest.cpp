@@ -89,6 +89,7 @@ TEST(Compat, FixityLookupNeverFails) {
   S::StandInHost host;
   const S::Fixity infixr5{5, S::FixityDirection::InfixR};
   host.setFixity(nm(U"+++"), infixr5);
+  host.setType(nm(U"<+>"), var(U"a"));  // known, without a fixity declaration
   EXPECT_EQ(S::runQ(host, D::reifyFixityCompat(nm(U"+++"))), std::optional<S::Fixity>(infixr5));
   EXPECT_EQ(S::runQ(host, D::reifyFixityCompat(nm(U"<+>"))), std::optional<S::Fixity>(S::defaultFixity));
   UnresolvingHost unresolving;

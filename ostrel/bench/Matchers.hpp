@@ -1,4 +1,4 @@
-// One interface over ostrel and its four peers, so that the benchmark runs
+// One interface over ostrel and its five peers, so that the benchmark runs
 // the same loops on each: a pattern compiled for one kind of question, then
 // asked over a byte text.
 //
@@ -66,6 +66,7 @@ std::unique_ptr<Matcher> compileOstrel(const std::string& pattern, Mode mode, Op
 std::unique_ptr<Matcher> compileTre(const std::string& pattern, Mode mode, Options options, std::string& error);
 std::unique_ptr<Matcher> compileRegexec(const std::string& pattern, Mode mode, Options options, std::string& error);
 std::unique_ptr<Matcher> compileRe2(const std::string& pattern, Mode mode, Options options, std::string& error);
+std::unique_ptr<Matcher> compilePcre2(const std::string& pattern, Mode mode, Options options, std::string& error);
 std::unique_ptr<Matcher> compileBoost(const std::string& pattern, Mode mode, Options options, std::string& error);
 
 }  // namespace ostrel_bench

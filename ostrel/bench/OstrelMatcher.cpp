@@ -1,8 +1,8 @@
 // ostrel behind the benchmark's matcher interface: the pattern parsed and
 // compiled into a Regex, the text read as strict bytes over the caller's
 // buffer (no copy), every match handed over one at a time without match
-// arrays (with its groups, or whole matches only), the first match taken
-// from the dispatcher's list, the yes/no question put to the tester.
+// arrays (with its groups, or whole matches only), the first match as
+// matchOnce takes it, the yes/no question put to the tester.
 #include "Matchers.hpp"
 
 #include <Text/Regex/ZOVI/ReadRegex.hpp>
@@ -55,7 +55,7 @@ class OstrelMatcher final : public Matcher {
   bool test(std::string_view text) const override { return Z::RirIZO::Tester::matchTest(r_, bytesOver(text)); }
   Tally first(std::string_view text) const override {
     Tally t;
-    if (const auto m = Z::RirIZO::Engine::execMatch(r_, 0, U'\n', bytesOver(text)).head()) tally(t, *m);
+    if (const auto m = Z::RirIZO::Engine::firstMatch(r_, 0, U'\n', bytesOver(text))) tally(t, *m);
     return t;
   }
 

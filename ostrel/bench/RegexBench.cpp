@@ -1,5 +1,7 @@
 // ostrel beside TRE, the C library's regexec, RE2 (leftmost-longest, the
-// lazy-DFA reference) and Boost.Regex (POSIX extended), all in one binary.
+// lazy-DFA reference), PCRE2 with its just-in-time compiler (leftmost-first:
+// compared only where its matches are ostrel's) and Boost.Regex (POSIX
+// extended), all in one binary.
 //
 // Realistic families over a generated megabyte each: log lines with several
 // groups, dates, key=value pairs, the URI pattern of RFC 3986 appendix B (one
@@ -13,6 +15,12 @@
 //   count     every whole match, no groups
 //   test      whether there is a match
 //   first     the first match with its groups
+//   first60   the first match with its groups, one call per line (each
+//             line's first 60 bytes), as a caller matching line by line
+//   count60   the number of matches, one call per line (60 bytes)
+//   test60    whether there is a match, one call per line (60 bytes)
+//   test20    whether there is a match, one call per 20-byte string (the
+//             text cut into pieces of 20 bytes)
 //   compile   a fresh compiled pattern
 //   warmup    a fresh compiled pattern, then every match of 64 KiB
 //             (ostrel builds its DFA states on the way)
@@ -171,7 +179,8 @@ struct Peer {
 };
 const std::vector<Peer>& peers() {
   static const std::vector<Peer> ps = {{"ostrel", compileOstrel}, {"tre", compileTre},    {"regexec", compileRegexec},
-                                       {"re2", compileRe2},          {"boost", compileBoost}};
+                                       {"re2", compileRe2},          {"pcre2", compilePcre2},
+                                       {"boost", compileBoost}};
   return ps;
 }
 
@@ -405,6 +414,39 @@ std::vector<std::string_view> linesOf(const std::string& s) {
 
 constexpr std::size_t kWarmupBytes = 64 << 10;
 
+// Each line's first `width` bytes.
+std::vector<std::string_view> lineHeads(const std::vector<std::string_view>& lines, std::size_t width) {
+  std::vector<std::string_view> out;
+  for (const auto& l : lines) out.push_back(l.substr(0, width));
+  return out;
+}
+
+// The text cut into pieces of `width` bytes (the last one shorter).
+std::vector<std::string_view> piecesOf(std::string_view text, std::size_t width) {
+  std::vector<std::string_view> out;
+  for (std::size_t at = 0; at < text.size(); at += width) out.push_back(text.substr(at, width));
+  return out;
+}
+
+std::int64_t bytesIn(const std::vector<std::string_view>& pieces) {
+  std::int64_t n = 0;
+  for (const auto& p : pieces) n += static_cast<std::int64_t>(p.size());
+  return n;
+}
+
+// One question per piece; the tallies folded in the pieces' order.
+template <class Ask>
+Tally perPiece(const std::vector<std::string_view>& pieces, Ask&& ask) {
+  Tally t;
+  for (const auto& p : pieces) {
+    const Tally one = ask(p);
+    t.matches += one.matches;
+    t.wholeSum = t.wholeSum * 1000003u + one.wholeSum;
+    t.groupSum = t.groupSum * 1000003u + one.groupSum;
+  }
+  return t;
+}
+
 std::vector<Case> cases() {
   std::vector<Case> out;
   for (const Family& f : realistic()) {
@@ -412,6 +454,8 @@ std::vector<Case> cases() {
     const std::string_view all(text);
     const auto lines = std::make_shared<const std::vector<std::string_view>>(linesOf(text));
     const std::string_view head = all.substr(0, kWarmupBytes);
+    const auto heads = std::make_shared<const std::vector<std::string_view>>(lineHeads(*lines, 60));
+    const auto shorts = std::make_shared<const std::vector<std::string_view>>(piecesOf(all, 20));
     const auto bytes = static_cast<std::int64_t>(text.size());
     for (const Peer& p : peers()) {
       const auto add = [&](const char* task, Mode mode, std::int64_t n, std::function<Tally(const Matcher&)> run) {
@@ -439,6 +483,21 @@ std::vector<Case> cases() {
         std::string error;
         auto fresh = peer->compile(fam->pattern, Mode::Submatch, fam->options, error);
         return fresh ? fresh->all(head) : Tally{};
+      });
+      add("first60", Mode::Submatch, bytesIn(*heads),
+          [heads](const Matcher& m) { return perPiece(*heads, [&m](std::string_view l) { return m.first(l); }); });
+      add("count60", Mode::Count, bytesIn(*heads),
+          [heads](const Matcher& m) { return perPiece(*heads, [&m](std::string_view l) { return m.all(l); }); });
+      const auto yesNo = [](const Matcher& m, std::string_view l) {
+        Tally t;
+        if (m.test(l)) t.add(0, static_cast<std::int64_t>(l.size()));
+        return t;
+      };
+      add("test60", Mode::Test, bytesIn(*heads), [heads, yesNo](const Matcher& m) {
+        return perPiece(*heads, [&](std::string_view l) { return yesNo(m, l); });
+      });
+      add("test20", Mode::Test, bytesIn(*shorts), [shorts, yesNo](const Matcher& m) {
+        return perPiece(*shorts, [&](std::string_view l) { return yesNo(m, l); });
       });
     }
   }

@@ -3,6 +3,7 @@
 
 #include "LargeStack.hpp"
 #include "Refusal.hpp"
+#include "RewrittenQ.hpp"
 
 #include <Data/Array/Base.hpp>
 #include <platform/Error.hpp>
@@ -661,31 +662,40 @@ GroupTable groupTable(const std::vector<Record>& records, GroupIndex last) {
   return DAB::listArray<GroupTable>(bounds, lists);
 }
 
-}  // namespace
-
-std::tuple<Q, TagTable, GroupTable> patternToQ(const Common::CompOption& options, const ParsedPattern& parsed) {
-  const Pattern::Pattern& source = parsed.first;
-  const GroupIndex last = parsed.second.first;
-  std::optional<std::tuple<Q, TagTable, GroupTable>> result;
+std::tuple<Q, TagTable, GroupTable> qOfRewritten(const Common::CompOption& options, const Pattern::Pattern& p,
+                                                 GroupIndex last) {
   // Two walks: the first numbers the tags and collects the group records,
   // the second, with the finished group table, builds the nodes and their
   // group resets. Tag numbering is the same in both.
-  detail::forTreeOfSize(Pattern::rewrittenSize(source), [&] {
-    const Pattern::Pattern p = Pattern::starTrans(source);
-    GroupTable table = [&] {
-      Converter first{options};
-      first.convert(p, Advice(0), Advice(1), GroupIndex{0});
-      return groupTable(first.records, last);
-    }();
-    Converter second{options, &table};
-    Q root = second.convert(p, Advice(0), Advice(1), GroupIndex{0});
-    const std::pair<Tag, Tag> tagBounds{0, static_cast<Tag>(second.policies.size()) - 1};
-    result.emplace(std::move(root), DAB::listArray<TagTable>(tagBounds, second.policies), std::move(table));
+  GroupTable table = [&] {
+    Converter first{options};
+    first.convert(p, Advice(0), Advice(1), GroupIndex{0});
+    return groupTable(first.records, last);
+  }();
+  Converter second{options, &table};
+  Q root = second.convert(p, Advice(0), Advice(1), GroupIndex{0});
+  const std::pair<Tag, Tag> tagBounds{0, static_cast<Tag>(second.policies.size()) - 1};
+  return {std::move(root), DAB::listArray<TagTable>(tagBounds, second.policies), std::move(table)};
+}
+}  // namespace
+
+std::tuple<Q, TagTable, GroupTable> patternToQ(const Common::CompOption& options, const ParsedPattern& parsed) {
+  const Pattern::Pattern p = Pattern::starTrans(parsed.first);
+  std::optional<std::tuple<Q, TagTable, GroupTable>> result;
+  detail::forTreeOfDepth(Pattern::nestingDepth(p), [&] {
+    result.emplace(qOfRewritten(options, p, parsed.second.first));
   });
   return std::move(*result);
 }
 
 }  // namespace Text::Regex::ZOVI::CorePattern
+
+namespace Text::Regex::ZOVI::detail {
+std::tuple<CorePattern::Q, CorePattern::TagTable, CorePattern::GroupTable> rewrittenToQ(
+    const Common::CompOption& options, const Pattern::Pattern& rewritten, Common::GroupIndex last) {
+  return CorePattern::qOfRewritten(options, rewritten, last);
+}
+}  // namespace Text::Regex::ZOVI::detail
 
 // ---- text forms -------------------------------------------------------------------------
 

@@ -294,7 +294,7 @@ Regex FrontEnd<S>::makeRegexOpts(const CompOption& c, const ExecOption& e, Arg<S
 
 template <class S>
 std::optional<MatchArray> FrontEnd<S>::matchOnce(const Regex& r, Arg<S> s) {
-  return RirIZO::Engine::execMatch(r, 0, U'\n', s).head();
+  return RirIZO::Engine::firstMatch(r, 0, U'\n', s);
 }
 
 /// Every batch of `ms` in order to `use`, each let go once read, so that a

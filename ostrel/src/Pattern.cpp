@@ -10,12 +10,36 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
 namespace Text::Regex::ZOVI::Pattern {
 
 PatternNode::~PatternNode() = default;
+
+std::int64_t PatternNode::depthOf(const Variant& v) noexcept {
+  return std::visit(
+      [](const auto& c) -> std::int64_t {
+        using T = std::decay_t<decltype(c)>;
+        auto parts = [](const std::vector<Pattern>& ps) {
+          std::int64_t deepest = 0;
+          for (const Pattern& p : ps) deepest = std::max(deepest, nestingDepth(p));
+          return detail::addSat(deepest, static_cast<std::int64_t>(ps.size()));
+        };
+        std::int64_t below = 0;
+        if constexpr (std::is_same_v<T, POr>) {
+          below = parts(c.alternatives);
+        } else if constexpr (std::is_same_v<T, PConcat>) {
+          below = parts(c.items);
+        } else if constexpr (requires { c.body; }) {
+          // The walks take several frames for each group or repetition.
+          return detail::addSat(nestingDepth(c.body), kBodyLevels);
+        }
+        return detail::addSat(below, 1);
+      },
+      v);
+}
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <Text/Regex/ZOVI/TNFA.hpp>
 
 #include "LargeStack.hpp"
+#include "RewrittenQ.hpp"
 #include "NfaBudget.hpp"
 #include "TaskLists.hpp"
 
@@ -638,9 +639,10 @@ StateArray stateArray(const BuildState& s) {
 std::tuple<Index, StateArray, CorePattern::TagTable, CorePattern::GroupTable> patternToNFAUnpacked(
     const Common::CompOption& options, const CorePattern::ParsedPattern& parsed) {
   std::optional<std::tuple<Index, StateArray, CorePattern::TagTable, CorePattern::GroupTable>> result;
-  detail::forTreeOfSize(Pattern::rewrittenSize(parsed.first), [&] {
+  const Pattern::Pattern rewritten = Pattern::starTrans(parsed.first);
+  detail::forTreeOfDepth(Pattern::nestingDepth(rewritten), [&] {
     const detail::NfaBudget budget;
-    auto [q, tags, groups] = CorePattern::patternToQ(options, parsed);
+    auto [q, tags, groups] = detail::rewrittenToQ(options, rewritten, parsed.second.first);
     const CharEnv env(options, q);
     Builder b(env, 0);
     const LCont c = b.tagged(q, treeK(Tree(matchEndTree())));

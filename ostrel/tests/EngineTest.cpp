@@ -302,6 +302,32 @@ TEST(EngineProperties, GeneratedPatternsAgreeWithTheReference) {
   }
 }
 
+// Over strict bytes the tester walks a table kept with the regex and steps
+// over the bytes that leave a state unchanged, sixteen at a time when at
+// most four bytes leave it: a match (or the byte that ends a run) at every
+// place of long inputs, against the tester's walk over the other kinds and
+// against the engine, with the table warm from the earlier inputs.
+TEST(Tester, TheTableWalkOverBytesStepsToTheBytesThatLeaveAState) {
+  struct Case {
+    std::u32string_view pattern;
+    CompOption options;
+    std::u32string_view needle;
+  };
+  for (const Case& c : {Case{U"(19|20)x", kSingle, U"20x"}, Case{U"q", kSingle, U"q"}, Case{U"ab|cd|ef|gh", kSingle, U"gh"},
+                        Case{U"[abcde]z", kSingle, U"ez"}, Case{U"^a", kMulti, U"\na"}, Case{U"a$", kMulti, U"a\n"},
+                        Case{U"^a", kSingle, U"a"}, Case{U"(^|x)yz", kMulti, U"\nyz"}}) {
+    const Regex r = compile(c.pattern, c.options);
+    for (std::size_t n = 0; n <= 70; n += 3)
+      for (std::size_t at = 0; at <= n; at += 7)
+        for (const bool with : {true, false}) {
+          std::u32string s(n, U'.');
+          if (with) s.insert(at, c.needle);
+          const auto label = [&] { return platform::show(std::u32string(c.pattern)) + " on " + platform::show(s); };
+          EXPECT_EQ(tester(r, s), !nc(r, s).empty()) << label();
+        }
+  }
+}
+
 // The tester stops at the first accepting state: it pulls no element past the
 // earliest end of any match, or, when there is none, past the one that ends
 // the last attempt. `front`: only the attempt begun at 0 counts.

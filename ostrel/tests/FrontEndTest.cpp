@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -514,6 +516,41 @@ TEST(FrontEnds, ARegexServesEveryKindWhicheverMemberCompiledIt) {
   }
   EXPECT_EQ(zv::matchRegex<std::int64_t>(PText::pack(U"abcbd"), kindOf<ByteString>(p)), 1);
   EXPECT_EQ(zv::matchRegex<PText>(PText::pack(U"abcbd"), Seq<char32_t>(kindOf<Seq<char32_t>>(p))), PText::pack(U"bcb"));
+}
+
+// The engines keep their working records with the regex between calls; a
+// regex shared by threads gives every call its own (or a fresh one), so the
+// answers of calls at once are those of calls one after the other. Eight
+// threads put every question to one regex per pattern, many times over.
+TEST(FrontEnds, ARegexSharedByThreadsAnswersEveryCallAsAlone) {
+  namespace zb = Text::Regex::ZOVI::ByteString;
+  // The first match's spans (none: no match), the count, the yes/no.
+  using Answers = std::tuple<std::vector<Span>, std::int64_t, bool>;
+  const std::vector<std::string> inputs = {"2021-03-04 x=1 error code 500", "no digits here", "",
+                                           std::string(300, 'a') + " key=value 1999-12-31", "warn code 7 y=zz"};
+  for (const char* p : {"([0-9]{4})-([0-9]{2})-([0-9]{2})", "([a-z_]+)=([a-z0-9]+)", "(error|warn(ing)?) code ([0-9]+)"}) {
+    const Regex r = zb::makeRegex(ByteString::pack(p));
+    auto ask = [&](const std::string& in) {
+      const ByteString b = ByteString::pack(in);
+      std::vector<Span> once;
+      if (const auto m = zb::matchOnce(r, b))
+        for (std::int64_t k = 0; k < m->count(); ++k) once.push_back(m->unsafeAt(k));
+      return Answers{once, zb::matchCount(r, b), zb::matchTest(r, b)};
+    };
+    std::vector<Answers> want;
+    for (const std::string& in : inputs) want.push_back(ask(in));
+    std::vector<int> wrong(8, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+      threads.emplace_back([&, t] {
+        for (int k = 0; k < 200; ++k) {
+          const std::size_t i = static_cast<std::size_t>(k + t) % inputs.size();
+          if (ask(inputs[i]) != want[i]) ++wrong[static_cast<std::size_t>(t)];
+        }
+      });
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(wrong, std::vector<int>(8, 0)) << p;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <platform/Error.hpp>
 #include <suite_test/ErrorText.hpp>
 
+#include <pthread.h>
+
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -182,6 +185,44 @@ TEST(NfaArray, PackedAndUnpackedAgree) {
 TEST(NfaArray, PatternsAtTheParsersDepthBuildOffTheCallersStack) {
   const Nfa n = compile(U"a{0,5000}");
   EXPECT_EQ(count(n.states), 5001);
+}
+
+/// Runs `body` to its end on a thread with a stack of `bytes`.
+void onStackOf(std::size_t bytes, const std::function<void()>& body) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, bytes);
+  pthread_t t;
+  ASSERT_EQ(pthread_create(
+                &t, &attr, [](void* b) -> void* { (*static_cast<const std::function<void()>*>(b))(); return nullptr; },
+                const_cast<std::function<void()>*>(&body)),
+            0);
+  pthread_attr_destroy(&attr);
+  pthread_join(t, nullptr);
+}
+
+// Patterns nesting about as deep as the compiler walks on the caller's
+// stack (256 levels): a long sequence, nested groups, a long alternation and
+// a sequence of repeated groups; each built
+// on a thread of 2 MiB of stack (about twice what the deepest takes with an
+// instrumented build's frames; an optimised build takes far less).
+TEST(NfaArray, PatternsOfOrdinaryDepthBuildOnASmallStack) {
+  constexpr std::size_t kStack = 2u << 20;
+  std::u32string longSequence(250, U'a');
+  std::u32string nested = std::u32string(30, U'(') + U"a" + std::u32string(30, U')');
+  std::u32string alternation = U"a";
+  for (int k = 0; k < 120; ++k) alternation += U"|b";
+  std::u32string repeats;
+  for (int k = 0; k < 150; ++k) repeats += U"(a[bc]?)*";
+  for (const std::u32string& p : {longSequence, nested, alternation, repeats}) {
+    namespace Pt = Text::Regex::ZOVI::Pattern;
+    const std::int64_t depth = Pt::nestingDepth(Pt::starTrans(parse(p).first));
+    EXPECT_LE(depth, 256);  // walked on the caller's stack
+    EXPECT_GE(depth, 120) << "pattern of " << p.size() << " characters";
+    std::int64_t states = 0;
+    onStackOf(kStack, [&] { states = count(compile(p).states); });
+    EXPECT_GT(states, 0);
+  }
 }
 
 // ---- dumps worked by hand ------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <unistd.h>
 
 namespace Language::Haskell::Quillet::Syntax {
@@ -33,6 +34,18 @@ struct Table {
   }
 };
 
+// The tables keyed by names are ordered maps: a host holding the
+// declarations of a large module answers in logarithmic time.
+template <class V>
+struct Table<Name, V> {
+  std::map<Name, V> entries;
+  void set(const Name& k, V v) { entries.insert_or_assign(k, std::move(v)); }
+  const V* find(const Name& k) const {
+    auto it = entries.find(k);
+    return it == entries.end() ? nullptr : &it->second;
+  }
+};
+
 [[noreturn]] void noAnswer(const char* operation, const std::u32string& what) {
   throw UserError(std::string(operation) + ": no answer for " + platform::toUtf8(what));
 }
@@ -47,6 +60,10 @@ struct StandInHost::Tables {
   Table<std::pair<bool, std::u32string>, Name> lookups;
   Table<Name, Info> infos;
   Table<Name, Dec> classes;  // ClassI answers: instances are looked up when asked
+  Table<Name, Dec> families;  // FamilyI answers: instances are looked up when asked
+  Table<Name, std::vector<Dec>> familyInstances;  // in declaration order
+  // The parameters and constructors of declared data types, for roles.
+  Table<Name, std::pair<std::vector<TyVarBndrUnit>, std::vector<Con>>> dataCons;
   std::vector<Dec> declarations;
   Table<Name, Fixity> fixities;
   Table<Name, Type> types;
@@ -99,17 +116,247 @@ std::optional<Name> headClass(Type t) {
     return std::nullopt;
   }
 }
+
+// ---- answers a compiler derives from declarations ----
+//
+// Constructors reify as `DataConI` with the type `forall vs. ctx => f1 ->
+// ... -> T vs` (a GADT constructor with its type as written), selectors and
+// functions with a signature as `VarI`, class methods as `ClassOpI`; a
+// family's instances join its `FamilyI` in declaration order. Every walk
+// over a type runs on a work list.
+
+// The names of the variables a type mentions, each once, first occurrence
+// first (binders are not told apart from free variables: the host only
+// needs to know what a field or context mentions).
+void mentionedVariables(const Type& root, std::vector<Name>& out) {
+  std::vector<const Type*> work{&root};
+  auto add = [&](const Name& n) {
+    for (const Name& m : out)
+      if (m == n) return;
+    out.push_back(n);
+  };
+  while (!work.empty()) {
+    const Type* t = work.back();
+    work.pop_back();
+    if (const VarT* v = t->as<VarT>()) add(v->name);
+    else if (const AppT* a = t->as<AppT>()) work.push_back(&a->arg), work.push_back(&a->fun);
+    else if (const AppKindT* k = t->as<AppKindT>()) work.push_back(&k->kind), work.push_back(&k->type);
+    else if (const SigT* s = t->as<SigT>()) work.push_back(&s->kind), work.push_back(&s->type);
+    else if (const ParensT* p = t->as<ParensT>()) work.push_back(&p->type);
+    else if (const InfixT* i = t->as<InfixT>()) work.push_back(&i->right), work.push_back(&i->left);
+    else if (const UInfixT* i = t->as<UInfixT>()) work.push_back(&i->right), work.push_back(&i->left);
+    else if (const PromotedInfixT* i = t->as<PromotedInfixT>()) work.push_back(&i->right), work.push_back(&i->left);
+    else if (const PromotedUInfixT* i = t->as<PromotedUInfixT>()) work.push_back(&i->right), work.push_back(&i->left);
+    else if (const ImplicitParamT* i = t->as<ImplicitParamT>()) work.push_back(&i->type);
+    else if (const ForallT* f = t->as<ForallT>()) {
+      work.push_back(&f->body);
+      for (auto c = f->context.rbegin(); c != f->context.rend(); ++c) work.push_back(&*c);
+    } else if (const ForallVisT* f = t->as<ForallVisT>()) work.push_back(&f->body);
+  }
+}
+
+// The family at the head of an instance type.
+std::optional<Name> instanceFamily(const Type& head) {
+  const Type* t = &head;
+  for (;;) {
+    if (const AppT* a = t->as<AppT>()) t = &a->fun;
+    else if (const AppKindT* k = t->as<AppKindT>()) t = &k->type;
+    else if (const ParensT* p = t->as<ParensT>()) t = &p->type;
+    else if (const SigT* s = t->as<SigT>()) t = &s->type;
+    else if (const ConT* c = t->as<ConT>()) return c->name;
+    else return std::nullopt;
+  }
+}
+
+// f1 -> ... -> fn -> result, right-nested.
+Type arrows(const std::vector<Type>& fields, Type result) {
+  for (auto f = fields.rbegin(); f != fields.rend(); ++f) result = AppT{AppT{ArrowT{}, *f}, std::move(result)};
+  return result;
+}
+Type quantified(std::vector<TyVarBndrSpec> binders, std::vector<Type> context, Type body) {
+  if (binders.empty() && context.empty()) return body;
+  return ForallT{std::move(binders), std::move(context), std::move(body)};
+}
+std::vector<TyVarBndrSpec> specified(const std::vector<TyVarBndrUnit>& bs) {
+  std::vector<TyVarBndrSpec> out;
+  out.reserve(bs.size());
+  for (const TyVarBndrUnit& b : bs) out.push_back(fmap([](const platform::Unit&) { return Specificity::SpecifiedSpec; }, b));
+  return out;
+}
+const Name& binderName(const TyVarBndrUnit& b) {
+  if (const auto* p = b.as<PlainTV<platform::Unit>>()) return p->name;
+  return b.as<KindedTV<platform::Unit>>()->name;
+}
+
+// One constructor of a declaration, read for the answers it gives.
+struct ConParts {
+  std::vector<Name> names;
+  std::vector<TyVarBndrSpec> binders;  // the constructor's own (ForallC)
+  std::vector<Type> context;
+  std::vector<Type> fields;
+  std::vector<Name> selectors;  // one per field of a record form
+  std::optional<Type> gadtResult;
+};
+ConParts conParts(const Con& con) {
+  ConParts out;
+  const Con* c = &con;
+  while (const ForallC* f = c->as<ForallC>()) {
+    out.binders.insert(out.binders.end(), f->binders.begin(), f->binders.end());
+    out.context.insert(out.context.end(), f->context.begin(), f->context.end());
+    c = &f->con;
+  }
+  if (const NormalC* n = c->as<NormalC>()) {
+    out.names = {n->name};
+    for (const auto& [bang, t] : n->bangTypes) out.fields.push_back(t);
+  } else if (const RecC* r = c->as<RecC>()) {
+    out.names = {r->name};
+    for (const auto& [sel, bang, t] : r->varBangTypes) out.selectors.push_back(sel), out.fields.push_back(t);
+  } else if (const InfixC* i = c->as<InfixC>()) {
+    out.names = {i->name};
+    out.fields = {i->left.second, i->right.second};
+  } else if (const GadtC* g = c->as<GadtC>()) {
+    out.names = g->names;
+    for (const auto& [bang, t] : g->bangTypes) out.fields.push_back(t);
+    out.gadtResult = g->result;
+  } else if (const RecGadtC* g = c->as<RecGadtC>()) {
+    out.names = g->names;
+    for (const auto& [sel, bang, t] : g->varBangTypes) out.selectors.push_back(sel), out.fields.push_back(t);
+    out.gadtResult = g->result;
+  }
+  return out;
+}
+
+// The roles a compiler infers for a data type's parameters: nominal for a
+// parameter a constructor's context mentions or that a GADT result fixes
+// to anything but a variable of its own, representational for one a field
+// mentions, phantom otherwise.
+std::vector<Role> inferredRoles(const std::vector<TyVarBndrUnit>& binders, const std::vector<Con>& cons) {
+  std::vector<Role> roles(binders.size(), Role::PhantomR);
+  auto raise = [&](std::size_t i, Role r) {
+    auto rank = [](Role x) { return x == Role::NominalR ? 2 : x == Role::RepresentationalR ? 1 : 0; };
+    if (rank(r) > rank(roles[i])) roles[i] = r;
+  };
+  auto mentions = [](const std::vector<Type>& ts, const Name& n) {
+    std::vector<Name> vs;
+    for (const Type& t : ts) mentionedVariables(t, vs);
+    for (const Name& v : vs)
+      if (v == n) return true;
+    return false;
+  };
+  for (const Con& con : cons) {
+    const ConParts parts = conParts(con);
+    std::vector<Name> own;
+    own.reserve(binders.size());
+    for (const TyVarBndrUnit& b : binders) own.push_back(binderName(b));
+    if (parts.gadtResult) {
+      // The result's arguments stand for the parameters, position by position.
+      std::vector<const Type*> args;
+      const Type* t = &*parts.gadtResult;
+      while (const AppT* a = t->as<AppT>()) args.insert(args.begin(), &a->arg), t = &a->fun;
+      for (std::size_t i = 0; i < binders.size(); ++i) {
+        const Type* arg = i < args.size() ? args[i] : nullptr;
+        while (arg && arg->as<SigT>()) arg = &arg->as<SigT>()->type;
+        const VarT* v = arg ? arg->as<VarT>() : nullptr;
+        bool distinct = v != nullptr;
+        for (std::size_t j = 0; distinct && j < args.size(); ++j) {
+          const Type* other = args[j];
+          while (other->as<SigT>()) other = &other->as<SigT>()->type;
+          if (j != i && other->as<VarT>() && other->as<VarT>()->name == v->name) distinct = false;
+        }
+        if (!distinct) {
+          raise(i, Role::NominalR);
+          continue;
+        }
+        own[i] = v->name;
+      }
+    }
+    for (std::size_t i = 0; i < binders.size(); ++i) {
+      if (mentions(parts.context, own[i])) raise(i, Role::NominalR);
+      else if (mentions(parts.fields, own[i])) raise(i, Role::RepresentationalR);
+    }
+  }
+  return roles;
+}
+
 }  // namespace
+
+void StandInHost::declareConstructors(const Name& parent, const std::vector<TyVarBndrUnit>& binders,
+                                      const Type& result, const std::vector<Con>& cons) {
+  for (const Con& con : cons) {
+    const ConParts parts = conParts(con);
+    Type type = parts.gadtResult ? quantified(parts.binders, parts.context, arrows(parts.fields, *parts.gadtResult))
+                                 : [&] {
+                                     std::vector<TyVarBndrSpec> all = specified(binders);
+                                     all.insert(all.end(), parts.binders.begin(), parts.binders.end());
+                                     return quantified(std::move(all), parts.context, arrows(parts.fields, result));
+                                   }();
+    for (const Name& n : parts.names) setInfo(n, DataConI{n, type, parent});
+    // A selector's argument is the constructor's result; the first
+    // constructor with the field gives its type.
+    const Type& own = parts.gadtResult ? *parts.gadtResult : result;
+    for (std::size_t i = 0; i < parts.selectors.size(); ++i) {
+      if (t_->infos.find(parts.selectors[i])) continue;
+      std::vector<TyVarBndrSpec> all = parts.gadtResult ? parts.binders : specified(binders);
+      if (!parts.gadtResult) all.insert(all.end(), parts.binders.begin(), parts.binders.end());
+      setInfo(parts.selectors[i],
+              VarI{parts.selectors[i], quantified(std::move(all), {}, arrows({own}, parts.fields[i])), std::nullopt});
+    }
+  }
+}
 
 void StandInHost::addDeclaration(const Dec& dec) {
   t_->declarations.push_back(dec);
-  if (const DataD* d = dec.as<DataD>()) return setInfo(d->name, TyConI{dec});
-  if (const NewtypeD* d = dec.as<NewtypeD>()) return setInfo(d->name, TyConI{dec});
+  auto typeOf = [](const Name& n, const std::vector<TyVarBndrUnit>& bs) {
+    Type t = ConT{n};
+    for (const TyVarBndrUnit& b : bs) t = AppT{std::move(t), VarT{binderName(b)}};
+    return t;
+  };
+  if (const DataD* d = dec.as<DataD>()) {
+    setInfo(d->name, TyConI{dec});
+    t_->dataCons.set(d->name, {d->binders, d->cons});
+    return declareConstructors(d->name, d->binders, typeOf(d->name, d->binders), d->cons);
+  }
+  if (const NewtypeD* d = dec.as<NewtypeD>()) {
+    setInfo(d->name, TyConI{dec});
+    t_->dataCons.set(d->name, {d->binders, {d->con}});
+    return declareConstructors(d->name, d->binders, typeOf(d->name, d->binders), {d->con});
+  }
+  if (dec.as<DataInstD>() || dec.as<NewtypeInstD>()) {
+    const DataInstD* di = dec.as<DataInstD>();
+    const NewtypeInstD* ni = dec.as<NewtypeInstD>();
+    const Type& head = di ? di->head : ni->head;
+    const auto& given = di ? di->binders : ni->binders;
+    std::vector<Con> cons = di ? di->cons : std::vector<Con>{ni->con};
+    std::optional<Name> family = instanceFamily(head);
+    if (!family) return;
+    std::vector<Dec> instances;
+    if (const auto* old = t_->familyInstances.find(*family)) instances = *old;
+    instances.push_back(dec);
+    t_->familyInstances.set(*family, std::move(instances));
+    std::vector<TyVarBndrUnit> binders;
+    if (given) {
+      binders = *given;
+    } else {
+      std::vector<Name> vs;
+      mentionedVariables(head, vs);
+      for (const Name& v : vs) binders.push_back(PlainTV{v, platform::unit});
+    }
+    return declareConstructors(*family, binders, head, cons);
+  }
   if (const TySynD* d = dec.as<TySynD>()) return setInfo(d->name, TyConI{dec});
-  if (const ClassD* d = dec.as<ClassD>()) return t_->classes.set(d->name, dec);
-  if (const DataFamilyD* d = dec.as<DataFamilyD>()) return setInfo(d->name, FamilyI{dec, {}});
-  if (const OpenTypeFamilyD* d = dec.as<OpenTypeFamilyD>()) return setInfo(d->head.name, FamilyI{dec, {}});
-  if (const ClosedTypeFamilyD* d = dec.as<ClosedTypeFamilyD>()) return setInfo(d->head.name, FamilyI{dec, {}});
+  if (const ClassD* d = dec.as<ClassD>()) {
+    t_->classes.set(d->name, dec);
+    Type self = typeOf(d->name, d->binders);
+    for (const Dec& member : d->decs)
+      if (const SigD* s = member.as<SigD>())
+        setInfo(s->name, ClassOpI{s->name, ForallT{specified(d->binders), {self}, s->type}, d->name});
+    return;
+  }
+  if (const DataFamilyD* d = dec.as<DataFamilyD>()) return t_->families.set(d->name, dec);
+  if (const OpenTypeFamilyD* d = dec.as<OpenTypeFamilyD>()) return t_->families.set(d->head.name, dec);
+  if (const ClosedTypeFamilyD* d = dec.as<ClosedTypeFamilyD>()) return t_->families.set(d->head.name, dec);
+  if (const SigD* d = dec.as<SigD>()) return setInfo(d->name, VarI{d->name, d->type, std::nullopt});
+  if (const InfixD* d = dec.as<InfixD>()) return setFixity(d->name, d->fixity);
   if (const RoleAnnotD* d = dec.as<RoleAnnotD>()) return setRoles(d->name, d->roles);
   if (const InstanceD* d = dec.as<InstanceD>())
     if (std::optional<Name> cls = headClass(d->head)) addInstance(*cls, dec);
@@ -189,11 +436,14 @@ void StandInHost::qReport(bool isError, const std::u32string& message) {
 
 void StandInHost::qRecover(const std::function<void()>& handler, const std::function<void()>& main) {
   record("qRecover");
+  // The failed branch's reports go with its failure, as a compiler drops them.
+  const std::size_t mark = t_->reports.size();
   try {
     main();
     return;
   } catch (const std::exception&) {
   }
+  t_->reports.resize(mark);
   handler();
 }
 
@@ -212,13 +462,18 @@ Info StandInHost::qReify(const Name& n) {
     const std::vector<Dec>* instances = t_->instances.find(n);
     return ClassI{*cls, instances ? *instances : std::vector<Dec>{}};
   }
+  if (const Dec* family = t_->families.find(n)) {
+    const std::vector<Dec>* instances = t_->familyInstances.find(n);
+    return FamilyI{*family, instances ? *instances : std::vector<Dec>{}};
+  }
   noAnswer("reify", showName(n));
 }
 
 std::optional<Fixity> StandInHost::qReifyFixity(const Name& n) {
   record("qReifyFixity").names.push_back(n);
   if (const Fixity* f = t_->fixities.find(n)) return *f;
-  return std::nullopt;
+  if (t_->infos.find(n) || t_->classes.find(n) || t_->families.find(n) || t_->types.find(n)) return std::nullopt;
+  noAnswer("reifyFixity", showName(n));
 }
 
 Type StandInHost::qReifyType(const Name& n) {
@@ -236,6 +491,7 @@ std::vector<Dec> StandInHost::qReifyInstances(const Name& n, const std::vector<T
 std::vector<Role> StandInHost::qReifyRoles(const Name& n) {
   record("qReifyRoles").names.push_back(n);
   if (const auto* v = t_->roles.find(n)) return *v;
+  if (const auto* d = t_->dataCons.find(n)) return inferredRoles(d->first, d->second);
   noAnswer("reifyRoles", showName(n));
 }
 

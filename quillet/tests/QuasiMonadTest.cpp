@@ -94,7 +94,8 @@ TEST(QMonad, RecoverRunsTheHandlerOnlyWhenTheMainComputationFails) {
   EXPECT_EQ(S::runQ(h, S::recover(tagged(U"handler"), tagged(U"main"))), U"main");
   EXPECT_EQ(S::runQ(h, S::recover(tagged(U"handler"), S::then(tagged(U"half"), S::fail<std::u32string>(U"x")))),
             U"handler");
-  EXPECT_EQ(reportTexts(h), (std::vector<std::u32string>{U"main", U"half", U"x", U"handler"}));
+  // the failed branch's reports are dropped with its failure
+  EXPECT_EQ(reportTexts(h), (std::vector<std::u32string>{U"main", U"handler"}));
   // a failed reification caught by recover, as introspection does
   auto lookup = S::recover(S::pure(std::optional<S::Info>()), S::fmap([](S::Info i) { return std::optional(i); },
                                                                        S::reify(S::mkName(U"Missing"))));
@@ -400,7 +401,9 @@ TEST(HostInterface, StandInReifiesFromGivenDeclarations) {
   EXPECT_TRUE(S::runQ(h, S::isInstance(cls, {S::ConT{t}})));
   EXPECT_EQ(S::runQ(h, S::reifyRoles(t)), std::vector{S::Role::NominalR});
   EXPECT_EQ(h.declarations().size(), 4u);
-  EXPECT_THROW(S::runQ(h, S::reify(mk)), S::UserError);  // constructors are not described
+  // a constructor is described as a compiler does, with its type and parent
+  EXPECT_EQ(S::runQ(h, S::reify(mk)), S::Info(S::DataConI{mk, S::ConT{t}, t}));
+  EXPECT_THROW(S::runQ(h, S::reify(S::mkName(U"Missing"))), S::UserError);
 }
 
 }  // namespace quasi_monad_test

@@ -8,10 +8,12 @@
 #include <Network/URI.hpp>
 #include <Text/Regex/ZOVI/ReadRegex.hpp>
 #include <Text/Regex/ZOVI/String.hpp>
+#include <platform/Binary.hpp>
 #include <platform/Error.hpp>
 #include <platform/Integer.hpp>
 #include <platform/Read.hpp>
 #include <platform/Show.hpp>
+#include <platform/Text.hpp>
 #include <platform/Utf8.hpp>
 
 #include <optional>
@@ -196,6 +198,40 @@ void uriText(std::string_view bytes) {
   (void)U::normalizePathSegments(text);
 }
 
+// The binary decoder: the first byte picks the type, the rest is the input,
+// whole and one byte a chunk; the two runs agree, and a value read encodes
+// to bytes that read back to it.
+template <class T>
+void decodeAll(std::string_view bytes) {
+  const platform::ByteString in = platform::ByteString::pack(bytes);
+  auto whole = platform::runGetIncremental(platform::get<T>()).pushChunk(in).pushEndOfInput();
+  auto split = platform::runGetIncremental(platform::get<T>());
+  for (std::int64_t i = 0; i < in.length() && split.state() == decltype(split)::State::Partial; ++i)
+    split = split.pushChunk(in.drop(i).take(1));
+  split = split.pushEndOfInput();
+  if (whole.state() != split.state() || whole.consumed() != split.consumed()) __builtin_trap();
+  if (whole.state() == decltype(whole)::State::Fail) {
+    if (whole.message() != split.message()) __builtin_trap();
+    return;
+  }
+  if (!(whole.value() == split.value())) __builtin_trap();
+  if (!(platform::decode<T>(platform::encode(whole.value())) == whole.value())) __builtin_trap();
+}
+
+void binary(std::string_view bytes) {
+  if (bytes.empty()) return;
+  using namespace platform;
+  using Types = std::tuple<std::vector<Unit>, std::vector<std::vector<Unit>>, std::vector<std::int64_t>,
+                           std::vector<std::pair<std::int32_t, std::optional<platform::Text>>>,
+                           std::tuple<std::int8_t, std::optional<bool>>, std::u32string,
+                           std::vector<Either<Integer, std::tuple<Ordering, char32_t>>>,
+                           std::vector<std::tuple<Unit, std::tuple<>>>, std::vector<ByteString>>;
+  const unsigned pick = static_cast<unsigned char>(bytes[0]) % std::tuple_size_v<Types>;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((I == pick ? decodeAll<std::tuple_element_t<I, Types>>(bytes.substr(1)) : void()), ...);
+  }(std::make_index_sequence<std::tuple_size_v<Types>>());
+}
+
 // Two URIs, the target before the first newline and the base after it:
 // the relative reference of a target of the base's scheme and authority,
 // with a path that begins with "/" and holds no dot segments, resolves back
@@ -221,7 +257,7 @@ const std::vector<Target>& targets() {
       {"read_values", &readValues}, {"read_arrays", &readArrays}, {"lex", &lexText},
       {"names", &names},            {"numbers", &numbers},           {"regex_pattern", &regexPattern},
       {"uri", &uriText},
-      {"uri_relative", &uriRelative}, {"regex_match", &regexMatch},
+      {"uri_relative", &uriRelative}, {"regex_match", &regexMatch},   {"binary", &binary},
   };
   return all;
 }

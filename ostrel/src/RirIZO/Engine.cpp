@@ -9,6 +9,7 @@
 #include <Text/Regex/ZOVI/RirIZO/Scratch.hpp>
 #include <Text/Regex/ZOVI/RirIZO/Winner.hpp>
 
+#include "RunCache.hpp"
 #include "Walk.hpp"
 
 #include <algorithm>
@@ -44,12 +45,10 @@ class CaptureCore {
       : regex_(r),
         module_(m),
         cmp_(regex_tags(r), m),
-        scratch_(newScratch(regex_b_index(r), regex_b_tags(r))),
         low_(regex_b_index(r).first),
         tagLow_(regex_b_tags(r).first),
         init_(regex_init(r)),
         multiline_(multiline(regex_compOptions(r))),
-        idle_(init_),
         p_(offset),
         previous_(previous),
         dfa_(regex_dfa(r)),
@@ -59,9 +58,9 @@ class CaptureCore {
       if (tags.unsafeAt(t - tags.bounds().first) == OP::Orbit) orbitTags_.push_back(t);
     orbits_ = !orbitTags_.empty();
     nTags_ = blank().count();
-    spare_.reserve(kSpares);
     a_ = &scratch_._s_1;
     b_ = &scratch_._s_2;
+    recycle();
     spawn(*a_, init_, offset);
   }
 
@@ -75,8 +74,30 @@ class CaptureCore {
 
   const TagArray& arrayOf(MScratch& g, Index k) {
     std::unique_ptr<TagArray>& a = g.m_pos[slot(k)];
-    if (!a) a = std::make_unique<TagArray>(newTagArray(regex_b_tags(regex_)));
+    if (!a) a = takeArray();
     return *a;
+  }
+  /// An array for a state's attempt: one an earlier run left, or a new one
+  /// (its contents are overwritten either way).
+  std::unique_ptr<TagArray> takeArray() {
+    std::vector<std::unique_ptr<TagArray>>& free = memo_->freeArrays;
+    if (free.empty()) return std::make_unique<TagArray>(newTagArray(regex_b_tags(regex_)));
+    std::unique_ptr<TagArray> a = std::move(free.back());
+    free.pop_back();
+    return a;
+  }
+  /// The scratch as a fresh run finds it: no state holds an attempt (their
+  /// arrays are kept for takeArray), every orbit log empty, no winner queued.
+  void recycle() {
+    for (MScratch* g : {a_, b_}) {
+      for (std::unique_ptr<TagArray>& a : g->m_pos)
+        if (a) memo_->freeArrays.push_back(std::move(a));
+      if (orbits_)
+        for (OrbitTable& o : g->m_orbit) o = OrbitTable{};
+    }
+    MQ& q = queue();
+    q.mq_list.clear();
+    q.mq_earliest = std::numeric_limits<Position>::max();
   }
   /// A fresh attempt in state k, beginning at `start`.
   void spawn(MScratch& g, Index k, Position start) {
@@ -803,12 +824,10 @@ class CaptureCore {
   Regex regex_;  // keeps the states alive
   EngineModule module_;
   TagComparator cmp_;
-  SScratch scratch_;
   Index low_;
   Tag tagLow_;
   Index init_;
   bool multiline_;
-  detail::IdleBytes idle_;
   bool idleFresh_ = false;  // the start state's attempt in a_ is a fresh one, made while idle
   Position p_;
   char32_t previous_;
@@ -818,35 +837,72 @@ class CaptureCore {
   MScratch* b_;  // the attempts being made
   std::vector<Tag> orbitTags_;
   static constexpr std::size_t kMoves = 128, kMaxMoves = 8192;  // powers of two
-  std::vector<FrontMove> moves_ = std::vector<FrontMove>(kMoves);
-  std::size_t moveMisses_ = 0;
-  std::unordered_map<const Transition*, std::vector<std::uint8_t>> handOver_;  // by transition, for moves_
-  int moveShift_ = 64 - 7;  // a hash's top bits index moves_
   // Whether the regex has orbit tags: without them no comparison reads an
   // orbit log, and the logs are neither made nor copied.
   bool orbits_ = false;
   const OrbitTable noLog_;
   std::int64_t nTags_;
-  std::vector<Accepting> wins_, empties_;
   OrbitTable bestLog_, candLog_;  // changed logs of the step's best and latest candidate
-  std::vector<Index> kept_;
   static constexpr std::size_t kSpares = 8;
-  std::vector<TagArray> spare_;  // arrays of released winners, for the next ones
   bool finished_ = false;
-  AloneSteps alone_;
-  bool startTried_ = false;
-  bool startLines_ = false;        // the start's tree tests line starts
-  AloneNode* startAlone_[2] = {};  // elsewhere, and where a line begins
-  bool summaryTried_[2] = {};
-  std::optional<SpanSummary> summary_[2];
   struct ProbeTag {
     Position value, fromStart, toEnd;
     std::uint8_t holds;  // which of the three still hold
   };
-  int probes_ = 0;  // matches walked and probed; kHopeless: no summary is looked for
-  std::vector<std::int64_t> probeTags_;
-  std::vector<ProbeTag> probeFirst_;
-  TagArray aloneArray_ = newTagArray(regex_b_tags(regex_));  // the attempt of a walk alone from the start
+  /// The tables of steps worked out so far, which depend on the DFA states
+  /// alone, the probes of the matches walked so far, and the run's scratch
+  /// (recycled as a run begins): kept with the expression between runs
+  /// (RunCache.hpp).
+  struct Memo final : Common::detail::RunMemo {
+    Memo(DFA s, Index init, const Regex& r)
+        : start(s), idle(init), scratch(newScratch(regex_b_index(r), regex_b_tags(r))), aloneArray(newTagArray(regex_b_tags(r))) {
+      spare.reserve(kSpares);
+    }
+    DFA start;  // the expression's start state, which the tables were made for
+    detail::IdleBytes idle;
+    std::vector<FrontMove> moves = std::vector<FrontMove>(kMoves);
+    std::size_t moveMisses = 0;
+    std::unordered_map<const Transition*, std::vector<std::uint8_t>> handOver;  // by transition, for moves
+    int moveShift = 64 - 7;  // a hash's top bits index moves
+    AloneSteps alone;
+    bool startTried = false;
+    bool startLines = false;        // the start's tree tests line starts
+    AloneNode* startAlone[2] = {};  // elsewhere, and where a line begins
+    bool summaryTried[2] = {};
+    std::optional<SpanSummary> summary[2];
+    int probes = 0;  // matches walked and probed; kHopeless: no summary is looked for
+    std::vector<std::int64_t> probeTags;
+    std::vector<ProbeTag> probeFirst;
+    SScratch scratch;
+    std::vector<std::unique_ptr<TagArray>> freeArrays;  // for takeArray
+    std::vector<TagArray> spare;  // arrays of released winners, for the next ones
+    TagArray aloneArray;  // the attempt of a walk alone from the start
+    std::vector<Accepting> wins, empties;
+    std::vector<Index> kept;
+  };
+  Common::detail::Borrowed<Memo> memo_{regex_, Common::detail::MemoKind::Capture,
+                                       [this](const Memo& m) { return m.start == dfa_; },
+                                       [this] { return std::make_unique<Memo>(dfa_, init_, regex_); }};
+  detail::IdleBytes& idle_ = memo_->idle;
+  std::vector<FrontMove>& moves_ = memo_->moves;
+  std::size_t& moveMisses_ = memo_->moveMisses;
+  std::unordered_map<const Transition*, std::vector<std::uint8_t>>& handOver_ = memo_->handOver;
+  int& moveShift_ = memo_->moveShift;
+  AloneSteps& alone_ = memo_->alone;
+  bool& startTried_ = memo_->startTried;
+  bool& startLines_ = memo_->startLines;
+  AloneNode* (&startAlone_)[2] = memo_->startAlone;
+  bool (&summaryTried_)[2] = memo_->summaryTried;
+  std::optional<SpanSummary> (&summary_)[2] = memo_->summary;
+  int& probes_ = memo_->probes;
+  std::vector<std::int64_t>& probeTags_ = memo_->probeTags;
+  std::vector<ProbeTag>& probeFirst_ = memo_->probeFirst;
+  SScratch& scratch_ = memo_->scratch;
+  std::vector<TagArray>& spare_ = memo_->spare;
+  TagArray& aloneArray_ = memo_->aloneArray;
+  std::vector<Accepting>& wins_ = memo_->wins;
+  std::vector<Accepting>& empties_ = memo_->empties;
+  std::vector<Index>& kept_ = memo_->kept;
 };
 
 /// The walk of one call of a capturing engine over cursor kind C,
@@ -966,7 +1022,7 @@ class CaptureRun : CaptureCore {
       // The general walk goes on from here, the attempt in its state's slot.
       dfa_ = n->dfa;
       std::unique_ptr<TagArray>& a = a_->m_pos[n->slot];
-      if (!a) a = std::make_unique<TagArray>(newTagArray(regex_b_tags(regex_)));
+      if (!a) a = takeArray();
       copyInto(aloneArray_, *a);
       node = n->node;
     } else {
@@ -1152,6 +1208,17 @@ void eachTwoWalks(const Regex& r, Position offset, char32_t previous, In input, 
   });
 }
 
+/// The first match of runTwoWalks's list, without the list.
+template <class In>
+std::optional<MatchArray> firstOfTwoWalks(const Regex& r, Position offset, char32_t previous, In input) {
+  const std::optional<std::pair<Position, std::int64_t>> whole = Engine_NC::firstMatch(r, offset, previous, input);
+  if (!whole) return std::nullopt;
+  using C = decltype(detail::cursorFor(input));
+  CaptureRun<C> groups(r, offset, previous, detail::cursorFor(input), EngineModule::Engine);
+  const auto [start, length] = *whole;
+  return Winner::buildMatchArray(regex_groups(r), groups.groupsOf(start, start + length));
+}
+
 /// Every match of `ms` to `use`, each batch let go once read.
 void eachOfList(MatchList ms, const MatchFn& use) {
   std::vector<std::pair<Position, std::int64_t>> spans;
@@ -1198,6 +1265,13 @@ namespace Engine {
     if (captureGroups(regex_execOptions(r)) && groups && !regex_isFrontAnchored(r))                            \
       return eachTwoWalks(r, offset, previous, input, use);                                                    \
     eachOfList(execMatch(r, offset, previous, input), use);                                                   \
+  }                                                                                                            \
+  std::optional<MatchArray> firstMatch(const Common::Regex& r, Common::Position offset, char32_t previous,     \
+                                       In input) {                                                             \
+    const bool groups = regex_groups(r).bounds().first <= regex_groups(r).bounds().second;                     \
+    if (captureGroups(regex_execOptions(r)) && groups && !regex_isFrontAnchored(r))                            \
+      return firstOfTwoWalks(r, offset, previous, input);                                                      \
+    return execMatch(r, offset, previous, input).head();                                                       \
   }                                                                                                            \
   void eachWholeMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input,            \
                       const WholeMatchFn& use) {                                                               \

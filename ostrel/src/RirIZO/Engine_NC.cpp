@@ -4,6 +4,7 @@
 #include <Text/Regex/ZOVI/RirIZO/Engine_NC.hpp>
 #include <Text/Regex/ZOVI/RirIZO/Engine_NC_FA.hpp>
 
+#include "RunCache.hpp"
 #include "Walk.hpp"
 
 #include <algorithm>
@@ -355,7 +356,10 @@ struct RState {
 /// The walk states, nodes and steps of one call, made on first need.
 class RankTables {
  public:
-  RankTables(const Regex& r, Index init, bool multiline) : regex_(r), init_(init), multiline_(multiline) {}
+  RankTables(const Regex& r, Index init, bool multiline) : trie_(regex_trie(r)), init_(init), multiline_(multiline) {}
+
+  /// How many walk states it holds.
+  std::size_t size() const noexcept { return states_.size(); }
 
   /// The walk state of d with `ranks`; null past the limit.
   RState* intern(DFA d, std::vector<std::uint16_t> ranks, std::uint16_t regs) {
@@ -430,7 +434,7 @@ class RankTables {
       }
       if (changed) {
         const std::uint16_t regs = compact(ranks, x->regs, false, n->afterSel);
-        const DFA d = n->rebuilt ? regex_trie(regex_).lookupAsc(std::span<const Index>(kept)) : x->d;
+        const DFA d = n->rebuilt ? trie_.lookupAsc(std::span<const Index>(kept)) : x->d;
         if (d_ids(d) != kept) return false;
         n->after = intern(d, std::move(ranks), regs);
         if (!n->after) return false;
@@ -586,7 +590,7 @@ class RankTables {
     return static_cast<std::uint16_t>(sel.size());
   }
 
-  const Regex& regex_;
+  StateTrie trie_;  // the expression's states, shared
   Index init_;
   bool multiline_;
   std::deque<RState> states_;
@@ -599,6 +603,23 @@ class RankTables {
 /// Elements the plain walk takes before a call makes its tables: short
 /// inputs do not pay for them.
 constexpr std::int64_t kPlainElements = 256;
+/// Tables of at most this many walk states are kept for later calls.
+constexpr std::size_t kKeptStates = 256;
+
+/// The idle bytes found so far, which depend on the DFA states alone,
+/// and the arrays of a run (each filled before it is read): kept with the
+/// expression between runs (RunCache.hpp), one kind for every cursor kind.
+struct NCMemo final : Common::detail::RunMemo {
+  NCMemo(DFA s, Index init) : start(s), idle(init) {}
+  DFA start;  // the expression's start state, which the idle bytes were found for
+  detail::IdleBytes idle;
+  std::vector<Position> a, b;
+  std::vector<std::pair<Position, Position>> queue;
+  std::vector<Index> kept;
+  std::vector<Position> regs;
+  std::unique_ptr<RankTables> tables;  // the walk's tables, once a call has made them
+  std::int64_t walked = 0;  // elements walked by the calls so far, up to kPlainElements
+};
 
 /// One call of the all-matches engine: the walk, suspended between batches.
 template <class C>
@@ -606,22 +627,32 @@ class RunNC {
  public:
   /// `plain`: elements walked plainly before the tables are made (negative:
   /// never).
-  RunNC(const Regex& r, Position offset, char32_t previous, C cur, std::int64_t plain = kPlainElements)
+  /// With `warm`, a call whose expression has walked kPlainElements in all
+  /// (in this call or earlier ones) walks the tables from its start.
+  RunNC(const Regex& r, Position offset, char32_t previous, C cur, std::int64_t plain = kPlainElements,
+        bool warm = true)
       : regex_(r),
         test_(MakeTest::modeTest<C>(multiline(regex_compOptions(r)))),
         low_(regex_b_index(r).first),
         init_(regex_init(r)),
         multiline_(multiline(regex_compOptions(r))),
-        idle_(init_),
         cur_(std::move(cur)),
         o_(offset),
         previous_(previous),
         dfa_(regex_dfa(r)),
-        plainUntil_(plain < 0 || offset > kNone - plain ? kNone : offset + plain) {
+        begin_(offset) {
+    if (warm && memo_->walked >= kPlainElements) plain = 0;
+    plainUntil_ = plain < 0 || offset > kNone - plain ? kNone : offset + plain;
     const auto [lo, hi] = regex_b_index(r);
     const std::size_t n = hi < lo ? 0 : static_cast<std::size_t>(hi - lo + 1);
-    a_.assign(n, -1);
-    b_.assign(n, -1);
+    // Only the entries of the states the walk stands in are read, each
+    // written as the walk enters its state: a record's arrays from an
+    // earlier call need their size alone.
+    if (a_.size() != n) {
+      a_.assign(n, -1);
+      b_.assign(n, -1);
+    }
+    queue_.clear();
     at(a_, init_) = offset;  // the attempt that begins at the starting offset
   }
 
@@ -644,6 +675,20 @@ class RunNC {
       for (auto it = queue_.begin(); it != split; ++it) use(it->first, it->second - it->first);
       drop(split);
     }
+  }
+  RunNC(const RunNC&) = delete;
+  RunNC& operator=(const RunNC&) = delete;
+  ~RunNC() {
+    memo_->walked = std::min(kPlainElements, memo_->walked + std::min(kPlainElements, o_ - begin_));
+    if (tables_ && tables_->size() > kKeptStates) tables_.reset();  // too large to keep
+  }
+
+  /// The first match eachRest gives, walking no further than its release.
+  std::optional<std::pair<Position, std::int64_t>> first() {
+    while (!finished_)
+      if (const auto split = releasable(walk()); split != queue_.begin())
+        return std::pair{queue_.front().first, queue_.front().second - queue_.front().first};
+    return std::nullopt;
   }
 
  private:
@@ -854,7 +899,7 @@ class RunNC {
       ranks.push_back(v == o_ ? kFresh
                               : static_cast<std::uint16_t>(std::lower_bound(old.begin(), old.end(), v) - old.begin()));
     }
-    tables_ = std::make_unique<RankTables>(regex_, init_, multiline_);
+    if (!tables_) tables_ = std::make_unique<RankTables>(regex_, init_, multiline_);
     x_ = tables_->intern(dfa_, std::move(ranks), static_cast<std::uint16_t>(old.size()));
     if (!x_) {
       tables_.reset();
@@ -956,32 +1001,38 @@ class RunNC {
   Index low_;
   Index init_;
   bool multiline_;
-  detail::IdleBytes idle_;
   C cur_;
   Position o_;
   char32_t previous_;
   DFA dfa_;
-  std::vector<Position> a_, b_;                    // the current and the next beginnings
-  Queue queue_;                                    // (start, stop), oldest first
+  Common::detail::Borrowed<NCMemo> memo_{regex_, Common::detail::MemoKind::Plain,
+                                         [this](const NCMemo& m) { return m.start == dfa_; },
+                                         [this] { return std::make_unique<NCMemo>(dfa_, init_); }};
+  detail::IdleBytes& idle_ = memo_->idle;
+  std::vector<Position>& a_ = memo_->a;  // the current beginnings
+  std::vector<Position>& b_ = memo_->b;  // the next
+  Queue& queue_ = memo_->queue;          // (start, stop), oldest first
   Position earliest_ = kNone;
-  std::vector<Index> kept_;
+  std::vector<Index>& kept_ = memo_->kept;
+  Position begin_;  // the offset of the first element
   Position plainUntil_;  // where the plain walk makes the tables
-  std::unique_ptr<RankTables> tables_;
+  std::unique_ptr<RankTables>& tables_ = memo_->tables;
   RState* x_ = nullptr;  // the walk state, while walking the tables
-  std::vector<Position> regs_;
+  std::vector<Position>& regs_ = memo_->regs;
   bool finished_ = false;
 };
 
 template <class C>
-MatchList runNC(const Regex& r, Position offset, char32_t previous, C cur, std::int64_t plain = kPlainElements) {
-  auto run = std::make_shared<RunNC<C>>(r, offset, previous, std::move(cur), plain);
+MatchList runNC(const Regex& r, Position offset, char32_t previous, C cur, std::int64_t plain = kPlainElements,
+                bool warm = true) {
+  auto run = std::make_shared<RunNC<C>>(r, offset, previous, std::move(cur), plain, warm);
   return MatchList::fromProducer([run] { return run->next(); });
 }
 
 template <class C>
 void eachNC(const Regex& r, Position offset, char32_t previous, C cur, const WholeMatchFn& use,
-            std::int64_t plain = kPlainElements) {
-  RunNC<C>(r, offset, previous, std::move(cur), plain).eachRest(use);
+            std::int64_t plain = kPlainElements, bool warm = true) {
+  RunNC<C>(r, offset, previous, std::move(cur), plain, warm).eachRest(use);
 }
 
 template <class C>
@@ -1022,13 +1073,19 @@ namespace Engine_NC {
                  const WholeMatchFn& use) {                                                                      \
     eachNC(r, offset, previous, RirIZO::detail::cursorFor(input), use);                                          \
   }                                                                                                              \
+  std::optional<std::pair<Common::Position, std::int64_t>> firstMatch(const Common::Regex& r,                     \
+                                                                      Common::Position offset, char32_t previous, \
+                                                                      In input) {                                \
+    return RunNC<decltype(RirIZO::detail::cursorFor(input))>(r, offset, previous, RirIZO::detail::cursorFor(input)) \
+        .first();                                                                                                \
+  }                                                                                                              \
   MatchList detail::execMatchAfter(const Common::Regex& r, Common::Position offset, char32_t previous, In input, \
                                    std::int64_t plain) {                                                         \
-    return runNC(r, offset, previous, RirIZO::detail::cursorFor(input), plain);                                  \
+    return runNC(r, offset, previous, RirIZO::detail::cursorFor(input), plain, false);                                \
   }                                                                                                              \
   void detail::eachMatchAfter(const Common::Regex& r, Common::Position offset, char32_t previous, In input,      \
                               const WholeMatchFn& use, std::int64_t plain) {                                     \
-    eachNC(r, offset, previous, RirIZO::detail::cursorFor(input), use, plain);                                   \
+    eachNC(r, offset, previous, RirIZO::detail::cursorFor(input), use, plain, false);                                \
   }
 OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DEF)
 #undef OSTREL_ENGINE_DEF

@@ -1,10 +1,16 @@
 #include <Text/Regex/ZOVI/RirIZO/Scratch.hpp>
 
+#include "RunCache.hpp"
+
 #include <Text/Regex/ZOVI/Package.hpp>
 #include <platform/Error.hpp>
 
 #include <cstring>
 #include <string>
+
+namespace Text::Regex::ZOVI::Common::detail {
+std::shared_ptr<RunCaches> newRunCaches() { return std::make_shared<RunCaches>(); }
+}  // namespace Text::Regex::ZOVI::Common::detail
 
 namespace Text::Regex::ZOVI::RirIZO::Scratch {
 

@@ -1,23 +1,122 @@
 #include <Text/Regex/ZOVI/RirIZO/Tester.hpp>
 
+#include "RunCache.hpp"
 #include "Walk.hpp"
+
+#include <emmintrin.h>
+
+#include <array>
+#include <cstring>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
 
 namespace Text::Regex::ZOVI::RirIZO::Tester {
 
 namespace {
 using namespace Common;
 
-// Offsets are not counted: index 0 before the first character, 1 after it
-// (every non-zero index answers alike).
+/// The walk's steps over strict bytes as a table, kept with the expression
+/// between calls (RunCache.hpp): one row per Simple' node reached, each
+/// byte's entry the row of the node the step leads to, filled on first
+/// use. A step whose next node depends on tests other than the beginning of
+/// a line (which the byte just read decides) is left to the general walk.
+struct TestMemo final : Common::detail::RunMemo {
+  static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;  // not yet worked out
+  static constexpr std::uint32_t kGeneral = 0xFFFFFFFE;  // the general walk decides
+  static constexpr std::uint32_t kDead = 0xFFFFFFFD;     // the anchored walk can match no more
+  static constexpr std::size_t kMaxRows = 1024;
+  struct Row {
+    std::array<std::uint32_t, 256> next;
+    DFA d;
+    const DTSimple* node;
+    bool accepting;
+    // When every byte but at most four comes back to the row: how many
+    // leave it (the walk steps to the next of them sixteen bytes at a
+    // time), else 0.
+    std::uint8_t exits = 0;
+    std::array<std::uint8_t, 4> leave{};
+    bool special = false;  // accepting, or exits > 0: the walk looks closer
+  };
+  TestMemo(DFA s, bool anchored, bool multiline) : start(s), anchored(anchored), multiline(multiline) {}
+  DFA start;
+  bool anchored, multiline;
+  std::vector<Row> rows;
+  std::unordered_map<const DTSimple*, std::uint32_t> ids;
+  std::uint32_t startRow = kUnknown;  // at the first element: kGeneral when the tests decide
+
+  std::uint32_t rowOf(DFA d, const DTSimple* s) {
+    if (auto it = ids.find(s); it != ids.end()) return it->second;
+    if (rows.size() >= kMaxRows) return kGeneral;
+    const auto id = static_cast<std::uint32_t>(rows.size());
+    Row& r = rows.emplace_back();
+    r.next.fill(kUnknown);
+    r.d = d;
+    r.node = s;
+    r.accepting = !platform::intmap::null(s->dt_win);
+    r.special = r.accepting;
+    ids.emplace(s, id);
+    return id;
+  }
+  /// The node of d after the element c (position 1 or later), null when
+  /// the tree asks more than the beginning of a line.
+  const DTSimple* nodeAfter(DFA d, char32_t c) const {
+    if (const DTSimple* s = asSimple(d_dt(d))) return s;
+    const LineStartNodes& ls = detail::lineStartNodes(d);
+    if (!ls.elsewhere) return nullptr;
+    // An anchored walk takes the single-line rules: past the first element
+    // no line begins.
+    return !anchored && multiline && c == U'\n' ? ls.atStart : ls.elsewhere;
+  }
+  std::uint32_t fill(std::uint32_t id, std::uint8_t c) {
+    const Transition& tr = detail::transitionFor(*rows[id].node, c);
+    const DFA next = anchored ? trans_single(tr) : trans_many(tr);
+    std::uint32_t to = kDead;
+    if (!anchored || !d_id(next).empty()) {
+      const DTSimple* s = nodeAfter(next, c);
+      to = s ? rowOf(next, s) : kGeneral;
+    }
+    rows[id].next[c] = to;  // rows may have moved: index again
+    if (to == id) findExit(id);
+    return to;
+  }
+  void findExit(std::uint32_t id) {
+    Row& r = rows[id];
+    std::uint8_t n = 0;
+    for (unsigned b = 0; b < 256; ++b) {
+      if (r.next[b] == id) continue;
+      if (n == r.leave.size()) return;  // too many, or not yet known
+      r.leave[n++] = static_cast<std::uint8_t>(b);
+    }
+    for (std::uint8_t k = n; k < r.leave.size(); ++k) r.leave[k] = r.leave[0];
+    r.exits = n;
+    r.special = true;
+  }
+  /// The first byte in [q, end) that leaves row r (end when none).
+  static const std::uint8_t* skipToExit(const Row& r, const std::uint8_t* q, const std::uint8_t* end) noexcept {
+    if (r.exits == 1) {
+      const void* hit = std::memchr(q, r.leave[0], static_cast<std::size_t>(end - q));
+      return hit ? static_cast<const std::uint8_t*>(hit) : end;
+    }
+    const __m128i a = _mm_set1_epi8(static_cast<char>(r.leave[0])), b = _mm_set1_epi8(static_cast<char>(r.leave[1])),
+                  c = _mm_set1_epi8(static_cast<char>(r.leave[2])), d = _mm_set1_epi8(static_cast<char>(r.leave[3]));
+    for (; end - q >= 16; q += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, c), _mm_cmpeq_epi8(v, d)));
+      if (const int m = _mm_movemask_epi8(hit)) return q + __builtin_ctz(static_cast<unsigned>(m));
+    }
+    while (q != end && *q != r.leave[0] && *q != r.leave[1] && *q != r.leave[2] && *q != r.leave[3]) ++q;
+    return q;
+  }
+};
+
 template <class C>
-bool walk(const Regex& r, C cur) {
+bool generalWalk(const Regex& r, C& cur, const DT* dt, Index index, char32_t previous) {
   const bool anchored = regex_isFrontAnchored(r);
   // Away from the front the line anchors follow the regex's option; an
   // anchored walk can only be at the front and takes the single-line rules.
   const MakeTest::TestFn<C> test = anchored ? &MakeTest::test_singleline<C> : MakeTest::modeTest<C>(multiline(regex_compOptions(r)));
-  const DT* dt = &d_dt(regex_dfa(r));
-  Index index = 0;
-  char32_t previous = U'\n';
   for (;;) {
     const DTSimple& s = detail::resolve(*dt, [&](WhichTest t) { return test(t, index, previous, cur); });
     if (!platform::intmap::null(s.dt_win)) return true;
@@ -31,10 +130,78 @@ bool walk(const Regex& r, C cur) {
     previous = *c;
   }
 }
+
+template <class C>
+bool walk(const Regex& r, C cur) {
+  return generalWalk(r, cur, &d_dt(regex_dfa(r)), 0, U'\n');
+}
+
+/// The walk over strict bytes through the expression's table; the general
+/// walk takes over where the table leaves a step to it.
+bool walkBytes(const Regex& r, const platform::ByteString& input) {
+  const DFA start = regex_dfa(r);
+  const bool anchored = regex_isFrontAnchored(r);
+  const bool lines = multiline(regex_compOptions(r));
+  Common::detail::Borrowed<TestMemo> memo(
+      r, Common::detail::MemoKind::Test,
+      [&](const TestMemo& m) { return m.start == start && m.anchored == anchored && m.multiline == lines; },
+      [&] { return std::make_unique<TestMemo>(start, anchored, lines); });
+  TestMemo& t = *memo;
+  if (t.startRow == TestMemo::kUnknown) {
+    // At the first element every line anchor holds (the element before is
+    // taken as a newline), so a tree asking only that resolves alike.
+    const DTSimple* s = asSimple(d_dt(start));
+    if (!s)
+      if (const LineStartNodes& ls = detail::lineStartNodes(start); ls.atStart) s = ls.atStart;
+    t.startRow = s ? t.rowOf(start, s) : TestMemo::kGeneral;
+  }
+  if (t.startRow == TestMemo::kGeneral) return walk(r, detail::cursorFor(input));
+  const std::uint8_t* q = input.data();
+  const std::uint8_t* const end = q + input.length();
+  std::uint32_t id = t.startRow;
+  const TestMemo::Row* rows = t.rows.data();  // again after a fill, which may move them
+  for (;;) {
+    const TestMemo::Row& row = rows[id];
+    if (row.special) [[unlikely]] {
+      if (row.accepting) return true;
+      if (q != end && row.next[*q] == id) q = TestMemo::skipToExit(row, q, end);
+    }
+    if (q == end) return false;
+    std::uint32_t to = row.next[*q];
+    if (to >= TestMemo::kDead) [[unlikely]] {
+      if (to == TestMemo::kUnknown) {
+        to = t.fill(id, *q);
+        rows = t.rows.data();
+      }
+      if (to == TestMemo::kDead) return false;
+      if (to == TestMemo::kGeneral) {
+        // The general walk goes on from the step on this byte.
+        const char32_t c = *q;
+        Input::BytesCursor cur(input);
+        char32_t last = 0;
+        cur.skip(q + 1 - input.data(), last);
+        const Transition& tr = detail::transitionFor(*t.rows[id].node, c);
+        const DFA next = anchored ? trans_single(tr) : trans_many(tr);
+        if (anchored && d_id(next).empty()) return false;
+        return generalWalk(r, cur, &d_dt(next), 1, c);
+      }
+    }
+    id = to;
+    ++q;
+  }
+}
+
+template <class In>
+bool test(const Regex& r, const In& input) {
+  if constexpr (std::is_same_v<In, platform::ByteString>)
+    return walkBytes(r, input);
+  else
+    return walk(r, detail::cursorFor(input));
+}
 }  // namespace
 
 #define OSTREL_TESTER_DEF(In) \
-  bool matchTest(const Common::Regex& r, In input) { return walk(r, detail::cursorFor(input)); }
+  bool matchTest(const Common::Regex& r, In input) { return test(r, input); }
 OSTREL_FOR_EACH_INPUT(OSTREL_TESTER_DEF)
 #undef OSTREL_TESTER_DEF
 

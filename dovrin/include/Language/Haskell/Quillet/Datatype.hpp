@@ -25,4 +25,6 @@
 
 #include <Language/Haskell/Quillet/Datatype/Compat.hpp>
 #include <Language/Haskell/Quillet/Datatype/Records.hpp>
+#include <Language/Haskell/Quillet/Datatype/Reify.hpp>
+#include <Language/Haskell/Quillet/Datatype/Resolve.hpp>
 #include <Language/Haskell/Quillet/Datatype/Substitution.hpp>

@@ -532,6 +532,13 @@ Data::Array::Base::Array<std::int64_t, E> noElements() {
 }
 }  // namespace detail
 
+namespace detail {
+/// The matching engines' records kept between calls (their memo tables and
+/// scratch), shared by the copies of a compiled expression; opaque here.
+struct RunCaches;
+OSTREL_API std::shared_ptr<RunCaches> newRunCaches();
+}  // namespace detail
+
 /// The compiled expression. Fields default to an expression of no states,
 /// for the compiler to fill in.
 struct Regex {
@@ -545,6 +552,9 @@ struct Regex {
   bool regex_isFrontAnchored = false;
   CompOption regex_compOptions;
   ExecOption regex_execOptions;
+  /// What the engines keep between calls (made with every Regex, shared by
+  /// its copies; thread-safe): a call borrows a record and hands it back.
+  std::shared_ptr<detail::RunCaches> regex_runs = detail::newRunCaches();
 };
 inline DFA regex_dfa(const Regex& r) noexcept { return r.regex_dfa; }
 inline Index regex_init(const Regex& r) noexcept { return r.regex_init; }

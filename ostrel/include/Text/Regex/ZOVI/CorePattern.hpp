@@ -32,7 +32,9 @@
 //
 // Depth. Repetition rewrites make trees far deeper than the C++ stack
 // allows to recurse: `patternToQ` runs its walk on a thread of its own with
-// a large stack when the tree is big, nodes are freed through a work list,
+// a large stack when the tree nests deep (Pattern::nestingDepth; typical
+// patterns are walked on the caller's stack), nodes are freed through a
+// work list,
 // and equality and printing keep their own work lists (constant stack).
 //
 // Thread-safety: values are immutable and shared (reference counts are

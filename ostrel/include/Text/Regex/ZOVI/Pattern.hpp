@@ -213,11 +213,16 @@ struct PNonEmpty {
 struct OSTREL_API PatternNode final : platform::Node {
   using Variant = std::variant<PEmpty, PGroup, POr, PConcat, PQuest, PPlus, PStar, PBound, PCarat, PDollar, PDot,
                                PAny, PAnyNot, PEscape, PChar, PNonCapture, PNonEmpty>;
-  PatternNode(Variant v, std::int64_t size, bool onlyEmpty) : v(std::move(v)), size(size), onlyEmpty(onlyEmpty) {}
+  PatternNode(Variant v, std::int64_t size, bool onlyEmpty)
+      : v(std::move(v)), size(size), depth(depthOf(this->v)), onlyEmpty(onlyEmpty) {}
   ~PatternNode() override;
   const Variant v;
-  const std::int64_t size;  // rewrittenSize, saturated at the largest int64
-  const bool onlyEmpty;     // can match nothing but the empty string (anchors count as empty)
+  const std::int64_t size;   // rewrittenSize, saturated at the largest int64
+  const std::int64_t depth;  // nestingDepth, saturated at the largest int64
+  const bool onlyEmpty;      // can match nothing but the empty string (anchors count as empty)
+
+ private:
+  static std::int64_t depthOf(const Variant& v) noexcept;
 };
 
 inline std::size_t Pattern::ctor() const noexcept { return n_->v.index(); }
@@ -239,6 +244,14 @@ OSTREL_API char32_t getPatternChar(const Pattern& p);
 
 /// The cached size bound described in the guide.
 inline std::int64_t rewrittenSize(const Pattern& p) noexcept { return p.node()->size; }
+/// How deep the compiler's walks nest in p, in levels of about the stack one
+/// part of a sequence takes: a node without children 1, a sequence or
+/// alternation of n parts n more than its deepest part (the walks take the
+/// parts in pairs, one level per part), a group or repetition kBodyLevels
+/// more than its body (its walks take several frames). Cached in every
+/// node, so reading it is O(1).
+inline constexpr std::int64_t kBodyLevels = 8;
+inline std::int64_t nestingDepth(const Pattern& p) noexcept { return p.node()->depth; }
 /// The size a bracket of this set counts for (at least 1).
 OSTREL_API std::int64_t patternSetSize(const PatternSet& s) noexcept;
 

@@ -31,14 +31,20 @@
 // Memory: a Regex's DFA grows only with the states that matches reach; each
 // state costs memory in proportion to its own size (its NFA states and
 // their transitions), never to the whole NFA. Everything is freed with the
-// last copy of the Regex (or of its trie).
+// last copy of the Regex (or of its trie). The engines keep a few working
+// records with it between calls (`regex_runs`: memo tables of the steps
+// they have worked out, the tables of the walk without groups up to 256 of
+// its states, the tester's table up to 1,024 rows, scratch arrays), so that
+// a call on a short input makes no tables again; they go with it too.
 //
 // Thread-safety: one Regex may be used by any number of threads at once.
 // Each state is built at most once, by the first thread that needs it,
 // under the Regex's build lock, and published complete (release/acquire);
 // the same index set always gives the identical state object. Transition
 // targets and the engines' flat tables are publish-once slots. Once the
-// states a match needs exist, matching takes no lock. An internal error
+// states a match needs exist, matching takes no lock: a call takes its
+// working records from a few atomic slots and hands them back (with more
+// calls at once than slots, the others make their own). An internal error
 // while building leaves the slot empty; the next use raises it again.
 //
 // Internal inconsistencies raise Common::common_error with module

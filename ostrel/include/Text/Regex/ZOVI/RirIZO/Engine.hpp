@@ -18,6 +18,8 @@
 // gives the matches of `execMatch`, in order, each as the spans of its
 // match array; with groups and a regex not front-anchored it makes no match
 // arrays or batches on the way (otherwise it reads `execMatch`'s list).
+// `firstMatch` is the head of `execMatch`'s list, found without the list:
+// the walk goes no further than the first match's release.
 //
 // With groups, the matches of a regex that is not front-anchored are found
 // in two walks: the whole matches by the engine without groups, then the
@@ -48,7 +50,9 @@ namespace Text::Regex::ZOVI::RirIZO::Engine {
   OSTREL_API void eachWholeMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input, \
                                  const WholeMatchFn& use);                                                   \
   OSTREL_API void eachMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input,      \
-                            const MatchFn& use);
+                            const MatchFn& use);                                                                   \
+  OSTREL_API std::optional<MatchArray> firstMatch(const Common::Regex& r, Common::Position offset, char32_t previous, \
+                                                  In input);
 OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DECL)
 #undef OSTREL_ENGINE_DECL
 

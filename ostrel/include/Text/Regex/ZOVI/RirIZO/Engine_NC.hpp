@@ -14,12 +14,15 @@
 //
 // Every match array has element 0 only, even when the regex has groups.
 // `eachMatch` gives each of those matches to a function, as its offset and
-// length, in order, without making match arrays.
+// length, in order, without making match arrays; `firstMatch` gives the
+// first of them, walking no further than its release.
 //
-// Past its first few hundred elements a call walks tables of its own, made
-// as the walk reaches them, where a step costs a lookup and stretches that
-// change nothing but the offset are stepped over at once; the answers are
-// those of the plain walk. `detail::execMatchAfter` and
+// Past its first few hundred elements a call walks tables, made as the walk
+// reaches them, where a step costs a lookup and stretches that change
+// nothing but the offset are stepped over at once; the answers are those of
+// the plain walk. The tables (up to a size) stay with the compiled regex, and
+// once its calls have walked those few hundred elements in all, each later
+// call walks them from its start. `detail::execMatchAfter` and
 // `detail::eachMatchAfter` say after how many elements (negative: never),
 // for tests that hold the two walks to the same answers.
 // Thread-safety: calls are independent; a result list may be shared.
@@ -34,7 +37,9 @@ namespace Text::Regex::ZOVI::RirIZO::Engine_NC {
 #define OSTREL_ENGINE_DECL(In)                                                                             \
   OSTREL_API MatchList execMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input); \
   OSTREL_API void eachMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input, \
-                            const WholeMatchFn& use);
+                            const WholeMatchFn& use);                                                  \
+  OSTREL_API std::optional<std::pair<Common::Position, std::int64_t>> firstMatch(                          \
+      const Common::Regex& r, Common::Position offset, char32_t previous, In input);
 OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DECL)
 #undef OSTREL_ENGINE_DECL
 

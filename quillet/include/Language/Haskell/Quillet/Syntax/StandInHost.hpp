@@ -20,10 +20,14 @@
 // Behaviour:
 //  - fresh names are `NameU` names numbered 0, 1, 2, ... per host;
 //  - reports are kept (`reports()`), nothing is written;
-//  - `qRecover` runs the main computation and, when it throws, the handler;
+//  - `qRecover` runs the main computation and, when it throws, drops the
+//    reports the main computation made and runs the handler (the request
+//    log keeps every request);
+//  - the fixity of a name the host knows (an answer to reify, a type, a
+//    fixity) is the one given, or nothing; an unknown name's fails;
 //  - a question whose answer the tables do not hold fails like a compiler
 //    would: it throws `UserError` naming the request ("reify: no answer
-//    for T"), except the optional answers (lookup, fixity, documentation,
+//    for T"), except the optional answers (lookup, documentation,
 //    `qGetQ`), which give nothing, and the lists of instances and
 //    annotations, which are empty;
 //  - `qAddTempFile` creates a new file safely (a unique, unpredictable name
@@ -67,12 +71,29 @@ class QUILLET_API StandInHost : public Quasi {
 
   // ---- the tables of answers ----
   /// Answers from a declaration, as a compiler would after reading it:
-  /// a data type, newtype or type synonym reifies as `TyConI` of it; a
-  /// class as `ClassI` of it with the instances known when it is reified;
-  /// a data or type family as `FamilyI` of it; an instance joins the
-  /// instances of the class at the head of its type; a role annotation
-  /// gives the roles. Other declarations are kept (`declarations()`) and
-  /// answer nothing.
+  ///  - a data type, newtype or type synonym reifies as `TyConI` of it;
+  ///    each data constructor as `DataConI` with its type
+  ///    `forall vs. ctx => f1 -> ... -> T vs` (vs the type's binders, then
+  ///    the constructor's own; a GADT constructor's type as written) and
+  ///    the type as parent; each record selector (the first constructor
+  ///    with it) as `VarI` of `forall vs. T vs -> field`;
+  ///  - a data or newtype family instance joins its family's `FamilyI`
+  ///    instances in declaration order; its constructors and selectors
+  ///    answer as above with the family as parent and the instance head
+  ///    as result (quantified over the instance's binders, or else the
+  ///    head's variables in order);
+  ///  - a class reifies as `ClassI` of it with the instances known when it
+  ///    is reified; each method signature as `ClassOpI` of
+  ///    `forall vs. C vs => type`;
+  ///  - a data or type family as `FamilyI` of it; a signature as `VarI`;
+  ///    a fixity declaration gives the fixity; an instance joins the
+  ///    instances of the class at the head of its type; a role annotation
+  ///    gives the roles.
+  /// Roles not annotated are inferred for a declared data type: nominal
+  /// for a parameter a constructor context mentions or a GADT result fixes
+  /// to other than a variable of its own, representational for one a
+  /// field mentions, phantom otherwise. Other declarations are kept
+  /// (`declarations()`) and answer nothing.
   void addDeclaration(const Dec& dec);
   const std::vector<Dec>& declarations() const;
   void setLookup(bool typeNamespace, const std::u32string& text, const Name& answer);
@@ -138,6 +159,8 @@ class QUILLET_API StandInHost : public Quasi {
  private:
   struct Tables;
   Request& record(std::string operation);
+  void declareConstructors(const Name& parent, const std::vector<TyVarBndrUnit>& binders, const Type& result,
+                           const std::vector<Con>& cons);
   std::unique_ptr<Tables> t_;
 };
 
