@@ -126,6 +126,53 @@ TEST(Comonad, WfixThroughLazy) {
   EXPECT_EQ(wfix(lazy), 2);
 }
 
+// ---- position-wise application -----------------------------------------------------------------
+
+TEST(ComonadApply, NonEmptyRepeatsAsTheBindDoes) {
+  using Fn = std::function<int(int)>;
+  NonEmpty<Fn> fs{[](int x) { return x + 10; }, {[](int x) { return x * 100; }}};
+  EXPECT_EQ(toVec(zipApply(fs, NE{1, {2}})), (std::vector<int>{11, 12, 100, 200}));
+  EXPECT_EQ(toVec(zipRight(NE{0, {0}}, NE{1, {2, 3}})), (std::vector<int>{1, 2, 3, 1, 2, 3}));
+  EXPECT_EQ(toVec(zipLeft(NE{1, {2}}, NE{7, {8}})), (std::vector<int>{1, 1, 2, 2}));
+  EXPECT_EQ(toVec(zipApplyFlipped(NE{1, {2}}, fs)), (std::vector<int>{11, 100, 12, 200}));
+}
+
+TEST(ComonadApply, PairsCombineLeftFirst) {
+  using L = std::vector<int>;
+  std::function<int(int)> f = [](int x) { return x * 2; };
+  EXPECT_EQ(zipApply(std::pair(L{1}, f), std::pair(L{2}, 5)), std::pair(L{1, 2}, 10));
+  EXPECT_EQ(zipRight(std::pair(L{1}, 'a'), std::pair(L{2}, 5)), std::pair(L{1, 2}, 5));
+  EXPECT_EQ(zipLeft(std::pair(L{1}, 'a'), std::pair(L{2}, 5)), std::pair(L{1, 2}, 'a'));
+}
+
+TEST(ComonadApply, IdentityTreeFunctionsAndIdentityT) {
+  EXPECT_EQ(liftW2(std::plus<>{}, Identity<int>{1}, Identity<int>{2}), Identity<int>{3});
+  EXPECT_EQ(liftW3([](int a, int b, int c) { return a * 100 + b * 10 + c; }, Identity<int>{1}, Identity<int>{2},
+                   Identity<int>{3}),
+            Identity<int>{123});
+  EXPECT_EQ(zipRight(Identity<char>{'a'}, Identity<int>{2}), Identity<int>{2});
+  EXPECT_EQ(zipLeft(Identity<char>{'a'}, Identity<int>{2}), Identity<char>{'a'});
+  T t = T::node(1, {T::node(2, {})});
+  EXPECT_EQ(liftW2(std::plus<>{}, t, T::node(10, {})), platform::liftA2(std::plus<>{}, t, T::node(10, {})));
+  EXPECT_EQ(zipLeft(t, T::node('x', {T::node('y', {})})), platform::keepLeft(t, T::node('x', {T::node('y', {})})));
+  using L = std::vector<int>;
+  std::function<int(L)> len = [](L s) { return int(s.size()); };
+  std::function<int(L)> first = [](L s) { return s.empty() ? -1 : s.front(); };
+  EXPECT_EQ(liftW2(std::minus<>{}, len, first)(L{5, 6}), -3);
+  EXPECT_EQ(zipRight(len, first)(L{5}), 5);
+  using It = platform::IdentityT<platform::NonEmptyF, int>;
+  auto r = zipRight(It{NE{0, {0}}}, It{NE{1, {2}}});
+  EXPECT_EQ(toVec(r.runIdentityT), (std::vector<int>{1, 2, 1, 2}));
+}
+
+TEST(ComonadApply, PartialLiftSharesItsFirstOperand) {
+  int calls = 0;
+  auto add = liftW2([&calls](int a, int b) { ++calls; return a + b; }, NE{1, {2}});
+  EXPECT_EQ(toVec(add(NE{10, {}})), (std::vector<int>{11, 12}));
+  EXPECT_EQ(toVec(add(NE{20, {30}})), (std::vector<int>{21, 31, 22, 32}));
+  EXPECT_EQ(calls, 6);
+}
+
 // ---- the laws on random values of every instance ---------------------------------------------
 
 template <class X>
