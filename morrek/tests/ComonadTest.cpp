@@ -121,9 +121,27 @@ TEST(Comonad, WfixThroughLazy) {
   using W = Identity<platform::Lazy<int>>;
   Identity<std::function<int(const W&)>> w{[](const W&) { return 5; }};
   EXPECT_EQ(wfix(w), 5);
-  // The cell at the focus is the fixed point of the refocused context, forced only when asked.
-  Identity<std::function<int(const W&)>> lazy{[](const W& v) { return v.runIdentity.evaluated() ? 1 : 2; }};
-  EXPECT_EQ(wfix(lazy), 2);
+  // The focus's cell is the result itself: demanding it is the loop error.
+  Identity<std::function<int(const W&)>> self{[](const W& v) { return v.runIdentity.force() + 1; }};
+  EXPECT_THROW(wfix(self), platform::Error);
+  // Several positions: each suffix's fixed point in a cell of its own.
+  using NW = NonEmpty<platform::Lazy<int>>;
+  using NFn = std::function<int(const NW&)>;
+  NonEmpty<NFn> fs{[](const NW& v) { return v.tail.empty() ? 0 : v.tail[0].force() + 1; },
+                   {[](const NW& v) { return v.tail.empty() ? 0 : v.tail[0].force() + 1; }, [](const NW&) { return 40; }}};
+  EXPECT_EQ(wfix(fs), 42);
+}
+
+TEST(Comonad, CfixAndKfixTieOneKnot) {
+  using W = Identity<platform::Lazy<int>>;
+  EXPECT_EQ((cfix<platform::IdentityF, int>([](const W&) { return 7; })), Identity<int>{7});
+  EXPECT_THROW((cfix<platform::IdentityF, int>([](const W& v) { return v.runIdentity.force(); })), platform::Error);
+  Identity<std::function<int(const W&)>> four{[](const W&) { return 4; }};
+  EXPECT_EQ(kfix(four), Identity<int>{4});
+  using TW = platform::Tagged<char, platform::Lazy<int>>;
+  EXPECT_EQ((cfix<platform::TaggedF<char>, int>([](const TW&) { return 8; })).unTagged, 8);
+  Identity<std::function<int(const W&)>> loops{[](const W& v) { return v.runIdentity.force(); }};
+  EXPECT_THROW(kfix(loops), platform::Error);
 }
 
 // ---- position-wise application -----------------------------------------------------------------

@@ -35,6 +35,8 @@
 #include <platform/combinators/Sum.hpp>
 
 #include <concepts>
+#include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -122,22 +124,69 @@ auto coproduct(L&& l, R&& r, const platform::functor::Sum<F, G, A>& s) {
   return s.isLeft() ? l(s.left()) : r(s.right());
 }
 
+// ---- knots ------------------------------------------------------------------------------------------
+//
+// The knots (`wfix`, `cfix`, and `kfix` of ComonadApply.hpp) take functions
+// of a context of lazy cells, `W<Lazy<A>>`: a cell holds the fixed point at
+// its position and is computed when first forced. A function that forces
+// its own cell raises platform::Error "<<loop>>" (platform::Lazy's loop
+// error), never hangs.
+//
+// A knot whose context is the result itself (cfix, kfix, and wfix's focus)
+// is built for the comonads of one position (`OnePosition<W>`: Identity,
+// Tagged, IdentityT over such a comonad), where its shape is known before
+// its value: the context is `pure` of the one cell, and the cell's
+// computation holds that context (a strong self-edge, dropped as soon as the
+// cell is forced; a knot never forced keeps its one cell alive: a
+// documented leak of one cell). For comonads of several positions a strict
+// context cannot be its own extension, so cfix and kfix are not offered;
+// wfix there computes each refocused context's fixed point in a cell of its
+// own, as its definition reads (a function demanding the focus of its own
+// context again descends one level per demand).
+
+/// Opt-in: W has exactly one position (so `pure` gives every shape).
+template <class W, class = void>
+struct OnePosition : std::false_type {};
+
 namespace detail {
+template <class W, class A, class Fn>
+Ap<W, platform::Lazy<A>> knot(Fn f) {
+  using Ctx = Ap<W, platform::Lazy<A>>;
+  auto box = std::make_shared<std::optional<Ctx>>();
+  auto cell = platform::Lazy<A>::defer([box, f = std::move(f)] { return f(**box); });
+  box->emplace(platform::Applicative<W>::pure(cell));
+  return **box;
+}
 template <class A, class X>
 A wfixAt(const X& w) {
-  using Cell = platform::Lazy<A>;
-  auto fixes = extend([](const X& v) { return Cell::defer([v] { return wfixAt<A>(v); }); }, w);
-  return extract(w)(fixes);
+  using W = TyCon<X>;
+  if constexpr (OnePosition<W>::value) {
+    // The focus's context of fixed points is the result's own context.
+    return extract(knot<W, A>(extract(w))).force();
+  } else {
+    using Cell = platform::Lazy<A>;
+    auto fixes = extend([](const X& v) { return Cell::defer([v] { return wfixAt<A>(v); }); }, w);
+    return extract(w)(fixes);
+  }
 }
 }  // namespace detail
 
 /// wfix w = extract w (extend wfix w). The functions in w take the context of
-/// fixed points as lazy cells (`W<Lazy<A>>`), each forced only on demand.
+/// fixed points as lazy cells (`W<Lazy<A>>`, as std::function values).
 template <class X>
   requires IsComonad<TyCon<X>>
 auto wfix(const X& w) {
-  using A = std::decay_t<typename ArgOf<X>::result_type>;  // the functions are std::function values
+  using A = std::decay_t<typename ArgOf<X>::result_type>;
   return detail::wfixAt<A>(w);
+}
+
+/// cfix f = x where x = extend f x: one shared self-referential context,
+/// for a comonad of one position; f takes it as lazy cells.
+template <class W, class A, class Fn>
+  requires IsComonad<W> && OnePosition<W>::value
+Ap<W, A> cfix(Fn f) {
+  return platform::Functor<W>::fmap([](const platform::Lazy<A>& c) { return c.force(); },
+                                    detail::knot<W, A>(std::move(f)));
 }
 
 }  // namespace Control::Comonad

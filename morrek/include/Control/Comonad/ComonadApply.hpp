@@ -118,4 +118,16 @@ auto liftW3(Fn f, const X& a, const Y& b, const Z& c) {
   return liftW3(std::move(f), a, b)(c);
 }
 
+/// kfix w = u where u = w <@> duplicate u: one shared self-referential
+/// context, for a comonad of one position (see the knots in Comonad.hpp).
+/// The functions in w take the context as lazy cells (std::function values).
+template <class X>
+  requires IsComonadApply<TyCon<X>> && OnePosition<TyCon<X>>::value
+auto kfix(const X& w) {
+  using W = TyCon<X>;
+  using A = std::decay_t<typename ArgOf<X>::result_type>;
+  return platform::Functor<W>::fmap([](const platform::Lazy<A>& c) { return c.force(); },
+                                    detail::knot<W, A>(extract(w)));
+}
+
 }  // namespace Control::Comonad

@@ -169,6 +169,13 @@ struct Comonad<platform::TaggedF<S>> : ComonadDefaults<platform::TaggedF<S>> {
   }
 };
 
+template <>
+struct OnePosition<platform::IdentityF> : std::true_type {};
+template <class S>
+struct OnePosition<platform::TaggedF<S>> : std::true_type {};
+template <class M>
+struct OnePosition<platform::IdentityTF<M>, std::enable_if_t<OnePosition<M>::value>> : std::true_type {};
+
 // ---- IdentityT over a comonad -------------------------------------------------------------------
 
 template <class M>
