@@ -3,6 +3,7 @@
 //
 //   Control/Comonad/Comonad.hpp       the class Comonad, extend/duplicate/extract, =>>, =<=, =>=, liftW, wfix
 //   Control/Comonad/ComonadApply.hpp  the class ComonadApply, <@>, @>, <@, <@@>, liftW2, liftW3
+//   Control/Comonad/Cokleisli.hpp     co-Kleisli arrows with their functor, monad and arrow instances
 //   Control/Comonad/Instances.hpp     the instances for pairs, Arg, functions, Identity, Tagged,
 //                                     IdentityT, Tree, NonEmpty and the functor Sum
 //
@@ -13,4 +14,5 @@
 
 #include <Control/Comonad/Comonad.hpp>
 #include <Control/Comonad/ComonadApply.hpp>
+#include <Control/Comonad/Cokleisli.hpp>
 #include <Control/Comonad/Instances.hpp>
