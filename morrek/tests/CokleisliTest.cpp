@@ -95,4 +95,23 @@ TEST(Cokleisli, LeftRunsOnlyOnLeft) {
   EXPECT_EQ(joined(atLeft), 15);
 }
 
+TEST(Cokleisli, LoopFeedsTheSecondComponentBack) {
+  using P = std::pair<int, platform::Lazy<int>>;
+  using W = Identity<P>;
+  Cokleisli<platform::IdentityF, P, P> step{[](const W& w) {
+    int a = w.runIdentity.first;
+    return P(a + 1, platform::Lazy<int>::defer([a] { return a * 10; }));
+  }};
+  EXPECT_EQ(platform::loop(step)(Identity<int>{4}), 5);
+  // The first output reads the fed-back second output: 7 + 1.
+  using Q = std::pair<platform::Lazy<int>, platform::Lazy<int>>;
+  Cokleisli<platform::IdentityF, Q, Q> usesFed{[](const Identity<Q>& w) {
+    auto fed = w.runIdentity.second;
+    return Q(platform::Lazy<int>::defer([fed] { return fed.force() + 1; }), platform::Lazy<int>(7));
+  }};
+  EXPECT_EQ(platform::loop(usesFed)(Identity<platform::Lazy<int>>{platform::Lazy<int>(0)}).force(), 8);
+  Cokleisli<platform::IdentityF, P, P> tooEarly{[](const W& w) { return P(w.runIdentity.second.force(), platform::Lazy<int>(1)); }};
+  EXPECT_THROW(platform::loop(tooEarly)(Identity<int>{0}), platform::Error);
+}
+
 }  // namespace CokleisliTest

@@ -14,7 +14,8 @@
 //
 // `left f` gives what the platform's `leftApp` gives: a focus holding Left b runs f on a
 // context of the same shape holding b everywhere; a focus holding Right d
-// gives Right d and f never runs. ArrowLoop is not given.
+// gives Right d and f never runs. ArrowLoop is given for the comonads of one
+// position (the knot's shape is known; see the knots in Comonad.hpp).
 // Thread-safety: arrows are immutable values; running one from several
 // threads is safe when the functions inside are.
 #pragma once
@@ -24,6 +25,8 @@
 #include <platform/Arrow.hpp>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace Control::Comonad {
@@ -205,6 +208,31 @@ struct ArrowChoice<Control::Comonad::CokleisliA<W>, std::enable_if_t<Control::Co
       if (!focus.isLeft()) return Either<B, D>(Right(focus.right()));
       A b = focus.left();
       return Either<B, D>(Left(f(Functor<W>::fmap([b](const Either<A, D>&) { return b; }, w))));
+    }};
+  }
+};
+
+/// loop f for a comonad of one position (Control::Comonad::OnePosition):
+/// the second output component is fed back as the second input, through a
+/// Lazy cell; f forcing it before it is computed raises "<<loop>>". The
+/// fed-back cell's computation holds the run's result, which may hold the
+/// cell again (a lazy first output reading it): the cycle ends when those
+/// cells are forced; cells never forced stay alive (a documented leak).
+template <class W>
+struct ArrowLoop<Control::Comonad::CokleisliA<W>,
+                 std::enable_if_t<Control::Comonad::IsComonad<W> && Control::Comonad::OnePosition<W>::value>> {
+  template <class A, class B, class D>
+  static Control::Comonad::Cokleisli<W, A, B> loop(
+      const Control::Comonad::Cokleisli<W, std::pair<A, Lazy<D>>, std::pair<B, Lazy<D>>>& f) {
+    return {[f](const Ap<W, A>& w) {
+      using Out = std::pair<B, Lazy<D>>;
+      auto box = std::make_shared<std::optional<Lazy<Out>>>();
+      Lazy<D> fed = Lazy<D>::defer([box] { return (**box).force().second.force(); });
+      Lazy<Out> out = Lazy<Out>::defer([f, w, fed] {
+        return f(Functor<W>::fmap([fed](const A& a) { return std::pair<A, Lazy<D>>(a, fed); }, w));
+      });
+      box->emplace(out);
+      return out.force().first;
     }};
   }
 };

@@ -22,9 +22,9 @@
 //
 // Word names of the operators (docs/names.md): `=>>` extendFlipped, `<<=`
 // extend, `=<=` cokleisliCompose (right to left), `=>=` cokleisliThen (left
-// to right). `wfix` ties its knot through `platform::Lazy`: the functions see
-// the context of their fixed points as lazy cells, and a function that
-// demands its own cell raises platform::Error "<<loop>>".
+// to right). `wfix` and `cfix` tie their knots through `platform::Lazy`: the
+// functions see the context of their fixed points as lazy cells (see "knots"
+// below for the one form and its limits).
 //
 // Thread-safety: all operations are pure; callables handed in are copied
 // into the closures and values that keep them.
