@@ -103,6 +103,16 @@ TEST(Arrow, KleisliArrowsRunTheirEffects) {
   EXPECT_EQ(plusA(around, around)(0), (std::vector<std::int64_t>{-1, 1, -1, 1}));
 }
 
+TEST(Arrow, LeftThroughAppRunsTheArrowOnLeftOnly) {
+  using E = Either<std::int64_t, char>;
+  int calls = 0;
+  IntFn twice = [&calls](std::int64_t x) { ++calls; return 2 * x; };
+  auto l = leftApp<char>(twice);
+  EXPECT_EQ(l(E(Left(std::int64_t{4}))), (Either<std::int64_t, char>(Left(std::int64_t{8}))));
+  EXPECT_EQ(l(E(Right('d'))), (Either<std::int64_t, char>(Right('d'))));
+  EXPECT_EQ(calls, 1);
+}
+
 TEST(Num, WrapsAndLiftsThroughWrappers) {
   EXPECT_EQ(Num<std::int64_t>::plus(INT64_MAX, 1), INT64_MIN);
   EXPECT_EQ(Num<std::int8_t>::fromInteger(Integer(std::int64_t{300})), 44);

@@ -21,6 +21,7 @@
 //   Arrow:       arr(h), first<D>(a), second<D>(a), split(f, g) (`***`), fanout(f, g) (`&&&`)
 //   ArrowChoice: left<D>(a), right<D>(a), choose(f, g) (`+++`), fanin(f, g) (`|||`)
 //   ArrowApply:  app<B, C>()       ArrowLoop: loop(a)
+//   leftApp<D>(a): ArrowChoice's left for any ArrowApply (arr choose >>> app)
 //   ArrowZero:   zeroArrow<A, B>() ArrowPlus: plusA(f, g) (`<+>`)
 // The type of the component an arrow passes through untouched (D) is given,
 // as C++ needs it for the result type. `ArrowDefaults` gives second, split
@@ -305,6 +306,31 @@ struct ArrowChoiceDefaults {
     return Cat::compose(untag, ArrowChoice<C>::choose(f, g));
   }
 };
+
+/// `left` of any ArrowApply: arr choose >>> app, where choose turns Left b into
+/// the arrow (arr (const b) >>> f >>> arr Left) and Right d into
+/// (arr (const d) >>> arr Right), each paired with the unit value. An arrow
+/// type with `app` gets ArrowChoice's left from this; f runs only on Left.
+template <class D, class F>
+auto leftApp(const F& f) {
+  using C = TyCon2<F>;
+  using A = SourceOf<F>;
+  using B = TargetOf<F>;
+  using In = Either<A, D>;
+  using Out = Either<B, D>;
+  using Run = Ap2<C, Unit, Out>;
+  auto choose = Arrow<C>::arr([f](const In& e) {
+    if (e.isLeft()) {
+      A b = e.left();
+      auto toLeft = Arrow<C>::arr([](const B& y) { return Out(Left(y)); });
+      auto konst = Arrow<C>::arr([b](const Unit&) { return b; });
+      return std::pair<Run, Unit>(Category<C>::compose(toLeft, Category<C>::compose(f, konst)), Unit{});
+    }
+    D d = e.right();
+    return std::pair<Run, Unit>(Arrow<C>::arr([d](const Unit&) { return Out(Right(d)); }), Unit{});
+  });
+  return Category<C>::compose(ArrowApply<C>::template app<Unit, Out>(), choose);
+}
 
 // ---- free functions --------------------------------------------------------------------------------
 
