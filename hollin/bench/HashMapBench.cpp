@@ -194,6 +194,34 @@ void persistentCopyOrdered(benchmark::State& st) {
   }
 }
 
+// Insertion of new keys, 1,024 a round: hollin's persistent insert into the
+// map of n keys (every version usable; each result is dropped, the old map
+// kept), against std::unordered_map's insert into its map of n keys (the
+// keys are erased again outside the timed part).
+template <class K>
+void insertHollin(benchmark::State& st) {
+  const auto& d = data<K>(st.range(0));
+  std::size_t i = 0;
+  for (auto _ : st) {
+    for (std::size_t j = 0; j < batch; ++j, i = (i + 1) % d.misses.size())
+      benchmark::DoNotOptimize(H::insert(d.misses[i], std::int64_t(1), d.hollin));
+  }
+}
+template <class K>
+void insertUnordered(benchmark::State& st) {
+  const auto& d = data<K>(st.range(0));
+  auto m = d.unordered;
+  std::size_t i = 0;
+  for (auto _ : st) {
+    const std::size_t from = i;
+    for (std::size_t j = 0; j < batch; ++j, i = (i + 1) % d.misses.size()) m.insert_or_assign(d.misses[i], 1);
+    benchmark::ClobberMemory();
+    st.PauseTiming();
+    for (std::size_t j = 0, e = from; j < batch; ++j, e = (e + 1) % d.misses.size()) m.erase(d.misses[e]);
+    st.ResumeTiming();
+  }
+}
+
 // Keys of one hash: built by insertion and all looked up.
 struct Same {
   int id;
@@ -467,6 +495,8 @@ void registerAll(const std::string& kname) {
     reg("hit/absl", lookupAbsl<K, true>);
     reg("miss/absl", lookupAbsl<K, false>);
 #endif
+    reg("insert/hollin", insertHollin<K>);
+    reg("insert/unordered", insertUnordered<K>);
     reg("fromList/hollin", fromListHollin<K>);
     reg("fromList/unordered", fromListUnordered<K>);
     if (n == 10000) {
@@ -512,6 +542,7 @@ int main(int argc, char** argv) {
         ratio(std::string(what) + "/hollin" + suffix, std::string(what) + "/unordered" + suffix);
         ratio(std::string(what) + "/hollin" + suffix, std::string(what) + "/absl" + suffix);
       }
+      ratio("insert/hollin" + suffix, "insert/unordered" + suffix);
       ratio("fromList/hollin" + suffix, "fromList/unordered" + suffix);
       ratio("persistentInsert/hollin" + suffix, "persistentInsert/copiedMap" + suffix);
       ratio("lookupVsMap/hollin" + suffix, "lookupVsMap/copiedMap" + suffix);

@@ -11,6 +11,7 @@
 #include <list>
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -614,6 +615,60 @@ TEST(Trie, ManyKeysOfOneHash) {
   EXPECT_EQ(shape(m).substr(0, 15), "B400(B6(C(0,1,2");
   for (int i = 0; i < 2000; ++i) m = H::delete_(key(i, 42), m);
   EXPECT_EQ(shape(m), "L5000");
+}
+
+// A collision's count of records is a word of its own: a weak hash may put
+// any number of keys in one node.
+TEST(Trie, ACollisionHoldsMoreThan65535Keys) {
+  using R = Map::Record;
+  constexpr int n = 65536;
+  std::vector<H::Array::Elem<R>> rs;
+  rs.reserve(n);
+  for (int i = 0; i < n; ++i) rs.emplace_back(R{key(i, 7), std::int64_t(i)});
+  Map m = Map::Collision(7, H::Array::fromList<R>(n, std::move(rs)));
+  ASSERT_EQ(m.kind(), H::Kind::Collision);
+  EXPECT_EQ(H::size(m), n);
+  m = H::insert(key(n, 7), std::int64_t(-1), m);  // the 65,537th key of the hash
+  ASSERT_EQ(H::size(m), n + 1);
+  EXPECT_EQ(m.records().size(), std::size_t(n + 1));
+  EXPECT_EQ(m.records()[n].key.id, n);
+  EXPECT_EQ(H::lookupRecordCollisionRaw(7, key(n, 7), m).position, n);
+  ASSERT_TRUE(H::lookup(key(n - 1, 7), m));
+  EXPECT_EQ(*H::lookup(key(n - 1, 7), m), n - 1);
+  m = H::insert(key(1, 7 + 32), std::int64_t(0), m);  // another hash: the collision moves down
+  m = H::delete_(key(0, 7), m);
+  EXPECT_EQ(H::size(m), n + 1);
+  EXPECT_FALSE(H::member(key(0, 7), m));
+  EXPECT_TRUE(H::member(key(n, 7), m));
+  eqLog().clear();
+}
+
+// Nodes freed on one thread are kept for that thread's next allocations:
+// maps made on a thread that has ended, freed on another, and the versions
+// of persistent insertions dropped one after another, all stay intact.
+TEST(Trie, NodeMemoryPassesBetweenThreads) {
+  using IM = H::HashMap<std::int64_t, std::int64_t>;
+  auto build = [](std::int64_t from) {
+    IM m;
+    for (std::int64_t i = from; i < from + 3000; ++i) m = H::insert(i * 7919, i, m);
+    return m;
+  };
+  IM made;
+  std::thread([&] { made = build(0); }).join();
+  IM base = build(5000);
+  std::thread([&] {
+    made = IM();  // freed here, kept by this thread until it ends
+    for (std::int64_t i = 0; i < 2000; ++i) {
+      IM next = H::insert(i * 7919 + 1, i, base);
+      ASSERT_EQ(H::size(next), 3001);
+    }
+  }).join();
+  for (std::int64_t i = 0; i < 2000; ++i) {
+    IM next = H::insert(i * 7919 + 1, -i, base);
+    ASSERT_EQ(H::lookup(i * 7919 + 1, next).value_or(0), -i);
+  }
+  EXPECT_EQ(H::size(base), 3000);
+  for (std::int64_t i = 5000; i < 8000; ++i) ASSERT_EQ(H::lookup(i * 7919, base).value_or(-1), i);
 }
 
 }  // namespace trie_test

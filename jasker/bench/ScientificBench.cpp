@@ -1,5 +1,6 @@
 // Reading, printing and adding decimals beside Boost.Multiprecision's
-// cpp_dec_float_50, and reading then converting to double beside strtod.
+// cpp_dec_float_50, and reading then converting to double beside strtod and
+// std::from_chars.
 // Prints each ratio (jasker time / peer time) after the runs.
 #include <Data/Scientific.hpp>
 
@@ -7,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -61,6 +63,18 @@ void readToDoubleStrtod(benchmark::State& st) {
   }
 }
 BENCHMARK(readToDoubleStrtod)->Name("readToDouble/strtod");
+
+void readToDoubleFromChars(benchmark::State& st) {
+  const auto& t = texts();
+  std::size_t i = 0;
+  for (auto _ : st) {
+    double d = 0;
+    std::from_chars(t[i].data(), t[i].data() + t[i].size(), d);
+    benchmark::DoNotOptimize(d);
+    i = (i + 1) % t.size();
+  }
+}
+BENCHMARK(readToDoubleFromChars)->Name("readToDouble/from_chars");
 
 template <int Kind>
 void printSuite(benchmark::State& st) {
@@ -143,7 +157,8 @@ int main(int argc, char** argv) {
                             {"printExponent3/jasker", "printExponent3/cpp_dec_float_50"},
                             {"addAligned/jasker", "addAligned/cpp_dec_float_50"},
                             {"addUnaligned/jasker", "addUnaligned/cpp_dec_float_50"},
-                            {"readToDouble/jasker", "readToDouble/strtod"}};
+                            {"readToDouble/jasker", "readToDouble/strtod"},
+                            {"readToDouble/jasker", "readToDouble/from_chars"}};
   for (const auto& p : pairs)
     if (auto r = reporter.ratio(p[0], p[1])) std::printf("  %-24s vs %-32s %6.2f\n", p[0], p[1], *r);
   benchmark::Shutdown();

@@ -4,6 +4,10 @@
 #include <platform/ReadP.hpp>
 #include <platform/Unicode.hpp>
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace Data::Scientific {
 
 using platform::Integer;
@@ -12,14 +16,45 @@ namespace {
 
 bool isDigit(char32_t c) noexcept { return c >= U'0' && c <= U'9'; }
 
+// ---- eight bytes at a time (UTF-8 text) ----------------------------------------------------
+
+// Eight bytes of text as a word, the first in the low byte.
+std::uint64_t word8(const char* p) noexcept {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+// Whether all eight bytes are ASCII digits.
+bool eightDigits(std::uint64_t w) noexcept {
+  return ((w & 0xF0F0F0F0F0F0F0F0) | (((w + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) == 0x3333333333333333;
+}
+// The value of eight ASCII digits, the first the most significant.
+std::uint64_t eightDigitsValue(std::uint64_t w) noexcept {
+  w = ((w & 0x0F0F0F0F0F0F0F0F) * 2561) >> 8;
+  w = ((w & 0x00FF00FF00FF00FF) * 6553601) >> 16;
+  return ((w & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
+}
+// Whether some byte of w is b.
+bool hasByte(std::uint64_t w, unsigned char b) noexcept {
+  const std::uint64_t x = w ^ (0x0101010101010101 * b);
+  return ((x - 0x0101010101010101) & ~x & 0x8080808080808080) != 0;
+}
+
+// v followed by the digits ds (the caller keeps the value within 64 bits).
+template <class Ch>
+std::int64_t appendDigits(std::int64_t v, std::basic_string_view<Ch> ds) noexcept {
+  std::size_t k = 0;
+  if constexpr (sizeof(Ch) == 1)
+    for (; k + 8 <= ds.size(); k += 8) v = v * 100000000 + static_cast<std::int64_t>(eightDigitsValue(word8(ds.data() + k)));
+  for (; k < ds.size(); ++k) v = v * 10 + static_cast<std::int64_t>(ds[k] - Ch('0'));
+  return v;
+}
+
 // The integer of a run of ASCII digits (in bulk beyond 18 digits).
 template <class Ch>
 Integer digitsValue(std::basic_string_view<Ch> ds) {
-  if (ds.size() <= 18) {
-    std::int64_t v = 0;
-    for (Ch c : ds) v = v * 10 + static_cast<std::int64_t>(c - Ch('0'));
-    return Integer(v);
-  }
+  if (ds.size() <= 18) return Integer(appendDigits<Ch>(0, ds));
   std::string s;
   s.reserve(ds.size());
   for (Ch c : ds) s += static_cast<char>(c);
@@ -42,8 +77,11 @@ std::optional<std::int64_t> exponentValue(std::int64_t base, bool negative, std:
   return static_cast<std::int64_t>(r);
 }
 
+// The end of the digit run from i: a word at a time over UTF-8 text.
 template <class Ch>
 std::size_t digitRun(std::basic_string_view<Ch> t, std::size_t i) {
+  if constexpr (sizeof(Ch) == 1)
+    while (i + 8 <= t.size() && eightDigits(word8(t.data() + i))) i += 8;
   while (i < t.size() && isDigit(t[i])) ++i;
   return i;
 }
@@ -55,10 +93,13 @@ namespace detail {
 /// The parses of a number at `pos` of `t`, as `scientificP` gives them:
 /// none, the number without exponent, or that and the number with its
 /// exponent (shorter first). Each with the position after it.
+/// Both parses share the coefficient.
 struct Scan {
   int count = 0;
-  Scientific value[2];
+  Integer coefficient;
+  std::int64_t exponent[2] = {0, 0};
   std::size_t end[2] = {0, 0};
+  Scientific value(int k) const { return Scientific{coefficient, exponent[k]}; }
 };
 
 template <class Ch>
@@ -79,22 +120,24 @@ Scan scanNumber(std::basic_string_view<Ch> t, std::size_t pos) {
     fracEnd = digitRun(t, fracStart);
     end = fracEnd;
   }
-  Integer& c = out.value[0].coefficient;
-  if (fracEnd == fracStart) {
-    c = digitsValue(t.substr(i, intEnd - i));
-  } else if (fracEnd - i <= 19) {
-    std::int64_t v = 0;
-    for (std::size_t k = i; k < fracEnd; ++k)
-      if (k != intEnd) v = v * 10 + static_cast<std::int64_t>(t[k] - Ch('0'));
-    c = Integer(v);
+  // Up to 18 digits the coefficient is built once from a machine word.
+  Integer& c = out.coefficient;
+  const std::size_t digits = intEnd - i + (fracEnd - fracStart);
+  if (digits <= 18) {
+    const std::int64_t v = appendDigits(appendDigits<Ch>(0, t.substr(i, intEnd - i)), t.substr(fracStart, fracEnd - fracStart));
+    c = Integer(negative ? -v : v);
   } else {
-    std::basic_string<Ch> all(t.substr(i, intEnd - i));
-    all.append(t.substr(fracStart, fracEnd - fracStart));
-    c = digitsValue(std::basic_string_view<Ch>(all));
+    if (fracEnd == fracStart) {
+      c = digitsValue(t.substr(i, intEnd - i));
+    } else {
+      std::basic_string<Ch> all(t.substr(i, intEnd - i));
+      all.append(t.substr(fracStart, fracEnd - fracStart));
+      c = digitsValue(std::basic_string_view<Ch>(all));
+    }
+    if (negative) c = -c;
   }
-  if (negative) c = -c;
   const auto e0 = -static_cast<std::int64_t>(fracEnd - fracStart);
-  out.value[0].base10Exponent = e0;
+  out.exponent[0] = e0;
   out.end[0] = end;
   out.count = 1;
   if (end < t.size() && (t[end] == Ch('e') || t[end] == Ch('E'))) {
@@ -107,7 +150,7 @@ Scan scanNumber(std::basic_string_view<Ch> t, std::size_t pos) {
     const std::size_t eEnd = digitRun(t, j);
     if (eEnd > j)
       if (std::optional<std::int64_t> e = exponentValue(e0, eneg, t.substr(j, eEnd - j))) {
-        out.value[1] = Scientific{c, *e};
+        out.exponent[1] = *e;
         out.end[1] = eEnd;
         out.count = 2;
       }
@@ -174,7 +217,7 @@ platform::Parses<::Data::Scientific::Scientific> platform::Read<::Data::Scientif
     platform::Parses<Scientific> out;
     auto got = ::Data::Scientific::detail::scanNumber<char32_t>(rest, i);
     for (int k = 0; k < got.count; ++k)
-      out.emplace_back(std::move(got.value[k]), platform::ReadCursor(c.state(), c.position() + got.end[k]));
+      out.emplace_back(got.value(k), platform::ReadCursor(c.state(), c.position() + got.end[k]));
     return out;
   };
   // Without an opening parenthesis the parenthesis handling reduces to the
@@ -187,7 +230,67 @@ platform::Parses<::Data::Scientific::Scientific> platform::Read<::Data::Scientif
 }
 
 namespace {
+using ::Data::Scientific::hasByte;
+using ::Data::Scientific::word8;
 bool asciiSpace(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+}  // namespace
+
+namespace {
+// The end of the digits from p, their value appended to v (modulo 2^64; the
+// caller keeps to 19 digits): a word at a time while eight remain.
+const char* digitsInto(const char* p, const char* end, std::uint64_t& v) noexcept {
+  while (end - p >= 8) {
+    const std::uint64_t w = word8(p);
+    if (!::Data::Scientific::eightDigits(w)) break;
+    v = v * 100000000 + ::Data::Scientific::eightDigitsValue(w);
+    p += 8;
+  }
+  for (; p < end && static_cast<unsigned>(*p - '0') < 10; ++p) v = v * 10 + static_cast<unsigned>(*p - '0');
+  return p;
+}
+const char* skipDigits(const char* p, const char* end) noexcept {
+  std::uint64_t ignored = 0;
+  return digitsInto(p, end, ignored);
+}
+// The common text in one pass: ASCII white space, a number of at most 18
+// digits with its exponent, white space to the end. Nothing when the text
+// is anything else; the general reading then decides (it gives the same
+// value for every text this one reads).
+std::optional<::Data::Scientific::Scientific> readShort(std::string_view utf8) {
+  const char* p = utf8.data();
+  const char* const end = p + utf8.size();
+  while (p < end && asciiSpace(*p)) ++p;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  std::uint64_t u = 0;
+  const char* const intStart = p;
+  const char* const intEnd = digitsInto(p, end, u);
+  if (intEnd == intStart) return std::nullopt;
+  const char *fracStart = intEnd, *fracEnd = intEnd;
+  if (end - intEnd >= 2 && *intEnd == '.' && static_cast<unsigned>(intEnd[1] - '0') < 10) {
+    fracStart = intEnd + 1;
+    fracEnd = digitsInto(fracStart, end, u);
+  }
+  if ((intEnd - intStart) + (fracEnd - fracStart) > 18) return std::nullopt;
+  const auto v = static_cast<std::int64_t>(u);
+  std::int64_t e = -static_cast<std::int64_t>(fracEnd - fracStart);
+  p = fracEnd;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    const char* q = p + 1;
+    bool eneg = false;
+    if (q < end && (*q == '+' || *q == '-')) eneg = *q++ == '-';
+    const char* const eEnd = skipDigits(q, end);
+    if (eEnd == q) return std::nullopt;
+    const std::optional<std::int64_t> ev =
+        ::Data::Scientific::exponentValue(e, eneg, std::string_view(q, static_cast<std::size_t>(eEnd - q)));
+    if (!ev) return std::nullopt;
+    e = *ev;
+    p = eEnd;
+  }
+  while (p < end && asciiSpace(*p)) ++p;
+  if (p != end) return std::nullopt;
+  return ::Data::Scientific::Scientific{platform::Integer(negative ? -v : v), e};
+}
 }  // namespace
 
 // ASCII text without parentheses is read by the scanner alone, with the
@@ -195,12 +298,15 @@ bool asciiSpace(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); 
 template <>
 ::Data::Scientific::Scientific platform::read<::Data::Scientific::Scientific>(std::string_view utf8) {
   using ::Data::Scientific::Scientific;
+  if (std::optional<Scientific> quick = readShort(utf8)) return std::move(*quick);
   bool plain = true;
-  for (char ch : utf8)
-    if (static_cast<unsigned char>(ch) >= 0x80 || ch == '(') {
-      plain = false;
-      break;
-    }
+  std::size_t k = 0;
+  for (; k + 8 <= utf8.size() && plain; k += 8) {
+    const std::uint64_t w = word8(utf8.data() + k);
+    plain = (w & 0x8080808080808080) == 0 && !hasByte(w, '(');
+  }
+  for (; k < utf8.size() && plain; ++k)
+    plain = static_cast<unsigned char>(utf8[k]) < 0x80 && utf8[k] != '(';
   if (!plain) return platform::read<Scientific>(std::u32string_view(detail::fromUtf8Text(utf8)));
   std::size_t i = 0;
   while (i < utf8.size() && asciiSpace(utf8[i])) ++i;
@@ -215,5 +321,5 @@ template <>
   }
   if (complete == 0) platform::raise(platform::kReadNoParse);
   if (complete > 1) platform::raise(platform::kReadAmbiguous);
-  return std::move(got.value[found]);
+  return Scientific{std::move(got.coefficient), got.exponent[found]};
 }

@@ -232,6 +232,32 @@ TEST(Text, ReadingGivesEveryParseInOrder) {
   EXPECT_EQ(big.coefficient.toString(), std::string(20000, '7') + std::string(5000, '3'));
 }
 
+// Reading UTF-8 text takes a one-pass path for short plain numbers; it gives
+// what reading the same text as characters gives, value or error.
+TEST(Text, ReadingBytesAgreesWithReadingCharacters) {
+  const char* texts[] = {"0", "-0", "+3", "42.5", " \t7\n", "1e5", "1E-5", "2.5e+3", "-9.87654321e12",
+                         "12345678.87654321", "123456789012345678", "1234567890123456789", "0.000000000000000001",
+                         "1.5e9223372036854775807", "1.5e-9223372036854775808", "1e99999999999999999999",
+                         "1e", "1e+", "1.", ".5", "1.5x", "1.5 x", "--1", "", "  ", "(1.5)", " ( -2e3 ) ",
+                         "1\u00a0", "\u00a01", "12345678", "1234567a", "00000000000000000000001.5"};
+  for (const char* t : texts) {
+    std::optional<Scientific> bytes, chars;
+    try {
+      bytes = platform::read<Scientific>(std::string_view(t));
+    } catch (const platform::Error&) {
+    }
+    try {
+      chars = platform::read<Scientific>(std::u32string_view(platform::fromUtf8(t)));
+    } catch (const platform::Error&) {
+    }
+    ASSERT_EQ(bytes.has_value(), chars.has_value()) << t;
+    if (bytes) {
+      EXPECT_EQ(bytes->coefficient, chars->coefficient) << t;
+      EXPECT_EQ(bytes->base10Exponent, chars->base10Exponent) << t;
+    }
+  }
+}
+
 TEST(Text, RandomValuesReadBackFromTheirTextAndBinaryForm) {
   std::mt19937_64 rng(21108);
   for (int i = 0; i < 300; ++i) {

@@ -102,6 +102,16 @@ std::u32string cleanPath(View p) {
   return out;
 }
 
+/// A last segment as a relative path of its own: "./" goes before one that
+/// is empty or holds a ":", which would otherwise read as no path or as a
+/// scheme.
+std::u32string lastSegmentPath(View last) {
+  std::u32string out;
+  if (last.empty() || last.find(U':') != View::npos) out += U"./";
+  out += last;
+  return out;
+}
+
 /// The relative tail of target path a against base path c.
 std::u32string relativeTail(View a, View c) {
   auto [da, na] = splitLastView(a);
@@ -113,13 +123,11 @@ std::u32string relativeTail(View a, View c) {
     da = ra;
     dc = rc;
   }
+  if (da.empty() && dc.empty()) return na == nc ? std::u32string() : lastSegmentPath(na);
   std::u32string out;
-  if (da.empty() && dc.empty()) {
-    if (na == nc) return out;
-    if (na.empty() || na.find(U':') != View::npos) out += U"./";
-    out += na;
-    return out;
-  }
+  // A leftover that begins with an empty segment, with no climb before it,
+  // would read as an absolute path: "./" keeps it relative.
+  if (dc.empty() && da.front() == U'/') out += U"./";
   while (!dc.empty()) {
     dc = splitFirstSegment(dc).second;
     out += U"../";
@@ -189,7 +197,21 @@ URI relativeFrom(const URI& target, const URI& base) {
   }
   if (target.uriPath != base.uriPath)
     return URI{U"", std::nullopt, relativePath(target.uriPath, base.uriPath), target.uriQuery, target.uriFragment};
-  if (target.uriQuery != base.uriQuery) return URI{U"", std::nullopt, U"", target.uriQuery, target.uriFragment};
+  if (target.uriQuery != base.uriQuery) {
+    if (!target.uriQuery.empty())
+      return URI{U"", std::nullopt, U"", target.uriQuery, target.uriFragment};
+    // An empty reference would take the base's query: the target's last
+    // segment leads to the same path without it. An empty path has no
+    // segment to give; the target then keeps its authority, or without one
+    // its scheme as well.
+    if (target.uriPath.empty()) {
+      if (!target.uriAuthority) return target;
+      URI r = target;
+      r.uriScheme.clear();
+      return r;
+    }
+    return URI{U"", std::nullopt, lastSegmentPath(splitLastView(target.uriPath).second), U"", target.uriFragment};
+  }
   return URI{U"", std::nullopt, U"", U"", target.uriFragment};
 }
 

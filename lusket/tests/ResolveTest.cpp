@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace resolve_test {
 
@@ -112,11 +113,68 @@ TEST(Resolve, RelativeFrom) {
       {"foo://u@h/a", "foo://h/a", "//u@h/a"},
       {"foo:a/b", "foo:a/c", "b"},
       {"foo:a/b", "foo:x/c", "a/b"},
+      {"foo://h/a/b?q", "foo://h/a/b", "?q"},
+  };
+  for (const auto& c : cases) {
+    const N::URI target = uri(c.target), base = uri(c.base);
+    EXPECT_EQ(text(N::relativeFrom(target, base)), c.out) << c.target << " from " << c.base;
+  }
+}
+
+// Shapes whose plain reading would resolve elsewhere: each reference here
+// resolves back to its target.
+TEST(Resolve, RelativeFromStaysRelativeAndDropsTheBaseQuery) {
+  const struct {
+    std::string target, base, out;
+  } cases[] = {
+      // a leftover that begins with an empty segment stays relative
+      {"http://h/b/c//h/b/c/d;p?qq#f", "http://h/b/c/d;p?q", ".//h/b/c/d;p?qq#f"},
+      {"foo://h/a//b", "foo://h/a/c", ".//b"},
+      {"foo://h/a//b", "foo://h/a/x/c", "..//b"},
+      // the same path without the base's query: the last segment
+      {"foo://h/a/b", "foo://h/a/b?q", "b"},
+      {"foo://h/a/b#f", "foo://h/a/b?q#g", "b#f"},
+      {"foo://h/a/", "foo://h/a/?q", "./"},
+      {"foo://h/a/b:c", "foo://h/a/b:c?q", "./b:c"},
+      {"foo:a/b", "foo:a/b?", "b"},
+      {"foo://h", "foo://h?q", "//h"},
+      {"foo:", "foo:?q", "foo:"},
   };
   for (const auto& c : cases) {
     const N::URI target = uri(c.target), base = uri(c.base);
     const N::URI r = N::relativeFrom(target, base);
     EXPECT_EQ(text(r), c.out) << c.target << " from " << c.base;
+    EXPECT_EQ(text(N::relativeTo(r, base)), c.target) << c.target << " from " << c.base;
+  }
+}
+
+// The reference leads back to its target, on random pairs of paths of one
+// scheme and authority: paths of short, empty and ":"-holding segments
+// (free of dot segments, which resolution removes), with and without
+// queries and fragments.
+TEST(Resolve, RelativeFromResolvesBackToItsTarget) {
+  const char32_t* const segments[] = {U"", U"a", U"b", U"a:b", U"h", U";p", U"..."};
+  const char32_t* const queries[] = {U"", U"?", U"?q", U"?qq"};
+  const char32_t* const fragments[] = {U"", U"#", U"#f"};
+  std::uint32_t seed = 11;
+  auto next = [&](std::size_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 16) % n;
+  };
+  auto randomUri = [&](std::optional<N::URIAuth> authority) {
+    std::u32string path;
+    for (std::size_t i = 0, n = 1 + next(5); i < n; ++i) path += U"/" + std::u32string(segments[next(std::size(segments))]);
+    return N::URI{U"foo:", std::move(authority), path, queries[next(std::size(queries))],
+                  fragments[next(std::size(fragments))]};
+  };
+  for (int round = 0; round < 20000; ++round) {
+    // with an authority, and without one (paths beginning with "/" still)
+    const std::optional<N::URIAuth> authority =
+        round % 2 ? std::optional<N::URIAuth>(N::URIAuth{U"", U"h", U""}) : std::nullopt;
+    const N::URI target = randomUri(authority), base = randomUri(authority);
+    const N::URI r = N::relativeFrom(target, base);
+    ASSERT_TRUE(N::relativeTo(r, base) == target)
+        << text(target) << " from " << text(base) << " by " << text(r);
   }
 }
 

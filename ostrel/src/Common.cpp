@@ -151,9 +151,11 @@ const DT& dt_b(const DT& d) { return need<DTTesting>(d.node(), "dt_b").dt_b; }
 
 DFA StateGraph::adopt(StateSet d_id, DT d_dt) const {
   std::lock_guard<std::mutex> lock(m_);
-  std::vector<Index> ids(d_id.begin(), d_id.end());
-  states_.push_back(DFAState{std::move(d_id), std::move(d_dt), std::move(ids), {}});
+  states_.push_back(DFAState{std::move(d_id), std::move(d_dt), {}, {}});
   return DFA(&states_.back());
+}
+const std::vector<Index>& detail::buildIds(const DFAState& s) {
+  return s.ids.get([&] { return std::vector<Index>(s.d_id.begin(), s.d_id.end()); });
 }
 std::size_t StateGraph::size() const {
   std::lock_guard<std::mutex> lock(m_);

@@ -2,6 +2,7 @@
 #include <Text/Regex/ZOVI/Package.hpp>
 
 #include "LargeStack.hpp"
+#include "Refusal.hpp"
 
 #include <Data/Array/Base.hpp>
 #include <platform/Error.hpp>
@@ -297,8 +298,8 @@ struct Converter {
   void spend(std::size_t n) {
     spent += static_cast<std::int64_t>(n);
     if (spent > kMaxUpdateEntries)
-      platform::raise("patternToQ: the pattern needs more than " + std::to_string(kMaxUpdateEntries) +
-                      " group resets and empty-match updates (too many copies of capturing groups)");
+      detail::refuse("patternToQ: the pattern needs more than " + std::to_string(kMaxUpdateEntries) +
+                     " group resets and empty-match updates (too many copies of capturing groups)");
   }
   void spendView(const NullView& nv) {
     std::size_t n = 0;

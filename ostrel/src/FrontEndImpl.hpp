@@ -8,6 +8,8 @@
 #include <Text/Regex/ZOVI/TNFA.hpp>
 #include <Text/Regex/ZOVI/ZOVI.hpp>
 #include <Text/Regex/ZOVI/detail/FrontEnd.hpp>
+
+#include "Refusal.hpp"
 #include <platform/Error.hpp>
 #include <platform/Show.hpp>
 
@@ -92,11 +94,43 @@ inline Parsed parseFor(const char* module, std::u32string_view chars) {
   return platform::Right(std::move(p.right()));
 }
 
+/// The Regex of `chars`, or the parse failure naming `module`; a pattern
+/// the compiler refuses raises its Refusal.
 inline platform::Either<std::string, Regex> compileChars(const char* module, std::u32string_view chars,
                                                          const CompOption& c, const ExecOption& e) {
   Parsed p = parseFor(module, chars);
   if (p.isLeft()) return platform::Left(std::move(p.left()));
   return platform::Right(ZOVI::patternToRegex(p.right(), c, e));
+}
+
+/// The RegexMaker methods' compile, by the kind's Maker; a refusal raises.
+template <class S>
+platform::Either<std::string, Regex> compileForMakerRaising(const CompOption& c, const ExecOption& e,
+                                                            Arg<S> pattern) {
+  using K = Kind<S>;
+  if constexpr (K::maker == Maker::Own) {
+    return compileChars(K::module, K::chars(pattern), c, e);
+  } else if constexpr (K::maker == Maker::ViaCharacters) {
+    return compileChars(Kind<std::u32string_view>::module, K::chars(pattern), c, e);
+  } else {
+    Parsed p = parseFor(K::module, K::chars(pattern));
+    if (p.isLeft()) return platform::Left(std::move(p.left()));
+    auto [start, states, tags, groups] = TNFA::patternToNFAUnpacked(c, p.right());
+    auto f = ZOVI::nfaToDFAUnpacked(start, states, tags, groups, c, e);
+    return platform::Right(Regex{std::get<0>(f), std::get<1>(f), std::get<2>(f), std::get<3>(f),
+                                 std::move(std::get<4>(f)), std::move(std::get<5>(f)), std::move(std::get<6>(f)),
+                                 std::get<7>(f), std::get<8>(f), std::get<9>(f)});
+  }
+}
+
+/// `compiling()`, a refusal's text given as the Left.
+template <class Compiling>
+platform::Either<std::string, Regex> refusalAsLeft(Compiling&& compiling) {
+  try {
+    return compiling();
+  } catch (const Refusal& r) {
+    return platform::Left(r.text());
+  }
 }
 
 // ---- cutting texts -----------------------------------------------------------------------
@@ -236,32 +270,19 @@ MatchTextArray<S> textsOf(const MatchArray& m, Cutter& cut, bool edges) {
 
 template <class S>
 platform::Either<std::string, Regex> FrontEnd<S>::compile(const CompOption& c, const ExecOption& e, Arg<S> pattern) {
-  return fe::compileChars(fe::Kind<S>::module, fe::Kind<S>::chars(pattern), c, e);
+  return fe::refusalAsLeft([&] { return fe::compileChars(fe::Kind<S>::module, fe::Kind<S>::chars(pattern), c, e); });
 }
 
 template <class S>
 platform::Either<std::string, Regex> FrontEnd<S>::compileForMaker(const CompOption& c, const ExecOption& e,
                                                                   Arg<S> pattern) {
-  using K = fe::Kind<S>;
-  if constexpr (K::maker == fe::Maker::Own) {
-    return compile(c, e, pattern);
-  } else if constexpr (K::maker == fe::Maker::ViaCharacters) {
-    const std::u32string chars = K::chars(pattern);
-    return FrontEnd<std::u32string_view>::compile(c, e, chars);
-  } else {
-    fe::Parsed p = fe::parseFor(K::module, K::chars(pattern));
-    if (p.isLeft()) return platform::Left(std::move(p.left()));
-    auto [start, states, tags, groups] = TNFA::patternToNFAUnpacked(c, p.right());
-    auto f = ZOVI::nfaToDFAUnpacked(start, states, tags, groups, c, e);
-    return platform::Right(Regex{std::get<0>(f), std::get<1>(f), std::get<2>(f), std::get<3>(f),
-                                 std::move(std::get<4>(f)), std::move(std::get<5>(f)), std::move(std::get<6>(f)),
-                                 std::get<7>(f), std::get<8>(f), std::get<9>(f)});
-  }
+  return fe::refusalAsLeft([&] { return fe::compileForMakerRaising<S>(c, e, pattern); });
 }
 
 template <class S>
 Regex FrontEnd<S>::makeRegexOpts(const CompOption& c, const ExecOption& e, Arg<S> pattern) {
-  auto r = compileForMaker(c, e, pattern);
+  // A refusal passes through as the compiler raised it.
+  auto r = fe::compileForMakerRaising<S>(c, e, pattern);
   if (r.isLeft()) {
     if constexpr (fe::Kind<S>::maker == fe::Maker::Own)
       Common::common_error("Text.Regex.ZOVI.String", "Text.Regex.ZOVI.String died: " + r.left());

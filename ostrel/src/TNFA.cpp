@@ -1,6 +1,7 @@
 #include <Text/Regex/ZOVI/TNFA.hpp>
 
 #include "NfaBudget.hpp"
+#include "Refusal.hpp"
 #include "TaskLists.hpp"
 
 #include <platform/Error.hpp>
@@ -8,8 +9,12 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace Text::Regex::ZOVI::detail {
+
+Refusal::~Refusal() = default;
+void refuse(std::string text) { throw Refusal(std::move(text)); }
 
 namespace {
 thread_local NfaBudget* currentBudget = nullptr;
@@ -22,7 +27,7 @@ void spendNfaWork(std::int64_t n) {
   if (!b) return;
   b->left_ -= n;
   if (b->left_ < 0)
-    platform::raise("patternToRegex: the pattern is too large to compile (its tagged NFA passes " +
+    refuse("patternToRegex: the pattern is too large to compile (its tagged NFA passes " +
                     std::to_string(kMaxNfaWork) + " tag updates; repeat capturing groups fewer times)");
 }
 

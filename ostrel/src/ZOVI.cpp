@@ -13,7 +13,12 @@
 #include <platform/Error.hpp>
 #include <platform/Show.hpp>
 
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace Text::Regex::ZOVI::ZOVI {
 
@@ -168,6 +173,10 @@ class DFAEnv final : public Common::TargetResolver {
   IntArrTrieSet::TrieCore<DFA> core;
 };
 
+namespace {
+DFA manyDFA(const DFAEnv& env, std::span<const IntArrTrieSet::Key> ks);
+}
+
 std::shared_ptr<const DFAEnv> makeDFAEnv(Index start, StateArray states, TagTable tags) {
   auto env = std::make_shared<DFAEnv>(start, std::move(states), std::move(tags));
   const DFAEnv* e = env.get();
@@ -175,6 +184,7 @@ std::shared_ptr<const DFAEnv> makeDFAEnv(Index start, StateArray states, TagTabl
   env->core.emptyValue.emplace(deadDFA());
   env->core.merge = [e](const DFA& a, const DFA& b) { return joinDFA(*e, a, b); };
   env->core.single = [e](Index k) { return singletonDFA(*e, k); };
+  env->core.many = [e](std::span<const IntArrTrieSet::Key> ks) { return manyDFA(*e, ks); };
   env->core.owner = e;
   return env;
 }
@@ -209,9 +219,19 @@ DT convertQT(const DFAEnv& env, Index source, const QT& tree) {
   const Common::QTSimple& s = *Common::asSimple(tree);
   platform::IntMap<Instructions> win;
   if (!s.qt_win.empty()) win = im::singleton(source, compileUpdates(s.qt_win));
-  auto trans = Data::IntMap::CharMap2::charMap(
-      im::map([&](const DestMap& dm) { return convertDestMap(env, source, dm); }, s.qt_trans.un));
-  return Common::Simple_(std::move(win), std::move(trans), convertDestMap(env, source, s.qt_other));
+  // A run of characters with the same moves (a bracket's range) shares one
+  // transition, so that the joins of states meet it once.
+  im::Pairs<Transition> table;
+  std::optional<DestMap> previous;
+  for (const auto& [c, dm] : s.qt_trans.un) {
+    if (previous && *previous == dm)
+      table.emplace_back(c, table.back().second);
+    else
+      table.emplace_back(c, convertDestMap(env, source, dm));
+    previous = dm;
+  }
+  return Common::Simple_(std::move(win), Data::IntMap::CharMap2::charMap(im::fromDistinctAscList(table)),
+                         convertDestMap(env, source, s.qt_other));
 }
 
 DFA singletonDFA(const DFAEnv& env, Index i) {
@@ -228,18 +248,26 @@ Transition joinTransition(const DFAEnv& env, const Transition& t, const Transiti
 
 Data::IntMap::CharMap2::CharMap<Transition> joinCharTables(const DFAEnv& env, const Common::DTSimple& x,
                                                            const Common::DTSimple& y) {
+  // The characters of a range share their transitions: a run of the same
+  // pair is joined once.
+  std::optional<std::pair<std::pair<const Common::TransitionCell*, const Common::TransitionCell*>, Transition>> last;
+  auto joinPair = [&](const Transition& t, const Transition& u) {
+    const auto key = std::make_pair(&t.cell(), &u.cell());
+    if (!last || last->first != key) last.emplace(key, ZOVI::joinTransition(env, t, u));
+    return last->second;
+  };
   im::Pairs<Transition> out;
   auto i = x.dt_trans.un.begin(), ie = x.dt_trans.un.end();
   auto j = y.dt_trans.un.begin(), je = y.dt_trans.un.end();
   while (i != ie || j != je) {
     if (j == je || (i != ie && (*i).first < (*j).first)) {
-      out.emplace_back((*i).first, joinTransition(env, (*i).second, y.dt_other));
+      out.emplace_back((*i).first, joinPair((*i).second, y.dt_other));
       ++i;
     } else if (i == ie || (*j).first < (*i).first) {
-      out.emplace_back((*j).first, joinTransition(env, x.dt_other, (*j).second));
+      out.emplace_back((*j).first, joinPair(x.dt_other, (*j).second));
       ++j;
     } else {
-      out.emplace_back((*i).first, joinTransition(env, (*i).second, (*j).second));
+      out.emplace_back((*i).first, joinPair((*i).second, (*j).second));
       ++i;
       ++j;
     }
@@ -273,6 +301,112 @@ DFA joinDFA(const DFAEnv& env, DFA d1, DFA d2) {
   return env.graph.adopt(platform::intset::union_(Common::d_id(d1), Common::d_id(d2)),
                          joinDT(env, Common::d_dt(d1), Common::d_dt(d2)));
 }
+
+namespace {
+
+/// The transition of several sources at once: the union of their trans_how.
+/// Lists of the same transitions give the same object.
+class TransitionJoin {
+ public:
+  explicit TransitionJoin(const DFAEnv& env) : env_(env) {}
+  Transition operator()(const std::vector<const Transition*>& ts) {
+    std::vector<const Common::TransitionCell*> key;
+    key.reserve(ts.size());
+    for (const Transition* t : ts) key.push_back(&t->cell());
+    if (auto it = made_.find(key); it != made_.end()) return it->second;
+    // Every (destination, sources) of the lists, by destination (sources in
+    // list order, which ascends); the sources of one destination united.
+    std::vector<std::pair<Index, const Sources*>> entries;
+    for (const Transition* t : ts)
+      for (const auto& [dest, sources] : Common::trans_how(*t)) entries.emplace_back(dest, &sources);
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    im::Pairs<Sources> how;
+    for (std::size_t i = 0; i < entries.size();) {
+      Sources sources = *entries[i].second;
+      std::size_t j = i + 1;
+      for (; j < entries.size() && entries[j].first == entries[i].first; ++j) sources = im::union_(sources, *entries[j].second);
+      how.emplace_back(entries[i].first, std::move(sources));
+      i = j;
+    }
+    Transition out(im::fromDistinctAscList(how), &env_);
+    made_.emplace(std::move(key), out);
+    return out;
+  }
+
+ private:
+  const DFAEnv& env_;
+  std::map<std::vector<const Common::TransitionCell*>, Transition> made_;
+};
+
+/// The tree of the union of the trees xs (of disjoint sources), as the
+/// joinDT of each with the next would give: the earliest test of any of
+/// them on top, each tree that tests it giving that branch and every other
+/// tree taken into both; below the tests, one table of every character of
+/// any of them. Each tree is read once per character and each distinct
+/// list of transitions joined once (`join` keeps them), so the cost is
+/// that of the result.
+DT joinAll(TransitionJoin& join, const std::vector<const DT*>& xs) {
+  std::optional<Common::WhichTest> top;
+  for (const DT* x : xs)
+    if (const auto* t = Common::asTesting(*x); t && (!top || t->dt_test < *top)) top = t->dt_test;
+  if (top) {
+    std::vector<const DT*> as, bs;
+    as.reserve(xs.size());
+    bs.reserve(xs.size());
+    Common::EnumSet<DoPa> dopas;
+    for (const DT* x : xs) {
+      const auto* t = Common::asTesting(*x);
+      if (t && t->dt_test == *top) {
+        dopas = Data::IntSet::EnumSet2::union_(dopas, t->dt_dopas);
+        as.push_back(&t->dt_a);
+        bs.push_back(&t->dt_b);
+      } else {
+        as.push_back(x);
+        bs.push_back(x);
+      }
+    }
+    return Common::Testing_(*top, std::move(dopas), joinAll(join, as), joinAll(join, bs));
+  }
+  std::vector<const Common::DTSimple*> ss;
+  ss.reserve(xs.size());
+  for (const DT* x : xs) ss.push_back(Common::asSimple(*x));
+  platform::IntMap<Instructions> win;
+  std::vector<std::int64_t> chars;
+  for (const Common::DTSimple* s : ss) {
+    if (!im::null(s->dt_win)) win = im::union_(win, s->dt_win);
+    for (const auto& [c, t] : s->dt_trans.un) chars.push_back(c);
+  }
+  std::sort(chars.begin(), chars.end());
+  chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
+  std::vector<const Transition*> ts(ss.size());
+  im::Pairs<Transition> table;
+  table.reserve(chars.size());
+  for (const std::int64_t c : chars) {
+    for (std::size_t i = 0; i < ss.size(); ++i) {
+      const Transition* t = im::find(c, ss[i]->dt_trans.un);
+      ts[i] = t ? t : &ss[i]->dt_other;
+    }
+    table.emplace_back(c, join(ts));
+  }
+  for (std::size_t i = 0; i < ss.size(); ++i) ts[i] = &ss[i]->dt_other;
+  Transition other = join(ts);
+  return Common::Simple_(std::move(win), Data::IntMap::CharMap2::charMap(im::fromDistinctAscList(table)),
+                         std::move(other));
+}
+
+/// The state of two or more NFA states (ascending) made at once from their
+/// single states: the state the chain of joinDFA over its prefixes gives,
+/// without building the prefixes.
+DFA manyDFA(const DFAEnv& env, std::span<const IntArrTrieSet::Key> ks) {
+  std::vector<const DT*> trees;
+  trees.reserve(ks.size());
+  for (const IntArrTrieSet::Key k : ks) trees.push_back(&Common::d_dt(env.core.valueAt(env.core.next(env.core.root(), k))));
+  TransitionJoin join(env);  // shared by the branches of the tests
+  return env.graph.adopt(platform::intset::fromDistinctAscList(std::vector<Index>(ks.begin(), ks.end())),
+                         joinAll(join, trees));
+}
+
+}  // namespace
 
 // ---- assembly --------------------------------------------------------------------------
 

@@ -162,6 +162,27 @@ TEST(DFAConstruction, OneObjectPerIndexSetAndTheDeadStateLeadsToItself) {
   EXPECT_EQ(&flatTable(*asSimple(d_dt(f.at({1})))), &ft);
 }
 
+// A state made at once from its single states (its prefixes unbuilt) is
+// the state the chain of joins over its prefixes gives.
+TEST(DFAConstruction, AStateMadeAtOnceIsTheJoinOfItsPrefixes) {
+  const std::vector<std::vector<Index>> lists = {{0, 1, 2, 3, 4, 5, 6, 7}, {3, 4, 7}, {1, 2}, {2, 6}, {0, 3, 5, 7}};
+  for (const auto& list : lists) {
+    Fixture f;  // nothing built: the list shares nothing and is made at once
+    const DFA made = TS::lookupAsc(f.trie, list);
+    DFA chain = Z::singletonDFA(*f.env, list.front());
+    for (std::size_t i = 1; i < list.size(); ++i) chain = Z::joinDFA(*f.env, chain, Z::singletonDFA(*f.env, list[i]));
+    EXPECT_EQ(ids(made), list);
+    EXPECT_EQ(showDT(d_dt(made)), showDT(d_dt(chain)));
+    // a prefix asked for afterwards is the join of its own prefixes
+    std::vector<Index> prefix(list.begin(), list.end() - 1);
+    if (prefix.size() >= 2) {
+      DFA p = Z::singletonDFA(*f.env, prefix.front());
+      for (std::size_t i = 1; i < prefix.size(); ++i) p = Z::joinDFA(*f.env, p, Z::singletonDFA(*f.env, prefix[i]));
+      EXPECT_EQ(showDT(d_dt(TS::lookupAsc(f.trie, prefix))), showDT(d_dt(p)));
+    }
+  }
+}
+
 TEST(DFAConstruction, AnInternalErrorLeavesTheStateUnbuilt) {
   Fixture f;
   const std::string text = kErr + "bestTrans.compareWith.choose sees incomparable (0,SetVal 0,SetPre)";

@@ -10,6 +10,7 @@
 
 #include "Inputs.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -219,7 +220,32 @@ TEST(Operators, VersionIsThePackageVersion) {
   EXPECT_EQ(joined, zv::packageVersion);
 }
 
+// Counted repetitions of groups and of wide brackets reach DFA states of
+// hundreds of NFA states, each new at every input element: each is built in
+// time of its own size (the states of its prefixes were built on the way
+// before, at a cost that grew with the square of its size).
+TEST(StringFrontEnd, LargeStatesOfCountedRepetitionsAreBuiltInTimeOfTheirSize) {
+  const auto spans = [](const std::optional<zv::MatchArray>& m) {
+    std::vector<Span> out;
+    if (m)
+      for (std::int64_t k = 0; k < m->count(); ++k) out.push_back(m->unsafeAt(k));
+    return out;
+  };
+  const std::u32string as(128, U'a');
+  EXPECT_EQ(spans(zs::matchOnce(zs::makeRegex(U"(a{1,16}){1,16}"), as)), (std::vector<Span>{{0, 128}, {112, 16}}));
+  EXPECT_EQ(spans(zs::matchOnce(zs::makeRegex(U"(a{1,8}){1,8}"), std::u32string(70, U'a'))),
+            (std::vector<Span>{{0, 64}, {56, 8}}));
+  const Regex wide = zs::makeRegex(U"[a-z]{1,255}[0-9]{1,255}");
+  std::u32string letters;
+  for (int i = 0; i < 256; ++i) letters += static_cast<char32_t>(U'a' + i % 26);
+  EXPECT_FALSE(zs::matchTest(wide, letters));
+  EXPECT_EQ(spans(zs::matchOnce(wide, letters.substr(0, 200) + U"0123456789")), (std::vector<Span>{{0, 210}}));
+  EXPECT_EQ(spans(zs::matchOnce(wide, U"#" + letters.substr(0, 255) + U"42")), (std::vector<Span>{{1, 257}}));
+}
+
 }  // namespace
+
+// ---- the six front ends together}  // namespace
 
 // ---- the six front ends together ----------------------------------------------------------
 
@@ -377,6 +403,36 @@ TEST(FrontEnds, EveryMemberFailsWithItsTexts) {
   check.operator()<LazyByteString>("Text.Regex.ZOVI.ByteString.Lazy", str);
   check.operator()<PText>("Text.Regex.ZOVI.Text", str);
   check.operator()<LazyText>("Text.Regex.ZOVI.Text.Lazy", str);
+}
+
+// A pattern that parses but passes one of the compiler's limits: compile
+// gives the compiler's text in its Left, the M forms hand it to fail, and
+// makeRegex raises it unchanged. Each refusal costs seconds of work under
+// the sanitizers, so each way of compiling is asked once: compile of the
+// character and lazy text kinds, the M form of a kind compiled through the
+// characters and of the sequence (its own steps), and makeRegex.
+TEST(FrontEnds, EveryMemberGivesACompilerRefusalAsItsFailure) {
+  const std::u32string nested = U"((((a{0,9}){0,9}){0,9}){0,9})";
+  const auto c = zs::compile(defaultCompOpt, defaultExecOpt, nested);
+  ASSERT_TRUE(c.isLeft());
+  const std::string text = c.left();
+  EXPECT_EQ(text.rfind("patternToRegex: the pattern is too large to compile (", 0), 0u) << text;
+  const auto lazy = zv::detail::FrontEnd<LazyText>::compile(defaultCompOpt, defaultExecOpt, kindOf<LazyText>(nested));
+  ASSERT_TRUE(lazy.isLeft());
+  EXPECT_EQ(lazy.left(), text);
+  const auto viaChars = Maker<ByteString>::template makeRegexM<FailF>(kindOf<ByteString>(nested));
+  ASSERT_TRUE(viaChars.isLeft());
+  EXPECT_EQ(viaChars.left(), text);
+  const auto own = Maker<Seq<char32_t>>::template makeRegexOptsM<FailF>(defaultCompOpt, defaultExecOpt,
+                                                                         kindOf<Seq<char32_t>>(nested));
+  ASSERT_TRUE(own.isLeft());
+  EXPECT_EQ(own.left(), text);
+  EXPECT_EQ(suite_test::errorText([&] { zs::makeRegex(nested); }), text);
+
+  // the limit of the conversion to the core pattern
+  const auto resets = zs::compile(defaultCompOpt, defaultExecOpt, U"(ab){0,3000}");
+  ASSERT_TRUE(resets.isLeft());
+  EXPECT_EQ(resets.left().rfind("patternToQ: the pattern needs more than ", 0), 0u) << resets.left();
 }
 
 TEST(FrontEnds, StrictTextCountsCharactersAndCutsViews) {

@@ -7,9 +7,11 @@
 #include <atomic>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +57,43 @@ TEST(TrieSet, MergingGivesPrefixValuesOnceAndTheSameObject) {
   EXPECT_EQ(&lookupAsc(t, {1, 2}), &lookupAsc(t, {1, 2}));
   EXPECT_EQ(c.singles, (std::map<Key, int>{{1, 1}, {2, 1}, {3, 1}}));
   EXPECT_EQ(c.merges, (std::map<std::string, int>{{"12", 1}, {"123", 1}, {"13", 1}}));
+}
+
+// A core with `many`: a list that shares less than half of itself with the
+// list valued before it is made at once, building no prefix; a list that
+// shares more is made by the merges from its valued prefix.
+TEST(TrieSet, ListsThatShareLittleAreMadeAtOnce) {
+  Counted c;
+  std::vector<std::vector<Key>> atOnce;
+  auto core = std::make_shared<TrieCore<std::string>>(1, 9);
+  core->kind = TrieCore<std::string>::Kind::Merge;
+  core->emptyValue.emplace();
+  core->merge = [&c](const std::string& a, const std::string& b) {
+    ++c.merges[a + b];
+    return a + b;
+  };
+  core->single = [](Key k) { return std::to_string(k); };
+  core->many = [&](std::span<const Key> ks) {
+    atOnce.emplace_back(ks.begin(), ks.end());
+    std::string out;
+    for (Key k : ks) out += std::to_string(k);
+    return out;
+  };
+  const TrieSet<std::string> t(core);
+  EXPECT_EQ(lookupAsc(t, {1, 2, 3, 4}), "1234");
+  EXPECT_EQ(atOnce, (std::vector<std::vector<Key>>{{1, 2, 3, 4}}));
+  EXPECT_TRUE(c.merges.empty());
+  // shares [1,2,3] (more than half) but [1,2,3] has no value: merges from [1]
+  EXPECT_EQ(lookupAsc(t, {1, 2, 3, 5}), "1235");
+  EXPECT_EQ(c.merges, (std::map<std::string, int>{{"12", 1}, {"123", 1}, {"1235", 1}}));
+  // shares nothing with [1,2,3,5]
+  EXPECT_EQ(lookupAsc(t, {6, 7, 8}), "678");
+  EXPECT_EQ(atOnce.size(), 2u);
+  // a list whose parent has a value is one merge
+  EXPECT_EQ(lookupAsc(t, {1, 2, 3, 9}), "1239");
+  EXPECT_EQ(c.merges.count("1239"), 1u);
+  EXPECT_EQ(atOnce.size(), 2u);
+  EXPECT_EQ(&lookupAsc(t, {1, 2, 3, 4}), &lookupAsc(t, {1, 2, 3, 4}));
 }
 
 TEST(TrieSet, KeysOutOfRangeOrOrderRaiseTheIndexError) {

@@ -2,7 +2,7 @@
 // clauses, foreign declarations, rule binders, annotation targets, data
 // constructors, family heads, pattern-synonym arguments and directions,
 // functional dependencies and pragmas.
-#include "DataDerive.hpp"
+#include <Language/Haskell/Quillet/Syntax/detail/DataDerive.hpp>
 
 QUILLET_DATA_RECORD_OF(DerivStrategy)
 QUILLET_DATA_RECORD_OF(Foreign)

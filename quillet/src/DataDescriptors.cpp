@@ -1,6 +1,6 @@
 // Descriptors of the recursive syntax types: names, types and binders, and
 // the term, declaration and reified-information group.
-#include "DataDerive.hpp"
+#include <Language/Haskell/Quillet/Syntax/detail/DataDerive.hpp>
 
 QUILLET_DATA_DESCRIPTORS(NameFlavour)
 QUILLET_DATA_DESCRIPTORS(Name)

@@ -1,6 +1,6 @@
 // Reflective instances of byte blobs, literals, fixities, strictness and the
 // pragma, calling-convention and role enumerations.
-#include "DataDerive.hpp"
+#include <Language/Haskell/Quillet/Syntax/detail/DataDerive.hpp>
 
 QUILLET_DATA_INSTANCE(Bytes)
 QUILLET_DATA_INSTANCE(Lit)

@@ -1,6 +1,6 @@
 // Reflective instances of the name components, modules, name spaces and
 // locations.
-#include "DataDerive.hpp"
+#include <Language/Haskell/Quillet/Syntax/detail/DataDerive.hpp>
 
 QUILLET_DATA_INSTANCE(OccName)
 QUILLET_DATA_INSTANCE(ModName)

@@ -1,7 +1,7 @@
 // Reflective instances of names, annotation lookups, types, type-variable
 // binders, family result signatures, type-synonym equations and
 // documentation locations.
-#include "DataDerive.hpp"
+#include <Language/Haskell/Quillet/Syntax/detail/DataDerive.hpp>
 
 #include <Language/Haskell/Quillet/Syntax/DataBinder.hpp>
 

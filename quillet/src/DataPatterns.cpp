@@ -1,6 +1,6 @@
 // Reflective instances of patterns and of the term parts: matches, clauses,
 // bodies, guards, statements and ranges.
-#include "DataDerive.hpp"
+#include <Language/Haskell/Quillet/Syntax/detail/DataDerive.hpp>
 
 QUILLET_DATA_RECORD_OF(Pat)
 QUILLET_DATA_RECORD_OF(Match)

@@ -1,4 +1,4 @@
 // Reflective instance of expressions, the largest of the syntax types.
-#include "DataDerive.hpp"
+#include <Language/Haskell/Quillet/Syntax/detail/DataDerive.hpp>
 
 QUILLET_DATA_RECORD_OF(Exp)

@@ -1,5 +1,5 @@
 // Derived operations of the name, location and annotation-lookup types.
-#include "Engine.hpp"
+#include <Language/Haskell/Quillet/Syntax/detail/Engine.hpp>
 
 #include <Language/Haskell/Quillet/Syntax/Names.hpp>
 

@@ -1,5 +1,5 @@
 // Derived operations of the patterns.
-#include "Engine.hpp"
+#include <Language/Haskell/Quillet/Syntax/detail/Engine.hpp>
 
 #include <Language/Haskell/Quillet/Syntax.hpp>
 

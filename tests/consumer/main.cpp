@@ -35,6 +35,13 @@
 #ifdef HAVE_YARRICK
 #include <Text/PrettyPrint/Boxes.hpp>
 #endif
+#ifdef HAVE_DOVRIN
+#include <Language/Haskell/Quillet/Datatype.hpp>
+#include <Language/Haskell/Quillet/Datatype/Data.hpp>
+#include <Language/Haskell/Quillet/Datatype/Generic.hpp>
+#include <Language/Haskell/Quillet/Datatype/Internal.hpp>
+#include <Language/Haskell/Quillet/Datatype/TyVarBndr.hpp>
+#endif
 #ifdef HAVE_NUVIAL
 #include <Data/UUID/Types.hpp>
 #include <Data/UUID/Types/Internal/Data.hpp>
@@ -278,6 +285,21 @@ int main() {
 #endif
 #ifdef HAVE_PLATFORM_PRINTF
   check(platform::printfString(U"[%-4s]", std::u32string(U"ab")) == U"[ab  ]", "platform_printf");
+#endif
+#ifdef HAVE_DOVRIN
+  {
+    namespace D = Language::Haskell::Quillet::Datatype;
+    namespace S = Language::Haskell::Quillet::Syntax;
+    const S::Name a = S::mkName(U"a"), b = S::mkName(U"b");
+    const S::Type t = S::ForallT{{D::TyVarBndr::plainTVSpecified(a)}, {}, S::AppT{S::VarT{a}, S::VarT{b}}};
+    const S::Type r = D::applySubstitution(platform::ordmap::singleton(b, S::Type(S::VarT{a})), t);
+    const D::DatatypeInfo info{{}, S::mkName(U"T"), {}, {S::SigT{S::VarT{a}, S::StarT{}}}, D::DatatypeVariant::Newtype, {}};
+    check(D::freeVariables(r) == std::vector<S::Name>{a} && D::datatypeType(info) == S::Type(S::AppT{S::ConT{info.datatypeName}, S::VarT{a}}) &&
+              platform::show(D::Lazy) == "Lazy" && platform::read<D::DatatypeVariant>(U"(TypeData)") == D::DatatypeVariant::TypeData &&
+              D::Generic::to<D::FieldStrictness>(D::Generic::from(D::unpackedAnnot)) == D::unpackedAnnot &&
+              platform::data::constrIndex(D::toConstr(D::Lazy)) == 2 && D::TyVarBndr::tvName(D::TyVarBndr::plainTVInferred(a)) == a,
+          "dovrin");
+  }
 #endif
 #ifdef HAVE_LUSKET
   {

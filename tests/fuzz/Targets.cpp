@@ -7,10 +7,13 @@
 #include <Language/Haskell/Quillet/Syntax.hpp>
 #include <Network/URI.hpp>
 #include <Text/Regex/ZOVI/ReadRegex.hpp>
+#include <Text/Regex/ZOVI/String.hpp>
+#include <platform/Binary.hpp>
 #include <platform/Error.hpp>
 #include <platform/Integer.hpp>
 #include <platform/Read.hpp>
 #include <platform/Show.hpp>
+#include <platform/Text.hpp>
 #include <platform/Utf8.hpp>
 
 #include <optional>
@@ -148,6 +151,21 @@ void regexPattern(std::string_view bytes) {
   }
 }
 
+// A pattern before the first newline and an input after it: compiling
+// gives a Regex or a failure text (never raises), and a Regex's whole-match
+// answers agree with each other.
+void regexMatch(std::string_view bytes) {
+  namespace Z = Text::Regex::ZOVI::String;
+  const std::size_t cut = bytes.find('\n');
+  if (cut == std::string_view::npos) return;
+  const std::u32string pattern = platform::fromUtf8(bytes.substr(0, cut));
+  const std::u32string input = platform::fromUtf8(bytes.substr(cut + 1));
+  const auto r = Z::compile(Z::defaultCompOpt, Z::defaultExecOpt, pattern);
+  if (r.isLeft()) return;
+  const bool found = Z::matchOnce(r.right(), input).has_value();
+  if (Z::matchTest(r.right(), input) != found || (Z::matchCount(r.right(), input) > 0) != found) __builtin_trap();
+}
+
 // Every entry point over the bytes and over their decoded code points: the
 // two agree, and an accepted text prints back to itself. The normalisations
 // run on the text as well.
@@ -180,6 +198,58 @@ void uriText(std::string_view bytes) {
   (void)U::normalizePathSegments(text);
 }
 
+// The binary decoder: the first byte picks the type, the rest is the input,
+// whole and one byte a chunk; the two runs agree, and a value read encodes
+// to bytes that read back to it.
+template <class T>
+void decodeAll(std::string_view bytes) {
+  const platform::ByteString in = platform::ByteString::pack(bytes);
+  auto whole = platform::runGetIncremental(platform::get<T>()).pushChunk(in).pushEndOfInput();
+  auto split = platform::runGetIncremental(platform::get<T>());
+  for (std::int64_t i = 0; i < in.length() && split.state() == decltype(split)::State::Partial; ++i)
+    split = split.pushChunk(in.drop(i).take(1));
+  split = split.pushEndOfInput();
+  if (whole.state() != split.state() || whole.consumed() != split.consumed()) __builtin_trap();
+  if (whole.state() == decltype(whole)::State::Fail) {
+    if (whole.message() != split.message()) __builtin_trap();
+    return;
+  }
+  if (!(whole.value() == split.value())) __builtin_trap();
+  if (!(platform::decode<T>(platform::encode(whole.value())) == whole.value())) __builtin_trap();
+}
+
+void binary(std::string_view bytes) {
+  if (bytes.empty()) return;
+  using namespace platform;
+  using Types = std::tuple<std::vector<Unit>, std::vector<std::vector<Unit>>, std::vector<std::int64_t>,
+                           std::vector<std::pair<std::int32_t, std::optional<platform::Text>>>,
+                           std::tuple<std::int8_t, std::optional<bool>>, std::u32string,
+                           std::vector<Either<Integer, std::tuple<Ordering, char32_t>>>,
+                           std::vector<std::tuple<Unit, std::tuple<>>>, std::vector<ByteString>>;
+  const unsigned pick = static_cast<unsigned char>(bytes[0]) % std::tuple_size_v<Types>;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((I == pick ? decodeAll<std::tuple_element_t<I, Types>>(bytes.substr(1)) : void()), ...);
+  }(std::make_index_sequence<std::tuple_size_v<Types>>());
+}
+
+// Two URIs, the target before the first newline and the base after it:
+// the relative reference of a target of the base's scheme and authority,
+// with a path that begins with "/" and holds no dot segments, resolves back
+// to the target.
+void uriRelative(std::string_view bytes) {
+  namespace U = Network::URI;
+  const std::size_t cut = bytes.find('\n');
+  if (cut == std::string_view::npos) return;
+  const std::optional<U::URI> target = U::parseURI(bytes.substr(0, cut)), base = U::parseURI(bytes.substr(cut + 1));
+  if (!target || !base) return;
+  const U::URI r = U::relativeFrom(*target, *base);
+  const U::URI back = U::relativeTo(r, *base);
+  const std::u32string& path = target->uriPath;
+  if (target->uriScheme == base->uriScheme && target->uriAuthority == base->uriAuthority && !path.empty() &&
+      path.front() == U'/' && U::removeDotSegments(path) == path && !(back == *target))
+    __builtin_trap();
+}
+
 }  // namespace
 
 const std::vector<Target>& targets() {
@@ -187,6 +257,7 @@ const std::vector<Target>& targets() {
       {"read_values", &readValues}, {"read_arrays", &readArrays}, {"lex", &lexText},
       {"names", &names},            {"numbers", &numbers},           {"regex_pattern", &regexPattern},
       {"uri", &uriText},
+      {"uri_relative", &uriRelative}, {"regex_match", &regexMatch},   {"binary", &binary},
   };
   return all;
 }

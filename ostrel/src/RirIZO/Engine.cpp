@@ -309,12 +309,11 @@ class CaptureCore {
       const std::vector<FlatHow>& how = flatHow(tr);
       std::vector<std::uint8_t>& out = it->second;
       out.assign(how.size(), 0);
-      for (std::size_t k = 0; k < how.size(); ++k) {
-        if (how[k].source < 0) continue;
-        std::size_t uses = 0;
-        for (const FlatHow& h : how) uses += h.source == how[k].source;
-        out[k] = uses == 1;
-      }
+      // Each source's uses counted once over the list, not once per entry.
+      std::unordered_map<Index, std::size_t> uses;
+      for (const FlatHow& h : how)
+        if (h.source >= 0) ++uses[h.source];
+      for (std::size_t k = 0; k < how.size(); ++k) out[k] = how[k].source >= 0 && uses[how[k].source] == 1;
     }
     return it->second;
   }

@@ -3,6 +3,10 @@
 #include <platform/ShortByteString.hpp>
 #include <platform/Text.hpp>
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
 namespace platform {
 
 namespace {
@@ -35,6 +39,12 @@ Builder putLazyByteString(const LazyByteString& s) { return fromLazyBytes(s); }
 std::string tagOutOfRange(const char* type, std::uint8_t tag) {
   return std::string("get(") + type + "): tag out of range: " + std::to_string(tag);
 }
+
+namespace detail {
+std::string tooManyEmptyElements() {
+  return "get(List): more than " + std::to_string(maxEmptyElements) + " elements that take no input";
+}
+}  // namespace detail
 
 // ---- machine words ----------------------------------------------------------------------
 
@@ -91,9 +101,7 @@ Get<char32_t> Binary<char32_t>::get() {
   });
 }
 
-Builder Binary<std::u32string>::put(const std::u32string& s) {
-  return append(putInt64be(static_cast<std::int64_t>(s.size())), utf8String(s));
-}
+Builder Binary<std::u32string>::put(const std::u32string& s) { return fromBytes(detail::storeDirect(s)); }
 Get<std::u32string> Binary<std::u32string>::get() {
   return fmap([](const std::vector<char32_t>& cs) { return std::u32string(cs.begin(), cs.end()); },
               Binary<std::vector<char32_t>>::get());
@@ -135,14 +143,12 @@ Get<LazyByteString> Binary<LazyByteString>::get() {
   return fmap([](const ByteString& s) { return LazyByteString::fromStrict(s); }, Binary<ByteString>::get());
 }
 
-Builder Binary<ShortByteString>::put(const ShortByteString& s) {
-  return append(putInt64be(s.length()), putByteString(s.toByteString()));
-}
+Builder Binary<ShortByteString>::put(const ShortByteString& s) { return fromBytes(detail::storeDirect(s)); }
 Get<ShortByteString> Binary<ShortByteString>::get() {
   return fmap([](const ByteString& s) { return ShortByteString::fromByteString(s); }, Binary<ByteString>::get());
 }
 
-Builder Binary<Text>::put(const Text& t) { return Binary<ByteString>::put(encodeUtf8(t)); }
+Builder Binary<Text>::put(const Text& t) { return fromBytes(detail::storeDirect(t)); }
 Get<Text> Binary<Text>::get() {
   return bind(Binary<ByteString>::get(), [](const ByteString& s) {
     if (auto t = decodeUtf8Maybe(s)) return pure<GetF>(*t);
@@ -151,3 +157,159 @@ Get<Text> Binary<Text>::get() {
 }
 
 }  // namespace platform
+
+// ---- the direct forms -----------------------------------------------------------------------
+
+namespace platform::detail {
+
+namespace {
+std::uint8_t* storeCount(std::int64_t n, std::uint8_t* p) noexcept { return Direct<std::int64_t>::store(n, p); }
+std::uint8_t* storeBytes(const std::uint8_t* b, std::int64_t n, std::uint8_t* p) noexcept {
+  if (n > 0) std::memcpy(p, b, static_cast<std::size_t>(n));
+  return p + n;
+}
+// A count, then as many bytes (in place, none for a count below 1), made
+// into the value by make(bytes) -> std::optional<T> (nothing: the bytes are
+// not a T, and the read fails with `bad`).
+template <class T, class Make>
+ReadStatus readCounted(ByteCursor& c, std::optional<T>& out, Make make, const char* bad = "") {
+  if (c.left() < 8) return ReadStatus::Short;
+  const std::int64_t n = std::max<std::int64_t>(0, c.count());
+  if (c.left() < n) return ReadStatus::Short;
+  const ByteString b = n > 0 ? c.slice(n) : ByteString();
+  c.p += n;
+  out = make(b);
+  return out ? ReadStatus::Ok : c.fail(bad);
+}
+}  // namespace
+
+std::int64_t Direct<char32_t>::size(const char32_t& c) noexcept {
+  return c <= 0x7F ? 1 : c <= 0x7FF ? 2 : c <= 0xFFFF || c > 0x10FFFF ? 3 : 4;
+}
+std::uint8_t* Direct<char32_t>::store(const char32_t& c, std::uint8_t* p) { return prim::Utf8CharStore{}(c, p); }
+// As the decoder: the lead byte, then all its continuation bytes, then the checks.
+ReadStatus Direct<char32_t>::read(ByteCursor& c, std::optional<char32_t>& out) {
+  if (c.left() < 1) return ReadStatus::Short;
+  const std::uint8_t b0 = *c.p;
+  const int extra = b0 < 0x80 ? 0 : b0 >= 0xC0 && b0 < 0xE0 ? 1 : b0 >= 0xE0 && b0 < 0xF0 ? 2 : b0 >= 0xF0 && b0 < 0xF8 ? 3 : -1;
+  if (extra < 0) {
+    ++c.p;
+    return c.fail("get(Char): invalid UTF-8 byte " + std::to_string(b0));
+  }
+  if (c.left() < 1 + extra) return ReadStatus::Short;
+  const std::uint8_t* q = c.p + 1;
+  c.p += 1 + extra;
+  char32_t v = extra == 0 ? b0 : b0 & (0x3F >> extra);
+  for (int i = 0; i < extra; ++i) {
+    if ((q[i] & 0xC0) != 0x80) return c.fail("get(Char): invalid UTF-8 byte " + std::to_string(q[i]));
+    v = (v << 6) | (q[i] & 0x3F);
+  }
+  if (v > 0x10FFFF) return c.fail("get(Char): code point out of range");
+  out = v;
+  return ReadStatus::Ok;
+}
+
+namespace {
+std::optional<std::int32_t> shortInteger(const Integer& x) {
+  if (auto v = x.toInt64(); v && *v >= INT32_MIN && *v <= INT32_MAX) return static_cast<std::int32_t>(*v);
+  return std::nullopt;
+}
+}  // namespace
+std::int64_t Direct<Integer>::size(const Integer& x) noexcept {
+  if (shortInteger(x)) return 5;
+  return 10 + static_cast<std::int64_t>((x.bitLength() + 7) / 8);
+}
+std::uint8_t* Direct<Integer>::store(const Integer& x, std::uint8_t* p) {
+  if (auto v = shortInteger(x)) {
+    *p = 0;
+    return Direct<std::int32_t>::store(*v, p + 1);
+  }
+  const std::vector<std::uint8_t> mag = x.magnitudeBytes();
+  p[0] = 1;
+  p[1] = x.signum() > 0 ? 0x01 : 0xFF;
+  p = storeCount(static_cast<std::int64_t>(mag.size()), p + 2);
+  return storeBytes(mag.data(), static_cast<std::int64_t>(mag.size()), p);
+}
+ReadStatus Direct<Integer>::read(ByteCursor& c, std::optional<Integer>& out) {
+  if (c.left() < 1) return ReadStatus::Short;
+  if (*c.p == 0) {
+    if (c.left() < 5) return ReadStatus::Short;
+    out = Integer(static_cast<std::int64_t>(Direct<std::int32_t>::load(c.p + 1)));
+    c.p += 5;
+    return ReadStatus::Ok;
+  }
+  if (c.left() < 10) return ReadStatus::Short;
+  const bool negative = c.p[1] != 0x01;
+  c.p += 2;
+  const std::int64_t n = std::max<std::int64_t>(0, c.count());
+  if (c.left() < n) return ReadStatus::Short;
+  out = Integer::fromMagnitudeBytes(c.p, static_cast<std::size_t>(n), negative);
+  c.p += n;
+  return ReadStatus::Ok;
+}
+
+std::int64_t Direct<std::u32string>::size(const std::u32string& s) noexcept {
+  std::int64_t n = 8;
+  for (char32_t ch : s) n += Direct<char32_t>::size(ch);
+  return n;
+}
+std::uint8_t* Direct<std::u32string>::store(const std::u32string& s, std::uint8_t* p) {
+  p = storeCount(static_cast<std::int64_t>(s.size()), p);
+  for (char32_t ch : s) p = prim::Utf8CharStore{}(ch, p);
+  return p;
+}
+ReadStatus Direct<std::u32string>::read(ByteCursor& c, std::optional<std::u32string>& out) {
+  if (c.left() < 8) return ReadStatus::Short;
+  const std::int64_t n = c.count();
+  std::u32string s;
+  if (n > 0) s.reserve(static_cast<std::size_t>(std::min(n, c.left())));
+  for (std::int64_t i = 0; i < n; ++i) {
+    std::optional<char32_t> ch;
+    const ReadStatus st = Direct<char32_t>::read(c, ch);
+    if (st != ReadStatus::Ok) return st;
+    s.push_back(*ch);
+  }
+  out = std::move(s);
+  return ReadStatus::Ok;
+}
+
+std::int64_t Direct<ByteString>::size(const ByteString& s) noexcept { return 8 + s.length(); }
+std::uint8_t* Direct<ByteString>::store(const ByteString& s, std::uint8_t* p) {
+  return storeBytes(s.data(), s.length(), storeCount(s.length(), p));
+}
+ReadStatus Direct<ByteString>::read(ByteCursor& c, std::optional<ByteString>& out) {
+  return readCounted(c, out, [](const ByteString& b) { return std::optional<ByteString>(b); });
+}
+
+std::int64_t Direct<LazyByteString>::size(const LazyByteString& s) noexcept { return 8 + s.length(); }
+std::uint8_t* Direct<LazyByteString>::store(const LazyByteString& s, std::uint8_t* p) {
+  p = storeCount(s.length(), p);
+  LazyByteString rest = s;
+  while (auto u = rest.unconsChunk()) {
+    p = storeBytes(u->first.data(), u->first.length(), p);
+    LazyByteString next = std::move(u->second);
+    rest = std::move(next);
+  }
+  return p;
+}
+ReadStatus Direct<LazyByteString>::read(ByteCursor& c, std::optional<LazyByteString>& out) {
+  return readCounted(c, out, [](const ByteString& b) { return std::optional(LazyByteString::fromStrict(b)); });
+}
+
+std::int64_t Direct<ShortByteString>::size(const ShortByteString& s) noexcept { return 8 + s.length(); }
+std::uint8_t* Direct<ShortByteString>::store(const ShortByteString& s, std::uint8_t* p) {
+  return storeBytes(s.data(), s.length(), storeCount(s.length(), p));
+}
+ReadStatus Direct<ShortByteString>::read(ByteCursor& c, std::optional<ShortByteString>& out) {
+  return readCounted(c, out, [](const ByteString& b) { return std::optional(ShortByteString::fromByteString(b)); });
+}
+
+std::int64_t Direct<Text>::size(const Text& t) noexcept { return 8 + t.codeUnits(); }
+std::uint8_t* Direct<Text>::store(const Text& t, std::uint8_t* p) {
+  return storeBytes(t.data(), t.codeUnits(), storeCount(t.codeUnits(), p));
+}
+ReadStatus Direct<Text>::read(ByteCursor& c, std::optional<Text>& out) {
+  return readCounted(c, out, [](const ByteString& b) { return decodeUtf8Maybe(b); }, "get(Text): invalid UTF-8");
+}
+
+}  // namespace platform::detail

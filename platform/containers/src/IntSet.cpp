@@ -83,7 +83,12 @@ IntSet fromList(const std::vector<Key>& ks) {
   return IntSet(std::move(m));
 }
 IntSet fromAscList(const std::vector<Key>& ks) { return fromList(ks); }
-IntSet fromDistinctAscList(const std::vector<Key>& ks) { return fromList(ks); }
+IntSet fromDistinctAscList(const std::vector<Key>& ks) {
+  intmap::Pairs<Unit> ps;
+  ps.reserve(ks.size());
+  for (Key k : ks) ps.emplace_back(k, Unit{});
+  return IntSet(intmap::fromDistinctAscList(ps));
+}
 
 std::optional<Key> lookupMin(const IntSet& s) noexcept {
   if (s.empty()) return std::nullopt;

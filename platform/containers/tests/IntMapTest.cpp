@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace int_map_test {
 
@@ -360,6 +361,34 @@ TEST(IntMap, UpdatesKeepTheOldVersionAndShare) {
   const IntMap<int> m5 = intmap::insert(5, 0, m);
   auto* b2 = &detail::trie::asBin(*m5.root());
   EXPECT_EQ(b1->kid[0], b2->kid[0]);
+}
+
+// The linear build of ascending keys gives the tree the inserts give, for
+// keys of both signs and the extremes; a union shares a tip the other side
+// lacks rather than copying it.
+TEST(IntMap, AscendingBuildsAndUnionsShareWhatTheyCan) {
+  std::mt19937_64 gen(5);
+  for (int round = 0; round < 200; ++round) {
+    std::map<std::int64_t, int> want;
+    const int n = round % 40;
+    for (int i = 0; i < n; ++i) want[static_cast<std::int64_t>(gen()) >> (gen() % 64)] = i;
+    if (round % 7 == 0) want[std::numeric_limits<std::int64_t>::min()] = -1;
+    if (round % 5 == 0) want[std::numeric_limits<std::int64_t>::max()] = -2;
+    intmap::Pairs<int> ps(want.begin(), want.end());
+    const IntMap<int> built = intmap::fromDistinctAscList(ps);
+    ASSERT_EQ(intmap::showTree(built), intmap::showTree(intmap::fromList(ps)));
+    std::vector<std::int64_t> ks;
+    for (const auto& [k, v] : want) ks.push_back(k);
+    ASSERT_EQ(intset::showTree(intset::fromDistinctAscList(ks)), intset::showTree(intset::fromList(ks)));
+  }
+  // not ascending: built as fromList builds it
+  EXPECT_EQ(intmap::toList(intmap::fromDistinctAscList<int>({{3, 1}, {1, 2}, {3, 4}})),
+            (intmap::Pairs<int>{{1, 2}, {3, 4}}));
+  const IntMap<int> one = intmap::singleton(7, 1);
+  const IntMap<int> many = intmap::fromList<int>({{1, 0}, {9, 0}, {12, 0}});
+  const auto* tip = one.root().get();
+  EXPECT_EQ(intmap::find(7, intmap::union_(many, one)), &detail::trie::asTip(*tip).value);
+  EXPECT_EQ(intmap::find(7, intmap::union_(one, many)), &detail::trie::asTip(*tip).value);
 }
 
 // IntMap and std::map driven through the same random operations.

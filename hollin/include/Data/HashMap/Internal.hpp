@@ -196,7 +196,7 @@ class HashMap {
   const Record& leaf() const noexcept { return *reinterpret_cast<const Record*>(bytes() + leafOffset); }
   /// `Collision`: its records in order of arrival.
   std::span<const Record> records() const noexcept {
-    return {reinterpret_cast<const Record*>(bytes() + recordsOffset), p_->count};
+    return {reinterpret_cast<const Record*>(bytes() + recordsOffset), collisionSize()};
   }
 
   // Node constructors (the children arrays are copied into the node).
@@ -210,16 +210,23 @@ class HashMap {
   friend struct detail::Trie<K, V>;
   friend struct detail::Lookup<K, V>;
   // A node past its header: a branch's bitmap, its inline-leaf map, then its
-  // child handles; a leaf's or a collision's hash word, then its records.
+  // child handles; a leaf's hash word, then its record; a collision's hash
+  // word, its count of records, then the records.
   static constexpr std::size_t bitmapOffset = 8;
   static constexpr std::size_t inlineMapOffset = 12;
   static constexpr std::size_t childrenOffset = 16;
   static constexpr std::size_t hashOffset = 8;
   static constexpr std::size_t leafOffset = detail::roundUp<alignof(Record)>(16);
-  static constexpr std::size_t recordsOffset = detail::roundUp<alignof(Record)>(16);
+  static constexpr std::size_t collisionCountOffset = 16;
+  static constexpr std::size_t recordsOffset = detail::roundUp<alignof(Record)>(24);
   struct Adopt {};
   HashMap(detail::Header* p, Adopt) noexcept : p_(p) {}
   const char* bytes() const noexcept { return reinterpret_cast<const char*>(p_); }
+  /// `Collision`: its count of records (a word of its own, so that any
+  /// number of keys may share a hash).
+  std::size_t collisionSize() const noexcept {
+    return static_cast<std::size_t>(*reinterpret_cast<const std::uint64_t*>(bytes() + collisionCountOffset));
+  }
   const HashMap* childPtr(std::size_t off) const noexcept { return reinterpret_cast<const HashMap*>(bytes() + off); }
   static void release(detail::Header* p) noexcept {
     if (p == &detail::emptyNode) return;

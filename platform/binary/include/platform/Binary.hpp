@@ -19,7 +19,8 @@
 //   every sign byte but 1 as negative;
 // - lists (`putList`), strings and byte strings (strict, lazy, short): an
 //   8-byte big-endian count, then the elements (bytes); texts: their UTF-8
-//   bytes as a byte string; a count below 1 reads as none;
+//   bytes as a byte string; a count below 1 reads as none; a run reads at
+//   most `maxEmptyElements` list elements that take no input (platform/Get.hpp);
 // - `std::optional` and `Either`: a tag byte, 0 (empty, `Left`) or 1 (a
 //   value, `Right`), then the payload; pairs and tuples: the components back
 //   to back.
@@ -44,8 +45,13 @@
 #include <platform/Values.hpp>
 #include <platform_binary/export.hpp>
 
+#include <algorithm>
+#include <bit>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -123,50 +129,472 @@ Either<GetFailure, GetSuccess<T>> decodeOrFail(const LazyByteString& input) {
   return runGetOrFail(get<T>(), input);
 }
 
-namespace detail {
-// The values read so far, the latest first: shared cells, so that a decoder
-// resumed twice from one state never sees the other run's values.
-template <class T>
-struct ReadCell : Node {
-  ReadCell(T v, Ref<const ReadCell> p) : value(std::move(v)), prev(std::move(p)) {}
-  T value;
-  Ref<const ReadCell> prev;
-};
-}  // namespace detail
+/// Fails with "get(<type>): tag out of range: <tag>".
+PLATFORM_BINARY_API std::string tagOutOfRange(const char* type, std::uint8_t tag);
 
-/// Reads `n` values with `g`, in order (none when n < 1), in constant stack.
+// ---- direct forms ---------------------------------------------------------------------
+//
+// The types of this header also have a direct form (`detail::Direct<T>`):
+// their exact size, a store into memory and a read from memory, with no
+// builder or decoder step. Lists use it: a list of such elements is written
+// at once into a block of its exact size, and read in a loop over the
+// current chunk, in place, elements of fixed width with no test per
+// element beyond the load. An element that runs past the end of the chunk
+// is read by its decoder, which waits for the following chunks; the loop
+// then goes on in the next chunk. The bytes written and the values, errors
+// and positions read are those of `put` and `get`.
+
+namespace detail {
+
+enum class ReadStatus : std::uint8_t { Ok, Short, Fail };
+
+/// The current chunk as the direct readers see it: `p` the next byte, `end`
+/// one past the last; the count of elements taken without input; the
+/// error of a failed read. After `Short` (the value runs past `end`) the
+/// caller starts the value again elsewhere; after `Fail`, `p` is where the
+/// decoder would stand when it fails.
+struct ByteCursor {
+  const ByteString* chunk;
+  const std::uint8_t* p;
+  const std::uint8_t* end;
+  std::int64_t emptyElements;
+  std::string error;
+  std::int64_t left() const noexcept { return end - p; }
+  /// `n` bytes at `p`, in place (a slice of the chunk).
+  ByteString slice(std::int64_t n) const { return chunk->drop(p - chunk->data()).take(n); }
+  ReadStatus fail(std::string e) {
+    error = std::move(e);
+    return ReadStatus::Fail;
+  }
+  /// An 8-byte big-endian count (the caller tested the room).
+  std::int64_t count() noexcept;
+};
+
+/// "get(List): more than 1048576 elements that take no input".
+PLATFORM_BINARY_API std::string tooManyEmptyElements();
+
+/// Types without a direct form.
+template <class T, class = void>
+struct Direct {
+  static constexpr bool has = false;
+};
 template <class T>
-Get<std::vector<T>> getMany(std::int64_t n, Get<T> g) {
-  using Cell = detail::ReadCell<T>;
-  using Acc = std::pair<std::int64_t, Ref<const Cell>>;
-  using S = Step<Acc, std::vector<T>>;
-  return Monad<GetF>::loop(
-      [n, g](const Acc& acc) {
-        if (acc.first >= n) {
-          std::vector<T> out(static_cast<std::size_t>(acc.first));
-          std::size_t i = out.size();
-          for (const Cell* c = acc.second.get(); c; c = c->prev.get()) out[--i] = c->value;
-          return pure<GetF>(S(Right(std::move(out))));
-        }
-        return fmap([acc](const T& x) { return S(Left(Acc{acc.first + 1, makeRef<const Cell>(x, acc.second)})); }, g);
-      },
-      Acc{0, {}});
+inline constexpr bool hasDirect = Direct<T>::has;
+
+template <class U>
+constexpr U bigEndian(U v) noexcept {
+  if constexpr (sizeof(U) == 1 || std::endian::native == std::endian::big) {
+    return v;
+  } else if constexpr (sizeof(U) == 2) {
+    return __builtin_bswap16(v);
+  } else if constexpr (sizeof(U) == 4) {
+    return __builtin_bswap32(v);
+  } else {
+    return __builtin_bswap64(v);
+  }
 }
 
-/// `putList` as a count then each element: inherit for the default.
-template <class T>
-struct BinaryDefaults {
-  static Builder putList(const std::vector<T>& xs) {
-    std::vector<Builder> parts;
-    parts.reserve(xs.size() + 1);
-    parts.push_back(putInt64be(static_cast<std::int64_t>(xs.size())));
-    for (const T& x : xs) parts.push_back(Binary<T>::put(x));
-    return Builder::concat(parts);
+// Machine words: `plain` (every byte pattern is a value), so a list of them
+// is read by loads alone.
+template <class W>
+struct WordDirect {
+  using U = std::make_unsigned_t<W>;
+  static constexpr bool has = true, plain = true;
+  static constexpr std::int64_t fixed = sizeof(W), least = sizeof(W);
+  static std::int64_t size(const W&) noexcept { return fixed; }
+  static std::uint8_t* store(const W& x, std::uint8_t* p) noexcept {
+    const U v = bigEndian(static_cast<U>(x));
+    std::memcpy(p, &v, sizeof v);
+    return p + fixed;
+  }
+  static W load(const std::uint8_t* p) noexcept {
+    U v;
+    std::memcpy(&v, p, sizeof v);
+    return static_cast<W>(bigEndian(v));
+  }
+  static ReadStatus read(ByteCursor& c, std::optional<W>& out) noexcept {
+    if (c.left() < fixed) return ReadStatus::Short;
+    out = load(c.p);
+    c.p += fixed;
+    return ReadStatus::Ok;
+  }
+};
+template <> struct Direct<std::uint8_t> : WordDirect<std::uint8_t> {};
+template <> struct Direct<std::uint16_t> : WordDirect<std::uint16_t> {};
+template <> struct Direct<std::uint32_t> : WordDirect<std::uint32_t> {};
+template <> struct Direct<std::uint64_t> : WordDirect<std::uint64_t> {};
+template <> struct Direct<std::int8_t> : WordDirect<std::int8_t> {};
+template <> struct Direct<std::int16_t> : WordDirect<std::int16_t> {};
+template <> struct Direct<std::int32_t> : WordDirect<std::int32_t> {};
+template <> struct Direct<std::int64_t> : WordDirect<std::int64_t> {};
+
+inline std::int64_t ByteCursor::count() noexcept {
+  const std::int64_t n = WordDirect<std::int64_t>::load(p);
+  p += 8;
+  return n;
+}
+
+// A one-byte enumeration of `Count` values.
+template <class T, int Count>
+struct TagDirect {
+  static constexpr bool has = true, plain = false;
+  static constexpr std::int64_t fixed = 1, least = 1;
+  static std::int64_t size(const T&) noexcept { return 1; }
+  static std::uint8_t* store(const T& x, std::uint8_t* p) noexcept {
+    *p = static_cast<std::uint8_t>(x);
+    return p + 1;
+  }
+  static ReadStatus read(ByteCursor& c, std::optional<T>& out, const char* name) {
+    if (c.left() < 1) return ReadStatus::Short;
+    const std::uint8_t b = *c.p++;
+    if (b >= Count) return c.fail(tagOutOfRange(name, b));
+    out = static_cast<T>(b);
+    return ReadStatus::Ok;
+  }
+};
+template <>
+struct Direct<bool> : TagDirect<bool, 2> {
+  static ReadStatus read(ByteCursor& c, std::optional<bool>& out) { return TagDirect::read(c, out, "Bool"); }
+};
+template <>
+struct Direct<Ordering> : TagDirect<Ordering, 3> {
+  static ReadStatus read(ByteCursor& c, std::optional<Ordering>& out) { return TagDirect::read(c, out, "Ordering"); }
+};
+template <>
+struct Direct<Unit> {
+  static constexpr bool has = true, plain = false;
+  static constexpr std::int64_t fixed = 0, least = 0;
+  static std::int64_t size(const Unit&) noexcept { return 0; }
+  static std::uint8_t* store(const Unit&, std::uint8_t* p) noexcept { return p; }
+  static ReadStatus read(ByteCursor&, std::optional<Unit>& out) noexcept {
+    out = unit;
+    return ReadStatus::Ok;
   }
 };
 
-/// Fails with "get(<type>): tag out of range: <tag>".
-PLATFORM_BINARY_API std::string tagOutOfRange(const char* type, std::uint8_t tag);
+// The forms defined in the library.
+#define PLATFORM_BINARY_DIRECT(T, Least)                                     \
+  template <>                                                                \
+  struct PLATFORM_BINARY_API Direct<T> {                                     \
+    static constexpr bool has = true, plain = false;                        \
+    static constexpr std::int64_t fixed = -1, least = Least;                \
+    static std::int64_t size(const T& x) noexcept;                          \
+    static std::uint8_t* store(const T& x, std::uint8_t* p);                \
+    static ReadStatus read(ByteCursor& c, std::optional<T>& out);           \
+  };
+PLATFORM_BINARY_DIRECT(char32_t, 1)
+PLATFORM_BINARY_DIRECT(Integer, 5)
+PLATFORM_BINARY_DIRECT(std::u32string, 8)
+PLATFORM_BINARY_DIRECT(ByteString, 8)
+PLATFORM_BINARY_DIRECT(LazyByteString, 8)
+PLATFORM_BINARY_DIRECT(ShortByteString, 8)
+PLATFORM_BINARY_DIRECT(Text, 8)
+#undef PLATFORM_BINARY_DIRECT
+
+template <class A>
+struct Direct<std::optional<A>, std::enable_if_t<hasDirect<A>>> {
+  using D = Direct<A>;
+  static constexpr bool has = true, plain = false;
+  static constexpr std::int64_t fixed = -1, least = 1;
+  static std::int64_t size(const std::optional<A>& x) noexcept { return x ? 1 + D::size(*x) : 1; }
+  static std::uint8_t* store(const std::optional<A>& x, std::uint8_t* p) {
+    *p = x ? 1 : 0;
+    return x ? D::store(*x, p + 1) : p + 1;
+  }
+  static ReadStatus read(ByteCursor& c, std::optional<std::optional<A>>& out) {
+    if (c.left() < 1) return ReadStatus::Short;
+    const std::uint8_t tag = *c.p++;
+    if (tag == 0) {
+      out.emplace();
+      return ReadStatus::Ok;
+    }
+    if (tag != 1) return c.fail(tagOutOfRange("Maybe", tag));
+    std::optional<A> a;
+    const ReadStatus st = D::read(c, a);
+    if (st == ReadStatus::Ok) out.emplace(std::move(*a));
+    return st;
+  }
+};
+
+template <class L, class R>
+struct Direct<Either<L, R>, std::enable_if_t<hasDirect<L> && hasDirect<R>>> {
+  using E = Either<L, R>;
+  static constexpr bool has = true, plain = false;
+  static constexpr std::int64_t fixed = -1, least = 1 + std::min(Direct<L>::least, Direct<R>::least);
+  static std::int64_t size(const E& x) noexcept {
+    return 1 + (x.isLeft() ? Direct<L>::size(x.left()) : Direct<R>::size(x.right()));
+  }
+  static std::uint8_t* store(const E& x, std::uint8_t* p) {
+    *p = x.isLeft() ? 0 : 1;
+    return x.isLeft() ? Direct<L>::store(x.left(), p + 1) : Direct<R>::store(x.right(), p + 1);
+  }
+  static ReadStatus read(ByteCursor& c, std::optional<E>& out) {
+    if (c.left() < 1) return ReadStatus::Short;
+    const std::uint8_t tag = *c.p++;
+    if (tag == 0) return side<L>(c, out, [](L&& l) { return E(Left(std::move(l))); });
+    if (tag == 1) return side<R>(c, out, [](R&& r) { return E(Right(std::move(r))); });
+    return c.fail(tagOutOfRange("Either", tag));
+  }
+
+ private:
+  template <class X, class Make>
+  static ReadStatus side(ByteCursor& c, std::optional<E>& out, Make make) {
+    std::optional<X> x;
+    const ReadStatus st = Direct<X>::read(c, x);
+    if (st == ReadStatus::Ok) out.emplace(make(std::move(*x)));
+    return st;
+  }
+};
+
+// Pairs and tuples: the components back to back; fixed when every one is.
+template <class... As>
+struct ProductDirect {
+  static constexpr bool has = true, plain = false;
+  static constexpr std::int64_t fixed = ((Direct<As>::fixed >= 0) && ...) ? (std::int64_t(0) + ... + Direct<As>::fixed) : -1;
+  static constexpr std::int64_t least = (std::int64_t(0) + ... + Direct<As>::least);
+  template <class P>
+  static std::int64_t size(const P& x) noexcept {
+    return std::apply([](const As&... xs) { return (std::int64_t(0) + ... + Direct<As>::size(xs)); }, x);
+  }
+  template <class P>
+  static std::uint8_t* store(const P& x, std::uint8_t* p) {
+    std::apply([&p](const As&... xs) { ((p = Direct<As>::store(xs, p)), ...); }, x);
+    return p;
+  }
+  template <class P>
+  static ReadStatus read(ByteCursor& c, std::optional<P>& out) {
+    std::tuple<std::optional<As>...> parts;
+    ReadStatus st = ReadStatus::Ok;
+    std::apply([&](auto&... part) { ((st = st == ReadStatus::Ok ? Direct<As>::read(c, part) : st), ...); }, parts);
+    if (st == ReadStatus::Ok) std::apply([&out](auto&... part) { out.emplace(std::move(*part)...); }, parts);
+    return st;
+  }
+};
+template <class A, class B>
+struct Direct<std::pair<A, B>, std::enable_if_t<hasDirect<A> && hasDirect<B>>> : ProductDirect<A, B> {};
+template <class... As>
+struct Direct<std::tuple<As...>, std::enable_if_t<(hasDirect<As> && ...)>> : ProductDirect<As...> {};
+
+/// Reads `remaining` more elements onto `v` from the cursor: all of them
+/// (Ok), or the whole elements the chunk holds (Short, `p` at the start of
+/// the first that runs past its end), or Fail. Reserves for the elements the
+/// chunk's bytes can hold, or twice those already read: never for more than
+/// the input has given.
+template <class A>
+ReadStatus readRun(ByteCursor& c, std::vector<A>& v, std::int64_t remaining) {
+  using D = Direct<A>;
+  if (remaining <= 0) return ReadStatus::Ok;
+  if constexpr (D::fixed == 0) {
+    if (remaining > maxEmptyElements - c.emptyElements) return c.fail(tooManyEmptyElements());
+    c.emptyElements += remaining;
+    std::optional<A> x;
+    D::read(c, x);
+    v.insert(v.end(), static_cast<std::size_t>(remaining), *x);
+    return ReadStatus::Ok;
+  } else {
+    // Room for what this chunk can hold; over several chunks the vector at
+    // least doubles (at most twice the elements already read), so a list
+    // read chunk by chunk is not copied once a chunk.
+    const std::int64_t fit = std::min(remaining, c.left() / D::least);
+    const std::size_t want = v.size() + static_cast<std::size_t>(fit);
+    if (want > v.capacity())
+      v.reserve(std::max(want, std::min(v.size() + static_cast<std::size_t>(remaining), 2 * v.size())));
+    if constexpr (D::plain) {
+      // Sized first, then filled: a loop of loads the compiler can vectorise.
+      const std::size_t old = v.size();
+      v.resize(want);
+      A* out = v.data() + old;
+      const std::uint8_t* p = c.p;
+      for (std::int64_t i = 0; i < fit; ++i) out[i] = D::load(p + i * D::fixed);
+      c.p = p + fit * D::fixed;
+      return fit == remaining ? ReadStatus::Ok : ReadStatus::Short;
+    } else {
+      for (std::int64_t i = 0; i < remaining; ++i) {
+        const std::uint8_t* at = c.p;
+        const std::int64_t empty = c.emptyElements;
+        std::optional<A> x;
+        const ReadStatus st = D::read(c, x);
+        if (st == ReadStatus::Short) {
+          c.p = at;
+          c.emptyElements = empty;
+          return st;
+        }
+        if (st == ReadStatus::Fail) return st;
+        if (D::least == 0 && c.p == at && ++c.emptyElements > maxEmptyElements) return c.fail(tooManyEmptyElements());
+        v.push_back(std::move(*x));
+      }
+      return ReadStatus::Ok;
+    }
+  }
+}
+
+template <class A>
+struct Direct<std::vector<A>, std::enable_if_t<hasDirect<A>>> {
+  using D = Direct<A>;
+  static constexpr bool has = true, plain = false;
+  static constexpr std::int64_t fixed = -1, least = 8;
+  static std::int64_t size(const std::vector<A>& xs) noexcept {
+    if constexpr (D::fixed >= 0) {
+      return 8 + D::fixed * static_cast<std::int64_t>(xs.size());
+    } else {
+      std::int64_t n = 8;
+      for (const A& x : xs) n += D::size(x);
+      return n;
+    }
+  }
+  static std::uint8_t* store(const std::vector<A>& xs, std::uint8_t* p) {
+    p = Direct<std::int64_t>::store(static_cast<std::int64_t>(xs.size()), p);
+    for (const A& x : xs) p = D::store(x, p);
+    return p;
+  }
+  static ReadStatus read(ByteCursor& c, std::optional<std::vector<A>>& out) {
+    if (c.left() < 8) return ReadStatus::Short;
+    const std::int64_t n = c.count();
+    std::vector<A> v;
+    const ReadStatus st = readRun(c, v, n);
+    if (st == ReadStatus::Ok) out.emplace(std::move(v));
+    return st;
+  }
+};
+
+/// `x`'s bytes, written at once into a block of their exact size.
+template <class T>
+ByteString storeDirect(const T& x) {
+  return ByteString::create(Direct<T>::size(x), [&x](std::uint8_t* p) { Direct<T>::store(x, p); });
+}
+
+// ---- reading a list over chunks ------------------------------------------------------------
+
+// Reads n elements into one vector. Elements with a direct form are read in
+// place from each chunk; the element that runs past a chunk's end, and
+// every element of a type without a direct form (or of a given decoder),
+// is read by its decoder.
+//
+// A waiting decoder may be fed twice, each run going on from the same
+// state, so the elements read before a wait must stay as they were: each
+// stretch of elements is a segment, and a run that resumes after a wait
+// starts a segment of its own over the earlier ones, which no run changes
+// again. An element decoder that finishes without waiting hands its value
+// back while `inRun` is set, and the run goes on in the same segment; so
+// does a run whose waiting states are fed once (`GetInput::fedOnce`). The
+// segments are joined once at the end (none to join when the list came in
+// one stretch).
+template <class A, bool UseDirect>
+struct ListReader {
+  using Out = std::vector<A>;
+  using Kont = typename Get<Out>::Kont;
+  struct Segment {
+    std::vector<A> v;
+    mutable std::shared_ptr<const Segment> prev;  // the earlier elements, never changed again
+    std::int64_t base = 0;                        // how many they are
+    bool inRun = false;
+    Segment() = default;
+    Segment(const Segment&) = delete;
+    Segment& operator=(const Segment&) = delete;
+    // The chain is freed in a loop: input in many small chunks makes it long.
+    ~Segment() {
+      std::shared_ptr<const Segment> p = std::move(prev);
+      while (p && p.use_count() == 1) {
+        std::shared_ptr<const Segment> next = std::move(p->prev);
+        p = std::move(next);
+      }
+    }
+  };
+  struct Job {
+    std::int64_t n;
+    Get<A> g;
+    Kont k;
+  };
+  // Element decoders that finish without waiting nest this many runs
+  // before the run bounces to the driver.
+  static constexpr int maxNesting = 32;
+
+  static GetResult start(GetInput in, std::int64_t n, Get<A> g, const Kont& k) {
+    if (n < 1) return k(std::move(in), Out());
+    return go(std::move(in), std::make_shared<const Job>(Job{n, std::move(g), k}), std::make_shared<Segment>(), 0);
+  }
+
+  static GetResult go(GetInput in, std::shared_ptr<const Job> job, std::shared_ptr<Segment> seg, int depth) {
+    for (;;) {
+      const std::int64_t remaining = job->n - seg->base - static_cast<std::int64_t>(seg->v.size());
+      if (remaining == 0) return job->k(std::move(in), join(*seg));
+      if constexpr (UseDirect) {
+        const std::uint8_t* start = in.chunk.data();
+        ByteCursor c{&in.chunk, start, start + in.chunk.length(), in.emptyElements, {}};
+        const ReadStatus st = readRun(c, seg->v, remaining);
+        const std::int64_t used = c.p - start;
+        if (used > 0) {
+          in.chunk = in.chunk.drop(used);
+          in.consumed += used;
+        }
+        in.emptyElements = c.emptyElements;
+        if (st == ReadStatus::Fail) return GetResult::failure(std::move(in), std::move(c.error));
+        if (st == ReadStatus::Ok) continue;
+      }
+      break;
+    }
+    const std::int64_t before = in.consumed;
+    const std::size_t have = seg->v.size();
+    seg->inRun = true;
+    GetResult r = job->g.run(std::move(in), [job, seg, have, before, depth](GetInput i, A x) -> GetResult {
+      std::shared_ptr<Segment> cur = seg;
+      if (seg->inRun || i.fedOnce) {
+        seg->inRun = false;
+      } else {
+        cur = std::make_shared<Segment>();
+        cur->prev = seg;
+        cur->base = seg->base + static_cast<std::int64_t>(have);
+      }
+      if (i.consumed == before && ++i.emptyElements > maxEmptyElements)
+        return GetResult::failure(std::move(i), tooManyEmptyElements());
+      cur->v.push_back(std::move(x));
+      if (depth < maxNesting) return go(std::move(i), job, std::move(cur), depth + 1);
+      return GetResult::bounceTo([i = std::move(i), job, cur = std::move(cur)]() { return go(i, job, cur, 0); });
+    });
+    seg->inRun = false;
+    return r;
+  }
+
+  static Out join(Segment& last) {
+    if (!last.prev) return std::move(last.v);
+    std::vector<const Segment*> chain;
+    for (const Segment* s = last.prev.get(); s; s = s->prev.get()) chain.push_back(s);
+    Out out;
+    out.reserve(static_cast<std::size_t>(last.base) + last.v.size());
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) out.insert(out.end(), (*it)->v.begin(), (*it)->v.end());
+    out.insert(out.end(), std::make_move_iterator(last.v.begin()), std::make_move_iterator(last.v.end()));
+    return out;
+  }
+};
+
+// Each element by its own builder, one step after another.
+template <class T>
+Builder putEach(const std::vector<T>& xs);
+
+}  // namespace detail
+
+/// Reads `n` values with `g`, in order (none when n < 1), in constant stack.
+/// Elements that read no input count towards `maxEmptyElements`.
+template <class T>
+Get<std::vector<T>> getMany(std::int64_t n, Get<T> g) {
+  return Get<std::vector<T>>([n, g = std::move(g)](GetInput in, const typename Get<std::vector<T>>::Kont& k) {
+    return detail::ListReader<T, false>::start(std::move(in), n, g, k);
+  });
+}
+
+/// `putList` as a count then each element: inherit for the default. Lists
+/// of the types of this header are written at once into a block of their
+/// exact size.
+template <class T>
+struct BinaryDefaults {
+  static Builder putList(const std::vector<T>& xs) {
+    if constexpr (detail::hasDirect<T>) {
+      return fromBytes(detail::storeDirect(xs));
+    } else {
+      return detail::putEach(xs);
+    }
+  }
+};
 
 // ---- instances ----------------------------------------------------------------------------
 
@@ -201,9 +629,32 @@ template <class A>
 struct Binary<std::vector<A>> : BinaryDefaults<std::vector<A>> {
   static Builder put(const std::vector<A>& xs) { return Binary<A>::putList(xs); }
   static Get<std::vector<A>> get() {
-    return bind(getInt64be(), [](std::int64_t n) { return getMany(n, Binary<A>::get()); });
+    return platform::bind(getInt64be(), [](std::int64_t n) {
+      return Get<std::vector<A>>([n](GetInput in, const typename Get<std::vector<A>>::Kont& k) {
+        return detail::ListReader<A, detail::hasDirect<A>>::start(std::move(in), n, Binary<A>::get(), k);
+      });
+    });
   }
 };
+
+namespace detail {
+template <class T>
+Builder putEach(const std::vector<T>& xs) {
+  struct Loop {
+    std::shared_ptr<const std::vector<T>> xs;
+    std::size_t i;
+    BuildStep k;
+    BuildSignal operator()(BufferRange r, const detail::StepNode*) const {
+      if (i == xs->size()) return k(r);
+      return Binary<T>::put((*xs)[i]).run(makeStep(Loop{xs, i + 1, k}))(r);
+    }
+  };
+  auto shared = std::make_shared<const std::vector<T>>(xs);
+  return append(putInt64be(static_cast<std::int64_t>(xs.size())), Builder::fromTransformer([shared](BuildStep k) {
+                  return makeStep(Loop{shared, 0, std::move(k)});
+                }));
+}
+}  // namespace detail
 
 template <class A>
   requires IsBinary<A>
@@ -260,7 +711,10 @@ struct Binary<std::tuple<As...>> : BinaryDefaults<std::tuple<As...>> {
       return pure<GetF>(std::tuple<As...>(std::move(done)));
     } else {
       using X = std::tuple_element_t<I, std::tuple<As...>>;
-      return bind(Binary<X>::get(), [done](const X& x) { return getFrom<I + 1>(std::tuple_cat(done, std::tuple<X>(x))); });
+      // Qualified: the components' types bring namespace std into the lookup,
+      // whose std::bind would otherwise be a candidate.
+      return platform::bind(Binary<X>::get(),
+                            [done](const X& x) { return getFrom<I + 1>(std::tuple_cat(done, std::tuple<X>(x))); });
     }
   }
 };

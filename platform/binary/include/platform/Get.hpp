@@ -38,12 +38,25 @@
 namespace platform {
 
 /// The decoder's position: the current chunk's unread bytes, the count of
-/// bytes consumed so far, and whether more input may still arrive.
+/// bytes consumed so far, whether more input may still arrive, how many
+/// list elements that took no input the run has read (see
+/// `maxEmptyElements`), and whether each waiting state of the run is fed
+/// at most once (runGetOrFail's runs, whose decoders nobody else sees), so
+/// that readers may go on in place after a wait.
 struct GetInput {
   ByteString chunk;
   std::int64_t consumed = 0;
   bool more = false;
+  std::int64_t emptyElements = 0;
+  bool fedOnce = false;
 };
+
+/// A run reads at most this many list elements that take no input (`Unit`,
+/// a tuple of units, or an element of a user type that read nothing), over
+/// all its lists: such elements cost memory but no bytes, so without a
+/// bound eight bytes of count could ask for any amount of memory. One more
+/// fails with "get(List): more than 1048576 elements that take no input".
+inline constexpr std::int64_t maxEmptyElements = std::int64_t(1) << 20;
 
 /// One step of a run, with its result type erased: done (the rest of the
 /// input and the value), failed, waiting for input, or a bounce that the
@@ -95,7 +108,9 @@ PLATFORM_BINARY_API GetResult readBytes(GetInput in, std::int64_t n,
 template <class A>
 class Get {
  public:
-  using Kont = std::function<GetResult(GetInput, const A&)>;
+  /// The continuation takes the value by value, so that a reader that made
+  /// it can move it on.
+  using Kont = std::function<GetResult(GetInput, A)>;
   using Run = std::function<GetResult(GetInput, const Kont&)>;
   explicit Get(Run run) : run_(std::make_shared<const Run>(std::move(run))) {}
   /// Runs the decoder from `in`, handing its value and position to `k`.
@@ -163,9 +178,9 @@ struct Monad<GetF> : MonadDefaults<GetF> {
       typename Get<B>::Kont k;
       static GetResult go(std::shared_ptr<const Looper> self, GetInput in, A a) {
         return GetResult::bounceTo([self = std::move(self), in = std::move(in), a = std::move(a)]() {
-          return self->step(a).run(in, [self](GetInput i, const Step<A, B>& r) {
-            if (r.isRight()) return self->k(std::move(i), r.right());
-            return go(self, std::move(i), r.left());
+          return self->step(a).run(in, [self](GetInput i, Step<A, B> r) {
+            if (r.isRight()) return self->k(std::move(i), std::move(r.right()));
+            return go(self, std::move(i), std::move(r.left()));
           });
         });
       }
@@ -215,6 +230,13 @@ class Decoder {
   }
   /// Done: the value.
   const A& value() const { return *static_cast<const A*>(r_->value.get()); }
+  /// Done: the value, taken from a decoder that is given up; moved out when
+  /// no copy of this decoder shares it, else copied.
+  A takeValue() && {
+    if (r_.use_count() == 1 && r_->value.use_count() == 1)
+      return std::move(*static_cast<A*>(const_cast<void*>(r_->value.get())));
+    return value();
+  }
   /// Fail: the message.
   const std::string& message() const noexcept { return r_->message; }
   /// Done or Fail: the input not consumed (of the chunks given so far).
@@ -241,12 +263,22 @@ class Decoder {
   std::shared_ptr<const GetResult> r_;
 };
 
+namespace detail {
 template <class A>
-Decoder<A> runGetIncremental(const Get<A>& g) {
+Decoder<A> startDecoder(const Get<A>& g, bool fedOnce) {
   GetInput start;
   start.more = true;
+  start.fedOnce = fedOnce;
+  // The value is made as a non-const object: a run that holds the only
+  // reference to it may move it out (runGetOrFail).
   return Decoder<A>(
-      g.run(std::move(start), [](GetInput in, const A& a) { return GetResult::done(std::move(in), std::make_shared<const A>(a)); }));
+      g.run(std::move(start), [](GetInput in, A a) { return GetResult::done(std::move(in), std::make_shared<A>(std::move(a))); }));
+}
+}  // namespace detail
+
+template <class A>
+Decoder<A> runGetIncremental(const Get<A>& g) {
+  return detail::startDecoder(g, false);
 }
 
 /// A failed run: the unconsumed input, the bytes consumed, the message.
@@ -266,7 +298,7 @@ struct GetSuccess {
 /// Runs `g` over the chunks of `input`, then the end of input.
 template <class A>
 Either<GetFailure, GetSuccess<A>> runGetOrFail(const Get<A>& g, const LazyByteString& input) {
-  Decoder<A> d = runGetIncremental(g);
+  Decoder<A> d = detail::startDecoder(g, true);  // each waiting decoder below is fed once
   LazyByteString rest = input;
   while (d.state() == Decoder<A>::State::Partial) {
     auto u = rest.unconsChunk();
@@ -279,7 +311,7 @@ Either<GetFailure, GetSuccess<A>> runGetOrFail(const Get<A>& g, const LazyByteSt
   }
   LazyByteString unread = LazyByteString::chunk(d.remaining(), rest);
   if (d.state() == Decoder<A>::State::Fail) return Left(GetFailure{unread, d.consumed(), d.message()});
-  return Right(GetSuccess<A>{unread, d.consumed(), d.value()});
+  return Right(GetSuccess<A>{unread, d.consumed(), std::move(d).takeValue()});
 }
 
 /// The value `g` reads from `input`; a failure throws platform::Error with its message.
@@ -287,7 +319,7 @@ template <class A>
 A runGet(const Get<A>& g, const LazyByteString& input) {
   auto r = runGetOrFail(g, input);
   if (r.isLeft()) raise(r.left().message);
-  return r.right().value;
+  return std::move(r.right().value);
 }
 
 }  // namespace platform

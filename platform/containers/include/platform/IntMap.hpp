@@ -514,9 +514,16 @@ template <class F, class V>
 IntMap<V> fromAscListWithKey(F&& f, const Pairs<V>& ps) {
   return fromListWithKey(f, ps);
 }
+/// Strictly ascending keys are built in linear time; any other order as
+/// fromList builds it.
 template <class V>
 IntMap<V> fromDistinctAscList(const Pairs<V>& ps) {
-  return fromList(ps);
+  for (std::size_t i = 1; i < ps.size(); ++i)
+    if (!(ps[i - 1].first < ps[i].first)) return fromList(ps);
+  std::vector<typename IntMap<V>::Tree> tips;
+  tips.reserve(ps.size());
+  for (const auto& [k, v] : ps) tips.push_back(tr::tip<V>(tr::toWord(k), v));
+  return IntMap<V>(tr::fromAscendingTips<V>(tips));
 }
 
 // ---- filters and partitions ------------------------------------------------------

@@ -491,12 +491,21 @@ struct LineStartNodes {
 struct DFAState {
   StateSet d_id;
   DT d_dt;
-  std::vector<Index> ids = {};  // d_id ascending, as the matchers walk it
+  // d_id ascending, as the matchers walk it; made on first need (the states
+  // a join builds on the way to another are never walked).
+  detail::OnceBox<std::vector<Index>> ids = {};
   detail::OnceBox<LineStartNodes> lineStarts = {};  // made by the matchers on first need
 };
 inline const StateSet& d_id(DFA d) noexcept { return d.state()->d_id; }
+namespace detail {
+OSTREL_API const std::vector<Index>& buildIds(const DFAState& s);
+}
 /// d_id as an ascending array (the walks read it at every match).
-inline const std::vector<Index>& d_ids(DFA d) noexcept { return d.state()->ids; }
+inline const std::vector<Index>& d_ids(DFA d) {
+  if (const std::vector<Index>* v = d.state()->ids.peek()) [[likely]]
+    return *v;
+  return detail::buildIds(*d.state());
+}
 inline const DT& d_dt(DFA d) noexcept { return d.state()->d_dt; }
 
 /// Owns DFA states; states keep their addresses for the graph's lifetime.

@@ -10,7 +10,8 @@
 //   - `fromSinglesMerge(empty, merge, bounds, single)`: the value of
 //     [k1..kn] is merge(value of [k1..kn-1], single(kn)); every prefix's
 //     value is itself kept, and the prefixes are computed shortest first, in
-//     a loop (no recursion per element).
+//     a loop (no recursion per element). A core may also carry `many`, which
+//     makes a list whose prefix has no value at once from the whole list.
 //   - `fromSinglesSum(combine, bounds, single)`: combine(single(k1), ...,
 //     single(kn)); nothing shared between lists but each list's own value.
 //   - `lookupAsc(trie, keys)`: one child step per key; a key outside the
@@ -45,6 +46,7 @@
 #include <platform/Error.hpp>
 #include <platform/Ix.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -119,6 +121,14 @@ class TrieCore {
   std::function<V(const V&, const V&)> merge;          // Kind::Merge
   std::function<V(Key)> single;                        // Kind::Merge
   std::optional<V> emptyValue;                         // Kind::Merge
+  /// Kind::Merge, optional: the value of a list of two or more keys made
+  /// from the whole list at once, in place of the merges of its prefixes
+  /// that have no value yet; it must give what those merges would. Lists
+  /// that share prefixes are cheaper by the merges, lists that share little
+  /// by `many`, which builds no prefix: `many` serves a list of two or more
+  /// unvalued prefixes that shares less than half of itself with the list
+  /// valued before it.
+  std::function<V(std::span<const Key>)> many;
   Kind kind = Kind::Bounds;
   const void* owner = nullptr;  // what the value functions belong to, if anything
 
@@ -182,7 +192,8 @@ class TrieCore {
   }
 
   // Called with the lock held. The path from the root is walked down from
-  // the longest prefix that has a value, one merge per step.
+  // the longest prefix that has a value, one merge per step, or the list is
+  // made at once by `many` (see there).
   const V& mergedValue(const Node& n) const {
     if (n.isRoot()) return publish(n, *emptyValue);
     std::vector<const Node*> path;  // n first, then shorter prefixes without a value
@@ -190,6 +201,14 @@ class TrieCore {
     while (!p->isRoot() && !p->value.load(std::memory_order_relaxed)) {
       path.push_back(p);
       p = p->parent;
+    }
+    if (many && path.size() >= 2) {
+      std::vector<Key> ks = listOf(n);
+      const std::size_t common = static_cast<std::size_t>(
+          std::mismatch(ks.begin(), ks.end(), previous_.begin(), previous_.end()).first - ks.begin());
+      const bool atOnce = 2 * common < ks.size();
+      previous_ = std::move(ks);
+      if (atOnce) return publish(n, many(previous_));
     }
     for (auto it = path.rbegin(); it != path.rend(); ++it) {
       const Node& q = **it;
@@ -236,6 +255,7 @@ class TrieCore {
   Key start_, stop_;
   Node root_;
   mutable std::recursive_mutex m_;
+  mutable std::vector<Key> previous_;  // under the lock: the last list valued with `many` at hand
 };
 
 /// A view of one node of a trie, valid while the trie lives.

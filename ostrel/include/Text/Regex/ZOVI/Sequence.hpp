@@ -14,7 +14,9 @@
 // parser's message in its Left; `makeRegexM` and `makeRegexOptsM` hand that same text
 // to the caller's `fail` (any MonadFail tag M); `makeRegex` and
 // `makeRegexOpts` raise platform::Error "makeRegexOpts failed"; `matchM`
-// fails with "regex failed to match".
+// fails with "regex failed to match". A pattern past one of the compiler's
+// size limits: `compile` gives the compiler's text in its Left, the M forms
+// hand it to `fail`, and `makeRegex` and `makeRegexOpts` raise it.
 // makeRegex and its kin compile through the tagged NFA and the DFA built
 // from it, to the same Regex as compile.
 //

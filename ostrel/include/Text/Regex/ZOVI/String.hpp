@@ -21,8 +21,11 @@
 // `makeRegex` and `makeRegexOpts` raise platform::Error "Explict error in
 // module Text.Regex.ZOVI.String : Text.Regex.ZOVI.String died: " and that
 // text; `matchM` fails with "regex failed to match". A pattern that parses
-// but passes the compiler's size limit raises the compiler's error from
-// every compiling function (the Regex is built at once).
+// but passes one of the compiler's size limits is refused when it is
+// compiled (the Regex is built at once): `compile` gives the compiler's text
+// ("patternToQ: ..." or "patternToRegex: the pattern is too large to
+// compile ...") in its Left, `makeRegexM` and `makeRegexOptsM` hand it to
+// `fail`, and `makeRegex` and `makeRegexOpts` raise it as platform::Error.
 //
 // The same functions are the platform::RegexMaker, RegexLike and
 // RegexContext instances of Regex for std::u32string_view; the one-step

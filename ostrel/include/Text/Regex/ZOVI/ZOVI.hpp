@@ -9,7 +9,10 @@
 //     (`regex_trie`) holds one DFA state per ascending list of NFA state
 //     indices, built the first time a match (or `examineDFA`) reaches it: the
 //     state of [k1..kn] is `joinDFA` of the state of [k1..kn-1] and
-//     `singletonDFA(kn)`; the empty list is `deadDFA()`.
+//     `singletonDFA(kn)`; the empty list is `deadDFA()`. A list that shares
+//     little with the one built before it is built at once from its single
+//     states, to the same state, without building its prefixes; either way a
+//     state costs time in proportion to its own size.
 //   - A state's tree is converted from the NFA trees (`convertQT`,
 //     `convertDestMap`) and joined (`joinDT`, `joinCharTables`,
 //     `joinTransition`) when the state is built; the states a transition

@@ -14,7 +14,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -131,13 +133,42 @@ Tree<V> alter(const Tree<V>& t, Word k, Fn& fn) {
   return binCheck<V>(t->word, t->mask, b.kid[0], std::move(r));
 }
 
-/// Union; `f(key, left value, right value)` on a common key.
+/// The tree of the given tips, whose words strictly ascend, in time linear
+/// in their number: a range parts where its first and last words first
+/// differ. Gives the tree the inserts of the tips would build; the tips
+/// themselves are shared.
+template <class V>
+Tree<V> fromAscendingTips(std::span<const Tree<V>> tips) {
+  if (tips.empty()) return {};
+  if (tips.size() == 1) return tips.front();
+  const Word lo = tips.front()->word;
+  const Word m = branchMask(lo, tips.back()->word);
+  const auto mid = std::partition_point(tips.begin(), tips.end(), [m](const Tree<V>& t) { return zero(t->word, m); });
+  const auto k = static_cast<std::size_t>(mid - tips.begin());
+  return bin<V>(maskOf(lo, m), m, fromAscendingTips(tips.first(k)), fromAscendingTips(tips.subspan(k)));
+}
+
+/// t with the tip `leaf` put in, where t lacks its key: the tip itself is
+/// shared, not copied.
+template <class V>
+Tree<V> insertTip(const Tree<V>& t, const Tree<V>& leaf) {
+  const Word k = leaf->word;
+  if (!t) return leaf;
+  if (t->tip() || nomatch(k, t->word, t->mask)) return link<V>(k, leaf, t->word, t);
+  const Bin<V>& b = asBin(*t);
+  if (zero(k, t->mask)) return bin<V>(t->word, t->mask, insertTip(b.kid[0], leaf), b.kid[1]);
+  return bin<V>(t->word, t->mask, b.kid[0], insertTip(b.kid[1], leaf));
+}
+
+/// Union; `f(key, left value, right value)` on a common key. A tip of
+/// either side whose key the other lacks is shared.
 template <class V, class F>
 Tree<V> unionWith(const Tree<V>& t1, const Tree<V>& t2, F& f) {
   if (!t1) return t2;
   if (!t2) return t1;
   if (t1->tip()) {
     const Tip<V>& a = asTip(*t1);
+    if (!find(t2.get(), a.word)) return insertTip(t2, t1);
     auto fn = [&](const V* old) -> std::optional<V> {
       if (!old) return a.value;
       return f(toKey(a.word), a.value, *old);
@@ -146,6 +177,7 @@ Tree<V> unionWith(const Tree<V>& t1, const Tree<V>& t2, F& f) {
   }
   if (t2->tip()) {
     const Tip<V>& b = asTip(*t2);
+    if (!find(t1.get(), b.word)) return insertTip(t1, t2);
     auto fn = [&](const V* old) -> std::optional<V> {
       if (!old) return b.value;
       return f(toKey(b.word), *old, b.value);

@@ -137,7 +137,7 @@ struct Trie {
       auto* n = new (mem) LeafNode{Header{{1}, Kind::Leaf, 0, 0}, h, R{k, v}};
       return M(&n->h, Adopt{});
     } catch (...) {
-      deallocate(mem);
+      deallocate(mem, sizeof(LeafNode));
       throw;
     }
   }
@@ -270,27 +270,68 @@ struct Trie {
   // A collision node of n records; make(i, slot) constructs record i.
   template <class Make>
   static M collisionNode(Hash h, std::size_t n, Make&& make) {
-    if (n > 0xFFFF) internalError("Data.HashMap.Internal: collision of more than 65535 keys", __LINE__);
-    Header* p = alloc(M::recordsOffset + sizeof(R) * n, Kind::Collision, static_cast<std::uint16_t>(n));
+    Header* p = alloc(M::recordsOffset + sizeof(R) * n, Kind::Collision, 0);
     *reinterpret_cast<Hash*>(reinterpret_cast<char*>(p) + M::hashOffset) = h;
+    *reinterpret_cast<std::uint64_t*>(reinterpret_cast<char*>(p) + M::collisionCountOffset) = n;
     std::size_t i = 0;
     try {
       for (; i < n; ++i) make(i, recs(p) + i);
     } catch (...) {
       for (std::size_t j = 0; j < i; ++j) recs(p)[j].~R();
-      deallocate(p);
+      deallocate(p, M::recordsOffset + sizeof(R) * n);
       throw;
     }
     return M(p, Adopt{});
   }
 
   static Kind branchKind(Bitmap b) noexcept { return b == fullNodeMask ? Kind::Full : Kind::BitmapIndexed; }
-  // t's children with slot i replaced by c (same bitmap / same kind).
+  // t's children with slot i replaced by c (same bitmap / same kind). When
+  // the node keeps its layout (c is a leaf where t has a leaf, or a node
+  // where t has a node), t is copied as bytes: its inline leaves with it,
+  // its other children counted once more, the handles to the copied inline
+  // leaves moved to the copy, and slot i written.
   static M withChild(const M& t, int i, Src c) noexcept {
+    const Header* o = t.node();
+    const Bitmap b = t.bitmap();
+    Bitmap bit = b;
+    for (int j = 0; j < i; ++j) bit &= bit - 1;
+    bit &= ~bit + 1;
+    const std::uint32_t inl = inlineLeaves ? *reinterpret_cast<const std::uint32_t*>(t.bytes() + M::inlineMapOffset) : 0;
+    const bool wasLeaf = (inl & bit) != 0;
+    if (wasLeaf == (inlineLeaves && isLeaf(c))) return copiedWith(t, o, b, inl, i, wasLeaf, c);
     Src src[maxChildren];
     int n = sourcesOf(t, src, false);
     src[i] = c;
     return layout(t.kind(), t.bitmap(), src, n);
+  }
+  static M copiedWith(const M& t, const Header* o, Bitmap b, std::uint32_t inl, int i, bool leafAt, Src c) noexcept {
+    const std::size_t n = t.children().size(), bytes = branchBytes(o, n);
+    auto* p = static_cast<Header*>(allocate(bytes));
+    std::memcpy(static_cast<void*>(p), o, bytes);
+    p->refs.store(1, std::memory_order_relaxed);
+    M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
+    const std::ptrdiff_t moved = reinterpret_cast<char*>(p) - reinterpret_cast<const char*>(o);
+    Bitmap rest = b;
+    for (int j = 0; j < static_cast<int>(n); ++j, rest &= rest - 1) {
+      if (inl & (rest & (~rest + 1)))
+        d[j].p_ = reinterpret_cast<Header*>(reinterpret_cast<char*>(d[j].p_) + moved);
+      else if (j != i)
+        retain(d[j].p_);
+    }
+    const M& x = *c.m;
+    if (leafAt) {
+      if constexpr (inlineLeaves) {
+        auto* l = reinterpret_cast<LeafNode*>(d[i].p_);
+        l->hash = x.hash();
+        new (&l->rec) R(x.leaf());
+      }
+    } else if (c.own) {
+      d[i].p_ = std::exchange(const_cast<M&>(x).p_, &emptyNode);
+    } else {
+      retain(x.p_);
+      d[i].p_ = x.p_;
+    }
+    return M(p, Adopt{});
   }
   static M withChild(const M& t, int i, M&& c) noexcept { return withChild(t, i, Src{&c, true, -1}); }
   static M withChild(const M& t, int i, const M& c) noexcept { return withChild(t, i, Src{&c, false, -1}); }
@@ -318,27 +359,39 @@ struct Trie {
     return layout(Kind::BitmapIndexed, b, &src, 1);
   }
 
+  /// The bytes of a branch of n children, as its contents give them.
+  static std::size_t branchBytes(const Header* p, std::size_t n) noexcept {
+    return 16 + sizeof(M) * n + sizeof(LeafNode) * p->count;
+  }
+
   static void destroy(Header* p) noexcept {
     M t(p, Adopt{});
+    std::size_t bytes = 0;
     switch (p->kind) {
       case Kind::Leaf:
         reinterpret_cast<LeafNode*>(p)->~LeafNode();
+        bytes = sizeof(LeafNode);
         break;
       case Kind::BitmapIndexed:
       case Kind::Full: {
         M* a = kids(t);
-        for (std::size_t j = 0, n = t.children().size(); j < n; ++j)
+        const std::size_t n = t.children().size();
+        bytes = branchBytes(p, n);
+        for (std::size_t j = 0; j < n; ++j)
           if (!isInline(p, n, a[j])) a[j].~M();
         break;
       }
-      case Kind::Collision:
-        for (std::size_t j = 0; j < p->count; ++j) recs(p)[j].~R();
+      case Kind::Collision: {
+        const std::size_t n = t.collisionSize();
+        bytes = M::recordsOffset + sizeof(R) * n;
+        for (std::size_t j = 0; j < n; ++j) recs(p)[j].~R();
         break;
+      }
       case Kind::Empty:
         break;
     }
     t.p_ = &emptyNode;  // the handle must not release p again
-    deallocate(p);
+    deallocate(p, bytes);
   }
 
   // ---- whole-map primitives -------------------------------------------------------
@@ -350,7 +403,7 @@ struct Trie {
       case Kind::Leaf:
         return 1;
       case Kind::Collision:
-        return t.node()->count;
+        return t.collisionSize();
       default: {
         std::int64_t n = 0;
         for (const M& c : t.children()) n += size(c);
@@ -429,7 +482,7 @@ struct Trie {
       case Kind::Collision: {
         if (t.hash() != h) return ins(h, k, wrap(t, s), s, pol);
         const R* a = recs(t);
-        std::size_t n = t.node()->count;
+        std::size_t n = t.collisionSize();
         for (std::size_t i = 0; i < n; ++i)
           if (k == a[i].key) {
             std::optional<V> nv = pol.present(a[i].value, true);
@@ -448,7 +501,7 @@ struct Trie {
   }
   static M snocRecord(const M& t, Hash h, const K& k, const V& v) {
     const R* a = recs(t);
-    std::size_t n = t.node()->count;
+    std::size_t n = t.collisionSize();
     return collisionNode(h, n + 1, [&](std::size_t j, R* d) {
       if (j < n)
         new (d) R(a[j]);
@@ -511,7 +564,7 @@ struct Trie {
         return withChild(t, i, insExists(p, h, k, v, *childAt(t, i), s + bitsPerSubkey));
       }
       case Kind::Collision: {
-        std::size_t n = t.node()->count;
+        std::size_t n = t.collisionSize();
         if (t.hash() != h || p < 0 || static_cast<std::uint64_t>(p) >= n) notThere("insertKeyExists", __LINE__);
         const R* a = recs(t);
         return collisionNode(h, n, [&](std::size_t j, R* d) {
@@ -553,7 +606,7 @@ struct Trie {
   }
   static M collisionWithout(const M& t, std::size_t i) {
     const R* a = recs(t);
-    std::size_t n = t.node()->count;
+    std::size_t n = t.collisionSize();
     Hash h = t.hash();
     if (n == 2) {
       const R& o = a[1 - i];
@@ -589,7 +642,7 @@ struct Trie {
       case Kind::Collision: {
         if (t.hash() != h) return t;
         const R* a = recs(t);
-        for (std::size_t i = 0, n = t.node()->count; i < n; ++i)
+        for (std::size_t i = 0, n = t.collisionSize(); i < n; ++i)
           if (k == a[i].key) return collisionWithout(t, i);
         return t;
       }
@@ -616,7 +669,7 @@ struct Trie {
         return contractFull(t, i, delExists(p, h, k, *childAt(t, i), s + bitsPerSubkey));
       }
       case Kind::Collision: {
-        std::size_t n = t.node()->count;
+        std::size_t n = t.collisionSize();
         if (t.hash() != h || p < 0 || static_cast<std::uint64_t>(p) >= n) notThere("deleteKeyExists", __LINE__);
         return collisionWithout(t, static_cast<std::size_t>(p));
       }
@@ -672,7 +725,7 @@ struct Trie {
       if (low != bit) ++j;
     }
     detach(t);
-    deallocate(old);
+    deallocate(old, 16 + sizeof(M) * n + sizeof(LeafNode) * m);
     return M(p, Adopt{});
   }
 
@@ -855,8 +908,10 @@ struct Lookup {
   [[gnu::noinline]] static LookupPos<V> inCollision(Hash h, const K& k, const char* p) {
     if (hashAt(p) != h) return {nullptr, 0};
     const auto* a = reinterpret_cast<const R*>(p + M::recordsOffset);
-    for (std::int64_t i = 0, n = reinterpret_cast<const Header*>(p)->count; i < n; ++i)
-      if (k == a[i].key) return {&a[i].value, i};
+    std::uint64_t n;
+    std::memcpy(&n, p + M::collisionCountOffset, sizeof n);
+    for (std::uint64_t i = 0; i < n; ++i)
+      if (k == a[i].key) return {&a[i].value, static_cast<std::int64_t>(i)};
     return {nullptr, 0};
   }
 };

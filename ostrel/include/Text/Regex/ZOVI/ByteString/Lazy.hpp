@@ -16,7 +16,9 @@
 // Text.Regex.ZOVI.String failed:" and the message
 // to the caller's `fail` (any MonadFail tag M); `makeRegex` and
 // `makeRegexOpts` raise platform::Error "makeRegexOpts failed"; `matchM`
-// fails with "regex failed to match".
+// fails with "regex failed to match". A pattern past one of the compiler's
+// size limits: `compile` gives the compiler's text in its Left, the M forms
+// hand it to `fail`, and `makeRegex` and `makeRegexOpts` raise it.
 //
 // Thread-safety: every function is pure; a Regex may be used by any number
 // of threads at once, and is the same whichever front end compiled it.

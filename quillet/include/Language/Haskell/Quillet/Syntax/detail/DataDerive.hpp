@@ -1,8 +1,12 @@
-// The reflective descriptors and instance records of the syntax types,
-// derived from the types' own descriptions: the constructor lists
-// (`CtorsOf`), QUILLET_FIELDS, QUILLET_ENUM and the generic views' type names
-// and record flags. Private to the library; each Data*.cpp source derives
-// its own types with QUILLET_DATA_DESCRIPTORS and QUILLET_DATA_INSTANCE.
+// Language/Haskell/Quillet/Syntax/detail/DataDerive.hpp — the reflective
+// descriptors and instance records of described record types, derived from
+// the types' own descriptions: the constructor lists (`CtorsOf`),
+// QUILLET_FIELDS, QUILLET_ENUM and the generic views' type names and record
+// flags. Not for direct inclusion: each of quillet's Data*.cpp sources
+// derives its own syntax types with QUILLET_DATA_DESCRIPTORS and
+// QUILLET_DATA_INSTANCE; a library that describes its records the same way
+// names their module and package with `DataHome` and derives them with
+// `Derive` in its own sources.
 #pragma once
 
 #include <Language/Haskell/Quillet/Syntax.hpp>
@@ -22,14 +26,24 @@ namespace PD = platform::data;
 
 inline constexpr std::string_view dataModule = "Language.Haskell.Quillet.Syntax";
 
-/// "Language.Haskell.Quillet.Syntax.<T>", made once per type.
+/// The module and package a described type belongs to: its descriptor is
+/// named "<module>.<type>" and its type representation carries both.
+/// Specialised by the libraries that derive their own records here.
+template <class T>
+struct DataHome {
+  static constexpr std::string_view module = dataModule;
+  static std::string_view package() noexcept { return "quillet"; }
+};
+
+/// "<module>.<T>" ("Language.Haskell.Quillet.Syntax.Exp"), made once per type.
 template <class T>
 struct QualifiedName {
   static constexpr auto text = [] {
     constexpr std::string_view bare = G::ViewName<T>::name;
-    std::array<char, dataModule.size() + 1 + bare.size()> a{};
+    constexpr std::string_view module = DataHome<T>::module;
+    std::array<char, module.size() + 1 + bare.size()> a{};
     std::size_t i = 0;
-    for (char c : dataModule) a[i++] = c;
+    for (char c : module) a[i++] = c;
     a[i++] = '.';
     for (char c : bare) a[i++] = c;
     return a;
@@ -67,10 +81,14 @@ struct Describe {
     return dt;
   }
   // The unapplied constructor for `TyVarBndr`, which takes its flag type.
-  static constexpr PD::TyConRecord tyCon{"quillet", dataModule, G::ViewName<T>::name, isTyVarBndr<T> ? 1u : 0u};
+  static const PD::TyConRecord& tyCon() noexcept {
+    static const PD::TyConRecord tc{DataHome<T>::package(), DataHome<T>::module, G::ViewName<T>::name,
+                                    isTyVarBndr<T> ? 1u : 0u};
+    return tc;
+  }
   static PD::TypeRep typeRep() {
     if constexpr (!std::is_same_v<Key, T>) return Describe<Key>::typeRep();
-    static const PD::TypeRep r = PD::mkTrCon(tyCon);
+    static const PD::TypeRep r = PD::mkTrCon(tyCon());
     return r;
   }
   static std::size_t ctorOf(const T& x) noexcept { return G::ctorIndex(x); }
@@ -172,7 +190,7 @@ struct Derive {
   platform::data::DataType dataTypeOf(const T&) noexcept { return detail::Describe<T>::dataType(); }    \
   platform::data::DataType dataTypeOf(const T*) noexcept { return detail::Describe<T>::dataType(); }    \
   platform::data::Constr toConstr(const T& x) noexcept { return detail::Describe<T>::toConstr(x); }      \
-  const platform::data::TyConRecord& tyConRecord(const T*) noexcept { return detail::Describe<T>::tyCon; } \
+  const platform::data::TyConRecord& tyConRecord(const T*) noexcept { return detail::Describe<T>::tyCon(); } \
   }
 
 /// The instance record of a syntax type whose descriptors are defined apart.

@@ -1,5 +1,10 @@
-// The generic engines behind equality, ordering and printing as data of every
-// record type. Private to the library.
+// Language/Haskell/Quillet/Syntax/detail/Engine.hpp — the generic engines
+// behind equality, ordering and printing as data of every record type. Not
+// for direct inclusion: quillet's sources use it for the syntax records, and
+// a library that describes its own records the same way (QUILLET_FIELDS,
+// QUILLET_ENUM, `CtorsOf`) derives theirs with it in its own sources, its
+// steps joining the same work lists as the syntax records' steps, which are
+// exported for that.
 //
 // Both engines walk values with an explicit stack of tasks instead of
 // recursion, so a tree of any shape and depth (a 100,000-long left spine of
@@ -9,6 +14,8 @@
 // with `QUILLET_DERIVE_*`; the steps of field types are reached through those
 // declarations, so each source file instantiates only its own types.
 #pragma once
+
+#include <quillet/export.hpp>
 
 #include <Language/Haskell/Quillet/Syntax/Fwd.hpp>
 #include <Language/Haskell/Quillet/Syntax/Names.hpp>
@@ -37,9 +44,9 @@ struct Printer;
 // One declaration per record type, defined where the type is derived.
 template <class X>
 inline constexpr bool isRecord = false;
-#define QUILLET_ENGINE_DECLARE(T)                  \
-  int cmpRecord(Cmp& c, const T& a, const T& b);   \
-  void showRecordStep(Printer& pr, const T& v, int p); \
+#define QUILLET_ENGINE_DECLARE(T)                              \
+  QUILLET_API int cmpRecord(Cmp& c, const T& a, const T& b);   \
+  QUILLET_API void showRecordStep(Printer& pr, const T& v, int p); \
   template <>                                      \
   inline constexpr bool isRecord<T> = true;
 #define QUILLET_ENGINE_TYPES(X)                                                                  \
