@@ -1,5 +1,9 @@
-// The deep-walk stack segments of Data/Fix.hpp.
+// The deep-walk stack segments of Data/Fix.hpp and the module's shared
+// descriptors.
 #include <Data/Fix.hpp>
+#include <Data/Fix/Data.hpp>
+
+#include <platform/Package.hpp>
 
 #include <pthread.h>
 
@@ -65,3 +69,34 @@ void onFreshSegment(const std::function<void()>& body) {
 bool isFixName(const std::u32string_view text) noexcept { return text == U"Fix"; }
 
 }  // namespace Data::Fix::detail
+
+namespace Data::Fix {
+
+const TypeConInfo& typeCon(TypeCon c) {
+  static const std::string pkg = platform::packageIdentifier("ulbrin", "0.1.0.0");
+  static const platform::data::TyConRecord records[] = {
+      {pkg, "Data.Fix", "Fix", 1}, {pkg, "Data.Fix", "'Fix", 1}, {pkg, "Data.Fix", "Mu", 1},
+      {pkg, "Data.Fix", "Nu", 1},  {pkg, "Data.Fix", "'Nu", 2}};
+  static const TypeConInfo infos[] = {
+      {&records[0], "(Type -> Type) -> Type", 0},
+      {&records[1], "f (Fix f) -> Fix f", 1},
+      {&records[2], "(Type -> Type) -> Type", 0},
+      {&records[3], "(Type -> Type) -> Type", 0},
+      {&records[4], "(a -> f a) -> a -> Nu f", 2}};
+  return infos[static_cast<int>(c)];
+}
+
+platform::data::DataType fixDataType() {
+  static const platform::data::DataType dt =
+      platform::data::mkDataType("Data.Fix.Fix", {platform::data::ConstrSpec{"Fix", {"unFix"}}});
+  return dt;
+}
+
+platform::data::TypeRep detail::withoutLastArg(const platform::data::TypeRep& t) {
+  platform::data::TypeRep r = platform::data::mkTrCon(*t.tyCon());
+  const auto& args = t.args();
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) r = platform::data::mkTrApp(r, args[i]);
+  return r;
+}
+
+}  // namespace Data::Fix
