@@ -1,7 +1,6 @@
-#include <Data/Functor/WithIndex/Instances.hpp>
-
 #include <gtest/gtest.h>
 
+#include <Data/Functor/WithIndex/Instances.hpp>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -16,16 +15,14 @@ struct Key {
   friend bool operator==(const Key &a, const Key &b) { return a.id == b.id; }
 };
 
-} // namespace instances_test
+}  // namespace instances_test
 
-template <> struct platform::Hashable<instances_test::Key> {
-  static std::int64_t hashWithSalt(std::int64_t s,
-                                   const instances_test::Key &k) {
+template <>
+struct platform::Hashable<instances_test::Key> {
+  static std::int64_t hashWithSalt(std::int64_t s, const instances_test::Key &k) {
     return platform::mix(s, static_cast<std::int64_t>(k.h));
   }
-  static std::int64_t hash(const instances_test::Key &k) {
-    return static_cast<std::int64_t>(k.h);
-  }
+  static std::int64_t hash(const instances_test::Key &k) { return static_cast<std::int64_t>(k.h); }
 };
 
 namespace instances_test {
@@ -40,26 +37,25 @@ using Ids = std::vector<int>;
 void expectSameShape(const Map &a, const Map &b) {
   ASSERT_EQ(a.kind(), b.kind());
   switch (a.kind()) {
-  case H::Kind::Empty:
-    return;
-  case H::Kind::Leaf:
-    EXPECT_EQ(a.hash(), b.hash());
-    EXPECT_EQ(a.leaf().key.id, b.leaf().key.id);
-    EXPECT_EQ(a.leaf().value, b.leaf().value);
-    return;
-  case H::Kind::Collision:
-    EXPECT_EQ(a.hash(), b.hash());
-    ASSERT_EQ(a.records().size(), b.records().size());
-    for (std::size_t i = 0; i < a.records().size(); ++i) {
-      EXPECT_EQ(a.records()[i].key.id, b.records()[i].key.id);
-      EXPECT_EQ(a.records()[i].value, b.records()[i].value);
-    }
-    return;
-  default:
-    EXPECT_EQ(a.bitmap(), b.bitmap());
-    ASSERT_EQ(a.children().size(), b.children().size());
-    for (std::size_t i = 0; i < a.children().size(); ++i)
-      expectSameShape(a.children()[i], b.children()[i]);
+    case H::Kind::Empty:
+      return;
+    case H::Kind::Leaf:
+      EXPECT_EQ(a.hash(), b.hash());
+      EXPECT_EQ(a.leaf().key.id, b.leaf().key.id);
+      EXPECT_EQ(a.leaf().value, b.leaf().value);
+      return;
+    case H::Kind::Collision:
+      EXPECT_EQ(a.hash(), b.hash());
+      ASSERT_EQ(a.records().size(), b.records().size());
+      for (std::size_t i = 0; i < a.records().size(); ++i) {
+        EXPECT_EQ(a.records()[i].key.id, b.records()[i].key.id);
+        EXPECT_EQ(a.records()[i].value, b.records()[i].value);
+      }
+      return;
+    default:
+      EXPECT_EQ(a.bitmap(), b.bitmap());
+      ASSERT_EQ(a.children().size(), b.children().size());
+      for (std::size_t i = 0; i < a.children().size(); ++i) expectSameShape(a.children()[i], b.children()[i]);
   }
 }
 
@@ -68,8 +64,7 @@ Map randomMap(std::mt19937 &rng, int n) {
   for (int i = 0; i < n; ++i) {
     int id = int(rng() % 400);
     // few distinct hashes: many collision nodes, some deep branches
-    std::uint64_t h =
-        (rng() % 3 == 0) ? std::uint64_t(id % 13) : std::uint64_t(rng());
+    std::uint64_t h = (rng() % 3 == 0) ? std::uint64_t(id % 13) : std::uint64_t(rng());
     m = H::insert(Key{h, id}, std::int64_t(id) * 10, m);
   }
   return m;
@@ -88,8 +83,7 @@ TEST(HashMapWithIndex, FoldsShareOneOrderAndTraversalRebuildsExactly) {
       r.push_back(k.id);
       return r;
     };
-    Ids byMap = platform::ifoldMap(
-        [](const Key &k, std::int64_t) { return Ids{k.id}; }, m);
+    Ids byMap = platform::ifoldMap([](const Key &k, std::int64_t) { return Ids{k.id}; }, m);
     Ids byR = platform::ifoldr(prepend, Ids{}, m);
     Ids byL = platform::ifoldl(append, Ids{}, m);
     Ids byR_ = platform::ifoldr_(prepend, Ids{}, m);
@@ -101,20 +95,13 @@ TEST(HashMapWithIndex, FoldsShareOneOrderAndTraversalRebuildsExactly) {
     EXPECT_EQ(byR_, byHollin);
     EXPECT_EQ(byL_, byHollin);
 
-    auto same = platform::itraverse(
-        [](const Key &, std::int64_t v) {
-          return std::optional<std::int64_t>(v);
-        },
-        m);
+    auto same = platform::itraverse([](const Key &, std::int64_t v) { return std::optional<std::int64_t>(v); }, m);
     ASSERT_TRUE(same.has_value());
     expectSameShape(*same, m);
-    auto none = platform::itraverse(
-        [](const Key &, std::int64_t) { return std::optional<std::int64_t>(); },
-        m);
+    auto none = platform::itraverse([](const Key &, std::int64_t) { return std::optional<std::int64_t>(); }, m);
     EXPECT_EQ(none.has_value(), m.kind() == H::Kind::Empty);
 
-    auto paired = platform::imap(
-        [](const Key &k, std::int64_t v) { return std::int64_t(k.id) + v; }, m);
+    auto paired = platform::imap([](const Key &k, std::int64_t v) { return std::int64_t(k.id) + v; }, m);
     Ids ids = platform::ifoldr(
         [](const Key &k, std::int64_t v, Ids r) {
           EXPECT_EQ(v, std::int64_t(k.id) * 11);
@@ -131,18 +118,10 @@ TEST(HashMapWithIndex, TraversalEffectsInMapOrder) {
   Map m = randomMap(rng, 200);
   using Log = std::vector<int>;
   auto logged = platform::itraverse(
-      [](const Key &k, std::int64_t v) {
-        return std::pair<Log, std::int64_t>(Log{k.id}, v + 1);
-      },
-      m);
-  Ids order = platform::ifoldMap(
-      [](const Key &k, std::int64_t) { return Ids{k.id}; }, m);
+      [](const Key &k, std::int64_t v) { return std::pair<Log, std::int64_t>(Log{k.id}, v + 1); }, m);
+  Ids order = platform::ifoldMap([](const Key &k, std::int64_t) { return Ids{k.id}; }, m);
   EXPECT_EQ(logged.first, order);
-  EXPECT_EQ(platform::itraverse(
-                [](const Key &, std::int64_t v) {
-                  return std::optional<std::int64_t>(v);
-                },
-                Map())
+  EXPECT_EQ(platform::itraverse([](const Key &, std::int64_t v) { return std::optional<std::int64_t>(v); }, Map())
                 .has_value(),
             true);
 }
@@ -150,22 +129,14 @@ TEST(HashMapWithIndex, TraversalEffectsInMapOrder) {
 TEST(OneFieldWithIndex, TaggedAndSolo) {
   platform::Tagged<char, int> t{1};
   EXPECT_EQ(platform::imap([](Unit, int x) { return x + 1; }, t).unTagged, 2);
-  EXPECT_EQ(platform::ifoldl_([](Unit, int, int a) { return a; }, 0,
-                              platform::Tagged<char, int>{5}),
-            5);
-  EXPECT_EQ(platform::ifoldr([](Unit, int a, int) { return a; }, 0,
-                             platform::Solo<int>{7}),
-            7);
-  EXPECT_EQ(platform::ifoldMap([](Unit, int a) { return std::vector<int>{a}; },
-                               platform::Solo<int>{7}),
+  EXPECT_EQ(platform::ifoldl_([](Unit, int, int a) { return a; }, 0, platform::Tagged<char, int>{5}), 5);
+  EXPECT_EQ(platform::ifoldr([](Unit, int a, int) { return a; }, 0, platform::Solo<int>{7}), 7);
+  EXPECT_EQ(platform::ifoldMap([](Unit, int a) { return std::vector<int>{a}; }, platform::Solo<int>{7}),
             std::vector<int>{7});
-  auto tr =
-      platform::itraverse([](Unit, int a) { return std::optional<int>(a * 2); },
-                          platform::Solo<int>{4});
+  auto tr = platform::itraverse([](Unit, int a) { return std::optional<int>(a * 2); }, platform::Solo<int>{4});
   ASSERT_TRUE(tr.has_value());
   EXPECT_EQ(tr->getSolo, 8);
-  auto tt =
-      platform::itraverse([](Unit, int) { return std::optional<int>(); }, t);
+  auto tt = platform::itraverse([](Unit, int) { return std::optional<int>(); }, t);
   EXPECT_FALSE(tt.has_value());
 }
 
@@ -189,4 +160,4 @@ TEST(VectorWithIndex, PositionsInOrder) {
   EXPECT_EQ(l, (std::vector<std::int64_t>{2, 1, 0}));
 }
 
-} // namespace instances_test
+}  // namespace instances_test

@@ -104,9 +104,8 @@ platform::Ap<G, HM::Array::Array<E>> traverseArray(std::span<const X> xs, const 
   return platform::Functor<G>::fmap(
       [n](const std::vector<E>& items) {
         if (items.size() != n) unfilledSlots(items.size(), n);
-        HM::Array::MArray<E> out = HM::Array::new_<E>(std::int64_t(n), HM::Array::undefinedElem);
-        for (std::size_t i = 0; i < n; ++i) HM::Array::write(out, std::int64_t(i), HM::Array::Elem<E>(items[i]));
-        return HM::Array::unsafeFreeze(std::move(out));
+        // a fresh array of n filler slots, written from position 0 up
+        return HM::Array::fromList<E>(std::int64_t(n), std::vector<HM::Array::Elem<E>>(items.begin(), items.end()));
       },
       acc);
 }
