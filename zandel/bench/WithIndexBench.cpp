@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("itraverse Just", itraverseJust)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("ref/unordered_map", refStdIterate)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
+  theMap();  // both maps built before any timing
+  theStdMap();
   suite_bench::TimesReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n%lld entries (ifoldl' expected within 1.2x of the map's strict fold)\n",
