@@ -92,6 +92,11 @@ platform::data::DataType fixDataType() {
   return dt;
 }
 
+platform::generic::DatatypeInfo fixDatatypeInfo() {
+  static const std::string pkg = platform::packageIdentifier("ulbrin", "0.1.0.0");
+  return platform::generic::DatatypeInfo{"Fix", "Data.Fix", pkg, true};
+}
+
 platform::data::TypeRep detail::withoutLastArg(const platform::data::TypeRep& t) {
   platform::data::TypeRep r = platform::data::mkTrCon(*t.tyCon());
   const auto& args = t.args();

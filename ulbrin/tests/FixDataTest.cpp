@@ -67,4 +67,17 @@ TEST(FixData, FieldQueriesAndIndexError) {
   EXPECT_TRUE(std::any_cast<const Nat&>(t) == Nat(std::optional<Nat>()));
 }
 
+TEST(FixData, GenericViewIsTheLayer) {
+  using G = platform::generic::Generic<Nat>;
+  static_assert(std::is_same_v<platform::generic::Strip<G::Shape>, G::Rep>);
+  std::optional<Nat> rep = G::from(one());
+  ASSERT_TRUE(rep.has_value());
+  EXPECT_TRUE(G::to(rep) == one());
+  auto info = Data::Fix::generic::DatatypeMeta::info();
+  EXPECT_EQ(info.name, "Fix");
+  EXPECT_EQ(info.module, "Data.Fix");
+  EXPECT_TRUE(info.isNewtype);
+  EXPECT_EQ(Data::Fix::generic::SelectorMeta::info.name, std::optional<std::string_view>("unFix"));
+}
+
 }  // namespace fix_data_test

@@ -6,7 +6,9 @@
 // "Data.Fix.Fix"; its one field is the layer, described by the layer
 // type's own record. `gmapQi` with an index other than 0 raises the
 // platform's shared index error. The type representation is "Fix" applied
-// to the functor's. The type constructors' records with their kinds:
+// to the functor's. `platform::generic::Generic<Fix<F>>` is the generic
+// view (`from` gives the layer, `to` wraps one). The type constructors'
+// records with their kinds:
 //
 //   auto& d = platform::data::dataOf<Data::Fix::Fix<platform::MaybeF>>();
 //   platform::data::showTypeRep(d.typeRep(d));     // "Fix Maybe"
@@ -18,6 +20,7 @@
 #include <Data/Fix.hpp>
 
 #include <platform/Data.hpp>
+#include <platform/GenericRep.hpp>
 
 #include <any>
 #include <string_view>
@@ -37,6 +40,24 @@ struct TypeConInfo {
 ULBRIN_API const TypeConInfo& typeCon(TypeCon c);
 /// The data type descriptor "Data.Fix.Fix".
 ULBRIN_API platform::data::DataType fixDataType();
+/// The generic view's metadata of the type "Fix" (a newtype of module
+/// "Data.Fix" in ulbrin's package).
+ULBRIN_API platform::generic::DatatypeInfo fixDatatypeInfo();
+
+namespace generic {
+struct DatatypeMeta {
+  static platform::generic::DatatypeInfo info() { return fixDatatypeInfo(); }
+};
+struct ConstructorMeta {
+  static constexpr platform::generic::ConstructorInfo info{"Fix", platform::generic::Fixity::Prefix, true, 1};
+};
+struct SelectorMeta {
+  static constexpr platform::generic::SelectorInfo info{"unFix",
+                                                        platform::generic::SourceUnpackedness::NoSourceUnpackedness,
+                                                        platform::generic::SourceStrictness::NoSourceStrictness,
+                                                        platform::generic::DecidedStrictness::DecidedLazy};
+};
+}  // namespace generic
 
 namespace detail {
 /// t without its last type argument (the functor of a probe `F Int`).
@@ -73,4 +94,17 @@ struct platform::data::DataOf<::Data::Fix::Fix<F>> {
     static const platform::data::Data d = platform::data::algebraicData(::Data::Fix::detail::FixShape<F>::shape());
     return d;
   }
+};
+
+/// The generic view: one constructor with one field, the layer.
+template <class F>
+struct platform::generic::Generic<::Data::Fix::Fix<F>> {
+  using T = ::Data::Fix::Fix<F>;
+  using Rep = platform::Ap<F, T>;
+  using Shape =
+      M1<DatatypeLevel, ::Data::Fix::generic::DatatypeMeta,
+         M1<ConstructorLevel, ::Data::Fix::generic::ConstructorMeta,
+            M1<FieldLevel, ::Data::Fix::generic::SelectorMeta, K1<Rep>>>>;
+  static Rep from(const T& x) { return x.unFix(); }
+  static T to(const Rep& r) { return T(r); }
 };
