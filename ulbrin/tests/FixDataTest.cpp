@@ -67,6 +67,26 @@ TEST(FixData, FieldQueriesAndIndexError) {
   EXPECT_TRUE(std::any_cast<const Nat&>(t) == Nat(std::optional<Nat>()));
 }
 
+TEST(FixData, MonadicMapsSucceedOnlyThroughTheField) {
+  using Opt = std::optional<std::any>;
+  D::MonadPlusDict mp{
+      D::MonadDict{[](const std::any& m, const std::function<std::any(const std::any&)>& k) -> std::any {
+                     const Opt& o = std::any_cast<const Opt&>(m);
+                     return o ? k(*o) : std::any(Opt());
+                   },
+                   [](const std::any& a) { return std::any(Opt(a)); }},
+      [] { return std::any(Opt()); },
+      [](const std::any& a, const std::any& b) { return std::any_cast<const Opt&>(a) ? a : b; }};
+  const D::Data& d = D::dataOf<Nat>();
+  D::GenericM fail = [](const D::Data&, const std::any&) { return std::any(Opt()); };
+  D::GenericM keep = [](const D::Data&, const std::any& v) { return std::any(Opt(v)); };
+  EXPECT_FALSE(std::any_cast<const Opt&>(d.gmapMp(d, mp, fail, std::any(one()))).has_value());
+  EXPECT_FALSE(std::any_cast<const Opt&>(d.gmapMo(d, mp, fail, std::any(one()))).has_value());
+  Opt kept = std::any_cast<const Opt&>(d.gmapMp(d, mp, keep, std::any(one())));
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_TRUE(std::any_cast<const Nat&>(*kept) == one());
+}
+
 TEST(FixData, GenericViewIsTheLayer) {
   using G = platform::generic::Generic<Nat>;
   static_assert(std::is_same_v<platform::generic::Strip<G::Shape>, G::Rep>);
