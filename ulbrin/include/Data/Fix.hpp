@@ -1,0 +1,440 @@
+// Data/Fix.hpp — the least fixed point of a functor and its recursion schemes.
+//
+// `Fix<F>` is one layer `Ap<F, Fix<F>>` (for the optional functor `MaybeF`,
+// a `std::optional<Fix<MaybeF>>`) whose element positions hold further
+// `Fix` values. A `Fix` is a one-pointer handle to a shared immutable cell
+// holding its layer; the layer may be given at once or deferred (what
+// `unfoldFix` builds), so infinite and on-demand structures are values too.
+//
+//   using platform::MaybeF;
+//   using N = Data::Fix::Fix<MaybeF>;                  // the natural numbers
+//   N two = N(std::optional<N>(N(std::optional<N>(N(std::nullopt)))));
+//   auto count = [](const std::optional<int>& l) { return l ? *l + 1 : 0; };
+//   Data::Fix::cata(count, two);                        // 2
+//   auto down = [](int n) { return n == 0 ? std::optional<int>() : std::optional<int>(n - 1); };
+//   Data::Fix::ana(down, 3);                            // a Fix of 4 layers, built on demand
+//   Data::Fix::hylo(count, down, 3);                    // 3, no Fix built
+//   platform::show(two);                                // "Fix (Just (Fix (Just (Fix Nothing))))"
+//
+// Schemes: `foldFix`/`cata`, `unfoldFix`/`ana`, `refold`/`hylo`, `hoistFix`,
+// `hoistFix_` (the served `hoistFix'`), `foldFixM`/`cataM` (post-order
+// effects), `unfoldFixM`/`anaM` (pre-order effects), `refoldM`/`hyloM`. Each
+// builds its recursive step once per call and shares it by reference over
+// all layers. An algebra taking its layer as `platform::Lazy<Ap<F, A>>` gets
+// it deferred (ignoring it evaluates nothing; asking for it folds every
+// child of the layer); an algebra taking the layer itself gets it with the
+// children already folded. The result type of an
+// algebra is read from its call operator; for a generic lambda give it
+// explicitly: `cata<int>(alg, x)`.
+//
+// Instances: `==`, `<=>` (through the layer's `Eq1` / `Ord1`; `maxOf` gives
+// the second of two equal values, `minOf` the first), `platform::Show`
+// ("Fix " and the layer at precedence 11, parenthesised above 10),
+// `platform::Read` (the identifier "Fix" as one whole lexeme, then the
+// layer at 11; every parse kept), `platform::Hashable` (exactly the layer's
+// lifted hash: nothing is mixed in for the wrapper), `platform::NFData`.
+//
+// Depth: every recursive walk (the schemes, comparing, printing, reading,
+// hashing, deep evaluation) runs its steps through `detail::deep`, which
+// moves the rest of a walk onto a fresh stack segment when the current one
+// is used up, so a structure of 1,000,000 layers is folded, compared and
+// printed on a default stack; a `Fix` is released through the platform's
+// node work list, never by recursion.
+//
+// Thread-safety: values are immutable and may be shared between threads; a
+// deferred layer is computed once (platform `Lazy`). Deep walks run parts of
+// themselves on helper threads and wait for them.
+#pragma once
+
+#include <ulbrin/export.hpp>
+
+#include <platform/Classes.hpp>
+#include <platform/Error.hpp>
+#include <platform/Foldable.hpp>
+#include <platform/Hashable.hpp>
+#include <platform/Hashable1.hpp>
+#include <platform/Lazy.hpp>
+#include <platform/Lifted.hpp>
+#include <platform/Node.hpp>
+#include <platform/Read.hpp>
+#include <platform/Show.hpp>
+
+#include <compare>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace Data::Fix {
+
+template <class F>
+class Fix;
+
+namespace detail {
+
+/// True when the walk on this thread has used up its stack segment.
+ULBRIN_API bool stackLow() noexcept;
+/// Runs body to its end on a fresh stack segment (a helper thread), passing
+/// its exception on.
+ULBRIN_API void onFreshSegment(const std::function<void()>& body);
+/// The constructor's name as a whole lexeme.
+ULBRIN_API bool isFixName(std::u32string_view text) noexcept;
+
+/// One step of a deep walk: run here, or on a fresh segment when this one is
+/// used up.
+template <class Fn>
+auto deep(Fn&& fn) -> std::invoke_result_t<Fn&> {
+  using R = std::invoke_result_t<Fn&>;
+  if (!stackLow()) return fn();
+  if constexpr (std::is_void_v<R>) {
+    onFreshSegment([&fn] { fn(); });
+  } else {
+    std::optional<R> r;
+    onFreshSegment([&fn, &r] { r.emplace(fn()); });
+    return std::move(*r);
+  }
+}
+
+template <class F>
+struct FixCell : platform::Node {
+  explicit FixCell(platform::Lazy<platform::Ap<F, Fix<F>>> l) : layer(std::move(l)) {}
+  platform::Lazy<platform::Ap<F, Fix<F>>> layer;
+};
+
+/// The signature of a non-generic callable: its result and first parameter.
+template <class T>
+struct Sig : Sig<decltype(&T::operator())> {};
+template <class R, class A>
+struct Sig<R (*)(A)> {
+  using result = R;
+  using arg = std::decay_t<A>;
+};
+template <class R, class A>
+struct Sig<R(A)> : Sig<R (*)(A)> {};
+template <class C, class R, class A>
+struct Sig<R (C::*)(A) const> : Sig<R (*)(A)> {};
+template <class C, class R, class A>
+struct Sig<R (C::*)(A)> : Sig<R (*)(A)> {};
+template <class R, class A>
+struct Sig<std::function<R(A)>> : Sig<R (*)(A)> {};
+
+template <class T>
+struct IsLazy : std::false_type {};
+template <class T>
+struct IsLazy<platform::Lazy<T>> : std::true_type {};
+
+/// Marks a result type to be read from the algebra.
+struct FromAlgebra {};
+template <class Given, class Alg>
+using AlgResult =
+    std::conditional_t<std::is_same_v<Given, FromAlgebra>, typename Sig<std::decay_t<Alg>>::result, Given>;
+
+}  // namespace detail
+
+/// One layer of F around further `Fix` values; see the file comment.
+template <class F>
+class Fix {
+ public:
+  using Layer = platform::Ap<F, Fix<F>>;
+
+  /// Wraps a finished layer.
+  explicit Fix(Layer layer) : cell_(platform::makeRef<detail::FixCell<F>>(platform::Lazy<Layer>(std::move(layer)))) {}
+  /// Wraps a layer computed when first asked for.
+  explicit Fix(platform::Lazy<Layer> layer) : cell_(platform::makeRef<detail::FixCell<F>>(std::move(layer))) {}
+
+  /// The layer (computed now if it was deferred).
+  const Layer& unFix() const { return cell_->layer.force(); }
+  /// The layer, still deferred if it was.
+  const platform::Lazy<Layer>& layer() const noexcept { return cell_->layer; }
+  /// The same cell (copies share it).
+  bool sameAs(const Fix& o) const noexcept { return cell_ == o.cell_; }
+
+ private:
+  platform::Ref<const detail::FixCell<F>> cell_;
+};
+
+template <class F>
+Fix<F> wrapFix(platform::Ap<F, Fix<F>> layer) {
+  return Fix<F>(std::move(layer));
+}
+template <class F>
+const platform::Ap<F, Fix<F>>& unwrapFix(const Fix<F>& x) {
+  return x.unFix();
+}
+
+// ---- folds and unfolds ---------------------------------------------------------------------------
+
+namespace detail {
+
+template <class F, class A, class Alg>
+struct CataGo {
+  const Alg& alg;
+  A operator()(const Fix<F>& x) const {
+    using Arg = typename Sig<std::decay_t<Alg>>::arg;
+    if constexpr (IsLazy<Arg>::value) {
+      // The layer is mapped, and each child folded, only when alg asks.
+      const CataGo* self = this;
+      return deep([&] {
+        return alg(Arg::defer([self, x] { return platform::fmap(*self, x.unFix()); }));
+      });
+    } else {
+      return deep([&] { return alg(platform::fmap(*this, x.unFix())); });
+    }
+  }
+};
+
+template <class S, class Coalg>
+struct AnaGo {
+  std::shared_ptr<const Coalg> coalg;
+  using Layer = std::decay_t<std::invoke_result_t<const Coalg&, const S&>>;
+  using F = platform::TyCon<Layer>;
+  Fix<F> operator()(const S& s) const {
+    AnaGo self = *this;
+    return Fix<F>(platform::Lazy<platform::Ap<F, Fix<F>>>::defer(
+        [self, s] { return platform::fmap(self, (*self.coalg)(s)); }));
+  }
+};
+
+template <class B, class S, class Alg, class Coalg>
+struct HyloGo {
+  const Alg& alg;
+  const Coalg& coalg;
+  B operator()(const S& s) const {
+    return deep([&] { return alg(platform::fmap(*this, coalg(s))); });
+  }
+};
+
+}  // namespace detail
+
+/// The fold: each layer, its children already folded, to alg. The result
+/// type is alg's (give it for a generic lambda).
+template <class A = detail::FromAlgebra, class Alg, class F>
+auto foldFix(const Alg& alg, const Fix<F>& x) {
+  using R = detail::AlgResult<A, Alg>;
+  return detail::CataGo<F, R, Alg>{alg}(x);
+}
+template <class A = detail::FromAlgebra, class Alg, class F>
+auto cata(const Alg& alg, const Fix<F>& x) {
+  return foldFix<A>(alg, x);
+}
+
+/// The unfold: a `Fix` whose layers coalg gives on demand (an unending
+/// coalgebra gives an infinite value whose first layers can be read).
+template <class Coalg, class S>
+auto unfoldFix(Coalg coalg, const S& seed) {
+  return detail::AnaGo<S, Coalg>{std::make_shared<const Coalg>(std::move(coalg))}(seed);
+}
+template <class Coalg, class S>
+auto ana(Coalg coalg, const S& seed) {
+  return unfoldFix(std::move(coalg), seed);
+}
+
+/// The unfold then the fold, with no `Fix` built between them.
+template <class B = detail::FromAlgebra, class Alg, class Coalg, class S>
+auto refold(const Alg& alg, const Coalg& coalg, const S& seed) {
+  using R = detail::AlgResult<B, Alg>;
+  return detail::HyloGo<R, S, Alg, Coalg>{alg, coalg}(seed);
+}
+template <class B = detail::FromAlgebra, class Alg, class Coalg, class S>
+auto hylo(const Alg& alg, const Coalg& coalg, const S& seed) {
+  return refold<B>(alg, coalg, seed);
+}
+
+/// Changes the base functor: the children are converted first, then nt
+/// (polymorphic in the element type) is applied to the mapped layer. Each
+/// converted layer is computed when first asked for.
+template <class G, class Nt, class F>
+Fix<G> hoistFix(Nt nt, const Fix<F>& x) {
+  struct Go {
+    std::shared_ptr<const Nt> nt;
+    Fix<G> operator()(const Fix<F>& y) const {
+      Go self = *this;
+      return Fix<G>(platform::Lazy<platform::Ap<G, Fix<G>>>::defer(
+          [self, y] { return (*self.nt)(platform::fmap(self, y.unFix())); }));
+    }
+  };
+  return Go{std::make_shared<const Nt>(std::move(nt))}(x);
+}
+/// As hoistFix, with nt applied first and the children converted in the
+/// target functor (the served `hoistFix'`).
+template <class G, class Nt, class F>
+Fix<G> hoistFix_(Nt nt, const Fix<F>& x) {
+  struct Go {
+    std::shared_ptr<const Nt> nt;
+    Fix<G> operator()(const Fix<F>& y) const {
+      Go self = *this;
+      return Fix<G>(platform::Lazy<platform::Ap<G, Fix<G>>>::defer(
+          [self, y] { return platform::Functor<G>::fmap(self, (*self.nt)(y.unFix())); }));
+    }
+  };
+  return Go{std::make_shared<const Nt>(std::move(nt))}(x);
+}
+
+// ---- monadic schemes -------------------------------------------------------------------------------
+
+/// The monadic fold: for each child in traversal order all effects of its
+/// subtree, then alg on the layer of results (post-order). The monad is
+/// read from alg's result type (give the result type `Ap<M, A>` for a
+/// generic lambda).
+template <class MA = detail::FromAlgebra, class Alg, class F>
+auto foldFixM(const Alg& alg, const Fix<F>& x) {
+  using R = std::decay_t<detail::AlgResult<MA, Alg>>;
+  using M = platform::TyCon<R>;
+  struct Go {
+    const Alg& alg;
+    R operator()(const Fix<F>& y) const {
+      return detail::deep([&]() -> R {
+        return platform::Monad<M>::bind(platform::Traversable<F>::template traverse<M>(*this, y.unFix()),
+                                        [this](const auto& layer) -> R { return alg(layer); });
+      });
+    }
+  };
+  return Go{alg}(x);
+}
+template <class MA = detail::FromAlgebra, class Alg, class F>
+auto cataM(const Alg& alg, const Fix<F>& x) {
+  return foldFixM<MA>(alg, x);
+}
+
+/// The monadic unfold: coalg on the seed, then each child's whole unfold in
+/// traversal order (pre-order), then the layer wrapped.
+template <class Coalg, class S>
+auto unfoldFixM(const Coalg& coalg, const S& seed) {
+  using R = std::decay_t<std::invoke_result_t<const Coalg&, const S&>>;
+  using M = platform::TyCon<R>;
+  using L = platform::ArgOf<R>;
+  using F = platform::TyCon<L>;
+  using Out = platform::Ap<M, Fix<F>>;
+  struct Go {
+    const Coalg& coalg;
+    Out operator()(const S& s) const {
+      return detail::deep([&]() -> Out {
+        auto children = platform::Monad<M>::bind(coalg(s), [this](const L& layer) {
+          return platform::Traversable<F>::template traverse<M>(*this, layer);
+        });
+        return platform::Monad<M>::bind(children, [](const platform::Ap<F, Fix<F>>& layer) -> Out {
+          return platform::Applicative<M>::pure(Fix<F>(layer));
+        });
+      });
+    }
+  };
+  return Go{coalg}(seed);
+}
+template <class Coalg, class S>
+auto anaM(const Coalg& coalg, const S& seed) {
+  return unfoldFixM(coalg, seed);
+}
+
+/// The monadic refold: coalg on the seed, every child's refold in traversal
+/// order, then alg on the layer of results; no `Fix` built.
+template <class MB = detail::FromAlgebra, class Alg, class Coalg, class S>
+auto refoldM(const Alg& alg, const Coalg& coalg, const S& seed) {
+  using Out = std::decay_t<detail::AlgResult<MB, Alg>>;
+  using R = std::decay_t<std::invoke_result_t<const Coalg&, const S&>>;
+  using M = platform::TyCon<R>;
+  using L = platform::ArgOf<R>;
+  using F = platform::TyCon<L>;
+  struct Go {
+    const Alg& alg;
+    const Coalg& coalg;
+    Out operator()(const S& s) const {
+      return detail::deep([&]() -> Out {
+        auto results = platform::Monad<M>::bind(coalg(s), [this](const L& layer) {
+          return platform::Traversable<F>::template traverse<M>(*this, layer);
+        });
+        return platform::Monad<M>::bind(results, [this](const auto& layer) -> Out { return alg(layer); });
+      });
+    }
+  };
+  return Go{alg, coalg}(seed);
+}
+template <class MB = detail::FromAlgebra, class Alg, class Coalg, class S>
+auto hyloM(const Alg& alg, const Coalg& coalg, const S& seed) {
+  return refoldM<MB>(alg, coalg, seed);
+}
+
+// ---- equality and order ---------------------------------------------------------------------------
+
+template <class F>
+  requires platform::IsEq1<F>
+bool operator==(const Fix<F>& x, const Fix<F>& y) {
+  return detail::deep([&] {
+    return platform::Eq1<F>::liftEq([](const Fix<F>& a, const Fix<F>& b) { return a == b; }, x.unFix(), y.unFix());
+  });
+}
+
+template <class F>
+  requires platform::IsOrd1<F>
+std::strong_ordering operator<=>(const Fix<F>& x, const Fix<F>& y) {
+  platform::Ordering o = detail::deep([&] {
+    return platform::Ord1<F>::liftCompare(
+        [](const Fix<F>& a, const Fix<F>& b) { return platform::toOrdering(a <=> b); }, x.unFix(), y.unFix());
+  });
+  return o == platform::Ordering::LT   ? std::strong_ordering::less
+         : o == platform::Ordering::GT ? std::strong_ordering::greater
+                                       : std::strong_ordering::equal;
+}
+
+}  // namespace Data::Fix
+
+// ---- text, hashing, deep evaluation -----------------------------------------------------------------
+
+template <class F>
+  requires platform::IsShow1<F>
+struct platform::Show<Data::Fix::Fix<F>> {
+  using T = Data::Fix::Fix<F>;
+  static void showsPrec(std::string& out, int d, const T& x) {
+    Data::Fix::detail::deep([&] {
+      if (d > 10) out += '(';
+      out += "Fix ";
+      platform::Show1<F>::liftShowsPrec(ShowsPrecOf<T>{}, ShowListOf<T>{}, out, 11, x.unFix());
+      if (d > 10) out += ')';
+    });
+  }
+};
+
+template <class F>
+  requires platform::IsRead1<F>
+struct platform::Read<Data::Fix::Fix<F>> {
+  using T = Data::Fix::Fix<F>;
+  static Parses<T> readsPrec(int d, ReadCursor at) {
+    return Data::Fix::detail::deep([&] {
+      return parens<T>(d, at, [](int p, ReadCursor c) {
+        Parses<T> out;
+        if (p > 10) return out;
+        std::optional<Lexeme> l = lexToken(c);
+        if (!l || !Data::Fix::detail::isFixName(l->text)) return out;
+        for (auto& [layer, rest] : Read1<F>::liftReadsPrec(ReadsPrecOf<T>{}, ReadListOf<T>{}, 11, l->next))
+          out.emplace_back(T(std::move(layer)), rest);
+        return out;
+      });
+    });
+  }
+};
+
+template <class F>
+  requires requires(const platform::Ap<F, Data::Fix::Fix<F>>& l) {
+    platform::Hashable1<F>::liftHashWithSalt(platform::HashWithSaltOf<Data::Fix::Fix<F>>{}, std::int64_t{}, l);
+  }
+struct platform::Hashable<Data::Fix::Fix<F>> {
+  using T = Data::Fix::Fix<F>;
+  static std::int64_t hashWithSalt(std::int64_t s, const T& x) {
+    return Data::Fix::detail::deep(
+        [&] { return platform::Hashable1<F>::liftHashWithSalt(HashWithSaltOf<T>{}, s, x.unFix()); });
+  }
+  static std::int64_t hash(const T& x) { return hashWithSalt(defaultSalt, x); }
+};
+
+template <class F>
+  requires platform::IsNFData1<F>
+struct platform::NFData<Data::Fix::Fix<F>> {
+  using T = Data::Fix::Fix<F>;
+  static Unit rnf(const T& x) {
+    return Data::Fix::detail::deep([&] {
+      return platform::NFData1<F>::liftRnf([](const T& c) { NFData<T>::rnf(c); }, x.unFix());
+    });
+  }
+};

@@ -1,0 +1,107 @@
+// The deep-walk stack segments of Data/Fix.hpp and the module's shared
+// descriptors.
+#include <Data/Fix.hpp>
+#include <Data/Fix/Data.hpp>
+
+#include <platform/Package.hpp>
+
+#include <pthread.h>
+
+#include <exception>
+
+namespace Data::Fix::detail {
+namespace {
+
+// A walk may use this much of an ordinary thread's stack (counted from the
+// frame of its first guarded step) before it moves on to a fresh segment.
+constexpr std::size_t kFirstBudget = 256 * 1024;
+// A fresh segment's size and the part of it a walk may use.
+constexpr std::size_t kSegmentBytes = std::size_t(256) << 20;
+constexpr std::size_t kSegmentBudget = kSegmentBytes - (std::size_t(8) << 20);
+
+struct Segment {
+  const char* base = nullptr;
+  std::size_t budget = kFirstBudget;
+};
+thread_local Segment segment;
+
+struct Hop {
+  const std::function<void()>* body;
+  std::exception_ptr error;
+};
+
+void* runHop(void* p) {
+  auto* hop = static_cast<Hop*>(p);
+  segment.base = static_cast<const char*>(__builtin_frame_address(0));
+  segment.budget = kSegmentBudget;
+  try {
+    (*hop->body)();
+  } catch (...) {
+    hop->error = std::current_exception();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool stackLow() noexcept {
+  const char* here = static_cast<const char*>(__builtin_frame_address(0));
+  if (segment.base == nullptr || here > segment.base) {
+    segment.base = here;
+    return false;
+  }
+  return std::size_t(segment.base - here) > segment.budget;
+}
+
+void onFreshSegment(const std::function<void()>& body) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, kSegmentBytes);
+  Hop hop{&body, nullptr};
+  pthread_t t;
+  int rc = pthread_create(&t, &attr, &runHop, &hop);
+  pthread_attr_destroy(&attr);
+  if (rc != 0) throw platform::Error("Data.Fix: no stack segment for a deep walk could be started");
+  pthread_join(t, nullptr);
+  if (hop.error) std::rethrow_exception(hop.error);
+}
+
+bool isFixName(const std::u32string_view text) noexcept { return text == U"Fix"; }
+
+}  // namespace Data::Fix::detail
+
+namespace Data::Fix {
+
+const TypeConInfo& typeCon(TypeCon c) {
+  static const std::string pkg = platform::packageIdentifier("ulbrin", "0.1.0.0");
+  static const platform::data::TyConRecord records[] = {
+      {pkg, "Data.Fix", "Fix", 1}, {pkg, "Data.Fix", "'Fix", 1}, {pkg, "Data.Fix", "Mu", 1},
+      {pkg, "Data.Fix", "Nu", 1},  {pkg, "Data.Fix", "'Nu", 2}};
+  static const TypeConInfo infos[] = {
+      {&records[0], "(Type -> Type) -> Type", 0},
+      {&records[1], "f (Fix f) -> Fix f", 1},
+      {&records[2], "(Type -> Type) -> Type", 0},
+      {&records[3], "(Type -> Type) -> Type", 0},
+      {&records[4], "(a -> f a) -> a -> Nu f", 2}};
+  return infos[static_cast<int>(c)];
+}
+
+platform::data::DataType fixDataType() {
+  static const platform::data::DataType dt =
+      platform::data::mkDataType("Data.Fix.Fix", {platform::data::ConstrSpec{"Fix", {"unFix"}}});
+  return dt;
+}
+
+platform::generic::DatatypeInfo fixDatatypeInfo() {
+  static const std::string pkg = platform::packageIdentifier("ulbrin", "0.1.0.0");
+  return platform::generic::DatatypeInfo{"Fix", "Data.Fix", pkg, true};
+}
+
+platform::data::TypeRep detail::withoutLastArg(const platform::data::TypeRep& t) {
+  platform::data::TypeRep r = platform::data::mkTrCon(*t.tyCon());
+  const auto& args = t.args();
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) r = platform::data::mkTrApp(r, args[i]);
+  return r;
+}
+
+}  // namespace Data::Fix

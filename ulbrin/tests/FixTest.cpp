@@ -1,0 +1,182 @@
+#include <Data/Fix.hpp>
+
+#include <platform/Bifunctor.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fix_test {
+
+using platform::ListF;
+using platform::MaybeF;
+namespace F = Data::Fix;
+using Nat = F::Fix<MaybeF>;
+using Rose = F::Fix<ListF>;
+using Log = std::vector<std::string>;
+using Logged = std::pair<Log, std::int64_t>;
+
+Nat zero() { return Nat(std::optional<Nat>()); }
+Nat succ(Nat n) { return Nat(std::optional<Nat>(std::move(n))); }
+Nat nat(int n) {
+  Nat x = zero();
+  for (int i = 0; i < n; ++i) x = succ(x);
+  return x;
+}
+std::int64_t count(const std::optional<std::int64_t>& l) { return l ? *l + 1 : 0; }
+std::optional<std::int64_t> down(std::int64_t n) {
+  return n == 0 ? std::optional<std::int64_t>() : std::optional<std::int64_t>(n - 1);
+}
+Rose node(std::vector<Rose> cs) { return Rose(std::move(cs)); }
+
+TEST(FixSchemes, FoldUnfoldRefoldAgree) {
+  std::mt19937 rng(7);
+  for (int i = 0; i < 40; ++i) {
+    std::int64_t seed = rng() % 200;
+    std::int64_t viaFix = F::cata(count, F::ana(down, seed));
+    EXPECT_EQ(viaFix, seed);
+    EXPECT_EQ(F::hylo(count, down, seed), viaFix);
+    EXPECT_EQ(F::refold<std::int64_t>([](const std::optional<std::int64_t>& l) { return l ? *l + 1 : 0; }, down, seed),
+              viaFix);
+  }
+  EXPECT_EQ(F::cata(count, nat(5)), 5);
+}
+
+TEST(FixSchemes, LazyAlgebraAndUnendingCoalgebra) {
+  // An algebra that ignores its deferred layer touches nothing.
+  Nat undefinedLayer(platform::Lazy<std::optional<Nat>>::defer([]() -> std::optional<Nat> {
+    throw platform::Error("undefined");
+  }));
+  auto ignore = [](const platform::Lazy<std::optional<int>>&) { return 42; };
+  EXPECT_EQ(F::cata(ignore, undefinedLayer), 42);
+  EXPECT_THROW(F::cata(count, undefinedLayer), platform::Error);
+  // An unending unfold can be read layer by layer.
+  Nat inf = F::ana([](std::int64_t n) { return std::optional<std::int64_t>(n + 1); }, std::int64_t{0});
+  Nat x = inf;
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(x.unFix().has_value());
+    x = *x.unFix();
+  }
+}
+
+TEST(FixSchemes, HoistConvertsEveryLayer) {
+  auto toList = [](const auto& m) {
+    using A = typename std::decay_t<decltype(m)>::value_type;
+    return m ? std::vector<A>{*m} : std::vector<A>{};
+  };
+  Rose r = F::hoistFix<ListF>(toList, nat(3));
+  Rose r2 = F::hoistFix_<ListF>(toList, nat(3));
+  Rose expected = node({node({node({node({})})})});
+  EXPECT_TRUE(r == expected);
+  EXPECT_TRUE(r2 == expected);
+}
+
+TEST(FixSchemes, MonadicEffectOrders) {
+  // left subtree, right subtree, then the node
+  Rose t = node({node({}), node({node({})})});
+  int next = 0;
+  auto label = [&next](const std::vector<std::int64_t>& cs) -> Logged {
+    std::string s = "n" + std::to_string(next++) + "(";
+    for (auto c : cs) s += std::to_string(c) + ",";
+    return {Log{s + ")"}, std::int64_t(cs.size())};
+  };
+  Logged post = F::cataM(label, t);
+  EXPECT_EQ(post.first, (Log{"n0()", "n1()", "n2(0,)", "n3(0,1,)"}));
+
+  // the node, then the left subtree, then the right
+  auto grow = [](std::int64_t depth) -> std::pair<Log, std::vector<std::int64_t>> {
+    std::vector<std::int64_t> cs;
+    if (depth < 2) cs = {depth + 1, depth + 1};
+    return {Log{"u" + std::to_string(depth)}, cs};
+  };
+  auto pre = F::anaM(grow, std::int64_t{0});
+  EXPECT_EQ(pre.first, (Log{"u0", "u1", "u2", "u2", "u1", "u2", "u2"}));
+  EXPECT_EQ(F::cata([](const std::vector<std::int64_t>& cs) {
+              std::int64_t n = 1;
+              for (auto c : cs) n += c;
+              return n;
+            }, pre.second),
+            7);
+
+  // unfolding step before the children, folding step after them
+  auto fold = [](const std::vector<std::int64_t>& cs) -> Logged {
+    return {Log{"f" + std::to_string(cs.size())}, std::int64_t(cs.size())};
+  };
+  auto both = F::hyloM(fold, grow, std::int64_t{1});
+  EXPECT_EQ(both.first, (Log{"u1", "u2", "f0", "u2", "f0", "f2"}));
+}
+
+TEST(FixDeep, MillionLayersBuiltFoldedComparedReleased) {
+  const std::int64_t n = 1000000;
+  {
+    Nat big = nat(int(n));
+    EXPECT_EQ(F::cata(count, big), n);
+    Nat other = F::ana(down, n);
+    EXPECT_TRUE(big == other);
+    EXPECT_EQ(big <=> other, std::strong_ordering::equal);
+    EXPECT_EQ(F::hylo(count, down, n), n);
+    platform::NFData<Nat>::rnf(other);
+    EXPECT_EQ(platform::Hashable<Nat>::hash(big), platform::Hashable<Nat>::hash(other));
+  }
+}
+
+TEST(FixInstances, EqualityAndOrderTieRule) {
+  Nat a = nat(2), b = nat(2), c = nat(3);
+  EXPECT_TRUE(a == b);
+  EXPECT_FALSE(a != b);
+  EXPECT_TRUE(a != c);
+  EXPECT_TRUE(a < c);
+  EXPECT_TRUE(zero() < a);
+  EXPECT_TRUE(platform::maxOf(a, b).sameAs(b));
+  EXPECT_TRUE(platform::minOf(a, b).sameAs(a));
+  EXPECT_TRUE(node({node({})}) < node({node({}), node({})}));
+}
+
+TEST(FixInstances, TextForms) {
+  Nat one = succ(zero());
+  EXPECT_EQ(platform::show(one), "Fix (Just (Fix Nothing))");
+  std::string at10, at11;
+  platform::showsPrec(at10, 10, one);
+  platform::showsPrec(at11, 11, one);
+  EXPECT_EQ(at10, "Fix (Just (Fix Nothing))");
+  EXPECT_EQ(at11, "(Fix (Just (Fix Nothing)))");
+  EXPECT_EQ(platform::show(std::vector<Nat>{zero(), one}), "[Fix Nothing,Fix (Just (Fix Nothing))]");
+
+  struct Case {
+    const char* text;
+    int prec;
+    bool ok;
+  };
+  for (const Case& c : {Case{"Fix (Just (Fix Nothing))", 0, true}, Case{"  Fix (Just (Fix Nothing))  ", 0, true},
+                        Case{"((Fix (Just (Fix Nothing))))", 0, true}, Case{"(Fix (Just (Fix Nothing)))", 11, true},
+                        Case{"Fix (Just (Fix Nothing))", 11, false}, Case{"fix (Just (Fix Nothing))", 0, false},
+                        Case{"Fixx (Just (Fix Nothing))", 0, false}, Case{"Fix Just (Fix Nothing)", 0, false}}) {
+    SCOPED_TRACE(c.text);
+    std::u32string text;
+    for (const char* p = c.text; *p; ++p) text += char32_t(*p);
+    auto parses = platform::readsPrec<Nat>(c.prec, std::u32string_view(text));
+    bool whole = false;
+    for (auto& [v, rest] : parses) {
+      if (rest.find_first_not_of(U' ') == std::u32string_view::npos) {
+        whole = true;
+        EXPECT_TRUE(v == one);
+      }
+    }
+    EXPECT_EQ(whole, c.ok);
+  }
+}
+
+TEST(FixInstances, HashIsTheLayersLiftedHash) {
+  Nat one = succ(zero());
+  using H = platform::Hashable<Nat>;
+  EXPECT_EQ(H::hash(one), H::hashWithSalt(platform::defaultSalt, one));
+  for (std::int64_t s : {std::int64_t(0), std::int64_t(17), std::int64_t(-5)})
+    EXPECT_EQ(H::hashWithSalt(s, one),
+              platform::Hashable1<MaybeF>::liftHashWithSalt(platform::HashWithSaltOf<Nat>{}, s, one.unFix()));
+  EXPECT_NE(H::hash(one), H::hash(zero()));
+}
+
+}  // namespace fix_test
