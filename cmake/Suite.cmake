@@ -33,6 +33,7 @@ option(SUITE_UNITY "Compile each library's sources in batches, one translation u
 set(SUITE_UNITY_BATCH 8 CACHE STRING "Library sources per translation unit of a batched build")
 set(SUITE_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per translation unit of a test executable built with UNITY (0: all in one)")
 option(SUITE_LLD "Link with lld where the compiler accepts it" ON)
+option(SUITE_CPU_LOG "Log the CPU time of every compile, link and test run in <build>/cpu.log (scripts/test's cost report)" OFF)
 
 # The compiler cache, keyed on paths relative to the source root so that a
 # clone in another folder hits what an earlier build stored. The sloppiness
@@ -44,6 +45,13 @@ if(SUITE_CCACHE AND SUITE_ENV AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     "${SUITE_ENV}" "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" "CCACHE_NOHASHDIR=true"
     "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
     "${SUITE_CCACHE}")
+endif()
+# The CPU time (user plus system) of each job, which the build log's wall
+# time matches only on an idle machine with no more jobs than cores.
+if(SUITE_CPU_LOG)
+  set(SUITE_CPU_LOG_COMMAND "${CMAKE_CURRENT_LIST_DIR}/suite-cpu-log" "${CMAKE_BINARY_DIR}/cpu.log")
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${SUITE_CPU_LOG_COMMAND} ${CMAKE_CXX_COMPILER_LAUNCHER})
+  set(CMAKE_CXX_LINKER_LAUNCHER ${SUITE_CPU_LOG_COMMAND})
 endif()
 
 add_compile_options(-Wall -Wextra)
@@ -76,7 +84,7 @@ set(SUITE_CONFIG_IN "${CMAKE_CURRENT_LIST_DIR}/SuiteConfig.cmake.in")
 
 # suite_library(<name> SOURCES ... [DEPENDS <suite libs>...] [LINKS <other targets>...]
 #               [PACKAGES <find_package names>...] [UMBRELLA <headers>...]
-#               [UNITY_EXCLUDE <sources>...])
+#               [UNITY_BATCH <n>] [UNITY_EXCLUDE <sources>...])
 # Builds the shared library <name> from <dir>/src, with public headers in
 # <dir>/include and a generated <name>/export.hpp defining <NAME>_API.
 # DEPENDS names other suite libraries (public links, found again by consumers);
@@ -89,12 +97,14 @@ set(SUITE_CONFIG_IN "${CMAKE_CURRENT_LIST_DIR}/SuiteConfig.cmake.in")
 # translation unit (the headers are parsed and the shared templates
 # instantiated once per batch): file-local names (anonymous namespaces,
 # static functions, macros) must not clash between the sources of a library.
-# UNITY_EXCLUDE lists the sources compiled on their own.
+# UNITY_BATCH sets the library's own batch size (docs/building.md: no object
+# above 120 s); UNITY_EXCLUDE lists the sources compiled on their own.
 function(suite_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPENDS;LINKS;PACKAGES;UMBRELLA;UNITY_EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "" "UNITY_BATCH" "SOURCES;DEPENDS;LINKS;PACKAGES;UMBRELLA;UNITY_EXCLUDE" ${ARGN})
   add_library(${name} SHARED ${A_SOURCES})
   if(SUITE_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SUITE_UNITY_BATCH})
+    _suite_batch(batch ${SUITE_UNITY_BATCH} "${A_UNITY_BATCH}")
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     if(A_UNITY_EXCLUDE)
       set_source_files_properties(${A_UNITY_EXCLUDE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
@@ -147,6 +157,16 @@ function(suite_library name)
   install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${name}.pc" DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endfunction()
 
+# The batch size of a target: its own where it gives one, except in a build
+# of one unit per target (0, the check that test files are batch-safe).
+function(_suite_batch out build own)
+  set(b ${build})
+  if(own AND b GREATER 0)
+    set(b ${own})
+  endif()
+  set(${out} ${b} PARENT_SCOPE)
+endfunction()
+
 # The public headers of the current library nearest to its include/ folder.
 function(_suite_umbrella_headers out)
   set(root "${CMAKE_CURRENT_SOURCE_DIR}/include")
@@ -171,7 +191,7 @@ function(_suite_umbrella_headers out)
   set(${out} ${best} PARENT_SCOPE)
 endfunction()
 
-# suite_test(<name> SOURCES ... LINKS ... [NO_PCH] [UNITY] [UNITY_EXCLUDE ...]):
+# suite_test(<name> SOURCES ... LINKS ... [NO_PCH] [UNITY] [UNITY_BATCH <n>] [UNITY_EXCLUDE ...]):
 # one GoogleTest executable, registered with CTest as one test (run one case
 # with `<exe> --gtest_filter=Suite.Case`). Unless NO_PCH is given, the test
 # framework and the umbrella headers of the suite libraries in LINKS are
@@ -179,24 +199,26 @@ endfunction()
 # sources. UNITY compiles the sources in batches of SUITE_TEST_UNITY_BATCH,
 # each batch one translation unit, like a library's sources (when
 # SUITE_UNITY is on): the test files' file-local names, namespace aliases,
-# using-directives and macros must then not clash; UNITY_EXCLUDE lists the
-# sources compiled on their own.
+# using-directives and macros must then not clash; UNITY_BATCH sets the
+# executable's own batch size, UNITY_EXCLUDE lists the sources compiled on
+# their own.
 function(suite_test name)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "NO_PCH;UNITY" "" "SOURCES;LINKS;UNITY_EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "NO_PCH;UNITY" "UNITY_BATCH" "SOURCES;LINKS;UNITY_EXCLUDE" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   # n_units: the translation units the sources make.
   list(LENGTH A_SOURCES n_units)
   if(SUITE_UNITY AND A_UNITY AND n_units GREATER 1)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SUITE_TEST_UNITY_BATCH})
+    _suite_batch(batch ${SUITE_TEST_UNITY_BATCH} "${A_UNITY_BATCH}")
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     list(LENGTH A_UNITY_EXCLUDE n_alone)
     if(n_alone)
       set_source_files_properties(${A_UNITY_EXCLUDE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
-    if(SUITE_TEST_UNITY_BATCH GREATER 0)
-      math(EXPR n_units "(${n_units} - ${n_alone} + ${SUITE_TEST_UNITY_BATCH} - 1) / ${SUITE_TEST_UNITY_BATCH} + ${n_alone}")
+    if(batch GREATER 0)
+      math(EXPR n_units "(${n_units} - ${n_alone} + ${batch} - 1) / ${batch} + ${n_alone}")
     else()
       math(EXPR n_units "1 + ${n_alone}")
     endif()
@@ -229,7 +251,11 @@ function(suite_test name)
   # One process per executable: a sanitized process costs a fixed start-up and
   # leak check (a third of a second for the larger libraries), which per case
   # would outweigh the cases themselves. GTEST_BRIEF keeps failures readable.
-  add_test(NAME ${name} COMMAND ${name})
+  if(SUITE_CPU_LOG)
+    add_test(NAME ${name} COMMAND ${SUITE_CPU_LOG_COMMAND} --name "test:${name}" "$<TARGET_FILE:${name}>")
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;GTEST_BRIEF=1")
 endfunction()

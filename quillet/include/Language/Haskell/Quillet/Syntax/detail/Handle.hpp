@@ -99,14 +99,32 @@ struct VariantNode final : platform::Node {
   using Variant = typename CtorsOf<T>::type::Variant;
   template <class C>
   VariantNode(std::in_place_type_t<C> tag, C&& c) : v(tag, std::move(c)) {}
+  /// A new node holding the payload of constructor `index` (from 0) at
+  /// `payload`, moved from: the variant's constructors for every payload are
+  /// instantiated here, once per type, not in every source that builds a value.
+  static const VariantNode* make(std::size_t index, void* payload);
   ~VariantNode() override;
   const Variant v;
 };
 
-// Out of class and not inline: the library instantiates it once per type
+template <class T, class C>
+const VariantNode<T>* makeVariantNode(void* payload) {
+  return new VariantNode<T>(std::in_place_type<C>, std::move(*static_cast<C*>(payload)));
+}
+template <class T, class... Cs>
+const VariantNode<T>* makeVariantNodeAt(std::size_t index, void* payload, Ctors<Cs...>*) {
+  static constexpr const VariantNode<T>* (*const table[])(void*) = {&makeVariantNode<T, Cs>...};
+  return table[index](payload);
+}
+
+// Out of class and not inline: the library instantiates them once per type
 // (see the `extern template` declarations after the records).
 template <class T>
 VariantNode<T>::~VariantNode() = default;
+template <class T>
+const VariantNode<T>* VariantNode<T>::make(std::size_t index, void* payload) {
+  return makeVariantNodeAt<T>(index, payload, static_cast<typename CtorsOf<T>::type*>(nullptr));
+}
 
 /// The shared node of the nullary constructor with this index; defined by
 /// the library for each of its types.
@@ -129,7 +147,7 @@ class Handle {
     if constexpr (arity<C> == 0)
       node_ = platform::Ref<const Node>(nullaryNode<T>(Ctors::template indexOf<C>));
     else
-      node_ = platform::Ref<const Node>(new Node(std::in_place_type<C>, std::move(c)));
+      node_ = platform::Ref<const Node>(Node::make(Ctors::template indexOf<C>, &c));
   }
 
   /// The constructor number: the place in declaration order, from 1.
