@@ -51,6 +51,11 @@ TEST(Arrow, FunctionMethodsAndDefaults) {
   auto viaDefault = ArrowChoiceDefaults<FunctionA>::choose(inc, even);
   EXPECT_EQ(viaDefault(E2(Right(std::int64_t{3}))), (Either<std::int64_t, bool>(Right(false))));
   EXPECT_EQ(ArrowChoiceDefaults<FunctionA>::fanin(inc, inc)(E2(Left(std::int64_t{3}))), 4);
+  // left through +++, first through ***.
+  EXPECT_EQ(ArrowChoiceDefaults<FunctionA>::left<bool>(inc)(E(Left(std::int64_t{1}))), E(Left(std::int64_t{2})));
+  EXPECT_EQ(ArrowChoiceDefaults<FunctionA>::left<bool>(inc)(E(Right(false))), E(Right(false)));
+  EXPECT_EQ(ArrowDefaults<FunctionA>::first<bool>(inc)(std::pair<std::int64_t, bool>(1, true)),
+            (std::pair<std::int64_t, bool>(2, true)));
 }
 
 TEST(Arrow, LoopFeedsTheSecondComponentBack) {

@@ -168,6 +168,11 @@ TEST(Combinators, ComposeProductSumAndTheWrappers) {
   EXPECT_EQ(fmap([](int x) { return x + 1; }, Constant<std::string, int>{"held"}).getConstant, "held");
   EXPECT_EQ(then(Constant<std::string, int>{"a"}, Constant<std::string, int>{"b"}).getConstant, "ab");
   EXPECT_TRUE(null(Constant<std::string, int>{"x"}));
+  EXPECT_EQ((bimap([](int c) { return c * 2; }, [](int a) { return a + 1; }, Constant<int, int>{4}).getConstant), 8);
+  EXPECT_EQ((bifoldr([](int c, int z) { return c + z; }, [](int, int z) { return z; }, 1, Constant<int, int>{4})), 5);
+  EXPECT_EQ((bitraverse([](int c) { return std::optional<int>(c); }, [](int a) { return std::optional<int>(a); },
+                        Constant<int, int>{3})),
+            (std::optional<Constant<int, int>>(Constant<int, int>{3})));
 
   WrappedMonad<ListF, WrappedMonad<ListF, int>> nested{{{{1}}, {{2, 3}}}};
   EXPECT_EQ(platform::join(nested).unwrapMonad, (Ints{1, 2, 3}));

@@ -24,9 +24,9 @@
 //   ArrowZero:   zeroArrow<A, B>() ArrowPlus: plusA(f, g) (`<+>`)
 // The type of the component an arrow passes through untouched (D) is given,
 // as C++ needs it for the result type. `ArrowDefaults` gives second, split
-// and fanout from arr and first; `ArrowChoiceDefaults` gives right, choose
-// and fanin from left (and left from choose), as the served language's
-// class defaults do.
+// and fanout from arr and first (and first from split); `ArrowChoiceDefaults`
+// gives right, choose and fanin from left (and left from choose), as the
+// served language's class defaults do.
 //
 // ArrowLoop feeds the second output component back as the second input,
 // through a `platform::Lazy` cell: the arrow's second components are
@@ -236,10 +236,16 @@ Either<B, A> mirror(const Either<A, B>& e) {
 }
 }  // namespace detail
 
-/// second, split and fanout from arr and first.
+/// second, split and fanout from arr and first; first from split (an
+/// instance gives first or split: each default calls the other).
 template <class C>
 struct ArrowDefaults {
   using Cat = Category<C>;
+  /// f *** id.
+  template <class D, class F>
+  static auto first(const F& f) {
+    return Arrow<C>::split(f, Cat::template id<D>());
+  }
   /// arr swap >>> first f >>> arr swap.
   template <class D, class F>
   static auto second(const F& f) {
@@ -265,10 +271,16 @@ struct ArrowDefaults {
   }
 };
 
-/// right, choose and fanin from left, as the class defaults give them.
+/// right, choose and fanin from left, and left from choose, as the class
+/// defaults give them (an instance gives left or choose).
 template <class C>
 struct ArrowChoiceDefaults {
   using Cat = Category<C>;
+  /// f +++ id.
+  template <class D, class F>
+  static auto left(const F& f) {
+    return ArrowChoice<C>::choose(f, Cat::template id<D>());
+  }
   /// arr mirror >>> left f >>> arr mirror.
   template <class D, class F>
   static auto right(const F& f) {

@@ -768,6 +768,35 @@ struct Read<Proxy<T>> {
   }
 };
 
+template <>
+struct Eq1<ProxyF> {
+  template <class Eq, class A, class B>
+  static bool liftEq(Eq&&, Proxy<A>, Proxy<B>) {
+    return true;
+  }
+};
+template <>
+struct Ord1<ProxyF> {
+  template <class Cmp, class A, class B>
+  static Ordering liftCompare(Cmp&&, Proxy<A>, Proxy<B>) {
+    return Ordering::EQ;
+  }
+};
+template <>
+struct Show1<ProxyF> : Show1Defaults<ProxyF> {
+  template <class Sp, class Sl, class A>
+  static void liftShowsPrec(Sp&&, Sl&&, std::string& out, int, Proxy<A>) {
+    out += "Proxy";
+  }
+};
+template <>
+struct Read1<ProxyF> : Read1Defaults<ProxyF> {
+  template <class Rp, class Rl>
+  static Parses<Proxy<ReadElem<Rp>>> liftReadsPrec(Rp&&, Rl&&, int d, ReadCursor at) {
+    return Read<Proxy<ReadElem<Rp>>>::readsPrec(d, at);
+  }
+};
+
 // ---- the monoids over optional values: "First {getFirst = Just 1}" ------------------------------------------
 
 #define PLATFORM_OPTIONAL_MONOID(Tag, W, FieldName, Text)                                                       \

@@ -111,6 +111,18 @@ struct Block1<Sum<X, Y>> {
 };
 }  // namespace detail
 
+/// A value whose instances are borrowed from its representation (the
+/// classes that do so give them over this type); no run-time cost.
+template <class A>
+struct Generically {
+  A value;
+};
+/// The same for a type constructor F applied to A.
+template <class F, class A>
+struct Generically1 {
+  typename F::template ap<A> value;
+};
+
 template <class F>
 concept IsGeneric1 = requires(const typename F::template ap<int>& x) {
   typename Generic1<F>::Rep1F;

@@ -5,7 +5,8 @@
 //   mconcat(std::vector<Alt<MaybeF, int>>{{std::nullopt}, {1}, {2}}).getAlt;   // optional(1)
 //
 // Every class of the functor (Functor, Applicative, Monad, Alternative, the
-// folds and the consumer classes) is the payload's own. The wrapper has
+// folds and the consumer classes) is the payload's own, each operation the
+// payload's same-named one (its own `then` and `keepLeft` included). The wrapper has
 // its payload's layout; wrapping evaluates nothing.
 // Thread-safety: as the payload's values.
 #pragma once
@@ -61,6 +62,20 @@ struct Applicative<AltF<F>, std::enable_if_t<IsApplicative<F>>> : ApplicativeDef
   static auto liftA2(Fn&& f, const Alt<F, A>& x, const Alt<F, C>& y) {
     auto r = Applicative<F>::liftA2(std::forward<Fn>(f), x.getAlt, y.getAlt);
     return Alt<F, ArgOf<decltype(r)>>{std::move(r)};
+  }
+  /// The payload's own application and sequencing, unchanged.
+  template <class FF, class A>
+  static auto apply(const Alt<F, FF>& ff, const Alt<F, A>& x) {
+    auto r = Applicative<F>::apply(ff.getAlt, x.getAlt);
+    return Alt<F, ArgOf<decltype(r)>>{std::move(r)};
+  }
+  template <class A, class C>
+  static Alt<F, C> then(const Alt<F, A>& x, const Alt<F, C>& y) {
+    return {Applicative<F>::then(x.getAlt, y.getAlt)};
+  }
+  template <class A, class C>
+  static Alt<F, A> keepLeft(const Alt<F, A>& x, const Alt<F, C>& y) {
+    return {Applicative<F>::keepLeft(x.getAlt, y.getAlt)};
   }
 };
 template <class F>

@@ -8,7 +8,9 @@
 //
 // Applicative combines the held values of a monoid C, the first on the
 // left; the folds see no element; as a consumer, divide combines the held
-// values and never calls its split.
+// values and never calls its split. As a two-argument constructor
+// (`ConstantF2`) it is a Bifunctor, Bifoldable and Bitraversable in its
+// held value.
 // Thread-safety: values are immutable.
 #pragma once
 
@@ -30,6 +32,17 @@ template <class C, class A>
 struct TyConOf<Constant<C, A>> {
   using type = ConstantF<C>;
   using arg = A;
+};
+/// As a two-argument constructor: the held value is the first position.
+struct ConstantF2 {
+  template <class C, class A>
+  using ap2 = Constant<C, A>;
+};
+template <class C, class A>
+struct TyCon2Of<Constant<C, A>> {
+  using type = ConstantF2;
+  using first = C;
+  using second = A;
 };
 
 template <class C>
@@ -107,6 +120,32 @@ struct Show1<ConstantF<C>> : Show1Defaults<ConstantF<C>> {
   template <class Sp, class Sl, class A>
   static void liftShowsPrec(Sp&&, Sl&&, std::string& out, int d, const Constant<C, A>& x) {
     showsUnaryWith(ShowsPrecOf<C>{}, "Constant", out, d, x.getConstant);
+  }
+};
+
+// ---- the two-argument classes: only the first position holds a value ---------------------
+
+template <>
+struct Bifunctor<ConstantF2> : BifunctorDefaults<ConstantF2> {
+  template <class Fn, class Gn, class C, class A>
+  static auto bimap(Fn&& f, Gn&&, const Constant<C, A>& x) {
+    return Constant<detail::Res<Fn, C>, detail::Res<Gn, A>>{f(x.getConstant)};
+  }
+};
+template <>
+struct Bifoldable<ConstantF2> : BifoldableDefaults<ConstantF2> {
+  template <class Fn, class Gn, class Z, class C, class A>
+  static Z bifoldr(Fn&& f, Gn&&, Z z, const Constant<C, A>& x) {
+    return f(x.getConstant, std::move(z));
+  }
+};
+template <>
+struct Bitraversable<ConstantF2> : BitraversableDefaults<ConstantF2> {
+  template <class G, class Fn, class Gn, class C, class A>
+  static auto bitraverse(Fn&& f, Gn&&, const Constant<C, A>& x) {
+    using D = detail::ResArg<Fn, C>;
+    using B = detail::ResArg<Gn, A>;
+    return Functor<G>::fmap([](const D& d) { return Constant<D, B>{d}; }, f(x.getConstant));
   }
 };
 
