@@ -2,6 +2,7 @@
 #include <Data/Bifunctor/Conventions.hpp>
 
 #include <stdexcept>
+#include <utility>
 
 namespace Data::Bifunctor::Conventions {
 
@@ -35,7 +36,9 @@ TypeRecord typeRecord(Wrapper w) {
 TypeRecord promotedRecord(Wrapper w, int c) {
   const WrapperInfo& i = wrapperInfo(w);
   if (c < 0 || c > 1 || i.constructors[c].empty()) throw std::out_of_range("promotedRecord: no such constructor");
-  return {"'" + std::string(i.constructors[c]), std::string(i.module), packageKey()};
+  std::string name(1, '\'');
+  name.append(i.constructors[c]);
+  return {std::move(name), std::string(i.module), packageKey()};
 }
 
 }  // namespace Data::Bifunctor::Conventions
