@@ -4,7 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -98,6 +101,43 @@ BENCHMARK(SequenceBia)->RangeMultiplier(10)->Range(1000, 1000000);
 BENCHMARK(DirectBiliftA2)->RangeMultiplier(10)->Range(1000, 1000000);
 BENCHMARK(PlainUnzip)->RangeMultiplier(10)->Range(1000, 1000000);
 
+// Keeps each run's time per element and prints the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.iterations > 0) perElement[r.benchmark_name()] = r.GetAdjustedRealTime() / static_cast<double>(sizeOf(r.benchmark_name()));
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const char* name : {"TraverseBia", "SequenceBia"}) {
+      for (long n = 1000; n <= 1000000; n *= 10) {
+        std::string suffix(1, '/');
+        suffix += std::to_string(n);
+        const std::string base(name);
+        auto t = perElement.find(base + suffix), d = perElement.find("DirectBiliftA2" + suffix),
+             u = perElement.find("PlainUnzip" + suffix);
+        if (t == perElement.end() || d == perElement.end() || u == perElement.end()) continue;
+        std::printf("%s/%ld: %.2fx the direct biliftA2 loop, %.1fx the plain unzip\n", name, n, t->second / d->second,
+                    t->second / u->second);
+      }
+      auto lo = perElement.find(std::string(name) + "/1000"), hi = perElement.find(std::string(name) + "/1000000");
+      if (lo != perElement.end() && hi != perElement.end())
+        std::printf("%s: time per element grows %.2fx from 10^3 to 10^6\n", name, hi->second / lo->second);
+    }
+  }
+
+ private:
+  static long sizeOf(const std::string& name) { return std::stol(name.substr(name.find('/') + 1)); }
+  std::map<std::string, double> perElement;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+}
