@@ -96,6 +96,10 @@ TEST(Transformers, WriterTWritesLeftOutputFirst) {
   CpsWriterT<int, IdentityF, int> addOne([](int w) { return Identity<std::pair<int, int>>{{w, w + 1}}; });
   CpsWriterT<int, IdentityF, int> seen([](int w) { return Identity<std::pair<int, int>>{{w * 100, w}}; });
   EXPECT_EQ(liftA2(plus, addOne, seen).run(5).runIdentity, (std::pair<int, int>(50 + 600, 6)));
+  // Choice over Maybe: both alternatives start from the same output so far; the kept one's output follows.
+  CpsWriterT<int, MaybeF, int> fails([](int) { return std::optional<std::pair<int, int>>(); });
+  CpsWriterT<int, MaybeF, int> keeps([](int w) { return std::optional<std::pair<int, int>>({w, w + 10}); });
+  EXPECT_EQ(alt(fails, keeps).run(5), (std::optional<std::pair<int, int>>({5, 15})));
   auto cTell = then(cpswriter::tell<IdentityF>(Ints{1}), cpswriter::tell<IdentityF>(Ints{2}));
   EXPECT_EQ(runCpsWriterT(cTell).runIdentity.second, (Ints{1, 2}));
   EXPECT_EQ(unWriterT(mkWriterT<int, IdentityF, int>([](int w) { return Identity<std::pair<int, int>>{{w, w}}; }))(4)
