@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <platform/Foldable.hpp>
+#include <platform/Wrappers.hpp>
+
 #include <string>
 #include <vector>
 
@@ -82,6 +85,33 @@ TEST(Conventions, MetadataAndTypeRecords) {
   EXPECT_EQ(C::promotedRecord(C::Wrapper::Biap).name, "'Biap");
   EXPECT_EQ(C::promotedRecord(C::Wrapper::Sum, 1).name, "'R2");
   EXPECT_THROW(C::promotedRecord(C::Wrapper::Flip, 1), std::out_of_range);
+}
+
+/// The text of the error a call raises, or "" if it returns.
+template <class Call>
+std::string raised(Call&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(Conventions, FoldableDefaultsFailureTextsAndTies) {
+  const std::vector<int> none;
+  auto minus = [](int a, int b) { return a - b; };
+  EXPECT_EQ(raised([&] { platform::foldr1(minus, none); }), "foldr1: empty structure");
+  EXPECT_EQ(raised([&] { platform::foldl1(minus, none); }), "foldl1: empty structure");
+  EXPECT_EQ(raised([&] { platform::maximum(none); }), "maximum: empty structure");
+  EXPECT_EQ(raised([&] { platform::minimum(none); }), "minimum: empty structure");
+  EXPECT_TRUE(platform::null(none));
+  EXPECT_EQ(platform::length(none), 0);
+  // Arg orders by its value alone: of two equal extremes the first is kept
+  using A = platform::Arg<int, char>;
+  const std::vector<A> xs{{1, 'a'}, {3, 'b'}, {3, 'c'}, {1, 'd'}};
+  EXPECT_EQ(platform::maximum(xs).payload, 'b');
+  EXPECT_EQ(platform::minimum(xs).payload, 'a');
 }
 
 }  // namespace conventions_test
