@@ -29,6 +29,9 @@ int main() {
 #ifdef SUITE_TOUR_JASKER
   tourJasker();
 #endif
+#ifdef SUITE_TOUR_PENNICK
+  tourPennick();
+#endif
 #ifdef SUITE_TOUR_RASTEL
   tourRastel();
 #endif

@@ -11,6 +11,7 @@ void tourRastel();
 void tourQuenby();
 void tourLusket();
 void tourJasker();
+void tourPennick();
 void tourFunctor();
 void tourContainers();
 void tourVestra();
