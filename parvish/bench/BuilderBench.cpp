@@ -6,7 +6,9 @@
 // and run each iteration into 32752-byte buffers handed to an action that
 // counts the bytes. The peers keep their output memory across iterations
 // (fmt's buffer is cleared, the array reused), so only their writes are
-// timed. Prints parvish time / peer time (below 1: parvish is faster).
+// timed. Combining erased writes one at a time through the semigroup runs
+// beside a loop over the same store functions, at 10^3 to 10^6 writes.
+// Prints parvish time / peer time (below 1: parvish is faster).
 #include <Parvish/ByteString/Builder.hpp>
 #include <Parvish/ByteString/Builder/Char/Utf8.hpp>
 #include <Parvish/ByteString/Builder/HTTP.hpp>
@@ -203,6 +205,40 @@ void handUtf8(benchmark::State& s) { handLoop(s, mixedText(), 4, storeUtf8); }
 void handHtml(benchmark::State& s) { handLoop(s, htmlText(), 6, storeHtml); }
 
 
+// ---- combining erased writes one at a time -----------------------------------
+
+// N one-byte writes combined one by one through the semigroup (a left fold), then run into a
+// strict byte string; beside a loop that keeps the same N erased store functions in a vector
+// and runs them in order into an array. Both sides build and run per iteration.
+template <std::size_t N>
+void parvishCombine(benchmark::State& state) {
+  using Internal::Write::Write;
+  for (auto _ : state) {
+    Write<> w = Word::writeWord8(0);
+    for (std::size_t i = 1; i < N; ++i)
+      w = platform::Semigroup<Write<>>::combine(w, Write<>(Word::writeWord8(static_cast<std::uint8_t>(i))));
+    benchmark::DoNotOptimize(writeToByteString(w));
+  }
+}
+template <std::size_t N>
+void handCombine(benchmark::State& state) {
+  using Fn = Internal::Write::AnyPokeFn;
+  for (auto _ : state) {
+    std::vector<Fn> fns;
+    for (std::size_t i = 0; i < N; ++i) {
+      const auto b = static_cast<std::uint8_t>(i);
+      fns.emplace_back([b](std::uint8_t* p) {
+        *p = b;
+        return p + 1;
+      });
+    }
+    std::vector<std::uint8_t> out(N);
+    std::uint8_t* p = out.data();
+    for (const Fn& f : fns) p = f(p);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,6 +251,13 @@ int main(int argc, char** argv) {
       {"parvishChunked", parvishChunked},   {"parvishUnframed", parvishUnframed}, {"fmtChunked", fmtChunked},
   };
   for (const auto& [name, fn] : all) benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
+  const std::pair<const char*, void (*)(benchmark::State&)> combining[] = {
+      {"parvishCombine1e3", parvishCombine<1000>},       {"handCombine1e3", handCombine<1000>},
+      {"parvishCombine1e4", parvishCombine<10000>},      {"handCombine1e4", handCombine<10000>},
+      {"parvishCombine1e5", parvishCombine<100000>},     {"handCombine1e5", handCombine<100000>},
+      {"parvishCombine1e6", parvishCombine<1000000>},    {"handCombine1e6", handCombine<1000000>},
+  };
+  for (const auto& [name, fn] : combining) benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   suite_bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -227,6 +270,8 @@ int main(int argc, char** argv) {
       {"parvishHtmlBatch", "fmtHtml"},        {"parvishHtmlBatch", "handHtml"},
       {"parvishHtmlBatch", "parvishHtmlPerChar"},
       {"parvishChunked", "fmtChunked"},       {"parvishChunked", "parvishUnframed"},
+      {"parvishCombine1e3", "handCombine1e3"}, {"parvishCombine1e4", "handCombine1e4"},
+      {"parvishCombine1e5", "handCombine1e5"}, {"parvishCombine1e6", "handCombine1e6"},
   };
   for (const auto& [suite, peer] : ratios) {
     if (const auto r = reporter.ratio(suite, peer)) std::printf("  %-20s / %-20s %6.2f\n", suite, peer, *r);

@@ -1,5 +1,10 @@
 #include <Parvish/ByteString/Builder/Internal/Write.hpp>
 
+#include <platform/Node.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <new>
 #include <string>
 
 namespace Parvish::ByteString::Builder::Internal::Write {
@@ -29,20 +34,83 @@ void dataDependentBound(std::string_view caller) {
 platform::Builder fromWrite(const Write<>& w) { return fromWrite<AnyPokeFn>(w); }
 
 namespace {
-// One poke that runs a list of pokes left to right, without nesting.
-struct ListPoke {
-  std::shared_ptr<const std::vector<AnyPokeFn>> pokes;
+// A run of pokes, executed left to right: the erased forms' combinations and lists.
+//
+// A node holds its pokes in one array of fixed capacity, filled from the front; a value is
+// the node and how many of its pokes it runs. Combining a value that runs all the pokes its
+// node holds so far appends the right operand in place, if there is room and no other value
+// has appended first (the slot is claimed with one atomic step, so sharing values between
+// threads is safe; a slot is written once, before any value that runs it exists, and never
+// moved). Otherwise the left operand becomes the first poke of a new node of twice its
+// length. Combining one at a time is thus amortised constant time, whichever side grows, and
+// nothing is ever copied but the operands' own handles. A poke that is itself a run is
+// entered, not called, so running a run nested to any depth takes constant machine stack,
+// and nodes are freed through the platform's work list.
+struct PokeRun : platform::Node {
+  explicit PokeRun(std::size_t capacity)
+      : capacity(capacity), slots(static_cast<AnyPokeFn*>(::operator new(capacity * sizeof(AnyPokeFn)))) {}
+  ~PokeRun() override {
+    const std::size_t n = filled.load(std::memory_order_acquire);
+    for (std::size_t i = 0; i < n; ++i) slots[i].~AnyPokeFn();
+    ::operator delete(slots);
+  }
+  // Puts f in slot i if it is the next free one; false if the node is full or taken there.
+  bool claim(std::size_t i, AnyPokeFn& f) const {
+    std::size_t expected = i;
+    if (i >= capacity || !filled.compare_exchange_strong(expected, i + 1, std::memory_order_acq_rel)) return false;
+    new (&slots[i]) AnyPokeFn(std::move(f));
+    return true;
+  }
+  const std::size_t capacity;
+  AnyPokeFn* const slots;
+  mutable std::atomic<std::size_t> filled{0};
+};
+
+struct RunPoke {
+  platform::Ref<const PokeRun> run;
+  std::size_t count;
   std::uint8_t* operator()(std::uint8_t* p) const {
-    for (const auto& f : *pokes) p = f(p);
+    struct Frame {
+      const AnyPokeFn* at;
+      const AnyPokeFn* end;
+    };
+    std::vector<Frame> todo{{run->slots, run->slots + count}};
+    while (!todo.empty()) {
+      Frame& top = todo.back();
+      if (top.at == top.end) {
+        todo.pop_back();
+        continue;
+      }
+      const AnyPokeFn& f = *top.at++;
+      if (const auto* inner = f.target<RunPoke>())
+        todo.push_back({inner->run->slots, inner->run->slots + inner->count});
+      else
+        p = f(p);
+    }
     return p;
   }
 };
+
+AnyPokeFn pairPoke(const AnyPokeFn& a, const AnyPokeFn& b) {
+  AnyPokeFn right = b;
+  if (const auto* r = a.target<RunPoke>(); r && r->run->claim(r->count, right))
+    return RunPoke{r->run, r->count + 1};
+  const std::size_t length = a.target<RunPoke>() ? a.target<RunPoke>()->count : 1;
+  auto run = platform::makeRef<PokeRun>(std::max<std::size_t>(4, 2 * length));
+  AnyPokeFn left = a;
+  run->claim(0, left);
+  run->claim(1, right);
+  return RunPoke{std::move(run), 2};
+}
+
 template <class T, class Get>
 AnyPokeFn listPoke(const std::vector<T>& xs, Get get) {
-  auto v = std::make_shared<std::vector<AnyPokeFn>>();
-  v->reserve(xs.size());
-  for (const auto& x : xs) v->push_back(get(x));
-  return ListPoke{std::move(v)};
+  auto run = platform::makeRef<PokeRun>(std::max<std::size_t>(1, xs.size()));
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    AnyPokeFn f = get(xs[i]);
+    run->claim(i, f);
+  }
+  return RunPoke{std::move(run), xs.size()};
 }
 }  // namespace
 
@@ -51,7 +119,7 @@ AnyPokeFn listPoke(const std::vector<T>& xs, Get get) {
 namespace W_ = Parvish::ByteString::Builder::Internal::Write;
 
 W_::Write<> platform::Semigroup<W_::Write<>>::combine(const W& a, const W& b) {
-  return W(W_::detail::addBounds(a.bound(), b.bound()), W_::Poke<>(W_::append(a.poke(), b.poke())));
+  return W(W_::detail::addBounds(a.bound(), b.bound()), W_::Poke<>(W_::pairPoke(a.poke().runPoke(), b.poke().runPoke())));
 }
 W_::Write<> platform::Semigroup<W_::Write<>>::sconcat(const platform::NonEmpty<W>& xs) {
   std::vector<W> all;
@@ -65,7 +133,9 @@ W_::Write<> platform::Monoid<W_::Write<>>::mconcat(const std::vector<W>& xs) {
   for (const auto& x : xs) bound = W_::detail::addBounds(bound, x.bound());
   return W(bound, W_::Poke<>(W_::listPoke(xs, [](const W& w) { return w.poke().runPoke(); })));
 }
-W_::Poke<> platform::Semigroup<W_::Poke<>>::combine(const P& a, const P& b) { return P(W_::append(a, b)); }
+W_::Poke<> platform::Semigroup<W_::Poke<>>::combine(const P& a, const P& b) {
+  return P(W_::pairPoke(a.runPoke(), b.runPoke()));
+}
 W_::Poke<> platform::Semigroup<W_::Poke<>>::sconcat(const platform::NonEmpty<P>& xs) {
   std::vector<P> all;
   all.reserve(xs.tail.size() + 1);

@@ -68,6 +68,44 @@ TEST(Write, CombinationsAddBoundsAndKeepOrder) {
   EXPECT_EQ(std::string(buf, buf + 3), bytes({2, 3, 1}));
 }
 
+TEST(Write, CombiningOneAtATimeIsLinearAndRunsInConstantStack) {
+  // 200,000 one-byte writes combined one by one, as a left fold, a right fold and a balanced
+  // tree, each run into bytes and freed; erased pokes the same way.
+  using W = Write<>;
+  constexpr int n = 200000;
+  std::string want(n, '\0');
+  for (int i = 0; i < n; ++i) want[i] = static_cast<char>(i % 251);
+  auto one = [](int i) { return W(Word::writeWord8(static_cast<std::uint8_t>(i % 251))); };
+  W leftFold = one(0);
+  for (int i = 1; i < n; ++i) leftFold = platform::Semigroup<W>::combine(leftFold, one(i));
+  W rightFold = one(n - 1);
+  for (int i = n - 2; i >= 0; --i) rightFold = platform::Semigroup<W>::combine(one(i), rightFold);
+  std::vector<W> level;
+  for (int i = 0; i < n; ++i) level.push_back(one(i));
+  while (level.size() > 1) {
+    std::vector<W> up;
+    for (std::size_t i = 0; i + 1 < level.size(); i += 2) up.push_back(platform::Semigroup<W>::combine(level[i], level[i + 1]));
+    if (level.size() % 2) up.push_back(level.back());
+    level = std::move(up);
+  }
+  for (const W* w : {&leftFold, &rightFold, &level[0]}) {
+    EXPECT_EQ(getBound(*w), n);
+    EXPECT_EQ(parvish_test::str(writeToByteString(*w)), want);
+  }
+  // One value extended two ways: each result runs its own operand after the shared prefix.
+  const W prefix = platform::Semigroup<W>::combine(one(1), one(2));
+  const W withX = platform::Semigroup<W>::combine(prefix, one(3));
+  const W withY = platform::Semigroup<W>::combine(prefix, one(4));
+  EXPECT_EQ(parvish_test::str(writeToByteString(withY)), bytes({1, 2, 4}));
+  EXPECT_EQ(parvish_test::str(writeToByteString(withX)), bytes({1, 2, 3}));
+  EXPECT_EQ(parvish_test::str(writeToByteString(prefix)), bytes({1, 2}));
+  Poke<> pk = one(0).poke();
+  for (int i = 1; i < n; ++i) pk = platform::Semigroup<Poke<>>::combine(pk, one(i).poke());
+  std::vector<std::uint8_t> buf(n);
+  EXPECT_EQ(pk(buf.data()), buf.data() + n);
+  EXPECT_EQ(std::string(buf.begin(), buf.end()), want);
+}
+
 TEST(Write, BadBoundsAreRefusedWhenBuilt) {
   EXPECT_THROW(lettersWrite(-1, 0), platform::Error);
   const auto big = lettersWrite(INT64_MAX, 0);

@@ -252,41 +252,38 @@ Box moveRight(std::int64_t n, const Box& b) { return align(right, top, b.rows, a
 // ---- paragraphs -------------------------------------------------------------------------------
 
 std::vector<std::u32string> flow(std::int64_t n, std::u32string_view s) {
-  // The words, cut at runs of white space.
-  std::vector<Word> words;
+  // Greedy filling of the words (runs of non-space characters): a word joins the current line
+  // while the line stays within n columns, and a line longer than n (one long word) is cut to
+  // n. Lines are built in reading order in one pass over the text; the `Para` records keep
+  // the newest word and line first, which gives the same text.
+  std::vector<std::u32string> out;
+  std::u32string line;
+  std::int64_t len = 0;
+  bool open = false;
+  auto emit = [&] {
+    if (len > n) line.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    out.push_back(std::move(line));
+    line.clear();
+  };
   for (std::size_t i = 0; i < s.size();) {
     while (i < s.size() && platform::isSpace(s[i])) ++i;
     const std::size_t start = i;
     while (i < s.size() && !platform::isSpace(s[i])) ++i;
-    if (i > start)
-      words.push_back({static_cast<std::int64_t>(i - start), std::u32string(s.substr(start, i - start))});
-  }
-  // Greedy filling, the most recent word and line first as the records keep them.
-  Para p{n, ParaContent{{}, Line{0, {}}}};
-  for (Word& w : words) {
-    Line& cur = p.paraContent.lastLine;
-    if (cur.lLen == 0 && cur.getWords.empty()) {
-      cur = Line{w.wLen, {std::move(w)}};
-    } else if (cur.lLen + 1 + w.wLen <= n) {
-      cur.lLen += w.wLen + 1;
-      cur.getWords.insert(cur.getWords.begin(), std::move(w));
+    if (i == start) break;
+    const std::u32string_view word = s.substr(start, i - start);
+    const auto wLen = static_cast<std::int64_t>(word.size());
+    if (open && len + 1 + wLen <= n) {
+      len += wLen + 1;
+      line += U' ';
+      line += word;
     } else {
-      p.paraContent.fullLines.insert(p.paraContent.fullLines.begin(), std::move(cur));
-      p.paraContent.lastLine = Line{w.wLen, {std::move(w)}};
+      if (open) emit();
+      line.assign(word);
+      len = wLen;
+      open = true;
     }
   }
-  std::vector<std::u32string> out;
-  auto emit = [&](const Line& l) {
-    std::u32string line;
-    for (std::size_t k = l.getWords.size(); k-- > 0;) {
-      line += l.getWords[k].getWord;
-      if (k > 0) line += U' ';
-    }
-    if (static_cast<std::int64_t>(line.size()) > n) line.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    out.push_back(std::move(line));
-  };
-  for (std::size_t k = p.paraContent.fullLines.size(); k-- > 0;) emit(p.paraContent.fullLines[k]);
-  if (p.paraContent.lastLine.lLen != 0) emit(p.paraContent.lastLine);
+  if (open) emit();
   return out;
 }
 

@@ -127,6 +127,18 @@ TEST(Boxes, FlowParagraphsAndColumns) {
   };
   for (const Case& c : cases) EXPECT_EQ(flow(c.width, c.in), c.want);
 
+  // Long paragraphs fill in time linear in the words: 400,000 words on one line, and in lines
+  // of two words.
+  std::u32string many;
+  for (int i = 0; i < 400000; ++i) many += i % 2 ? U"bb " : U"a ";
+  const Lines oneLine = flow(static_cast<std::int64_t>(many.size()), many);
+  ASSERT_EQ(oneLine.size(), 1u);
+  EXPECT_EQ(oneLine[0], many.substr(0, many.size() - 1));
+  const Lines pairs = flow(4, many);
+  ASSERT_EQ(pairs.size(), 200000u);
+  EXPECT_EQ(pairs.front(), U"a bb");
+  EXPECT_EQ(pairs.back(), U"a bb");
+
   const Box p = para(left, 10, U"aaaa bbbbb ccc");
   EXPECT_EQ(size(p), (Size{2, 10}));
   EXPECT_EQ(renderBox(p), (Lines{U"aaaa bbbbb", U"ccc       "}));
