@@ -94,13 +94,13 @@ StoreT<S, W, A> seeks(Fn&& f, const StoreT<S, W, A>& x) {
 template <class S, class W, class A>
   requires IsComonad<W>
 A peek(const std::type_identity_t<S>& s, const StoreT<S, W, A>& x) {
-  return Comonad<W>::extract(x.functions)(s);
+  return detail::focus<W>(x.functions)(s);
 }
 /// The value at the position f gives of the current one.
 template <class Fn, class S, class W, class A>
   requires IsComonad<W>
 A peeks(Fn&& f, const StoreT<S, W, A>& x) {
-  return Comonad<W>::extract(x.functions)(f(x.position));
+  return detail::focus<W>(x.functions)(f(x.position));
 }
 /// The functor g's positions, each replaced by the value there:
 /// fmap over g's result of the function in focus.
@@ -184,7 +184,7 @@ struct Control::Comonad::Comonad<Control::Comonad::Trans::Store::StoreTF<S, W>, 
 
   template <class A>
   static A extract(const T<A>& x) {
-    return Comonad<W>::extract(x.functions)(x.position);
+    return Control::Comonad::Trans::detail::focus<W>(x.functions)(x.position);
   }
   /// At every focus wf' of W, the function pairing wf' with a position.
   template <class A>

@@ -81,7 +81,7 @@ const std::function<A(M)>& runTraced(const Traced<M, A>& x) {
 template <class M, class W, class A>
   requires IsComonad<W>
 A trace(const std::type_identity_t<M>& m, const TracedT<M, W, A>& x) {
-  return Comonad<W>::extract(x.runTracedT)(m);
+  return detail::focus<W>(x.runTracedT)(m);
 }
 /// Each stored function f as m -> (f m, g m).
 template <class G, class M, class W, class A>
@@ -187,7 +187,7 @@ struct Control::Comonad::Comonad<Control::Comonad::Trans::Traced::TracedTF<M, W>
 
   template <class A>
   static A extract(const T<A>& x) {
-    return Comonad<W>::extract(x.runTracedT)(platform::Monoid<M>::mempty());
+    return Control::Comonad::Trans::detail::focus<W>(x.runTracedT)(platform::Monoid<M>::mempty());
   }
   template <class Fn, class A>
   static auto extend(Fn&& g, const T<A>& x) {

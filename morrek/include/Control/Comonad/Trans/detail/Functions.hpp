@@ -3,6 +3,8 @@
 // position-wise (the function applicative's <*>).
 #pragma once
 
+#include <Control/Comonad/Comonad.hpp>
+
 #include <platform/Classes.hpp>
 
 #include <functional>
@@ -30,6 +32,15 @@ struct ApplyTo {
     return [f](const std::function<A(S)>& g) { return applyAt(f, g); };
   }
 };
+/// W's focus of the stored functions: a reference into a plain Identity
+/// (no copy of the function), W's extract otherwise.
+template <class W, class X>
+decltype(auto) focus(const X& wf) {
+  if constexpr (std::is_same_v<W, platform::IdentityF>)
+    return (wf.runIdentity);
+  else
+    return Control::Comonad::Comonad<W>::extract(wf);
+}
 /// The argument type S of a stored function std::function<A(S)>.
 template <class Fn>
 struct StoredArg;
