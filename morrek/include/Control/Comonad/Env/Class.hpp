@@ -25,6 +25,7 @@
 #include <Control/Comonad/Trans/Env.hpp>
 #include <Control/Comonad/Trans/Store.hpp>
 #include <Control/Comonad/Trans/Traced.hpp>
+#include <Control/Comonad/Trans/detail/Below.hpp>
 
 #include <morrek/export.hpp>
 
@@ -107,7 +108,7 @@ struct ComonadEnv<platform::IdentityTF<W>, std::enable_if_t<IsComonadEnv<W>>> {
   using Environment = typename ComonadEnv<W>::Environment;
   template <class A>
   static Environment ask(const platform::IdentityT<W, A>& x) {
-    return ComonadEnv<W>::ask(x.runIdentityT);
+    return ComonadEnv<W>::ask(Trans::detail::below(x));
   }
 };
 

@@ -33,6 +33,7 @@
 #include <Control/Comonad/Trans/Env.hpp>
 #include <Control/Comonad/Trans/Store.hpp>
 #include <Control/Comonad/Trans/Traced.hpp>
+#include <Control/Comonad/Trans/detail/Below.hpp>
 
 #include <morrek/export.hpp>
 
@@ -170,43 +171,33 @@ struct ComonadStore<Trans::Store::StoreTF<S, W>, std::enable_if_t<IsComonad<W>>>
   }
 };
 
-/// The wrapped value's store; the defaults for the rest.
+namespace detail {
+/// The store of the comonad W held in a field of the transformer T's
+/// values (IdentityT, EnvT); the defaults for the rest.
+template <class T, class W>
+struct StoreBelow : ComonadStoreDefaults<T> {
+  using Position = typename ComonadStore<W>::Position;
+  template <class X>
+  static Position pos(const X& x) {
+    return ComonadStore<W>::pos(Trans::detail::below(x));
+  }
+  template <class X>
+  static platform::ArgOf<X> peek(const Position& s, const X& x) {
+    return ComonadStore<W>::peek(s, Trans::detail::below(x));
+  }
+  template <class G, class X>
+  static auto experiment(G&& g, const X& x) {
+    return ComonadStore<W>::experiment(std::forward<G>(g), Trans::detail::below(x));
+  }
+};
+}  // namespace detail
+
 template <class W>
 struct ComonadStore<platform::IdentityTF<W>, std::enable_if_t<IsComonadStore<W>>>
-    : ComonadStoreDefaults<platform::IdentityTF<W>> {
-  using Position = typename ComonadStore<W>::Position;
-  template <class A>
-  static Position pos(const platform::IdentityT<W, A>& x) {
-    return ComonadStore<W>::pos(x.runIdentityT);
-  }
-  template <class A>
-  static A peek(const Position& s, const platform::IdentityT<W, A>& x) {
-    return ComonadStore<W>::peek(s, x.runIdentityT);
-  }
-  template <class G, class A>
-  static auto experiment(G&& g, const platform::IdentityT<W, A>& x) {
-    return ComonadStore<W>::experiment(std::forward<G>(g), x.runIdentityT);
-  }
-};
-
-/// The underlying value's store; the defaults for the rest.
+    : detail::StoreBelow<platform::IdentityTF<W>, W> {};
 template <class E, class W>
 struct ComonadStore<Trans::Env::EnvTF<E, W>, std::enable_if_t<IsComonadStore<W>>>
-    : ComonadStoreDefaults<Trans::Env::EnvTF<E, W>> {
-  using Position = typename ComonadStore<W>::Position;
-  template <class A>
-  static Position pos(const Trans::Env::EnvT<E, W, A>& x) {
-    return ComonadStore<W>::pos(x.underlying);
-  }
-  template <class A>
-  static A peek(const Position& s, const Trans::Env::EnvT<E, W, A>& x) {
-    return ComonadStore<W>::peek(s, x.underlying);
-  }
-  template <class G, class A>
-  static auto experiment(G&& g, const Trans::Env::EnvT<E, W, A>& x) {
-    return ComonadStore<W>::experiment(std::forward<G>(g), x.underlying);
-  }
-};
+    : detail::StoreBelow<Trans::Env::EnvTF<E, W>, W> {};
 
 /// The store of the stored functions, the function read applied to mempty;
 /// the defaults for the rest.

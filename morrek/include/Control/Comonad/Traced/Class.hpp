@@ -24,6 +24,7 @@
 #include <Control/Comonad/Trans/Env.hpp>
 #include <Control/Comonad/Trans/Store.hpp>
 #include <Control/Comonad/Trans/Traced.hpp>
+#include <Control/Comonad/Trans/detail/Below.hpp>
 
 #include <morrek/export.hpp>
 
@@ -77,22 +78,23 @@ struct ComonadTraced<platform::FunctionF<M>, std::enable_if_t<platform::IsMonoid
     return x(m);
   }
 };
+namespace detail {
+/// The trace of the comonad W held in a field of the transformer's values
+/// (IdentityT, EnvT).
 template <class W>
-struct ComonadTraced<platform::IdentityTF<W>, std::enable_if_t<IsComonadTraced<W>>> {
+struct TracedBelow {
   using Trace = typename ComonadTraced<W>::Trace;
-  template <class A>
-  static A trace(const Trace& m, const platform::IdentityT<W, A>& x) {
-    return ComonadTraced<W>::trace(m, x.runIdentityT);
+  template <class X>
+  static platform::ArgOf<X> trace(const Trace& m, const X& x) {
+    return ComonadTraced<W>::trace(m, Trans::detail::below(x));
   }
 };
+}  // namespace detail
+
+template <class W>
+struct ComonadTraced<platform::IdentityTF<W>, std::enable_if_t<IsComonadTraced<W>>> : detail::TracedBelow<W> {};
 template <class E, class W>
-struct ComonadTraced<Trans::Env::EnvTF<E, W>, std::enable_if_t<IsComonadTraced<W>>> {
-  using Trace = typename ComonadTraced<W>::Trace;
-  template <class A>
-  static A trace(const Trace& m, const Trans::Env::EnvT<E, W, A>& x) {
-    return ComonadTraced<W>::trace(m, x.underlying);
-  }
-};
+struct ComonadTraced<Trans::Env::EnvTF<E, W>, std::enable_if_t<IsComonadTraced<W>>> : detail::TracedBelow<W> {};
 /// The trace of the stored functions, the function read applied to the position.
 template <class S, class W>
 struct ComonadTraced<Trans::Store::StoreTF<S, W>, std::enable_if_t<IsComonadTraced<W>>> {
