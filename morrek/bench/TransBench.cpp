@@ -60,9 +60,9 @@ void LoopAutomaton(benchmark::State& st) {
     Cells cur = start(n), next(cur.size());
     for (std::int64_t t = 0; t < steps; ++t) {
       for (std::int64_t i = 0; i < n; ++i)
-        next[static_cast<std::size_t>(i)] = rule110(cur[static_cast<std::size_t>(wrap(i - 1, n))],
-                                                    cur[static_cast<std::size_t>(i)],
-                                                    cur[static_cast<std::size_t>(wrap(i + 1, n))]);
+        next[static_cast<std::size_t>(i)] =
+            rule110(cur[static_cast<std::size_t>(wrap(i - 1, n))], cur[static_cast<std::size_t>(i)],
+                    cur[static_cast<std::size_t>(wrap(i + 1, n))]);
       cur.swap(next);
     }
     benchmark::DoNotOptimize(cur.data());
@@ -94,8 +94,18 @@ void LoopHead(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 
-BENCHMARK(StoreAutomaton)->Args({1000, 10})->Args({10000, 10})->Args({100000, 10})->Args({1000, 100})->Args({1000, 1000});
-BENCHMARK(LoopAutomaton)->Args({1000, 10})->Args({10000, 10})->Args({100000, 10})->Args({1000, 100})->Args({1000, 1000});
+BENCHMARK(StoreAutomaton)
+    ->Args({1000, 10})
+    ->Args({10000, 10})
+    ->Args({100000, 10})
+    ->Args({1000, 100})
+    ->Args({1000, 1000});
+BENCHMARK(LoopAutomaton)
+    ->Args({1000, 10})
+    ->Args({10000, 10})
+    ->Args({100000, 10})
+    ->Args({1000, 100})
+    ->Args({1000, 1000});
 BENCHMARK(ExtendHead)->RangeMultiplier(10)->Range(100, 10000);
 BENCHMARK(LoopHead)->RangeMultiplier(10)->Range(100, 10000);
 

@@ -50,8 +50,8 @@ std::any detail::envTGunfold(const platform::data::Data& self, const platform::d
                              const platform::data::FoldZ& z, const platform::data::Constr& c) {
   // A descriptor of another representation fails in the index look-up.
   if (platform::data::constrIndex(c) != 1)
-    platform::raise("gunfold",
-                    platform::CallSite("error", packageId(), kEnvModule, "src/Control/Comonad/Trans/Env", 124, 14, 124, 19));
+    platform::raise("gunfold", platform::CallSite("error", packageId(), kEnvModule, "src/Control/Comonad/Trans/Env",
+                                                  124, 14, 124, 19));
   const auto& shape = *static_cast<const platform::data::AlgShape*>(self.env);
   std::any acc = z(platform::data::Partial(&shape, 0));
   for (const auto& field : shape.fields[0]) acc = k(field(), acc);

@@ -1,9 +1,9 @@
 // The environment comonad transformer: its functions, instances and
 // reflective record.
-#include <Control/Comonad/Trans/Env.hpp>
-#include <Control/Comonad/Trans/Env/Data.hpp>
 #include <Control/Comonad.hpp>
 #include <Control/Comonad/Package.hpp>
+#include <Control/Comonad/Trans/Env.hpp>
+#include <Control/Comonad/Trans/Env/Data.hpp>
 
 #include <platform/Utf8.hpp>
 
@@ -58,7 +58,8 @@ TEST(EnvT, ComonadRefocusesUnderTheSameEnvironment) {
   auto x = env(std::string("e"), 5);
   auto d = C::duplicate(x);
   EXPECT_EQ(d, env(std::string("e"), env(std::string("e"), 5)));
-  EXPECT_EQ(C::extend([](const Env<std::string, int>& v) { return ask(v); }, x), env(std::string("e"), std::string("e")));
+  EXPECT_EQ(C::extend([](const Env<std::string, int>& v) { return ask(v); }, x),
+            env(std::string("e"), std::string("e")));
   // over NonEmpty every suffix is refocused with the environment
   EnvT<int, platform::NonEmptyF, int> n{9, NonEmpty<int>{1, {2, 3}}};
   auto sums = C::extend(
@@ -89,12 +90,16 @@ TEST(EnvT, ApplicationCombinesEnvironmentsLeftFirst) {
   auto plain = [](const auto& r) { return std::pair(r.environment, L(platform::toList(r.underlying))); };
   auto add = [](int a, int b) { return a + b; };
   const std::vector<Case> cases = {
-      {"<*>", [&] { return plain(platform::apply(platform::fmap([](int a) { return [a](int b) { return a + b; }; }, lf), la)); },
+      {"<*>",
+       [&] {
+         return plain(platform::apply(platform::fmap([](int a) { return [a](int b) { return a + b; }; }, lf), la));
+       },
        {13, 14, 23, 24}},
       {"liftA2", [&] { return plain(platform::liftA2(add, lf, la)); }, {13, 14, 23, 24}},
       {"*>", [&] { return plain(platform::then(lf, la)); }, {3, 4, 3, 4}},
       {"<*", [&] { return plain(platform::keepLeft(lf, la)); }, {10, 10, 20, 20}},
-      {"<@>", [&] { return plain(C::zipApply(platform::fmap([](int a) { return [a](int b) { return a - b; }; }, nf), na)); },
+      {"<@>",
+       [&] { return plain(C::zipApply(platform::fmap([](int a) { return [a](int b) { return a - b; }; }, nf), na)); },
        {7, 6, 17, 16}},
       {"@>", [&] { return plain(C::zipRight(nf, na)); }, {3, 4, 3, 4}},
       {"<@", [&] { return plain(C::zipLeft(nf, na)); }, {10, 10, 20, 20}},
@@ -220,7 +225,9 @@ TEST(EnvTData, GunfoldBuildsIndexOneAndRefusesOthers) {
 
 TEST(EnvTData, DataCast1AnswersForEnvTOverTheSameTypes) {
   const Data& d = dataOf<X>();
-  platform::data::Cast1 f = [](const Data& param) { return std::any(platform::data::showTypeRep(param.typeRep(param))); };
+  platform::data::Cast1 f = [](const Data& param) {
+    return std::any(platform::data::showTypeRep(param.typeRep(param)));
+  };
   auto unapplied = platform::data::mkTrApp(
       platform::data::mkTrApp(platform::data::mkTrCon(envTTyCon()), platform::data::typeRepOf<I64>()),
       platform::data::mkTrCon(*platform::data::typeRepOf<std::vector<I64>>().tyCon()));

@@ -135,9 +135,11 @@ TEST(ComonadStore, LiftedOperationsEqualTheStoreUnderneath) {
   expectLiftedStore<IdentityTT>(IdentityT<S, int>{base}, "IdentityT");
   expectLiftedStore<EnvTT<char>>(EnvT<char, S, int>{'e', base}, "EnvT");
   StoreT<int, NonEmptyF, int> multi{NonEmpty<Fn<int, int>>{[](int s) { return s; }, {[](int s) { return -s; }}}, 1};
-  expectLiftedStore<EnvTT<char>>(EnvT<char, StoreTF<int, NonEmptyF>, int>{'e', multi}, "EnvT over a store over NonEmpty");
+  expectLiftedStore<EnvTT<char>>(EnvT<char, StoreTF<int, NonEmptyF>, int>{'e', multi},
+                                 "EnvT over a store over NonEmpty");
   using Inner = Fn<L, int>;
-  StoreT<int, IdentityF, Inner> ofTraced{{[](int s) { return Inner([s](const L& t) { return s * 100 + digits(t); }); }}, 4};
+  StoreT<int, IdentityF, Inner> ofTraced{{[](int s) { return Inner([s](const L& t) { return s * 100 + digits(t); }); }},
+                                         4};
   expectLiftedStore<TracedTT<L>>(TracedT<L, S, int>{ofTraced}, "TracedT");
 }
 
@@ -159,9 +161,9 @@ TEST(ComonadStore, LiftedPeekThroughTracedRunsOneFunction) {
   using Inner = Fn<L, int>;
   int runs = 0;
   StoreT<int, IdentityF, Inner> ofTraced{{[&runs](int s) {
-                                            ++runs;
-                                            return Inner([s](const L& t) { return s + digits(t); });
-                                          }},
+                                           ++runs;
+                                           return Inner([s](const L& t) { return s + digits(t); });
+                                         }},
                                          4};
   TracedT<L, StoreTF<int, IdentityF>, int> x{ofTraced};
   EXPECT_EQ(SC::peek(9, x), 9);

@@ -1,6 +1,6 @@
 // The store comonad transformer: its functions and instances.
-#include <Control/Comonad/Trans/Store.hpp>
 #include <Control/Comonad.hpp>
+#include <Control/Comonad/Trans/Store.hpp>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,8 @@ TEST(StoreT, DuplicateFindsTheStoreAtEachPosition) {
     EXPECT_EQ(C::extract(at), s * s);
   }
   // extend: the function sees the store refocused at each position
-  auto diffs = C::extend([](const Store<int, int>& w) { return peeks([](int s) { return s + 1; }, w) - C::extract(w); }, x);
+  auto diffs =
+      C::extend([](const Store<int, int>& w) { return peeks([](int s) { return s + 1; }, w) - C::extract(w); }, x);
   EXPECT_EQ(C::extract(diffs), 7);
   EXPECT_EQ(peek(10, diffs), 21);
   EXPECT_EQ(peek(1, platform::fmap([](int v) { return std::to_string(v); }, x)), "1");
@@ -63,7 +64,8 @@ TEST(StoreT, DuplicateFindsTheStoreAtEachPosition) {
 TEST(StoreT, PositionsCombineLeftFirst) {
   using S = StoreT<L, platform::IdentityF, int>;
   auto len = [](const L& s) { return int(s.size()); };
-  S a{Identity<std::function<int(L)>>{len}, {1}}, b{Identity<std::function<int(L)>>{[](const L& s) { return 10 * (s.empty() ? 0 : s.front() + s.back()); }}, {2}};
+  S a{Identity<std::function<int(L)>>{len}, {1}},
+      b{Identity<std::function<int(L)>>{[](const L&s) { return 10 * (s.empty() ? 0 : s.front() + s.back()); }}, {2}};
   auto sub = [](int x, int y) { return x - y; };
   struct Case {
     const char* name;
@@ -74,7 +76,11 @@ TEST(StoreT, PositionsCombineLeftFirst) {
       {"liftA2", [&] { return platform::liftA2(sub, a, b); }, 2 - 30},
       {"*>", [&] { return platform::then(a, b); }, 30},
       {"<*", [&] { return platform::keepLeft(a, b); }, 2},
-      {"<@>", [&] { return C::zipApply(platform::fmap([sub](int x) { return [sub, x](int y) { return sub(x, y); }; }, a), b); }, 2 - 30},
+      {"<@>",
+       [&] {
+         return C::zipApply(platform::fmap([sub](int x) { return [sub, x](int y) { return sub(x, y); }; }, a), b);
+       },
+       2 - 30},
       {"@>", [&] { return C::zipRight(a, b); }, 30},
       {"<@", [&] { return C::zipLeft(a, b); }, 2},
   };
@@ -103,6 +109,17 @@ TEST(StoreT, OverNonEmptyEachFocusKeepsItsFunctions) {
   auto h = Control::Comonad::Hoist::Class::cohoist<StoreTT<int>>(
       [](const auto& ne) { return Identity<std::decay_t<decltype(ne.head)>>{ne.tail.back()}; }, x);
   EXPECT_EQ(C::extract(h), 20);
+}
+
+// A store mapped or extended a million times is a chain of a million
+// functions: it is released without a destructor call per link on the stack.
+TEST(StoreT, AMillionLayersAreReleasedIteratively) {
+  auto x = squares();
+  for (int i = 0; i < 1000000; ++i) x = platform::fmap([](int v) { return v + 1; }, x);
+  EXPECT_EQ(pos(x), 3);
+  auto y = squares();
+  for (int i = 0; i < 1000000; ++i) y = C::extend([](const Store<int, int>& w) { return pos(w); }, y);
+  EXPECT_EQ(pos(y), 3);
 }
 
 }  // namespace StoreTest

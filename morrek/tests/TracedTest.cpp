@@ -1,6 +1,6 @@
 // The traced comonad transformer: its functions and instances.
-#include <Control/Comonad/Trans/Traced.hpp>
 #include <Control/Comonad.hpp>
+#include <Control/Comonad/Trans/Traced.hpp>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,16 @@ struct Counted {
 };
 int mappends = 0;
 
+// A traced value censored or extended a million times is released without a
+// destructor call per link on the stack.
+TEST(TracedT, AMillionLayersAreReleasedIteratively) {
+  auto x = traced<L>(digits);
+  for (int i = 0; i < 1000000; ++i) x = censor([](const L& t) { return t; }, x);
+  auto y = traced<L>(digits);
+  for (int i = 0; i < 1000000; ++i) y = C::extend([](const Traced<L, int>&) { return 1; }, y);
+  EXPECT_EQ(C::extract(y), 1);  // the last layer alone runs
+}
+
 }  // namespace TracedTest
 
 template <>
@@ -58,7 +68,13 @@ TEST(TracedT, ReadAtTraces) {
   EXPECT_EQ(trace(L{1, 3}, heard), std::pair(13, L{1, 3}));
   auto sized = listens([](const L& t) { return t.size(); }, x);
   EXPECT_EQ(trace(L{1, 3}, sized), std::pair(13, std::size_t{2}));
-  auto doubled = censor([](const L& t) { L u = t; u.insert(u.end(), t.begin(), t.end()); return u; }, x);
+  auto doubled = censor(
+      [](const L& t) {
+        L u = t;
+        u.insert(u.end(), t.begin(), t.end());
+        return u;
+      },
+      x);
   EXPECT_EQ(trace(L{1, 2}, doubled), 1212);
   EXPECT_EQ(trace(L{5}, platform::fmap([](int v) { return v + 1; }, x)), 6);
   EXPECT_EQ(trace(L{5}, platform::replace('r', x)), 'r');
@@ -88,7 +104,7 @@ TEST(TracedT, ExtendMappendsOncePerValueRead) {
 
 TEST(TracedT, ApplicationIsTraceWise) {
   using T = Traced<L, int>;
-  T a = traced<L>(digits), b = traced<L>([](const L& t) { return int(t.size()); });
+  T a = traced<L>(digits), b = traced<L>([](const L&t) { return int(t.size()); });
   auto sub = [](int p, int q) { return p - q; };
   struct Case {
     const char* name;
@@ -99,7 +115,11 @@ TEST(TracedT, ApplicationIsTraceWise) {
       {"liftA2", [&] { return platform::liftA2(sub, a, b); }, 12 - 2},
       {"*>", [&] { return platform::then(a, b); }, 2},
       {"<*", [&] { return platform::keepLeft(a, b); }, 12},
-      {"<@>", [&] { return C::zipApply(platform::fmap([sub](int p) { return [sub, p](int q) { return sub(p, q); }; }, a), b); }, 12 - 2},
+      {"<@>",
+       [&] {
+         return C::zipApply(platform::fmap([sub](int p) { return [sub, p](int q) { return sub(p, q); }; }, a), b);
+       },
+       12 - 2},
       {"@>", [&] { return C::zipRight(a, b); }, 2},
       {"<@", [&] { return C::zipLeft(a, b); }, 12},
   };
@@ -111,7 +131,9 @@ TEST(TracedT, IndexPairsTheTraceWithTheInnerIndex) {
   using F = std::function<int(L)>;
   TracedT<L, platform::NonEmptyF, int> x{NonEmpty<F>{digits, {[](const L& t) { return -digits(t); }}}};
   auto y = platform::imap(
-      [](const std::pair<L, std::int64_t>& i, int v) { return std::to_string(digits(i.first)) + "@" + std::to_string(i.second) + "=" + std::to_string(v); },
+      [](const std::pair<L, std::int64_t>& i, int v) {
+        return std::to_string(digits(i.first)) + "@" + std::to_string(i.second) + "=" + std::to_string(v);
+      },
       x);
   EXPECT_EQ(y.runTracedT.head(L{4}), "4@0=4");
   EXPECT_EQ(y.runTracedT.tail[0](L{4, 5}), "45@1=-45");
@@ -122,7 +144,8 @@ TEST(TracedT, DistributeListsEachFunctionAtTheTrace) {
   auto d = Data::Distributive::distribute(xs);
   static_assert(std::is_same_v<decltype(d), Traced<L, std::vector<int>>>);
   EXPECT_EQ(trace(L{1, 2, 3}, d), (std::vector<int>{123, 3}));
-  auto c = Data::Distributive::collect([](int k) { return traced<L>([k](const L& t) { return k * digits(t); }); }, std::vector<int>{1, 2});
+  auto c = Data::Distributive::collect([](int k) { return traced<L>([k](const L& t) { return k * digits(t); }); },
+                                       std::vector<int>{1, 2});
   EXPECT_EQ(trace(L{2}, c), (std::vector<int>{2, 4}));
   auto m = Data::Distributive::distributeM(std::optional<Traced<L, int>>(traced<L>(digits)));
   EXPECT_EQ(trace(L{8}, m), std::optional<int>(8));

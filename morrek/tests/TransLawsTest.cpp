@@ -1,10 +1,10 @@
 // The comonad laws for the three transformers over Identity and NonEmpty,
 // on random values; stores and traced values are compared by their values
 // at sample positions and traces.
+#include <Control/Comonad.hpp>
 #include <Control/Comonad/Trans/Env.hpp>
 #include <Control/Comonad/Trans/Store.hpp>
 #include <Control/Comonad/Trans/Traced.hpp>
-#include <Control/Comonad.hpp>
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,9 @@
 //   EC::ask(std::pair(1, 'x'));                                          // 1
 //   EC::asks([](int e) { return e * 2; }, Control::Comonad::Trans::Env::env(4, 'y'));  // 8
 //   // through a store over an environment (the store's functions are not run):
-//   EC::ask(Control::Comonad::Trans::Store::StoreT<int, Control::Comonad::Trans::Env::EnvTF<char, platform::IdentityF>, int>{
-//       {'e', platform::Identity<std::function<int(int)>>{f}}, 0});          // 'e'
+//   using E = Control::Comonad::Trans::Env::EnvTF<char, platform::IdentityF>;
+//   using F = platform::Identity<std::function<int(int)>>;
+//   EC::ask(Control::Comonad::Trans::Store::StoreT<int, E, int>{{'e', F{f}}, 0});   // 'e'
 //
 // Lifting through `StoreT` and `TracedT` asks the comonad of their stored
 // functions: ask does not look at the elements, so no stored function runs.
@@ -46,16 +47,12 @@ concept IsComonadEnv = IsComonad<W> && requires(const platform::Ap<W, platform::
 };
 
 template <class X>
-  requires IsComonadEnv<platform::TyCon<X>>
-typename ComonadEnv<platform::TyCon<X>>::Environment ask(const X& x) {
-  return ComonadEnv<platform::TyCon<X>>::ask(x);
-}
+requires IsComonadEnv<platform::TyCon<X>>
+typename ComonadEnv<platform::TyCon<X>>::Environment ask(const X& x) { return ComonadEnv<platform::TyCon<X>>::ask(x); }
 /// f applied to the environment.
 template <class Fn, class X>
-  requires IsComonadEnv<platform::TyCon<X>>
-auto asks(Fn&& f, const X& x) {
-  return f(ComonadEnv<platform::TyCon<X>>::ask(x));
-}
+requires IsComonadEnv<platform::TyCon<X>>
+auto asks(Fn&& f, const X& x) { return f(ComonadEnv<platform::TyCon<X>>::ask(x)); }
 
 /// The type representation of the class (name "ComonadEnv", module
 /// "Control.Comonad.Env.Class", morrek's package).

@@ -16,7 +16,8 @@
 // defaults for the rest.
 //
 //   namespace SC = Control::Comonad::Store::Class;
-//   auto x = Control::Comonad::Trans::Env::EnvT<char, Control::Comonad::Trans::Store::StoreTF<int, platform::IdentityF>, int>{
+//   using S = Control::Comonad::Trans::Store::StoreTF<int, platform::IdentityF>;
+//   auto x = Control::Comonad::Trans::Env::EnvT<char, S, int>{
 //       'e', Control::Comonad::Trans::Store::store([](int i) { return i * 10; }, 1)};
 //   SC::pos(x);                      // 1
 //   SC::peek(4, x);                  // 40
@@ -61,11 +62,11 @@ concept IsComonadStore = IsComonad<W> && requires(const platform::Ap<W, platform
   { ComonadStore<W>::peek(ComonadStore<W>::pos(x), x) } -> std::same_as<platform::detail::ProbeA>;
   {
     ComonadStore<W>::peeks(detail::ProbeMove<typename ComonadStore<W>::Position>{}, x)
-  } -> std::same_as<platform::detail::ProbeA>;
+    } -> std::same_as<platform::detail::ProbeA>;
   { ComonadStore<W>::seek(ComonadStore<W>::pos(x), x) } -> std::same_as<platform::Ap<W, platform::detail::ProbeA>>;
   {
     ComonadStore<W>::seeks(detail::ProbeMove<typename ComonadStore<W>::Position>{}, x)
-  } -> std::same_as<platform::Ap<W, platform::detail::ProbeA>>;
+    } -> std::same_as<platform::Ap<W, platform::detail::ProbeA>>;
 };
 
 /// peeks, seek, seeks and experiment from the instance's pos and peek and
@@ -94,36 +95,30 @@ struct ComonadStoreDefaults {
 };
 
 template <class X>
-  requires IsComonadStore<platform::TyCon<X>>
-typename ComonadStore<platform::TyCon<X>>::Position pos(const X& x) {
-  return ComonadStore<platform::TyCon<X>>::pos(x);
-}
+requires IsComonadStore<platform::TyCon<X>>
+typename ComonadStore<platform::TyCon<X>>::Position pos(const X& x) { return ComonadStore<platform::TyCon<X>>::pos(x); }
 template <class X>
-  requires IsComonadStore<platform::TyCon<X>>
-platform::ArgOf<X> peek(const typename ComonadStore<platform::TyCon<X>>::Position& s, const X& x) {
+requires IsComonadStore<platform::TyCon<X>> platform::ArgOf<X> peek(
+    const typename ComonadStore<platform::TyCon<X>>::Position& s, const X& x) {
   return ComonadStore<platform::TyCon<X>>::peek(s, x);
 }
 template <class Fn, class X>
-  requires IsComonadStore<platform::TyCon<X>>
-platform::ArgOf<X> peeks(Fn&& f, const X& x) {
+requires IsComonadStore<platform::TyCon<X>> platform::ArgOf<X> peeks(Fn&& f, const X& x) {
   return ComonadStore<platform::TyCon<X>>::peeks(std::forward<Fn>(f), x);
 }
 template <class X>
-  requires IsComonadStore<platform::TyCon<X>>
-X seek(const typename ComonadStore<platform::TyCon<X>>::Position& s, const X& x) {
+requires IsComonadStore<platform::TyCon<X>> X seek(const typename ComonadStore<platform::TyCon<X>>::Position& s,
+                                                   const X& x) {
   return ComonadStore<platform::TyCon<X>>::seek(s, x);
 }
 template <class Fn, class X>
-  requires IsComonadStore<platform::TyCon<X>>
-X seeks(Fn&& f, const X& x) {
+requires IsComonadStore<platform::TyCon<X>> X seeks(Fn&& f, const X& x) {
   return ComonadStore<platform::TyCon<X>>::seeks(std::forward<Fn>(f), x);
 }
 /// g's positions, each replaced by the value there; the functor is g's result's.
 template <class G, class X>
-  requires IsComonadStore<platform::TyCon<X>>
-auto experiment(G&& g, const X& x) {
-  return ComonadStore<platform::TyCon<X>>::experiment(std::forward<G>(g), x);
-}
+requires IsComonadStore<platform::TyCon<X>>
+auto experiment(G&& g, const X& x) { return ComonadStore<platform::TyCon<X>>::experiment(std::forward<G>(g), x); }
 /// pos of the comonad under the transformer T.
 template <class T, class X>
 auto lowerPos(const X& x) {

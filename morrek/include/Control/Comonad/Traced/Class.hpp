@@ -39,20 +39,19 @@ template <class W, class = void>
 struct ComonadTraced;
 
 template <class W>
-concept IsComonadTraced = IsComonad<W> && requires(const platform::Ap<W, platform::detail::ProbeA>& x,
-                                                   const typename ComonadTraced<W>::Trace& m) {
+concept IsComonadTraced = IsComonad<W> &&
+    requires(const platform::Ap<W, platform::detail::ProbeA>& x, const typename ComonadTraced<W>::Trace& m) {
   { ComonadTraced<W>::trace(m, x) } -> std::same_as<platform::detail::ProbeA>;
 };
 
 template <class X>
-  requires IsComonadTraced<platform::TyCon<X>>
-platform::ArgOf<X> trace(const typename ComonadTraced<platform::TyCon<X>>::Trace& m, const X& x) {
+requires IsComonadTraced<platform::TyCon<X>> platform::ArgOf<X> trace(
+    const typename ComonadTraced<platform::TyCon<X>>::Trace& m, const X& x) {
   return ComonadTraced<platform::TyCon<X>>::trace(m, x);
 }
 /// The value at the trace f gives of the focus: trace (f (extract x)) x.
 template <class Fn, class X>
-  requires IsComonadTraced<platform::TyCon<X>>
-platform::ArgOf<X> traces(Fn&& f, const X& x) {
+requires IsComonadTraced<platform::TyCon<X>> platform::ArgOf<X> traces(Fn&& f, const X& x) {
   return ComonadTraced<platform::TyCon<X>>::trace(f(Comonad<platform::TyCon<X>>::extract(x)), x);
 }
 

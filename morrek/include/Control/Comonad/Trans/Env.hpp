@@ -139,7 +139,7 @@ struct platform::Functor<Control::Comonad::Trans::Env::EnvTF<E, W>, std::enable_
   template <class B, class A>
   static auto replace(const B& b, const Control::Comonad::Trans::Env::EnvT<E, W, A>& x) {
     return Control::Comonad::Trans::Env::EnvT<E, W, B>{x.environment,
-                                                        Functor<W>::fmap([b](const A&) { return b; }, x.underlying)};
+                                                       Functor<W>::fmap([b](const A&) { return b; }, x.underlying)};
   }
 };
 
@@ -170,7 +170,10 @@ struct platform::Traversable<Control::Comonad::Trans::Env::EnvTF<E, W>, std::ena
     using WB = ArgOf<decltype(inner)>;
     using B = ArgOf<WB>;
     return Functor<G>::fmap(
-        [e = x.environment](const WB& v) { return Control::Comonad::Trans::Env::EnvT<E, W, B>{e, v}; }, inner);
+        [e = x.environment](const WB& v) {
+          return Control::Comonad::Trans::Env::EnvT<E, W, B>{e, v};
+        },
+        inner);
   }
 };
 
@@ -208,7 +211,8 @@ struct platform::Applicative<Control::Comonad::Trans::Env::EnvTF<E, W>,
 /// duplicate refocuses every position of the underlying value under the same
 /// environment; extend f is fmap f after duplicate (W's extend never sees f).
 template <class E, class W>
-struct Control::Comonad::Comonad<Control::Comonad::Trans::Env::EnvTF<E, W>, std::enable_if_t<Control::Comonad::IsComonad<W>>>
+struct Control::Comonad::Comonad<Control::Comonad::Trans::Env::EnvTF<E, W>,
+                                 std::enable_if_t<Control::Comonad::IsComonad<W>>>
     : Control::Comonad::ComonadDefaults<Control::Comonad::Trans::Env::EnvTF<E, W>> {
   template <class A>
   using T = Control::Comonad::Trans::Env::EnvT<E, W, A>;
@@ -219,8 +223,11 @@ struct Control::Comonad::Comonad<Control::Comonad::Trans::Env::EnvTF<E, W>, std:
   }
   template <class A>
   static T<T<A>> duplicate(const T<A>& x) {
-    return {x.environment,
-            Comonad<W>::extend([e = x.environment](const Ap<W, A>& v) { return T<A>{e, v}; }, x.underlying)};
+    return {x.environment, Comonad<W>::extend(
+                               [e = x.environment](const Ap<W, A>& v) {
+                                 return T<A>{e, v};
+                               },
+                               x.underlying)};
   }
   template <class Fn, class A>
   static auto extend(Fn&& f, const T<A>& x) {

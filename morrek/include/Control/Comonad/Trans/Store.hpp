@@ -92,26 +92,21 @@ StoreT<S, W, A> seeks(Fn&& f, const StoreT<S, W, A>& x) {
 }
 /// The value at position s: W's extract of the functions, applied to s.
 template <class S, class W, class A>
-  requires IsComonad<W>
-A peek(const std::type_identity_t<S>& s, const StoreT<S, W, A>& x) {
+requires IsComonad<W> A peek(const std::type_identity_t<S>& s, const StoreT<S, W, A>& x) {
   return detail::focus<W>(x.functions)(s);
 }
 /// The value at the position f gives of the current one.
 template <class Fn, class S, class W, class A>
-  requires IsComonad<W>
-A peeks(Fn&& f, const StoreT<S, W, A>& x) {
-  return detail::focus<W>(x.functions)(f(x.position));
-}
+requires IsComonad<W> A peeks(Fn&& f, const StoreT<S, W, A>& x) { return detail::focus<W>(x.functions)(f(x.position)); }
 /// The functor g's positions, each replaced by the value there:
 /// fmap over g's result of the function in focus.
 template <class G, class S, class W, class A>
-  requires IsComonad<W>
+requires IsComonad<W>
 auto experiment(G&& g, const StoreT<S, W, A>& x) {
   auto here = g(x.position);
   using F = platform::TyCon<decltype(here)>;
   return platform::Functor<F>::fmap(Comonad<W>::extract(x.functions), here);
 }
-
 
 /// The type constructor "StoreT" and the promoted constructor "'StoreT" of module
 /// "Control.Comonad.Trans.Store" in morrek's package.
@@ -138,8 +133,8 @@ struct platform::Functor<Control::Comonad::Trans::Store::StoreTF<S, W>, std::ena
   }
   template <class B, class A>
   static auto replace(const B& b, const Control::Comonad::Trans::Store::StoreT<S, W, A>& x) {
-    return Control::Comonad::Trans::Store::StoreT<S, W, B>{Control::Comonad::Trans::detail::constStored<W>(b, x.functions),
-                                                           x.position};
+    return Control::Comonad::Trans::Store::StoreT<S, W, B>{
+        Control::Comonad::Trans::detail::constStored<W>(b, x.functions), x.position};
   }
 };
 
@@ -156,8 +151,7 @@ struct platform::Applicative<Control::Comonad::Trans::Store::StoreTF<S, W>,
 
   template <class A>
   static T<A> pure(A a) {
-    return {Applicative<W>::pure(std::function<A(S)>([a = std::move(a)](const S&) { return a; })),
-            Monoid<S>::mempty()};
+    return {Applicative<W>::pure(std::function<A(S)>([a = std::move(a)](const S&) { return a; })), Monoid<S>::mempty()};
   }
   template <class FF, class A>
   static auto apply(const T<FF>& ff, const T<A>& x) {
@@ -175,7 +169,8 @@ struct platform::Applicative<Control::Comonad::Trans::Store::StoreTF<S, W>,
 };
 
 template <class S, class W>
-struct Control::Comonad::Comonad<Control::Comonad::Trans::Store::StoreTF<S, W>, std::enable_if_t<Control::Comonad::IsComonad<W>>>
+struct Control::Comonad::Comonad<Control::Comonad::Trans::Store::StoreTF<S, W>,
+                                 std::enable_if_t<Control::Comonad::IsComonad<W>>>
     : Control::Comonad::ComonadDefaults<Control::Comonad::Trans::Store::StoreTF<S, W>> {
   template <class A>
   using T = Control::Comonad::Trans::Store::StoreT<S, W, A>;
@@ -190,7 +185,11 @@ struct Control::Comonad::Comonad<Control::Comonad::Trans::Store::StoreTF<S, W>, 
   template <class A>
   static T<T<A>> duplicate(const T<A>& x) {
     auto r = Comonad<W>::extend(
-        [](const WF<A>& v) { return std::function<T<A>(S)>([v](S s) { return T<A>{v, std::move(s)}; }); },
+        [](const WF<A>& v) {
+          return std::function<T<A>(S)>([k = Control::Comonad::Trans::detail::Kept(v)](S s) {
+            return T<A>{*k, std::move(s)};
+          });
+        },
         x.functions);
     return {std::move(r), x.position};
   }
@@ -200,7 +199,9 @@ struct Control::Comonad::Comonad<Control::Comonad::Trans::Store::StoreTF<S, W>, 
     using B = std::decay_t<std::invoke_result_t<Fn&, const T<A>&>>;
     auto r = Comonad<W>::extend(
         [g = std::decay_t<Fn>(g)](const WF<A>& v) {
-          return std::function<B(S)>([g, v](S s) { return g(T<A>{v, std::move(s)}); });
+          return std::function<B(S)>([g, k = Control::Comonad::Trans::detail::Kept(v)](S s) {
+            return g(T<A>{*k, std::move(s)});
+          });
         },
         x.functions);
     return T<B>{std::move(r), x.position};

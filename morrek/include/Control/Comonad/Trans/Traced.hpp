@@ -79,36 +79,34 @@ const std::function<A(M)>& runTraced(const Traced<M, A>& x) {
 /// The value at trace m: W's extract of the functions, applied to m (no
 /// monoid operation is used).
 template <class M, class W, class A>
-  requires IsComonad<W>
-A trace(const std::type_identity_t<M>& m, const TracedT<M, W, A>& x) {
+requires IsComonad<W> A trace(const std::type_identity_t<M>& m, const TracedT<M, W, A>& x) {
   return detail::focus<W>(x.runTracedT)(m);
 }
 /// Each stored function f as m -> (f m, g m).
 template <class G, class M, class W, class A>
-  requires platform::IsFunctor<W>
+requires platform::IsFunctor<W>
 auto listens(G&& g, const TracedT<M, W, A>& x) {
   using B = std::decay_t<std::invoke_result_t<G&, const M&>>;
   using P = std::pair<A, B>;
   auto r = platform::Functor<W>::fmap(
       [g = std::decay_t<G>(g)](const std::function<A(M)>& f) {
-        return std::function<P(M)>([g, f](const M& m) { return P(f(m), g(m)); });
+        return std::function<P(M)>([g, k = detail::Kept(f)](const M& m) { return P((*k)(m), g(m)); });
       },
       x.runTracedT);
   return TracedT<M, W, P>{std::move(r)};
 }
 /// Each stored function f as m -> (f m, m).
 template <class M, class W, class A>
-  requires platform::IsFunctor<W>
+requires platform::IsFunctor<W>
 auto listen(const TracedT<M, W, A>& x) {
   return listens([](const M& m) { return m; }, x);
 }
 /// Each stored function f as m -> f (g m).
 template <class G, class M, class W, class A>
-  requires platform::IsFunctor<W>
-TracedT<M, W, A> censor(G&& g, const TracedT<M, W, A>& x) {
+requires platform::IsFunctor<W> TracedT<M, W, A> censor(G&& g, const TracedT<M, W, A>& x) {
   auto r = platform::Functor<W>::fmap(
       [g = std::decay_t<G>(g)](const std::function<A(M)>& f) {
-        return std::function<A(M)>([g, f](const M& m) { return f(g(m)); });
+        return std::function<A(M)>([g, k = detail::Kept(f)](const M& m) { return (*k)(g(m)); });
       },
       x.runTracedT);
   return {std::move(r)};
@@ -192,18 +190,20 @@ struct Control::Comonad::Comonad<Control::Comonad::Trans::Traced::TracedTF<M, W>
   template <class Fn, class A>
   static auto extend(Fn&& g, const T<A>& x) {
     using B = std::decay_t<std::invoke_result_t<Fn&, const T<A>&>>;
-    auto k = [g = std::decay_t<Fn>(g)](const WF<A>& v) {
-      return std::function<B(M)>([g, v](const M& t) {
+    using Control::Comonad::Trans::detail::Kept;
+    auto atFocus = [g = std::decay_t<Fn>(g)](const WF<A>& v) {
+      return std::function<B(M)>([g, here = Kept(v)](const M& t) {
         auto outer = std::make_shared<const M>(t);
         auto shifted = platform::Functor<W>::fmap(
             [outer](const std::function<A(M)>& h) {
-              return std::function<A(M)>([outer, h](const M& t2) { return h(platform::Monoid<M>::mappend(*outer, t2)); });
+              return std::function<A(M)>(
+                  [outer, h = Kept(h)](const M& t2) { return (*h)(platform::Monoid<M>::mappend(*outer, t2)); });
             },
-            v);
+            *here);
         return g(T<A>{std::move(shifted)});
       });
     };
-    return T<B>{Comonad<W>::extend(k, x.runTracedT)};
+    return T<B>{Comonad<W>::extend(atFocus, x.runTracedT)};
   }
 };
 
@@ -217,8 +217,7 @@ struct Control::Comonad::ComonadApply<Control::Comonad::Trans::Traced::TracedTF<
   static auto zipApply(const Control::Comonad::Trans::Traced::TracedT<M, W, FF>& ff,
                        const Control::Comonad::Trans::Traced::TracedT<M, W, A>& x) {
     auto r = Control::Comonad::Trans::detail::zipStored<W>(
-        [](const auto& fs, const auto& xs) { return ComonadApply<W>::zipApply(fs, xs); }, ff.runTracedT,
-        x.runTracedT);
+        [](const auto& fs, const auto& xs) { return ComonadApply<W>::zipApply(fs, xs); }, ff.runTracedT, x.runTracedT);
     using B = std::invoke_result_t<ArgOf<decltype(r)>, M>;
     return Control::Comonad::Trans::Traced::TracedT<M, W, B>{std::move(r)};
   }
@@ -258,8 +257,8 @@ struct Data::Distributive::Distributive<Control::Comonad::Trans::Traced::TracedT
     using U = platform::ArgOf<decltype(collected)>;
     auto r = platform::Functor<W>::fmap(
         [](const U& u) {
-          return std::function<FA(M)>([u](const M& t) {
-            return platform::Functor<F>::fmap([t](const std::function<A(M)>& h) { return h(t); }, u);
+          return std::function<FA(M)>([k = Control::Comonad::Trans::detail::Kept(u)](const M& t) {
+            return platform::Functor<F>::fmap([t](const std::function<A(M)>& h) { return h(t); }, *k);
           });
         },
         collected);
@@ -278,7 +277,8 @@ struct platform::FunctorWithIndex<Control::Comonad::Trans::Traced::TracedTF<M, W
     using B = std::decay_t<std::invoke_result_t<Fn&, const Index&, const A&>>;
     auto r = FunctorWithIndex<W>::imap(
         [g = std::decay_t<Fn>(f)](const I& i, const std::function<A(M)>& h) {
-          return std::function<B(M)>([g, i, h](const M& t) { return g(Index(t, i), h(t)); });
+          return std::function<B(M)>(
+              [g, i, k = Control::Comonad::Trans::detail::Kept(h)](const M& t) { return g(Index(t, i), (*k)(t)); });
         },
         x.runTracedT);
     return Control::Comonad::Trans::Traced::TracedT<M, W, B>{std::move(r)};

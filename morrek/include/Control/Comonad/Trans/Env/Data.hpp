@@ -57,8 +57,7 @@ struct EnvTShape {
     return T{std::any_cast<const E&>(f[0]), std::any_cast<const WA&>(f[1])};
   }
   static platform::data::TypeRep unapplied() {
-    static const platform::data::TypeRep r =
-        envTOver(platform::data::typeRepOf<E>(), platform::data::typeRepOf<WA>());
+    static const platform::data::TypeRep r = envTOver(platform::data::typeRepOf<E>(), platform::data::typeRepOf<WA>());
     return r;
   }
   static platform::data::TypeRep typeRep() {
@@ -67,15 +66,15 @@ struct EnvTShape {
   }
   static const platform::data::AlgShape& shape() {
     using Ref = platform::data::AlgShape::DataRef;
-    static const platform::data::AlgShape s{&envTDataType,
-                                            &typeRep,
-                                            {{Ref{&platform::data::dataOf<E>(), nullptr},
-                                              Ref{&platform::data::dataOf<WA>(), nullptr}}},
-                                            &ctorOf,
-                                            &fieldsOf,
-                                            &build,
-                                            &platform::data::dataOf<A>(),
-                                            &unapplied};
+    static const platform::data::AlgShape s{
+        &envTDataType,
+        &typeRep,
+        {{Ref{&platform::data::dataOf<E>(), nullptr}, Ref{&platform::data::dataOf<WA>(), nullptr}}},
+        &ctorOf,
+        &fieldsOf,
+        &build,
+        &platform::data::dataOf<A>(),
+        &unapplied};
     return s;
   }
 };
@@ -84,7 +83,7 @@ struct EnvTShape {
 }  // namespace Control::Comonad::Trans::Env
 
 template <class E, class W, class A>
-  requires platform::data::HasData<E> && platform::data::HasData<platform::Ap<W, A>> && platform::data::HasData<A>
+requires platform::data::HasData<E> && platform::data::HasData<platform::Ap<W, A>> && platform::data::HasData<A>
 struct platform::data::DataOf<Control::Comonad::Trans::Env::EnvT<E, W, A>> {
   static const platform::data::Data& get() {
     static const platform::data::Data d = [] {

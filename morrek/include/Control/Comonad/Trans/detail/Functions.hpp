@@ -1,28 +1,49 @@
 // Control/Comonad/Trans/detail/Functions.hpp — what the store and traced
 // transformers do to their stored functions: compose after, and apply
 // position-wise (the function applicative's <*>).
+//
+// A function made from others (by fmap, <*>, extend, duplicate, censor, ...)
+// keeps them in a shared node (`Kept`): copies share it, and a chain of a
+// million such functions is released through platform::Node's work list,
+// never by a destructor call per link on the stack. Running such a chain
+// nests as deep as it was built.
 #pragma once
 
 #include <Control/Comonad/Comonad.hpp>
 
 #include <platform/Classes.hpp>
+#include <platform/Node.hpp>
 
 #include <functional>
 #include <type_traits>
 #include <utility>
 
 namespace Control::Comonad::Trans::detail {
+/// A value held in a shared node, for the closures made from it.
+template <class T>
+class Kept {
+ public:
+  explicit Kept(T v) : c_(platform::makeRef<const Cell>(std::move(v))) {}
+  const T& operator*() const noexcept { return c_->value; }
+
+ private:
+  struct Cell : platform::Node {
+    explicit Cell(T v) : value(std::move(v)) {}
+    T value;
+  };
+  platform::Ref<const Cell> c_;
+};
 /// The stored function h, composed with g: s -> g (h s).
 template <class S, class G, class A>
 auto after(const G& g, const std::function<A(S)>& h) {
   using B = std::decay_t<std::invoke_result_t<const G&, const A&>>;
-  return std::function<B(S)>([g, h](S s) { return g(h(std::move(s))); });
+  return std::function<B(S)>([g, k = Kept(h)](S s) { return g((*k)(std::move(s))); });
 }
 /// The function applicative's <*>: s -> f s (g s).
 template <class S, class F, class A>
 auto applyAt(const std::function<F(S)>& f, const std::function<A(S)>& g) {
   using B = std::decay_t<std::invoke_result_t<const F&, const A&>>;
-  return std::function<B(S)>([f, g](const S& s) { return f(s)(g(s)); });
+  return std::function<B(S)>([k = Kept(std::pair(f, g))](const S& s) { return (*k).first(s)((*k).second(s)); });
 }
 /// apF as a function of the first stored function: g -> applyAt(f, g).
 template <class S, class A>
@@ -57,8 +78,7 @@ auto mapStored(G&& g, const X& wf) {
 template <class W, class B, class X>
 auto constStored(const B& b, const X& wf) {
   using S = typename StoredArg<platform::ArgOf<X>>::type;
-  return platform::Functor<W>::fmap(
-      [b](const auto&) { return std::function<B(S)>([b](const S&) { return b; }); }, wf);
+  return platform::Functor<W>::fmap([b](const auto&) { return std::function<B(S)>([b](const S&) { return b; }); }, wf);
 }
 /// The functions of ff applied position-wise to those of x through W's fmap
 /// and the given zip (W's <*> or <@>).
