@@ -43,6 +43,7 @@
 #include <platform/Binary.hpp>
 #include <platform/Data.hpp>
 #include <platform/Foldable.hpp>
+#include <platform/GenericClasses.hpp>
 #include <platform/GenericRep.hpp>
 #include <platform/Hashable.hpp>
 #include <platform/Hashable1.hpp>
@@ -724,5 +725,30 @@ template <class A>
 struct platform::NFData<::Data::Strict::Maybe::Maybe<A>> {
   static platform::Unit rnf(const ::Data::Strict::Maybe::Maybe<A>& m) {
     return platform::NFData1<::Data::Strict::Maybe::MaybeF>::liftRnf(platform::detail::DeepRnf{}, m);
+  }
+};
+
+// ---- the generic views as instances of the platform's classes ------------------------------------
+
+template <class A>
+struct platform::generic::Generic<::Data::Strict::Maybe::Maybe<A>> {
+  using Shape = ::Data::Strict::Maybe::Generic::Shape<A>;
+  using Rep = ::Data::Strict::Maybe::Generic::Rep<A>;
+  static Rep from(const ::Data::Strict::Maybe::Maybe<A>& m) { return ::Data::Strict::Maybe::Generic::from(m); }
+  static ::Data::Strict::Maybe::Maybe<A> to(const Rep& r) { return ::Data::Strict::Maybe::Generic::to(r); }
+};
+/// `Nothing` | the parameter.
+template <>
+struct platform::generic::Generic1<::Data::Strict::Maybe::MaybeF> {
+  using Rep1F = SumF<U1F, Par1F>;
+  template <class A>
+  using Rep1 = ::Data::Strict::Maybe::Generic::Rep1<A>;
+  template <class A>
+  static Rep1<A> from1(const ::Data::Strict::Maybe::Maybe<A>& m) {
+    return ::Data::Strict::Maybe::Generic::from1(m);
+  }
+  template <class A>
+  static ::Data::Strict::Maybe::Maybe<A> to1(const Rep1<A>& r) {
+    return ::Data::Strict::Maybe::Generic::to1(r);
   }
 };
