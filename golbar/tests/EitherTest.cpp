@@ -2,6 +2,8 @@
 
 #include <platform/DataMonad.hpp>
 
+#include "Support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +15,11 @@ namespace either_test {
 
 namespace {
 
+using golbar_test_support::bytes;
+using golbar_test_support::errorOf;
+using golbar_test_support::hex;
+using golbar_test_support::parses;
+
 namespace E = Data::Strict::Either;
 using I = std::int64_t;
 using EI = E::Either<I, I>;
@@ -20,41 +27,6 @@ using ES = E::Either<I, std::u32string>;
 
 EI L(I x) { return E::Left{x}; }
 EI R(I x) { return E::Right{x}; }
-
-std::string hex(const platform::LazyByteString& s) {
-  std::string out;
-  for (std::uint8_t b : s.unpack()) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, "%02x", b);
-    out += buf;
-  }
-  return out;
-}
-
-platform::LazyByteString bytes(std::vector<std::uint8_t> b) {
-  return platform::LazyByteString::fromStrict(platform::ByteString::pack(b));
-}
-
-template <class F>
-platform::Error errorOf(F&& f) {
-  try {
-    f();
-  } catch (const platform::Error& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no error raised";
-  return platform::Error("none");
-}
-
-template <class T>
-std::size_t parses(int d, std::u32string_view text, bool lifted) {
-  platform::detail::ReadState st(text);
-  platform::ReadCursor at(st, 0);
-  auto got = lifted ? platform::readsPrec2<T>(d, at) : platform::readsPrec<T>(d, at);
-  std::size_t complete = 0;
-  for (auto& [v, rest] : got) complete += platform::atEnd(rest);
-  return complete;
-}
 
 TEST(StrictEither, FunctionsAndPartialFailures) {
   EXPECT_EQ(E::either([](I x) { return x * 2; }, [](I y) { return y + 100; }, L(3)), 6);

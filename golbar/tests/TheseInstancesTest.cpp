@@ -1,5 +1,7 @@
 #include <Data/Strict/These.hpp>
 
+#include "Support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +13,11 @@
 namespace these_instances_test {
 
 namespace {
+
+using golbar_test_support::bytes;
+using golbar_test_support::errorOf;
+using golbar_test_support::hex;
+using golbar_test_support::parses;
 
 namespace T = Data::Strict::These;
 using I = std::int64_t;
@@ -24,25 +31,6 @@ TI Both(I x, I y) { return T::These_{x, y}; }
 TS sThis(S x) { return T::This{x}; }
 TS sThat(S y) { return T::That{y}; }
 TS sBoth(S x, S y) { return T::These_{x, y}; }
-
-std::string hex(const platform::LazyByteString& s) {
-  std::string out;
-  for (std::uint8_t b : s.unpack()) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, "%02x", b);
-    out += buf;
-  }
-  return out;
-}
-template <class X>
-std::size_t parses(int d, std::u32string_view text, bool lifted) {
-  platform::detail::ReadState st(text);
-  platform::ReadCursor at(st, 0);
-  auto got = lifted ? platform::readsPrec2<X>(d, at) : platform::readsPrec<X>(d, at);
-  std::size_t complete = 0;
-  for (auto& [v, rest] : got) complete += platform::atEnd(rest);
-  return complete;
-}
 
 TEST(StrictTheseInstances, EqualityAndOrdering) {
   EXPECT_EQ(T::compare(This(5), That(0)), platform::Ordering::LT);

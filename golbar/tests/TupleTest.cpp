@@ -1,5 +1,7 @@
 #include <Data/Strict/Tuple.hpp>
 
+#include "Support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,31 +14,14 @@ namespace tuple_test {
 
 namespace {
 
+using golbar_test_support::bytes;
+using golbar_test_support::errorOf;
+using golbar_test_support::hex;
+using golbar_test_support::parses;
+
 namespace P = Data::Strict::Tuple;
 using I = std::int64_t;
 using PI = P::Pair<I, I>;
-
-std::string hex(const platform::LazyByteString& s) {
-  std::string out;
-  for (std::uint8_t b : s.unpack()) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, "%02x", b);
-    out += buf;
-  }
-  return out;
-}
-platform::LazyByteString bytes(std::vector<std::uint8_t> b) {
-  return platform::LazyByteString::fromStrict(platform::ByteString::pack(b));
-}
-template <class T>
-std::size_t parses(int d, std::u32string_view text, bool lifted) {
-  platform::detail::ReadState st(text);
-  platform::ReadCursor at(st, 0);
-  auto got = lifted ? platform::readsPrec2<T>(d, at) : platform::readsPrec<T>(d, at);
-  std::size_t complete = 0;
-  for (auto& [v, rest] : got) complete += platform::atEnd(rest);
-  return complete;
-}
 
 TEST(StrictPair, Functions) {
   const PI p{1, 2};

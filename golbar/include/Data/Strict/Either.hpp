@@ -448,70 +448,13 @@ struct platform::Functor<::Data::Strict::Either::EitherF<E>> {
   }
 };
 
-/// A `Left` is empty, a `Right` holds its payload: the one-element folds give
-/// it without comparing; on a `Left` they fail with the empty-structure texts.
+/// A `Left` is empty, a `Right` holds its payload.
 template <class E>
 struct platform::Foldable<::Data::Strict::Either::EitherF<E>>
-    : platform::FoldableDefaults<::Data::Strict::Either::EitherF<E>> {
+    : ::Data::Strict::detail::ZeroOrOneFoldable<::Data::Strict::Either::EitherF<E>> {
   template <class A>
-  using S = ::Data::Strict::Either::Either<E, A>;
-  template <class Fn, class A>
-  static auto foldMap(Fn&& f, const S<A>& x) {
-    using M = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
-    return x.isLeft() ? platform::Monoid<M>::mempty() : platform::Monoid<M>::mappend(f(*x.right()), platform::Monoid<M>::mempty());
-  }
-  template <class Fn, class B, class A>
-  static B foldr(Fn&& f, B z, const S<A>& x) {
-    return x.isRight() ? B(f(*x.right(), std::move(z))) : z;
-  }
-  template <class Fn, class B, class A>
-  static B foldl(Fn&& f, B z, const S<A>& x) {
-    return x.isRight() ? B(f(std::move(z), *x.right())) : z;
-  }
-  template <class Fn, class A>
-  static A foldr1(Fn&&, const S<A>& x) {
-    if (x.isLeft()) platform::detail::raiseEmpty(platform::kFoldr1Empty);
-    return *x.right();
-  }
-  template <class Fn, class A>
-  static A foldl1(Fn&&, const S<A>& x) {
-    if (x.isLeft()) platform::detail::raiseEmpty(platform::kFoldl1Empty);
-    return *x.right();
-  }
-  template <class A>
-  static A maximum(const S<A>& x) {
-    if (x.isLeft()) platform::detail::raiseEmpty(platform::kMaximumEmpty);
-    return *x.right();
-  }
-  template <class A>
-  static A minimum(const S<A>& x) {
-    if (x.isLeft()) platform::detail::raiseEmpty(platform::kMinimumEmpty);
-    return *x.right();
-  }
-  template <class A>
-  static std::vector<A> toList(const S<A>& x) {
-    return x.isRight() ? std::vector<A>{*x.right()} : std::vector<A>{};
-  }
-  template <class A>
-  static bool null(const S<A>& x) {
-    return x.isLeft();
-  }
-  template <class A>
-  static std::int64_t length(const S<A>& x) {
-    return x.isRight() ? 1 : 0;
-  }
-  template <class V, class A>
-  static bool elem(const V& v, const S<A>& x) {
-    return x.isRight() && bool(v == *x.right());
-  }
-  /// zero + p (a negative zero payload sums to positive zero).
-  template <class A>
-  static A sum(const S<A>& x) {
-    return x.isRight() ? A(A(0) + *x.right()) : A(0);
-  }
-  template <class A>
-  static A product(const S<A>& x) {
-    return x.isRight() ? A(A(1) * *x.right()) : A(1);
+  static const A* element(const ::Data::Strict::Either::Either<E, A>& x) {
+    return x.right();
   }
 };
 

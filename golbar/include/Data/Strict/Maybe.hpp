@@ -38,6 +38,7 @@
 #pragma once
 
 #include <Data/Strict/Package.hpp>
+#include <Data/Strict/detail/Common.hpp>
 #include <golbar/export.hpp>
 
 #include <platform/Binary.hpp>
@@ -582,65 +583,13 @@ struct platform::Functor<::Data::Strict::Maybe::MaybeF> : platform::FunctorDefau
   }
 };
 
-/// The one-element folds give the element without comparing; on `Nothing`
-/// they fail with the empty-structure texts (no call stack).
+/// `Nothing` is empty, a `Just` holds its element.
 template <>
 struct platform::Foldable<::Data::Strict::Maybe::MaybeF>
-    : platform::FoldableDefaults<::Data::Strict::Maybe::MaybeF> {
+    : ::Data::Strict::detail::ZeroOrOneFoldable<::Data::Strict::Maybe::MaybeF> {
   template <class A>
-  using M = ::Data::Strict::Maybe::Maybe<A>;
-  template <class Fn, class B, class A>
-  static B foldr(Fn&& f, B z, const M<A>& m) {
-    return m.isJust() ? B(f(*m.get(), std::move(z))) : z;
-  }
-  template <class Fn, class B, class A>
-  static B foldl(Fn&& f, B z, const M<A>& m) {
-    return m.isJust() ? B(f(std::move(z), *m.get())) : z;
-  }
-  template <class Fn, class A>
-  static A foldr1(Fn&&, const M<A>& m) {
-    if (m.isNothing()) platform::detail::raiseEmpty(platform::kFoldr1Empty);
-    return *m.get();
-  }
-  template <class Fn, class A>
-  static A foldl1(Fn&&, const M<A>& m) {
-    if (m.isNothing()) platform::detail::raiseEmpty(platform::kFoldl1Empty);
-    return *m.get();
-  }
-  template <class A>
-  static A maximum(const M<A>& m) {
-    if (m.isNothing()) platform::detail::raiseEmpty(platform::kMaximumEmpty);
-    return *m.get();
-  }
-  template <class A>
-  static A minimum(const M<A>& m) {
-    if (m.isNothing()) platform::detail::raiseEmpty(platform::kMinimumEmpty);
-    return *m.get();
-  }
-  template <class A>
-  static std::vector<A> toList(const M<A>& m) {
-    return ::Data::Strict::Maybe::maybeToList(m);
-  }
-  template <class A>
-  static bool null(const M<A>& m) {
-    return m.isNothing();
-  }
-  template <class A>
-  static std::int64_t length(const M<A>& m) {
-    return m.isJust() ? 1 : 0;
-  }
-  template <class X, class A>
-  static bool elem(const X& v, const M<A>& m) {
-    return m.isJust() && bool(v == *m.get());
-  }
-  /// zero + x (so a negative zero element sums to positive zero).
-  template <class A>
-  static A sum(const M<A>& m) {
-    return m.isJust() ? A(A(0) + *m.get()) : A(0);
-  }
-  template <class A>
-  static A product(const M<A>& m) {
-    return m.isJust() ? A(A(1) * *m.get()) : A(1);
+  static const A* element(const ::Data::Strict::Maybe::Maybe<A>& m) {
+    return m.get();
   }
 };
 

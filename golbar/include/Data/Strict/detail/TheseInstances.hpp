@@ -187,65 +187,11 @@ struct platform::Functor<::Data::Strict::These::TheseF<E>> : platform::FunctorDe
 };
 /// `This` is empty; `That` and `These` hold their second payload.
 template <class E>
-struct platform::Foldable<::Data::Strict::These::TheseF<E>> : platform::FoldableDefaults<::Data::Strict::These::TheseF<E>> {
+struct platform::Foldable<::Data::Strict::These::TheseF<E>>
+    : ::Data::Strict::detail::ZeroOrOneFoldable<::Data::Strict::These::TheseF<E>> {
   template <class A>
-  using T = ::Data::Strict::These::These<E, A>;
-  template <class Fn, class B, class A>
-  static B foldr(Fn&& f, B z, const T<A>& x) {
-    return x.there() ? B(f(*x.there(), std::move(z))) : z;
-  }
-  template <class Fn, class B, class A>
-  static B foldl(Fn&& f, B z, const T<A>& x) {
-    return x.there() ? B(f(std::move(z), *x.there())) : z;
-  }
-  template <class Fn, class A>
-  static auto foldMap(Fn&& f, const T<A>& x) {
-    using M = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
-    return x.there() ? platform::Monoid<M>::mappend(f(*x.there()), platform::Monoid<M>::mempty()) : platform::Monoid<M>::mempty();
-  }
-  template <class Fn, class A>
-  static A foldr1(Fn&&, const T<A>& x) {
-    if (!x.there()) platform::detail::raiseEmpty(platform::kFoldr1Empty);
-    return *x.there();
-  }
-  template <class Fn, class A>
-  static A foldl1(Fn&&, const T<A>& x) {
-    if (!x.there()) platform::detail::raiseEmpty(platform::kFoldl1Empty);
-    return *x.there();
-  }
-  template <class A>
-  static A maximum(const T<A>& x) {
-    if (!x.there()) platform::detail::raiseEmpty(platform::kMaximumEmpty);
-    return *x.there();
-  }
-  template <class A>
-  static A minimum(const T<A>& x) {
-    if (!x.there()) platform::detail::raiseEmpty(platform::kMinimumEmpty);
-    return *x.there();
-  }
-  template <class A>
-  static std::vector<A> toList(const T<A>& x) {
-    return x.there() ? std::vector<A>{*x.there()} : std::vector<A>{};
-  }
-  template <class A>
-  static bool null(const T<A>& x) {
-    return x.isThis();
-  }
-  template <class A>
-  static std::int64_t length(const T<A>& x) {
-    return x.isThis() ? 0 : 1;
-  }
-  template <class V, class A>
-  static bool elem(const V& v, const T<A>& x) {
-    return x.there() && bool(v == *x.there());
-  }
-  template <class A>
-  static A sum(const T<A>& x) {
-    return x.there() ? A(A(0) + *x.there()) : A(0);
-  }
-  template <class A>
-  static A product(const T<A>& x) {
-    return x.there() ? A(A(1) * *x.there()) : A(1);
+  static const A* element(const ::Data::Strict::These::These<E, A>& x) {
+    return x.there();
   }
 };
 template <class E>
