@@ -49,6 +49,20 @@ TEST(StrictClasses, TheFourTypesBothWays) {
   }
 }
 
+// The lazy and the strict form have the same one-parameter view.
+TEST(StrictClasses, LazyAndStrictShareTheirOneParameterViews) {
+  namespace G = platform::generic;
+  const std::vector<platform::Either<I, I>> sums{platform::Left(I{1}), platform::Right(I{2})};
+  for (const auto& e : sums)
+    EXPECT_EQ(G::Generic1<platform::EitherF<I>>::from1(e), G::Generic1<SE::EitherF<I>>::from1(C::toStrict(e)));
+  const std::pair<I, I> p{3, 4};
+  EXPECT_EQ(G::Generic1<platform::PairF<I>>::from1(p), G::Generic1<ST::PairF<I>>::from1(C::toStrict(p)));
+  using GE = G::Generic1<platform::EitherF<I>>;
+  EXPECT_EQ(GE::to1(platform::Functor<GE::Rep1F>::fmap([](I y) { return y + 1; }, GE::from1(sums[1]))),
+            (platform::Either<I, I>(platform::Right(I{3}))));
+  EXPECT_EQ(G::Generic1<platform::PairF<I>>::to1(G::Generic1<platform::PairF<I>>::from1(p)), p);
+}
+
 TEST(StrictClasses, BytesAndTexts) {
   const platform::LazyByteString chunks =
       platform::LazyByteString::packChunks(2, std::vector<std::uint8_t>{1, 2, 3, 4, 5});
