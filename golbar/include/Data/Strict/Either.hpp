@@ -8,11 +8,11 @@
 // `maxOf`, `minOf`, `assoc` on an inner value ...) give that very node back.
 //
 //   namespace E = Data::Strict::Either;
-//   E::Either<std::int64_t, std::string> e = E::Left{std::int64_t{-1}};
+//   E::Either<std::int64_t, std::u32string> e = E::Left{std::int64_t{-1}};
 //   platform::show(e);                                    // "Left (-1)"
-//   E::either([](std::int64_t x) { return x; }, [](const std::string& s) { return std::int64_t(s.size()); }, e);
-//   platform::combine(e, decltype(e)(E::Right{std::string("b")}));   // the first Right wins
-//   platform::fmap([](const std::string& s) { return s + "!"; }, e);  // the same Left
+//   E::either([](std::int64_t x) { return x; }, [](const std::u32string& s) { return std::int64_t(s.size()); }, e);
+//   platform::combine(e, decltype(e)(E::Right{std::u32string(U"b")}));   // the first Right wins
+//   platform::fmap([](const std::u32string& s) { return s + U"!"; }, e);  // the same Left
 //   platform::bimap(f, g, e);  platform::bitraverse(f, g, e);        // both sides
 //   E::fromRight(e);         // throws "Data.Strict.Either.fromRight: Left"
 //   for (std::int64_t x : E::leftsView(someRange)) ...              // lazy

@@ -33,7 +33,10 @@
 // reflective record.
 //
 //   platform::show(T::These<std::int64_t, std::int64_t>(T::These_{1, -2}));  // "These 1 (-2)"
-//   platform::combine(T::These<std::string, int>(T::This{std::string("a")}), ...);
+//   using TS = T::These<std::string, std::string>;
+//   platform::combine(TS(T::This{std::string("a")}), TS(T::These_{std::string("b"), std::string("c")}));
+//                                                   // These "ab" "c"
+//   platform::bind(m, k);  platform::apply(fs, xs);  // first payloads combined through A's semigroup
 //
 // Thread-safety: values are immutable; any number of threads may read and
 // copy them.
