@@ -1,5 +1,6 @@
 #include "tour.hpp"
 
+#include <Data/Strict/Classes.hpp>
 #include <Data/Strict/Maybe.hpp>
 #include <Data/Strict/These.hpp>
 #include <System/IO/Strict.hpp>
@@ -30,6 +31,19 @@ void tourGolbar() {
   auto split = T::partitionEithersNE(platform::NonEmpty<E>{platform::Left(1), {platform::Right(std::string("two")),
                                                                                  platform::Left(3)}});
   std::printf("[golbar] partitionEithersNE: %zu lefts, %zu rights\n", split.here()->size(), split.there()->size());
+
+  // Strict sums and pairs print, read and convert like their lazy counterparts.
+  namespace SE = Data::Strict::Either;
+  namespace SP = Data::Strict::Tuple;
+  const SE::Either<std::int64_t, std::int64_t> left = SE::Left{std::int64_t{-1}};
+  const SP::Pair<std::int64_t, std::int64_t> pair{1, 2};
+  std::printf("[golbar] %s, %s, the first Right wins: %s, index of 1 :!: 1 in (0 :!: 0, 1 :!: 2): %lld\n",
+              platform::show(left).c_str(), platform::show(SP::Pair{pair, std::int64_t{3}}).c_str(),
+              platform::show(platform::combine(left, decltype(left)(SE::Right{std::int64_t{2}}))).c_str(),
+              static_cast<long long>(platform::index(std::pair{SP::Pair<std::int64_t, std::int64_t>{0, 0},
+                                                               SP::Pair<std::int64_t, std::int64_t>{1, 2}},
+                                                     SP::Pair<std::int64_t, std::int64_t>{1, 1})));
+  std::printf("[golbar] back to the lazy pair: %s\n", platform::show(Data::Strict::Classes::toLazy(pair)).c_str());
 
   // A file read whole is closed again before the read returns.
   const char* path = "/tmp/golbar-tour.txt";

@@ -39,4 +39,17 @@ TEST(LiftedClasses, AreTheLiftedFormsAtTheElementsOperations) {
   }
 }
 
+TEST(LiftedClasses, GenericViewsAsThePlatformsInstances) {
+  namespace G = platform::generic;
+  using MI = M::Maybe<std::int64_t>;
+  static_assert(G::IsGeneric<MI>);
+  static_assert(std::is_same_v<G::Generic<MI>::Rep, G::Sum<G::U1, std::int64_t>>);
+  for (const MI& m : {MI(), MI::just(4)}) {
+    EXPECT_EQ(G::to<MI>(G::from(m)), m);
+    using G1 = G::Generic1<M::MaybeF>;
+    EXPECT_EQ(G1::to1(platform::Functor<G1::Rep1F>::fmap([](std::int64_t x) { return x + 1; }, G1::from1(m))),
+              platform::fmap([](std::int64_t x) { return x + 1; }, m));
+  }
+}
+
 }  // namespace lifted_classes_test

@@ -2,6 +2,8 @@
 
 #include <platform/Utf8.hpp>
 
+#include "Support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,32 +16,16 @@ namespace maybe_test {
 
 namespace {
 
+using golbar_test_support::bytes;
+using golbar_test_support::errorOf;
+using golbar_test_support::hex;
+using golbar_test_support::parses;
+
 namespace M = Data::Strict::Maybe;
 using I = std::int64_t;
 using MI = M::Maybe<I>;
 
 MI just(I x) { return M::Just(x); }
-
-std::string bytesOf(const platform::LazyByteString& s) {
-  std::string out;
-  for (std::uint8_t b : s.unpack()) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, "%02x", b);
-    out += buf;
-  }
-  return out;
-}
-
-template <class F>
-platform::Error errorOf(F&& f) {
-  try {
-    f();
-  } catch (const platform::Error& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no error raised";
-  return platform::Error("none");
-}
 
 TEST(StrictMaybe, BuildingAndFunctions) {
   MI n = M::Nothing, j = just(4);
@@ -158,9 +144,9 @@ TEST(StrictMaybe, RandomValuesComeBackThroughTextAndBytes) {
 }
 
 TEST(StrictMaybe, BinaryForm) {
-  EXPECT_EQ(bytesOf(platform::encode(MI())), "00");
-  EXPECT_EQ(bytesOf(platform::encode(M::Just(std::int32_t{5}))), "0100000005");
-  EXPECT_EQ(bytesOf(platform::runPut(platform::putList(std::vector<MI>{MI(), MI()}))), "00000000000000020000");
+  EXPECT_EQ(hex(platform::encode(MI())), "00");
+  EXPECT_EQ(hex(platform::encode(M::Just(std::int32_t{5}))), "0100000005");
+  EXPECT_EQ(hex(platform::runPut(platform::putList(std::vector<MI>{MI(), MI()}))), "00000000000000020000");
   // byte-compatible with the platform's optional value
   EXPECT_EQ(platform::encode(just(7)), platform::encode(std::optional<I>(7)));
   auto bad = platform::decodeOrFail<MI>(platform::LazyByteString::fromStrict(platform::ByteString::pack("\x02")));

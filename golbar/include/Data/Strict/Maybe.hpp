@@ -38,11 +38,13 @@
 #pragma once
 
 #include <Data/Strict/Package.hpp>
+#include <Data/Strict/detail/Common.hpp>
 #include <golbar/export.hpp>
 
 #include <platform/Binary.hpp>
 #include <platform/Data.hpp>
 #include <platform/Foldable.hpp>
+#include <platform/GenericClasses.hpp>
 #include <platform/GenericRep.hpp>
 #include <platform/Hashable.hpp>
 #include <platform/Hashable1.hpp>
@@ -581,65 +583,13 @@ struct platform::Functor<::Data::Strict::Maybe::MaybeF> : platform::FunctorDefau
   }
 };
 
-/// The one-element folds give the element without comparing; on `Nothing`
-/// they fail with the empty-structure texts (no call stack).
+/// `Nothing` is empty, a `Just` holds its element.
 template <>
 struct platform::Foldable<::Data::Strict::Maybe::MaybeF>
-    : platform::FoldableDefaults<::Data::Strict::Maybe::MaybeF> {
+    : ::Data::Strict::detail::ZeroOrOneFoldable<::Data::Strict::Maybe::MaybeF> {
   template <class A>
-  using M = ::Data::Strict::Maybe::Maybe<A>;
-  template <class Fn, class B, class A>
-  static B foldr(Fn&& f, B z, const M<A>& m) {
-    return m.isJust() ? B(f(*m.get(), std::move(z))) : z;
-  }
-  template <class Fn, class B, class A>
-  static B foldl(Fn&& f, B z, const M<A>& m) {
-    return m.isJust() ? B(f(std::move(z), *m.get())) : z;
-  }
-  template <class Fn, class A>
-  static A foldr1(Fn&&, const M<A>& m) {
-    if (m.isNothing()) platform::detail::raiseEmpty(platform::kFoldr1Empty);
-    return *m.get();
-  }
-  template <class Fn, class A>
-  static A foldl1(Fn&&, const M<A>& m) {
-    if (m.isNothing()) platform::detail::raiseEmpty(platform::kFoldl1Empty);
-    return *m.get();
-  }
-  template <class A>
-  static A maximum(const M<A>& m) {
-    if (m.isNothing()) platform::detail::raiseEmpty(platform::kMaximumEmpty);
-    return *m.get();
-  }
-  template <class A>
-  static A minimum(const M<A>& m) {
-    if (m.isNothing()) platform::detail::raiseEmpty(platform::kMinimumEmpty);
-    return *m.get();
-  }
-  template <class A>
-  static std::vector<A> toList(const M<A>& m) {
-    return ::Data::Strict::Maybe::maybeToList(m);
-  }
-  template <class A>
-  static bool null(const M<A>& m) {
-    return m.isNothing();
-  }
-  template <class A>
-  static std::int64_t length(const M<A>& m) {
-    return m.isJust() ? 1 : 0;
-  }
-  template <class X, class A>
-  static bool elem(const X& v, const M<A>& m) {
-    return m.isJust() && bool(v == *m.get());
-  }
-  /// zero + x (so a negative zero element sums to positive zero).
-  template <class A>
-  static A sum(const M<A>& m) {
-    return m.isJust() ? A(A(0) + *m.get()) : A(0);
-  }
-  template <class A>
-  static A product(const M<A>& m) {
-    return m.isJust() ? A(A(1) * *m.get()) : A(1);
+  static const A* element(const ::Data::Strict::Maybe::Maybe<A>& m) {
+    return m.get();
   }
 };
 
@@ -724,5 +674,30 @@ template <class A>
 struct platform::NFData<::Data::Strict::Maybe::Maybe<A>> {
   static platform::Unit rnf(const ::Data::Strict::Maybe::Maybe<A>& m) {
     return platform::NFData1<::Data::Strict::Maybe::MaybeF>::liftRnf(platform::detail::DeepRnf{}, m);
+  }
+};
+
+// ---- the generic views as instances of the platform's classes ------------------------------------
+
+template <class A>
+struct platform::generic::Generic<::Data::Strict::Maybe::Maybe<A>> {
+  using Shape = ::Data::Strict::Maybe::Generic::Shape<A>;
+  using Rep = ::Data::Strict::Maybe::Generic::Rep<A>;
+  static Rep from(const ::Data::Strict::Maybe::Maybe<A>& m) { return ::Data::Strict::Maybe::Generic::from(m); }
+  static ::Data::Strict::Maybe::Maybe<A> to(const Rep& r) { return ::Data::Strict::Maybe::Generic::to(r); }
+};
+/// `Nothing` | the parameter.
+template <>
+struct platform::generic::Generic1<::Data::Strict::Maybe::MaybeF> {
+  using Rep1F = SumF<U1F, Par1F>;
+  template <class A>
+  using Rep1 = ::Data::Strict::Maybe::Generic::Rep1<A>;
+  template <class A>
+  static Rep1<A> from1(const ::Data::Strict::Maybe::Maybe<A>& m) {
+    return ::Data::Strict::Maybe::Generic::from1(m);
+  }
+  template <class A>
+  static ::Data::Strict::Maybe::Maybe<A> to1(const Rep1<A>& r) {
+    return ::Data::Strict::Maybe::Generic::to1(r);
   }
 };

@@ -20,11 +20,32 @@
 // The partitions build their lists at once from a vector (every result
 // list is complete when they return).
 //
+// Instances (<Data/Strict/detail/TheseInstances.hpp>, included here):
+// equality and ordering (`This` < `That` < `These`, `compare`, `maxOf`/
+// `minOf`), the semigroup of the payloads' semigroups, functor, fold and
+// traversal over the second type (tag `TheseF<A>`), applicative and monad
+// whose first-type payloads combine through A's semigroup (`pure` is
+// `That`), the two-argument classes (tag `TheseF2`), dulvey's `Assoc` and
+// `Swap`, the lifted classes, `Show`/`Read` ("This x", "That y", "These x
+// y", parenthesised above 10), `Binary` (the bytes of the platform's lazy
+// these-value: tag 0, 1 or 2, then the payloads), `Hashable` (salt times
+// 0x100000001b3 xor the tag 0, 1 or 2), `NFData`, the generic views and the
+// reflective record.
+//
+//   platform::show(T::These<std::int64_t, std::int64_t>(T::These_{1, -2}));  // "These 1 (-2)"
+//   using TS = T::These<std::string, std::string>;
+//   platform::combine(TS(T::This{std::string("a")}), TS(T::These_{std::string("b"), std::string("c")}));
+//                                                   // These "ab" "c"
+//   platform::bind(m, k);  platform::apply(fs, xs);  // first payloads combined through A's semigroup
+//
 // Thread-safety: values are immutable; any number of threads may read and
 // copy them.
 #pragma once
 
 #include <platform/Values.hpp>
+
+#include <compare>
+#include <concepts>
 
 #include <cstddef>
 #include <memory>
@@ -94,6 +115,48 @@ class These {
     if (auto* p = std::get_if<1>(n_.get())) return &p->there;
     if (auto* p = std::get_if<2>(n_.get())) return &p->there;
     return nullptr;
+  }
+  /// Whether two values share one node (the same value, not an equal one).
+  bool sameNode(const These& o) const noexcept { return n_ == o.n_; }
+
+  // Equality: the same constructor and equal payloads, the first payloads first.
+  friend bool operator==(const These& x, const These& y)
+    requires std::equality_comparable<A> && std::equality_comparable<B>
+  {
+    if (x.ctor() != y.ctor()) return false;
+    if (x.here() && !(*x.here() == *y.here())) return false;
+    return !x.there() || bool(*x.there() == *y.there());
+  }
+  // Ordering: `This` < `That` < `These`; the payloads lexicographically.
+  friend bool operator<(const These& x, const These& y)
+    requires std::three_way_comparable<A> && std::three_way_comparable<B>
+  {
+    return (x <=> y) < 0;
+  }
+  friend bool operator>(const These& x, const These& y)
+    requires std::three_way_comparable<A> && std::three_way_comparable<B>
+  {
+    return y < x;
+  }
+  friend bool operator<=(const These& x, const These& y)
+    requires std::three_way_comparable<A> && std::three_way_comparable<B>
+  {
+    return !(y < x);
+  }
+  friend bool operator>=(const These& x, const These& y)
+    requires std::three_way_comparable<A> && std::three_way_comparable<B>
+  {
+    return !(x < y);
+  }
+  friend auto operator<=>(const These& x, const These& y)
+    requires std::three_way_comparable<A> && std::three_way_comparable<B>
+  {
+    using C = std::common_comparison_category_t<std::compare_three_way_result_t<A>, std::compare_three_way_result_t<B>>;
+    if (x.ctor() != y.ctor()) return x.ctor() < y.ctor() ? C(std::strong_ordering::less) : C(std::strong_ordering::greater);
+    if (x.here())
+      if (auto c = *x.here() <=> *y.here(); c != 0) return C(c);
+    if (x.there()) return C(*x.there() <=> *y.there());
+    return C(std::strong_ordering::equal);
   }
 
  private:
@@ -241,3 +304,9 @@ std::pair<These<A, B>, C> undistrPairThese(const These<std::pair<A, C>, std::pai
 }
 
 }  // namespace Data::Strict::These
+
+// The instances: equality and ordering, the lifted classes, semigroup,
+// functor, fold, traversal, applicative and monad over the second type,
+// the two-argument classes, Assoc and Swap, text, binary, hashing, deep
+// evaluation, generic views and the reflective record.
+#include <Data/Strict/detail/TheseInstances.hpp>

@@ -1,7 +1,8 @@
 // platform/GenericClasses.hpp — the generic representations as type
 // constructors, with their Functor, Foldable, Foldable1 and Traversable, and the
 // one-parameter views (Generic1) of the platform's own constructors:
-// optional values, lists, non-empty lists, Identity and the rose tree.
+// optional values, lists, non-empty lists, Identity, the rose tree, Either
+// and pairs (the fixed argument a constant field `K1F`).
 //
 // A representation over a parameter is built from the tags below:
 //   U1F, V1F           no field / no constructor
@@ -425,6 +426,39 @@ struct generic::Generic1<TreeF> {
   template <class A>
   static Tree<A> to1(const Rep1<A>& r) {
     return Tree<A>::node(r.left.unPar1, r.right.unComp1);
+  }
+};
+
+// ---- sums and pairs: a constant field beside the parameter ------------------------------------------
+
+/// Left (a constant field) | Right the parameter.
+template <class E>
+struct generic::Generic1<EitherF<E>> {
+  using Rep1F = SumF<K1F<E>, Par1F>;
+  template <class A>
+  using Rep1 = Sum<E, Par1<A>>;
+  template <class A>
+  static Rep1<A> from1(const Either<E, A>& x) {
+    return x.isLeft() ? Rep1<A>::L1(x.left()) : Rep1<A>::R1(Par1<A>{x.right()});
+  }
+  template <class A>
+  static Either<E, A> to1(const Rep1<A>& r) {
+    return r.isL1() ? Either<E, A>(Left(*r.l1())) : Either<E, A>(Right(r.r1()->unPar1));
+  }
+};
+/// The first component constant, the second the parameter.
+template <class X>
+struct generic::Generic1<PairF<X>> {
+  using Rep1F = ProdF<K1F<X>, Par1F>;
+  template <class A>
+  using Rep1 = Prod<X, Par1<A>>;
+  template <class A>
+  static Rep1<A> from1(const std::pair<X, A>& p) {
+    return {p.first, Par1<A>{p.second}};
+  }
+  template <class A>
+  static std::pair<X, A> to1(const Rep1<A>& r) {
+    return {r.left, r.right.unPar1};
   }
 };
 

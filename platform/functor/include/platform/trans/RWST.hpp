@@ -29,8 +29,13 @@ class RWST {
     requires std::is_invocable_r_v<Result, const F&, const R&, S>
   explicit RWST(F run) : run_(std::move(run)) {}
   Result run(const R& r, S s) const { return run_(r, std::move(s)); }
+  /// The same computation under the other variant: the function is shared, not wrapped.
+  template <class V2>
+  explicit RWST(const RWST<R, W, S, M, A, V2>& other) : run_(other.run_) {}
 
  private:
+  template <class, class, class, class, class, class>
+  friend class RWST;
   detail::SharedFn<Result(const R&, S)> run_;
 };
 template <class R, class W, class S, class M, class V = LazyVariant>

@@ -27,8 +27,13 @@ class StateT {
     requires std::is_invocable_r_v<Result, const F&, S>
   explicit StateT(F run) : run_(std::move(run)) {}
   Result run(S s) const { return run_(std::move(s)); }
+  /// The same computation under the other variant: the function is shared, not wrapped.
+  template <class V2>
+  explicit StateT(const StateT<S, M, A, V2>& other) : run_(other.run_) {}
 
  private:
+  template <class, class, class, class>
+  friend class StateT;
   detail::SharedFn<Result(S)> run_;
 };
 template <class S, class M, class V = LazyVariant>
