@@ -27,6 +27,7 @@ using recording::taken;
 using EP = PR::Product<EitherF2, PairF2, int, char32_t>;
 using E = Either<int, char32_t>;
 using Fn = std::function<int(int)>;
+inline int twice(int v) { return v * 2; }
 
 TEST(Product, TextFormsAndReaders) {
   const EP x = PR::Pair(E(Left(1)), std::pair(2, U'c'));
@@ -243,6 +244,12 @@ TEST(Product, DefaultsReachTheComponentsByTheirRoads) {
     c.call();
     EXPECT_EQ(taken(), c.reached) << c.what;
   }
+  // bifmap hands the Q value to the transformation and calls nothing of P
+  auto viaSecond = [](const recording::Rec<2, int, int>& q) { return platform::Bifunctor<recording::RecF2<2>>::second(twice, q); };
+  auto moved = BF::bifmap<PR::ProductT<recording::RecF2<1>>>(viaSecond)(x);
+  EXPECT_EQ(taken(), (std::vector<std::string>{"2.second"}));
+  EXPECT_EQ(moved.first, x.first);
+  EXPECT_EQ(moved.second.bs, (std::vector<int>{6}));
   const R firstEmpty{{0, {}}, {0, {3}}};
   taken();
   EXPECT_FALSE(platform::null(firstEmpty));
