@@ -1,8 +1,9 @@
 // fmap, bimap, foldMap and traverse into optional values over Biff, Tannen
 // and Product holding vectors of 10^6 integers, beside the same operations
 // written directly on the unwrapped values. Each iteration runs the wrapped
-// operation and then the direct one, timing both, so that the two see the
-// same machine load; the "ratio" counter is wrapped time over direct time.
+// operation and the direct one (each first in turn), timing both, so that
+// the two see the same machine load; the "ratio" counter is wrapped time over direct time.
+// The argument of each run is the number of elements (kSize).
 #include <Data/Bifunctor/Biff.hpp>
 #include <Data/Bifunctor/Product.hpp>
 #include <Data/Bifunctor/Tannen.hpp>
@@ -32,20 +33,24 @@ template <class Wrapped, class Direct>
 void compare(benchmark::State& st, Wrapped&& wrapped, Direct&& direct) {
   using Clock = std::chrono::steady_clock;
   Clock::duration tw{}, td{};
-  for (auto _ : st) {
+  auto timed = [](auto& op) {
     auto t0 = Clock::now();
     {
-      auto r = wrapped();
+      auto r = op();
       benchmark::DoNotOptimize(r);
     }
-    auto t1 = Clock::now();
-    {
-      auto r = direct();
-      benchmark::DoNotOptimize(r);
+    return Clock::now() - t0;
+  };
+  bool wrappedFirst = true;
+  for (auto _ : st) {
+    if (wrappedFirst) {
+      tw += timed(wrapped);
+      td += timed(direct);
+    } else {
+      td += timed(direct);
+      tw += timed(wrapped);
     }
-    auto t2 = Clock::now();
-    tw += t1 - t0;
-    td += t2 - t1;
+    wrappedFirst = !wrappedFirst;
   }
   st.counters["ratio"] = static_cast<double>(tw.count()) / static_cast<double>(td.count());
 }
@@ -187,17 +192,17 @@ void ProductTraverse(benchmark::State& st) {
           });
 }
 
-BENCHMARK(BiffFmap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BiffBimap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BiffFoldMap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BiffTraverse)->Unit(benchmark::kMillisecond);
-BENCHMARK(TannenFmap)->Unit(benchmark::kMillisecond);
-BENCHMARK(TannenBimap)->Unit(benchmark::kMillisecond);
-BENCHMARK(TannenFoldMap)->Unit(benchmark::kMillisecond);
-BENCHMARK(TannenTraverse)->Unit(benchmark::kMillisecond);
-BENCHMARK(ProductFmap)->Unit(benchmark::kMillisecond);
-BENCHMARK(ProductBimap)->Unit(benchmark::kMillisecond);
-BENCHMARK(ProductFoldMap)->Unit(benchmark::kMillisecond);
-BENCHMARK(ProductTraverse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BiffFmap)->Arg(kSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BiffBimap)->Arg(kSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BiffFoldMap)->Arg(kSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BiffTraverse)->Arg(kSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(TannenFmap)->Arg(kSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(TannenBimap)->Arg(kSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(TannenFoldMap)->Arg(kSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(TannenTraverse)->Arg(kSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProductFmap)->Arg(kSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProductBimap)->Arg(kSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProductFoldMap)->Arg(kSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProductTraverse)->Arg(kSize)->Unit(benchmark::kMillisecond);
 
 }  // namespace composite_bench

@@ -27,6 +27,15 @@ using PairBiff = B::Biff<platform::PairF2, MaybeF, ListF, A, C>;
 template <class A, class C>
 using EitherBiff = B::Biff<platform::EitherF2, MaybeF, ListF, A, C>;
 
+using BP = B::BiffF2<platform::PairF2, MaybeF, ListF>;
+using BN = B::BiffF2<platform::PairF2, platform::NonEmptyF, platform::NonEmptyF>;
+static_assert(platform::IsBifunctor<BP> && platform::IsBifoldable<BP> && platform::IsBitraversable<BP>);
+static_assert(platform::IsBifoldable1<BN> && Data::Biapplicative::IsBiapplicative<BP>);
+static_assert(platform::IsEq2<BP> && platform::IsOrd2<BP> && platform::IsShow2<BP> && platform::IsRead2<BP>);
+using B1 = B::BiffF<platform::PairF2, MaybeF, ListF, int>;
+static_assert(platform::IsTraversable<B1> && platform::IsOrd1<B1> && platform::IsShow1<B1> && platform::IsRead1<B1>);
+static_assert(platform::generic::IsGeneric1<B1> && platform::generic::IsGeneric<PairBiff<int, int>>);
+
 TEST(Biff, MappingReachesEachSideThroughItsFunctor) {
   const PairBiff<int, int> x{{1, {2, 3}}};
   auto shownInt = [](int v) { return std::to_string(v); };

@@ -29,6 +29,18 @@ using E = Either<int, char32_t>;
 using Fn = std::function<int(int)>;
 inline int twice(int v) { return v * 2; }
 
+using PP2 = PR::ProductF2<PairF2, EitherF2>;
+static_assert(platform::IsBifunctor<PP2> && platform::IsBifoldable<PP2> && platform::IsBitraversable<PP2>);
+static_assert(platform::IsBifoldable1<PP2> && Data::Biapplicative::IsBiapplicative<PR::ProductF2<PairF2, PairF2>>);
+static_assert(platform::IsEq2<PP2> && platform::IsOrd2<PP2> && platform::IsShow2<PP2> && platform::IsRead2<PP2>);
+using P1 = PR::ProductF<PairF2, EitherF2, int>;
+static_assert(platform::IsTraversable<P1> && platform::IsOrd1<P1> && platform::IsShow1<P1> && platform::IsRead1<P1>);
+static_assert(platform::generic::IsGeneric1<P1> && Data::Bifunctor::Swap::IsSwap<PP2>);
+static_assert(platform::IsArrowChoice<PR::ProductF2<FunctionA, FunctionA>> &&
+              platform::IsArrowLoop<PR::ProductF2<FunctionA, FunctionA>>);
+static_assert(platform::IsArrowPlus<PR::ProductF2<platform::KleisliA<platform::ListF>, platform::KleisliA<platform::ListF>>>);
+static_assert(BF::IsBifunctorComonad<PR::ProductT<PairF2>> && !BF::IsBifunctorMonad<PR::ProductT<PairF2>>);
+
 TEST(Product, TextFormsAndReaders) {
   const EP x = PR::Pair(E(Left(1)), std::pair(2, U'c'));
   const std::string text = "Pair (Left 1) (2,'c')";

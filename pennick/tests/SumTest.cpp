@@ -26,6 +26,14 @@ using recording::taken;
 using PE = S::Sum<PairF2, EitherF2, int, int>;
 using E = Either<int, int>;
 
+using SP = S::SumF2<PairF2, EitherF2>;
+static_assert(platform::IsBifunctor<SP> && platform::IsBifoldable<SP> && platform::IsBitraversable<SP>);
+static_assert(platform::IsEq2<SP> && platform::IsOrd2<SP> && platform::IsShow2<SP> && platform::IsRead2<SP>);
+using S1 = S::SumF<PairF2, EitherF2, int>;
+static_assert(platform::IsTraversable<S1> && platform::IsOrd1<S1> && platform::IsShow1<S1> && platform::IsRead1<S1>);
+static_assert(platform::generic::IsGeneric1<S1> && Data::Bifunctor::Swap::IsSwap<SP>);
+static_assert(BF::IsBifunctorMonad<S::SumT<PairF2>> && !BF::IsBifunctorComonad<S::SumT<PairF2>>);
+
 TEST(Sum, TextFormsAndReaders) {
   const PE l = PE::L2({1, 2}), r = PE::R2(E(Left(1)));
   EXPECT_EQ(recording::shown(0, l), "L2 (1,2)");

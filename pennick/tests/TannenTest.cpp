@@ -46,6 +46,18 @@ Fn times(int n) {
   return [n](int x) { return x * n; };
 }
 
+using TP = T::TannenF2<ListF, PairF2>;
+static_assert(platform::IsBifunctor<TP> && platform::IsBifoldable<TP> && platform::IsBitraversable<TP>);
+static_assert(platform::IsBifoldable1<T::TannenF2<platform::NonEmptyF, PairF2>> && Data::Biapplicative::IsBiapplicative<TP>);
+static_assert(platform::IsEq2<TP> && platform::IsOrd2<TP> && platform::IsShow2<TP> && platform::IsRead2<TP>);
+using T1 = T::TannenF<ListF, PairF2, int>;
+static_assert(platform::IsTraversable<T1> && platform::IsOrd1<T1> && platform::IsShow1<T1> && platform::IsRead1<T1>);
+static_assert(platform::generic::IsGeneric1<T1> && Data::Bifunctor::Swap::IsSwap<TP>);
+static_assert(platform::IsArrowChoice<T::TannenF2<MaybeF, FunctionA>> && platform::IsArrowLoop<T::TannenF2<MaybeF, FunctionA>>);
+static_assert(platform::IsArrowPlus<T::TannenF2<MaybeF, platform::KleisliA<ListF>>>);
+static_assert(BF::IsBifunctorMonad<T::TannenT<MaybeF>> && BF::IsBifunctorComonad<T::TannenT<platform::PairF<int>>>);
+static_assert(!BF::IsBifunctorMonad<T::TannenT<platform::PairF<int>>>);
+
 TEST(Tannen, MappingGoesThroughTheOuterFunctor) {
   const ListPair<int, int> x{{{1, 2}, {3, 4}}};
   EXPECT_EQ(platform::fmap([](int b) { return b + 1; }, x), (ListPair<int, int>{{{1, 3}, {3, 5}}}));
