@@ -3,6 +3,8 @@
 
 #include "Recording.hpp"
 
+#include <suite_test/ErrorText.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,8 +20,6 @@ using platform::Left;
 using platform::ListF;
 using platform::MaybeF;
 using platform::Right;
-using recording::parsed;
-using recording::raised;
 using recording::taken;
 
 template <class A, class C>
@@ -62,8 +62,8 @@ TEST(Biff, FoldsSeeTheSecondSideOnlyUnlessBoth) {
   for (const auto& e : noneAtAll) {
     EXPECT_TRUE(platform::null(e));
     EXPECT_EQ(platform::length(e), 0);
-    EXPECT_EQ(raised([&] { platform::maximum(e); }), "maximum: empty structure");
-    EXPECT_EQ(raised([&] { platform::foldr1(std::plus<>{}, e); }), "foldr1: empty structure");
+    EXPECT_EQ(suite_test::errorText([&] { platform::maximum(e); }), "maximum: empty structure");
+    EXPECT_EQ(suite_test::errorText([&] { platform::foldr1(std::plus<>{}, e); }), "foldr1: empty structure");
   }
 }
 
@@ -95,27 +95,8 @@ TEST(Biff, SwapWhereBothFunctorsAreOne) {
 }
 
 TEST(Biff, TextFormsAndReaders) {
-  const PairBiff<int, int> x{{1, {2}}};
-  const std::string text = "Biff {runBiff = (Just 1,[2])}";
-  EXPECT_EQ(recording::shown(0, x), text);
-  EXPECT_EQ(recording::shown(11, x), "(" + text + ")");
-  EXPECT_EQ(recording::shownLifted(0, x), text);
-  EXPECT_EQ(recording::shownLifted(11, x), "(" + text + ")");
-  const std::vector<PairBiff<int, int>> one{x}, none;
-  struct Case {
-    std::string text;
-    int d;
-    bool lifted;
-    bool accepted;
-  };
-  const Case cases[] = {
-      {text, 0, false, true},          {text, 0, true, true},
-      {text, 11, false, true},         {text, 11, true, false},  // the lifted reader needs parentheses above 10
-      {"(" + text + ")", 11, true, true}, {"Biff {runBiff (Just 1,[2])}", 0, false, false},
-      {"Biff {runBiff (Just 1,[2])}", 0, true, false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ((parsed<PairBiff<int, int>>(c.text, c.d, c.lifted)), c.accepted ? one : none) << c.text << " " << c.d;
+  recording::expectRecordTexts(PairBiff<int, int>{{1, {2}}}, "Biff {runBiff = (Just 1,[2])}");
+  recording::expectRecordTexts(EitherBiff<int, int>{Left(std::optional<int>(-1))}, "Biff {runBiff = Left (Just (-1))}");
 }
 
 TEST(Biff, ComparisonsAreTheFieldsOwn) {

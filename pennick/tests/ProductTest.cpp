@@ -3,6 +3,8 @@
 
 #include "Recording.hpp"
 
+#include <suite_test/ErrorText.hpp>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,7 +23,6 @@ using platform::Left;
 using platform::PairF2;
 using platform::Right;
 using recording::parsed;
-using recording::raised;
 using recording::taken;
 
 using EP = PR::Product<EitherF2, PairF2, int, char32_t>;
@@ -98,10 +99,10 @@ TEST(Product, FoldsVisitTheFirstComponentFirst) {
   const EE none{Either<int, int>(Left(1)), Either<int, int>(Left(2))};
   EXPECT_TRUE(platform::null(none));
   EXPECT_EQ(platform::length(none), 0);
-  EXPECT_EQ(raised([&] { platform::foldr1(std::plus<>{}, none); }), "foldr1: empty structure");
-  EXPECT_EQ(raised([&] { platform::foldl1(std::plus<>{}, none); }), "foldl1: empty structure");
-  EXPECT_EQ(raised([&] { platform::maximum(none); }), "maximum: empty structure");
-  EXPECT_EQ(raised([&] { platform::minimum(none); }), "minimum: empty structure");
+  EXPECT_EQ(suite_test::errorText([&] { platform::foldr1(std::plus<>{}, none); }), "foldr1: empty structure");
+  EXPECT_EQ(suite_test::errorText([&] { platform::foldl1(std::plus<>{}, none); }), "foldl1: empty structure");
+  EXPECT_EQ(suite_test::errorText([&] { platform::maximum(none); }), "maximum: empty structure");
+  EXPECT_EQ(suite_test::errorText([&] { platform::minimum(none); }), "minimum: empty structure");
   using PP = PR::Product<PairF2, PairF2, int, int>;
   const PP y{{0, 5}, {0, 7}};
   EXPECT_EQ(platform::foldl([](int acc, int v) { return acc * 10 + v; }, 0, y), 57);

@@ -6,6 +6,8 @@
 
 #include <Data/Biapplicative.hpp>
 
+#include <gtest/gtest.h>
+
 #include <platform/Bifunctor.hpp>
 #include <platform/Foldable.hpp>
 #include <platform/GenericRep.hpp>
@@ -94,15 +96,32 @@ struct DataMetaOf<platform::generic::M1<platform::generic::DatatypeLevel, M, X>>
   using type = M;
 };
 
-/// The text of the error a call raises, or "" if it returns.
-template <class Call>
-std::string raised(Call&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
+/// The record form of a newtype wrapper: x is written as text by the
+/// derived and the lifted writers (in parentheses at precedence 11); both
+/// readers read the text back, the derived one bare at 11 too, the lifted
+/// one there only in parentheses; neither reads it with its "=" missing.
+template <class T>
+void expectRecordTexts(const T& x, const std::string& text) {
+  EXPECT_EQ(shown(0, x), text);
+  EXPECT_EQ(shown(11, x), "(" + text + ")");
+  EXPECT_EQ(shownLifted(0, x), text);
+  EXPECT_EQ(shownLifted(11, x), "(" + text + ")");
+  std::string noEquals = text;
+  noEquals.replace(noEquals.find(" = "), 3, " ");
+  const std::vector<T> one{x}, none;
+  struct Case {
+    std::string text;
+    int d;
+    bool lifted;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {text, 0, false, true},           {text, 0, true, true},       {text, 11, false, true},
+      {text, 11, true, false},          {"(" + text + ")", 11, true, true}, {noEquals, 0, false, false},
+      {noEquals, 0, true, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(parsed<T>(c.text, c.d, c.lifted), c.accepted ? one : none) << c.text << " at " << c.d << (c.lifted ? " lifted" : "");
 }
 
 }  // namespace recording

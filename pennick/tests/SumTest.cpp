@@ -3,6 +3,8 @@
 
 #include "Recording.hpp"
 
+#include <suite_test/ErrorText.hpp>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,7 +22,6 @@ using platform::Left;
 using platform::PairF2;
 using platform::Right;
 using recording::parsed;
-using recording::raised;
 using recording::taken;
 
 using PE = S::Sum<PairF2, EitherF2, int, int>;
@@ -93,8 +94,8 @@ TEST(Sum, FoldsSeeTheOneInnerStructure) {
   const EP l = EP::L2(E(Left(5)));
   EXPECT_EQ(platform::length(l), 0);
   EXPECT_TRUE(platform::null(l));
-  EXPECT_EQ(raised([&] { platform::maximum(l); }), "maximum: empty structure");
-  EXPECT_EQ(raised([&] { platform::foldl1(std::plus<>{}, l); }), "foldl1: empty structure");
+  EXPECT_EQ(suite_test::errorText([&] { platform::maximum(l); }), "maximum: empty structure");
+  EXPECT_EQ(suite_test::errorText([&] { platform::foldl1(std::plus<>{}, l); }), "foldl1: empty structure");
   const EP r = EP::R2({1, 7});
   EXPECT_EQ(platform::toList(r), (std::vector<int>{7}));
   EXPECT_TRUE(platform::elem(7, r));

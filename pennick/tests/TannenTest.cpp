@@ -3,6 +3,8 @@
 
 #include "Recording.hpp"
 
+#include <suite_test/ErrorText.hpp>
+
 #include <Control/Comonad/Instances.hpp>
 
 #include <gtest/gtest.h>
@@ -23,8 +25,6 @@ using platform::ListF;
 using platform::MaybeF;
 using platform::PairF2;
 using platform::Right;
-using recording::parsed;
-using recording::raised;
 using recording::taken;
 
 template <class A, class B>
@@ -80,8 +80,8 @@ TEST(Tannen, FoldsSeeTheSecondArgumentPositions) {
   for (const auto& n : none) {
     EXPECT_TRUE(platform::null(n));
     EXPECT_EQ(platform::length(n), 0);
-    EXPECT_EQ(raised([&] { platform::maximum(n); }), "maximum: empty structure");
-    EXPECT_EQ(raised([&] { platform::minimum(n); }), "minimum: empty structure");
+    EXPECT_EQ(suite_test::errorText([&] { platform::maximum(n); }), "maximum: empty structure");
+    EXPECT_EQ(suite_test::errorText([&] { platform::minimum(n); }), "minimum: empty structure");
   }
 }
 
@@ -103,30 +103,9 @@ TEST(Tannen, BiapplicativeLeftElementsOutermost) {
 
 TEST(Tannen, TextFormsAndComparisons) {
   const MaybePair<int, int> x{std::pair(1, 2)};
-  const std::string text = "Tannen {runTannen = Just (1,2)}";
-  EXPECT_EQ(recording::shown(0, x), text);
-  EXPECT_EQ(recording::shown(11, x), "(" + text + ")");
-  EXPECT_EQ(recording::shownLifted(0, x), text);
-  EXPECT_EQ(recording::shownLifted(11, x), "(" + text + ")");
-  const std::vector<MaybePair<int, int>> one{x}, none;
-  struct Case {
-    std::string text;
-    int d;
-    bool lifted;
-    bool accepted;
-  };
-  const Case cases[] = {
-      {text, 0, false, true},
-      {text, 0, true, true},
-      {text, 11, false, true},
-      {text, 11, true, false},
-      {"(" + text + ")", 11, true, true},
-      {"Tannen {runTannen Just (1,2)}", 0, false, false},
-      {"Tannen {runTannen Just (1,2)}", 0, true, false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ((parsed<MaybePair<int, int>>(c.text, c.d, c.lifted)), c.accepted ? one : none) << c.text << " " << c.d;
-
+  recording::expectRecordTexts(x, "Tannen {runTannen = Just (1,2)}");
+  recording::expectRecordTexts(ListEither<int, char32_t>{{Either<int, char32_t>(Right(U'x'))}},
+                               "Tannen {runTannen = [Right 'x']}");
   EXPECT_FALSE((platform::eq2(ListPair<int, int>{{{1, 2}}}, ListPair<int, int>{{{1, 2}, {3, 4}}})));
   EXPECT_EQ(platform::compare2(x, MaybePair<int, int>{}), platform::Ordering::GT);
   EXPECT_TRUE((MaybePair<int, int>{} < x));
