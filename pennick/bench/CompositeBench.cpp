@@ -11,6 +11,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -29,8 +32,23 @@ std::vector<int> input(std::size_t n) {
 }
 
 /// Times wrapped() and direct() in turn each iteration; ratio = wrapped / direct.
+/// Keeps freed blocks in the heap: the results of 10^6 elements are
+/// otherwise mapped afresh on every run, and the page faults (costly on a
+/// virtual machine) swamp the work being compared.
+void keepFreedMemory() {
+#if defined(__GLIBC__)
+  static const bool once = [] {
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    return true;
+  }();
+  (void)once;
+#endif
+}
+
 template <class Wrapped, class Direct>
 void compare(benchmark::State& st, Wrapped&& wrapped, Direct&& direct) {
+  keepFreedMemory();
   using Clock = std::chrono::steady_clock;
   Clock::duration tw{}, td{};
   auto timed = [](auto& op) {
