@@ -67,6 +67,14 @@ TEST(Biff, FoldsSeeTheSecondSideOnlyUnlessBoth) {
   }
 }
 
+TEST(Biff, NonEmptyFoldsVisitBothSidesInOrder) {
+  using NE = platform::NonEmpty<int>;
+  const B::Biff<platform::PairF2, platform::NonEmptyF, platform::NonEmptyF, int, int> x{{NE{1, {2}}, NE{3, {4}}}};
+  auto one = [](int v) { return NE{v, {}}; };
+  EXPECT_EQ(platform::bifoldMap1(one, one, x).toVector(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(platform::bifold1(platform::bimap(one, one, x)).toVector(), (std::vector<int>{1, 2, 3, 4}));
+}
+
 TEST(Biff, TraversalsCopyOrTraverseTheFirstSide) {
   const PairBiff<char32_t, int> x{{U'a', {1, 2}}};
   const std::vector<PairBiff<char32_t, int>> four{

@@ -115,6 +115,13 @@ TEST(Product, FoldsVisitTheFirstComponentFirst) {
             7050);
 }
 
+TEST(Product, NonEmptyFoldsVisitTheFirstComponentFirst) {
+  using NE = platform::NonEmpty<int>;
+  using PP = PR::Product<PairF2, PairF2, int, int>;
+  auto one = [](int v) { return NE{v, {}}; };
+  EXPECT_EQ(platform::bifoldMap1(one, one, PP{{1, 2}, {3, 4}}).toVector(), (std::vector<int>{1, 2, 3, 4}));
+}
+
 TEST(Product, TraversalsRunTheFirstComponentsEffectsFirst) {
   using PP = PR::Product<PairF2, PairF2, int, int>;
   const PP x{{0, 1}, {0, 2}};

@@ -71,6 +71,13 @@ TEST(Tannen, MappingGoesThroughTheOuterFunctor) {
   EXPECT_EQ(Data::Bifunctor::Swap::swap(MaybePair<int, char32_t>{}), (MaybePair<char32_t, int>{}));
 }
 
+TEST(Tannen, NonEmptyFoldsVisitEachPairInOrder) {
+  using NE = platform::NonEmpty<int>;
+  const T::Tannen<platform::NonEmptyF, PairF2, int, int> x{{{1, 2}, {{3, 4}}}};
+  auto one = [](int v) { return NE{v, {}}; };
+  EXPECT_EQ(platform::bifoldMap1(one, one, x).toVector(), (std::vector<int>{1, 2, 3, 4}));
+}
+
 TEST(Tannen, FoldsSeeTheSecondArgumentPositions) {
   using E = Either<int, char32_t>;
   const ListEither<int, char32_t> x{{E(Left(1)), E(Right(U'x')), E(Right(U'y'))}};

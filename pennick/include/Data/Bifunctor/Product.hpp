@@ -378,6 +378,12 @@ struct generic::Generic1<::Data::Bifunctor::Product::ProductF<P, Q, A>> {
   using Rep1F = ProdF<Rec1F<PA>, Rec1F<QA>>;
   template <class B>
   using Rep1 = Prod<Rec1<PA, B>, Rec1<QA, B>>;
+  static constexpr auto W = ::Data::Bifunctor::Conventions::Wrapper::Product;
+  using Field = ::Data::Bifunctor::detail::SelectorMeta<W>;
+  template <class B>
+  using Shape1 = M1<DatatypeLevel, ::Data::Bifunctor::detail::DatatypeMeta<W>,
+                    M1<ConstructorLevel, ::Data::Bifunctor::detail::ConstructorMeta<W, 0>,
+                       Prod<M1<FieldLevel, Field, Rec1<PA, B>>, M1<FieldLevel, Field, Rec1<QA, B>>>>>;
   template <class B>
   static Rep1<B> from1(const ::Data::Bifunctor::Product::Product<P, Q, A, B>& x) {
     return {{x.first}, {x.second}};

@@ -389,6 +389,13 @@ struct generic::Generic1<::Data::Bifunctor::Sum::SumF<P, Q, A>> {
   using Rep1F = SumF<Rec1F<PA>, Rec1F<QA>>;
   template <class B>
   using Rep1 = generic::Sum<Rec1<PA, B>, Rec1<QA, B>>;
+  static constexpr auto W = ::Data::Bifunctor::Conventions::Wrapper::Sum;
+  using Field = ::Data::Bifunctor::detail::SelectorMeta<W>;
+  template <class B>
+  using Shape1 =
+      M1<DatatypeLevel, ::Data::Bifunctor::detail::DatatypeMeta<W>,
+         generic::Sum<M1<ConstructorLevel, ::Data::Bifunctor::detail::ConstructorMeta<W, 0>, M1<FieldLevel, Field, Rec1<PA, B>>>,
+                      M1<ConstructorLevel, ::Data::Bifunctor::detail::ConstructorMeta<W, 1>, M1<FieldLevel, Field, Rec1<QA, B>>>>>;
   template <class B>
   static Rep1<B> from1(const ::Data::Bifunctor::Sum::Sum<P, Q, A, B>& x) {
     return x.isL2() ? Rep1<B>::L1({*x.l2()}) : Rep1<B>::R1({*x.r2()});
