@@ -1,0 +1,337 @@
+// Recording components for the wrapper tests: Rec<N, A, B> holds one A (its
+// first-argument position) and a list of B (its second-argument positions);
+// every instance method notes "<N>.<method>" in a shared log, so a test sees
+// which of the components' methods a wrapper's method reaches.
+#pragma once
+
+#include <Data/Biapplicative.hpp>
+
+#include <gtest/gtest.h>
+
+#include <platform/Bifunctor.hpp>
+#include <platform/Foldable.hpp>
+#include <platform/GenericRep.hpp>
+#include <platform/Lifted.hpp>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace recording {
+
+inline std::vector<std::string>& calls() {
+  static std::vector<std::string> log;
+  return log;
+}
+inline void note(int n, const char* method) { calls().push_back(std::to_string(n) + "." + method); }
+/// The log since the last call, cleared.
+inline std::vector<std::string> taken() {
+  std::vector<std::string> out = std::move(calls());
+  calls().clear();
+  return out;
+}
+
+template <int N, class A, class B>
+struct Rec {
+  A a;
+  std::vector<B> bs;
+  friend bool operator==(const Rec&, const Rec&) = default;
+  friend auto operator<=>(const Rec&, const Rec&) = default;
+};
+template <int N>
+struct RecF2 {
+  template <class A, class B>
+  using ap2 = Rec<N, A, B>;
+};
+template <int N, class A>
+struct RecF {
+  template <class B>
+  using ap = Rec<N, A, B>;
+};
+/// A one-argument functor (the first position a unit).
+template <int N>
+using Rec1 = RecF<N, platform::Unit>;
+template <int N, class B>
+Rec<N, platform::Unit, B> rec1(std::vector<B> bs) {
+  return {platform::unit, std::move(bs)};
+}
+
+// ---- text helpers ----------------------------------------------------------------------------------
+
+template <class T>
+std::string shown(int d, const T& x) {
+  std::string out;
+  platform::showsPrec(out, d, x);
+  return out;
+}
+template <class T>
+std::string shownLifted(int d, const T& x) {
+  std::string out;
+  platform::showsPrec2(out, d, x);
+  return out;
+}
+/// The complete parses of text at precedence d, by the derived reader
+/// (lifted false) or the two-argument lifted one at the element readers.
+template <class T>
+std::vector<T> parsed(const std::string& text, int d, bool lifted) {
+  std::u32string t = platform::detail::fromUtf8Text(text);
+  platform::detail::ReadState st(t);
+  platform::ReadCursor at(st, 0);
+  std::vector<T> out;
+  auto keep = [&out](auto&& parses) {
+    for (auto& [v, rest] : parses)
+      if (platform::atEnd(rest)) out.push_back(v);
+  };
+  if (lifted)
+    keep(platform::readsPrec2<T>(d, at));
+  else
+    keep(platform::readsPrec<T>(d, at));
+  return out;
+}
+/// The metadata of a generic shape's datatype node.
+template <class S>
+struct DataMetaOf;
+template <class M, class X>
+struct DataMetaOf<platform::generic::M1<platform::generic::DatatypeLevel, M, X>> {
+  using type = M;
+};
+
+/// The record form of a newtype wrapper: x is written as text by the
+/// derived and the lifted writers (in parentheses at precedence 11); both
+/// readers read the text back, the derived one bare at 11 too, the lifted
+/// one there only in parentheses; neither reads it with its "=" missing.
+template <class T>
+void expectRecordTexts(const T& x, const std::string& text) {
+  EXPECT_EQ(shown(0, x), text);
+  EXPECT_EQ(shown(11, x), "(" + text + ")");
+  EXPECT_EQ(shownLifted(0, x), text);
+  EXPECT_EQ(shownLifted(11, x), "(" + text + ")");
+  std::string noEquals = text;
+  noEquals.replace(noEquals.find(" = "), 3, " ");
+  const std::vector<T> one{x}, none;
+  struct Case {
+    std::string text;
+    int d;
+    bool lifted;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {text, 0, false, true},           {text, 0, true, true},       {text, 11, false, true},
+      {text, 11, true, false},          {"(" + text + ")", 11, true, true}, {noEquals, 0, false, false},
+      {noEquals, 0, true, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(parsed<T>(c.text, c.d, c.lifted), c.accepted ? one : none) << c.text << " at " << c.d << (c.lifted ? " lifted" : "");
+}
+
+}  // namespace recording
+
+namespace platform {
+
+template <int N, class A, class B>
+struct TyConOf<recording::Rec<N, A, B>> {
+  using type = recording::RecF<N, A>;
+  using arg = B;
+};
+template <int N, class A, class B>
+struct TyCon2Of<recording::Rec<N, A, B>> {
+  using type = recording::RecF2<N>;
+  using first = A;
+  using second = B;
+};
+
+template <int N, class A>
+struct Functor<recording::RecF<N, A>> : FunctorDefaults<recording::RecF<N, A>> {
+  template <class Fn, class B>
+  static auto fmap(Fn&& f, const recording::Rec<N, A, B>& x) {
+    recording::note(N, "fmap");
+    return recording::Rec<N, A, std::decay_t<std::invoke_result_t<Fn&, const B&>>>{x.a, Functor<ListF>::fmap(f, x.bs)};
+  }
+  template <class C, class B>
+  static recording::Rec<N, A, C> replace(const C& c, const recording::Rec<N, A, B>& x) {
+    recording::note(N, "<$");
+    return {x.a, std::vector<C>(x.bs.size(), c)};
+  }
+};
+template <int N>
+struct Applicative<recording::RecF<N, Unit>> : ApplicativeDefaults<recording::RecF<N, Unit>> {
+  template <class B>
+  static recording::Rec<N, Unit, B> pure(B b) {
+    recording::note(N, "pure");
+    return {unit, {std::move(b)}};
+  }
+  template <class Fn, class B, class C>
+  static auto liftA2(Fn&& f, const recording::Rec<N, Unit, B>& x, const recording::Rec<N, Unit, C>& y) {
+    recording::note(N, "liftA2");
+    return recording::Rec<N, Unit, std::decay_t<std::invoke_result_t<Fn&, const B&, const C&>>>{
+        unit, Applicative<ListF>::liftA2(f, x.bs, y.bs)};
+  }
+  template <class FF, class B>
+  static auto apply(const recording::Rec<N, Unit, FF>& fs, const recording::Rec<N, Unit, B>& x) {
+    recording::note(N, "<*>");
+    return recording::Rec<N, Unit, std::decay_t<std::invoke_result_t<const FF&, const B&>>>{
+        unit, Applicative<ListF>::apply(fs.bs, x.bs)};
+  }
+};
+
+/// Each method notes its name and works on the list itself.
+template <int N, class A>
+struct Foldable<recording::RecF<N, A>> : FoldableDefaults<recording::RecF<N, A>> {
+  using L = Foldable<ListF>;
+  template <class Fn, class C, class B>
+  static C foldr(Fn&& f, C z, const recording::Rec<N, A, B>& x) {
+    recording::note(N, "foldr");
+    return L::foldr(f, std::move(z), x.bs);
+  }
+  template <class Fn, class B>
+  static auto foldMap(Fn&& f, const recording::Rec<N, A, B>& x) {
+    recording::note(N, "foldMap");
+    return L::foldMap(f, x.bs);
+  }
+  template <class Fn, class C, class B>
+  static C foldl(Fn&& f, C z, const recording::Rec<N, A, B>& x) {
+    recording::note(N, "foldl");
+    return L::foldl(f, std::move(z), x.bs);
+  }
+  template <class Fn, class C, class B>
+  static C foldl_(Fn&& f, C z, const recording::Rec<N, A, B>& x) {
+    recording::note(N, "foldl'");
+    return L::foldl(f, std::move(z), x.bs);
+  }
+  template <class Fn, class C, class B>
+  static C foldr_(Fn&& f, C z, const recording::Rec<N, A, B>& x) {
+    recording::note(N, "foldr'");
+    return L::foldr(f, std::move(z), x.bs);
+  }
+  template <class B>
+  static std::vector<B> toList(const recording::Rec<N, A, B>& x) {
+    recording::note(N, "toList");
+    return x.bs;
+  }
+  template <class B>
+  static bool null(const recording::Rec<N, A, B>& x) {
+    recording::note(N, "null");
+    return x.bs.empty();
+  }
+  template <class B>
+  static std::int64_t length(const recording::Rec<N, A, B>& x) {
+    recording::note(N, "length");
+    return static_cast<std::int64_t>(x.bs.size());
+  }
+  template <class X, class B>
+  static bool elem(const X& v, const recording::Rec<N, A, B>& x) {
+    recording::note(N, "elem");
+    return L::elem(v, x.bs);
+  }
+  template <class B>
+  static B maximum(const recording::Rec<N, A, B>& x) {
+    recording::note(N, "maximum");
+    return L::maximum(x.bs);
+  }
+  template <class B>
+  static B minimum(const recording::Rec<N, A, B>& x) {
+    recording::note(N, "minimum");
+    return L::minimum(x.bs);
+  }
+  template <class B>
+  static B sum(const recording::Rec<N, A, B>& x) {
+    recording::note(N, "sum");
+    return L::sum(x.bs);
+  }
+  template <class B>
+  static B product(const recording::Rec<N, A, B>& x) {
+    recording::note(N, "product");
+    return L::product(x.bs);
+  }
+};
+template <int N, class A>
+struct Traversable<recording::RecF<N, A>> : TraversableDefaults<recording::RecF<N, A>> {
+  template <class G, class Fn, class B>
+  static auto traverse(Fn&& f, const recording::Rec<N, A, B>& x) {
+    recording::note(N, "traverse");
+    using D = ArgOf<std::invoke_result_t<Fn&, const B&>>;
+    return Functor<G>::fmap([a = x.a](const std::vector<D>& ds) { return recording::Rec<N, A, D>{a, ds}; },
+                            Traversable<ListF>::template traverse<G>(f, x.bs));
+  }
+};
+
+template <int N>
+struct Bifunctor<recording::RecF2<N>> {
+  template <class Fn, class Gn, class A, class B>
+  static auto bimap(Fn&& f, Gn&& g, const recording::Rec<N, A, B>& x) {
+    recording::note(N, "bimap");
+    return recording::Rec<N, std::decay_t<std::invoke_result_t<Fn&, const A&>>,
+                          std::decay_t<std::invoke_result_t<Gn&, const B&>>>{f(x.a), Functor<ListF>::fmap(g, x.bs)};
+  }
+  template <class Fn, class A, class B>
+  static auto first(Fn&& f, const recording::Rec<N, A, B>& x) {
+    recording::note(N, "first");
+    return recording::Rec<N, std::decay_t<std::invoke_result_t<Fn&, const A&>>, B>{f(x.a), x.bs};
+  }
+  template <class Gn, class A, class B>
+  static auto second(Gn&& g, const recording::Rec<N, A, B>& x) {
+    recording::note(N, "second");
+    return recording::Rec<N, A, std::decay_t<std::invoke_result_t<Gn&, const B&>>>{x.a, Functor<ListF>::fmap(g, x.bs)};
+  }
+};
+/// The first position first, then the list.
+template <int N>
+struct Bifoldable<recording::RecF2<N>> : BifoldableDefaults<recording::RecF2<N>> {
+  template <class Fn, class Gn, class A, class B>
+  static auto bifoldMap(Fn&& f, Gn&& g, const recording::Rec<N, A, B>& x) {
+    recording::note(N, "bifoldMap");
+    auto m = f(x.a);
+    return Semigroup<decltype(m)>::combine(m, Foldable<ListF>::foldMap(g, x.bs));
+  }
+  template <class Fn, class Gn, class C, class A, class B>
+  static C bifoldr(Fn&& f, Gn&& g, C z, const recording::Rec<N, A, B>& x) {
+    recording::note(N, "bifoldr");
+    return f(x.a, Foldable<ListF>::foldr(g, std::move(z), x.bs));
+  }
+  template <class Fn, class Gn, class C, class A, class B>
+  static C bifoldl(Fn&& f, Gn&& g, C z, const recording::Rec<N, A, B>& x) {
+    recording::note(N, "bifoldl");
+    return Foldable<ListF>::foldl(g, f(std::move(z), x.a), x.bs);
+  }
+};
+template <int N>
+struct Bitraversable<recording::RecF2<N>> : BitraversableDefaults<recording::RecF2<N>> {
+  template <class G, class Fn, class Gn, class A, class B>
+  static auto bitraverse(Fn&& f, Gn&& g, const recording::Rec<N, A, B>& x) {
+    recording::note(N, "bitraverse");
+    using C = ArgOf<std::invoke_result_t<Fn&, const A&>>;
+    using D = ArgOf<std::invoke_result_t<Gn&, const B&>>;
+    return Applicative<G>::liftA2([](const C& c, const std::vector<D>& ds) { return recording::Rec<N, C, D>{c, ds}; },
+                                  f(x.a), Traversable<ListF>::template traverse<G>(g, x.bs));
+  }
+};
+
+}  // namespace platform
+
+namespace Data::Biapplicative {
+/// The list side zips by position (a single element repeats).
+template <int N>
+struct Biapplicative<recording::RecF2<N>> : BiapplicativeDefaults<recording::RecF2<N>> {
+  template <class A, class B>
+  static recording::Rec<N, A, B> bipure(A a, B b) {
+    recording::note(N, "bipure");
+    return {std::move(a), {std::move(b)}};
+  }
+  template <class FA, class FB, class A, class B>
+  static auto biapply(const recording::Rec<N, FA, FB>& fs, const recording::Rec<N, A, B>& x) {
+    recording::note(N, "<<*>>");
+    using D = std::decay_t<std::invoke_result_t<const FB&, const B&>>;
+    std::vector<D> ds;
+    for (std::size_t i = 0; i < x.bs.size() && !fs.bs.empty(); ++i) ds.push_back(fs.bs[std::min(i, fs.bs.size() - 1)](x.bs[i]));
+    return recording::Rec<N, std::decay_t<std::invoke_result_t<const FA&, const A&>>, D>{fs.a(x.a), std::move(ds)};
+  }
+  template <class Fn, class Gn, class A, class B, class C, class D>
+  static auto biliftA2(Fn&& h, Gn&& k, const recording::Rec<N, A, B>& x, const recording::Rec<N, C, D>& y) {
+    recording::note(N, "biliftA2");
+    using E = std::decay_t<std::invoke_result_t<Gn&, const B&, const D&>>;
+    std::vector<E> es;
+    for (std::size_t i = 0; i < x.bs.size() && i < y.bs.size(); ++i) es.push_back(k(x.bs[i], y.bs[i]));
+    return recording::Rec<N, std::decay_t<std::invoke_result_t<Fn&, const A&, const C&>>, E>{h(x.a, y.a), std::move(es)};
+  }
+};
+}  // namespace Data::Biapplicative
