@@ -60,8 +60,33 @@ auto makeClown(X x) {
 }
 
 namespace detail {
-template <class Fn, class B>
-using Res = std::decay_t<std::invoke_result_t<Fn&, const B&>>;
+template <class Fn, class A>
+using Res = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
+/// The type a function given for the unused side would give (the phantom
+/// argument's new type): its result where it takes an A, else A itself.
+template <class Fn, class A>
+struct PhantomT {
+  using type = A;
+};
+template <class Fn, class A>
+  requires std::is_invocable_v<Fn&, const A&>
+struct PhantomT<Fn, A> {
+  using type = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
+};
+template <class Fn, class A>
+using Phantom = typename PhantomT<Fn, A>::type;
+/// The same inside an applicative: the element of the function's result.
+template <class Fn, class A>
+struct PhantomArgT {
+  using type = A;
+};
+template <class Fn, class A>
+  requires std::is_invocable_v<Fn&, const A&> && requires { typename platform::ArgOf<std::invoke_result_t<Fn&, const A&>>; }
+struct PhantomArgT<Fn, A> {
+  using type = platform::ArgOf<std::invoke_result_t<Fn&, const A&>>;
+};
+template <class Fn, class A>
+using PhantomArg = typename PhantomArgT<Fn, A>::type;
 inline const Conventions::WrapperInfo& info() { return Conventions::wrapperInfo(Conventions::Wrapper::Clown); }
 }  // namespace detail
 
@@ -89,7 +114,7 @@ struct Bifunctor<Data::Bifunctor::Clown::ClownF2<F>> {
   template <class Gn, class Hn, class A, class B>
   static auto bimap(Gn&& g, Hn&&, const Data::Bifunctor::Clown::Clown<F, A, B>& x) {
     using C = Data::Bifunctor::Clown::detail::Res<Gn, A>;
-    return Data::Bifunctor::Clown::Clown<F, C, Data::Bifunctor::Clown::detail::Res<Hn, B>>{Functor<F>::fmap(g, x.runClown)};
+    return Data::Bifunctor::Clown::Clown<F, C, Data::Bifunctor::Clown::detail::Phantom<Hn, B>>{Functor<F>::fmap(g, x.runClown)};
   }
   template <class Gn, class A, class B>
   static auto first(Gn&& g, const Data::Bifunctor::Clown::Clown<F, A, B>& x) {
@@ -99,7 +124,7 @@ struct Bifunctor<Data::Bifunctor::Clown::ClownF2<F>> {
   /// The same field: h is not called and f's fmap is not used.
   template <class Hn, class A, class B>
   static auto second(Hn&&, const Data::Bifunctor::Clown::Clown<F, A, B>& x) {
-    return Data::Bifunctor::Clown::Clown<F, A, Data::Bifunctor::Clown::detail::Res<Hn, B>>{x.runClown};
+    return Data::Bifunctor::Clown::Clown<F, A, Data::Bifunctor::Clown::detail::Phantom<Hn, B>>{x.runClown};
   }
 };
 template <class F>
@@ -124,7 +149,7 @@ struct Bitraversable<Data::Bifunctor::Clown::ClownF2<F>> : BitraversableDefaults
   template <class G, class Gn, class Hn, class A, class B>
   static auto bitraverse(Gn&& g, Hn&&, const Data::Bifunctor::Clown::Clown<F, A, B>& x) {
     using C = ArgOf<std::invoke_result_t<Gn&, const A&>>;
-    using D = ArgOf<std::invoke_result_t<Hn&, const B&>>;
+    using D = Data::Bifunctor::Clown::detail::PhantomArg<Hn, B>;
     return Functor<G>::fmap([](const Ap<F, C>& r) { return Data::Bifunctor::Clown::Clown<F, C, D>{r}; },
                             Traversable<F>::template traverse<G>(g, x.runClown));
   }
@@ -137,7 +162,7 @@ template <class F, class A>
 struct Functor<Data::Bifunctor::Clown::ClownF<F, A>> {
   template <class Gn, class B>
   static auto fmap(Gn&&, const Data::Bifunctor::Clown::Clown<F, A, B>& x) {
-    return Data::Bifunctor::Clown::Clown<F, A, Data::Bifunctor::Clown::detail::Res<Gn, B>>{x.runClown};
+    return Data::Bifunctor::Clown::Clown<F, A, Data::Bifunctor::Clown::detail::Phantom<Gn, B>>{x.runClown};
   }
   template <class C, class B>
   static Data::Bifunctor::Clown::Clown<F, A, C> replace(const C&, const Data::Bifunctor::Clown::Clown<F, A, B>& x) {
@@ -157,7 +182,7 @@ template <class F, class A>
 struct Traversable<Data::Bifunctor::Clown::ClownF<F, A>> : TraversableDefaults<Data::Bifunctor::Clown::ClownF<F, A>> {
   template <class G, class Gn, class B>
   static auto traverse(Gn&&, const Data::Bifunctor::Clown::Clown<F, A, B>& x) {
-    using D = ArgOf<std::invoke_result_t<Gn&, const B&>>;
+    using D = Data::Bifunctor::Clown::detail::PhantomArg<Gn, B>;
     return Applicative<G>::pure(Data::Bifunctor::Clown::Clown<F, A, D>{x.runClown});
   }
 };
@@ -297,7 +322,7 @@ struct Data::Biapplicative::Biapplicative<Data::Bifunctor::Clown::ClownF2<F>>
   template <class G, class H, class A, class B>
   static auto biapply(const Data::Bifunctor::Clown::Clown<F, G, H>& fs, const Data::Bifunctor::Clown::Clown<F, A, B>& x) {
     using C = std::decay_t<std::invoke_result_t<const G&, const A&>>;
-    using D = std::decay_t<std::invoke_result_t<const H&, const B&>>;
+    using D = Data::Bifunctor::Clown::detail::Phantom<const H, B>;
     return Data::Bifunctor::Clown::Clown<F, C, D>{platform::Applicative<F>::apply(fs.runClown, x.runClown)};
   }
 };

@@ -66,6 +66,31 @@ auto makeJoker(X x) {
 namespace detail {
 template <class Fn, class A>
 using Res = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
+/// The type a function given for the unused side would give (the phantom
+/// argument's new type): its result where it takes an A, else A itself.
+template <class Fn, class A>
+struct PhantomT {
+  using type = A;
+};
+template <class Fn, class A>
+  requires std::is_invocable_v<Fn&, const A&>
+struct PhantomT<Fn, A> {
+  using type = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
+};
+template <class Fn, class A>
+using Phantom = typename PhantomT<Fn, A>::type;
+/// The same inside an applicative: the element of the function's result.
+template <class Fn, class A>
+struct PhantomArgT {
+  using type = A;
+};
+template <class Fn, class A>
+  requires std::is_invocable_v<Fn&, const A&> && requires { typename platform::ArgOf<std::invoke_result_t<Fn&, const A&>>; }
+struct PhantomArgT<Fn, A> {
+  using type = platform::ArgOf<std::invoke_result_t<Fn&, const A&>>;
+};
+template <class Fn, class A>
+using PhantomArg = typename PhantomArgT<Fn, A>::type;
 inline const Conventions::WrapperInfo& info() { return Conventions::wrapperInfo(Conventions::Wrapper::Joker); }
 }  // namespace detail
 
@@ -108,12 +133,12 @@ struct Bifunctor<Data::Bifunctor::Joker::JokerF2<G>> {
   template <class Hn, class Kn, class A, class B>
   static auto bimap(Hn&&, Kn&& k, const Data::Bifunctor::Joker::Joker<G, A, B>& x) {
     using D = Data::Bifunctor::Joker::detail::Res<Kn, B>;
-    return Data::Bifunctor::Joker::Joker<G, Data::Bifunctor::Joker::detail::Res<Hn, A>, D>{Functor<G>::fmap(k, x.runJoker)};
+    return Data::Bifunctor::Joker::Joker<G, Data::Bifunctor::Joker::detail::Phantom<Hn, A>, D>{Functor<G>::fmap(k, x.runJoker)};
   }
   /// The same field: h is not called and g's fmap is not used.
   template <class Hn, class A, class B>
   static auto first(Hn&&, const Data::Bifunctor::Joker::Joker<G, A, B>& x) {
-    return Data::Bifunctor::Joker::Joker<G, Data::Bifunctor::Joker::detail::Res<Hn, A>, B>{x.runJoker};
+    return Data::Bifunctor::Joker::Joker<G, Data::Bifunctor::Joker::detail::Phantom<Hn, A>, B>{x.runJoker};
   }
   template <class Kn, class A, class B>
   static auto second(Kn&& k, const Data::Bifunctor::Joker::Joker<G, A, B>& x) {
@@ -142,7 +167,7 @@ template <class G>
 struct Bitraversable<Data::Bifunctor::Joker::JokerF2<G>> : BitraversableDefaults<Data::Bifunctor::Joker::JokerF2<G>> {
   template <class App, class Hn, class Kn, class A, class B>
   static auto bitraverse(Hn&&, Kn&& k, const Data::Bifunctor::Joker::Joker<G, A, B>& x) {
-    using C = ArgOf<std::invoke_result_t<Hn&, const A&>>;
+    using C = Data::Bifunctor::Joker::detail::PhantomArg<Hn, A>;
     using D = ArgOf<std::invoke_result_t<Kn&, const B&>>;
     return Functor<App>::fmap([](const Ap<G, D>& r) { return Data::Bifunctor::Joker::Joker<G, C, D>{r}; },
                               Traversable<G>::template traverse<App>(k, x.runJoker));
@@ -320,7 +345,7 @@ struct Data::Biapplicative::Biapplicative<Data::Bifunctor::Joker::JokerF2<G>>
   }
   template <class H, class K, class A, class B>
   static auto biapply(const Data::Bifunctor::Joker::Joker<G, H, K>& fs, const Data::Bifunctor::Joker::Joker<G, A, B>& x) {
-    using C = std::decay_t<std::invoke_result_t<const H&, const A&>>;
+    using C = Data::Bifunctor::Joker::detail::Phantom<const H, A>;
     using D = std::decay_t<std::invoke_result_t<const K&, const B&>>;
     return Data::Bifunctor::Joker::Joker<G, C, D>{platform::Applicative<G>::apply(fs.runJoker, x.runJoker)};
   }
