@@ -225,7 +225,8 @@ TEST(Biap, TextsReadBackAndTheGenericViews) {
     EXPECT_EQ(recording::fullParses(text, [&](platform::ReadCursor at) { return platform::readsPrec<T>(d, at); }),
               std::vector<T>{v})
         << text;
-  for (const std::string text : {"Biap {getBiap (1,2)}", "Biap {(1,2)}", "Biap {getBiap = (1,2)", "Biap (1,2)"})
+  for (const std::string& text : std::vector<std::string>{"Biap {getBiap (1,2)}", "Biap {(1,2)}", "Biap {getBiap = (1,2)", "Biap (1,2)",
+                                 std::string(100000, '(')})
     EXPECT_TRUE(recording::fullParses(text, [](platform::ReadCursor at) { return platform::readsPrec<T>(0, at); }).empty())
         << text;
   EXPECT_TRUE(recording::fullParses("Biap {getBiap = (1,2)}", [](platform::ReadCursor at) {

@@ -227,9 +227,12 @@ TEST(ClownJoker, TextsReadBack) {
     EXPECT_EQ(recording::fullParses("(" + kt + ")", [&](platform::ReadCursor at) { return platform::readsPrec2<KT>(d, at); }),
               std::vector<KT>{k});
   }
-  EXPECT_TRUE(recording::fullParses("Joker {runJoker [1]}", [](platform::ReadCursor at) {
-                return platform::readsPrec<KT>(0, at);
-              }).empty());
+  for (const std::string& bad : std::vector<std::string>{"Joker {runJoker [1]}", "Clown {runClown [1]}", "Clown [1]", std::string(100000, '(')}) {
+    EXPECT_TRUE(recording::fullParses(bad, [](platform::ReadCursor at) { return platform::readsPrec<KT>(0, at); }).empty());
+    EXPECT_TRUE(recording::fullParses(bad, [](platform::ReadCursor at) { return platform::readsPrec1<KT>(0, at); }).empty());
+    EXPECT_TRUE(recording::fullParses(bad, [](platform::ReadCursor at) { return platform::readsPrec<CT>(0, at); }).empty());
+    EXPECT_TRUE(recording::fullParses(bad, [](platform::ReadCursor at) { return platform::readsPrec2<CT>(0, at); }).empty());
+  }
   std::string viaShows;
   K::showsPrecJoker(platform::ShowsPrecOf<V>{}, viaShows, 11, k);
   EXPECT_EQ(viaShows, "(Joker {runJoker = [1]})");

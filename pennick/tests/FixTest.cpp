@@ -63,9 +63,11 @@ TEST(Fix, TextsReadBack) {
   EXPECT_EQ(recording::shownAt(10, end(1)), "In {out = Right 1}");
   EXPECT_EQ(recording::shownAt(11, end(1)), "(In {out = Right 1})");
   EXPECT_EQ(platform::show(more(end(1))), "In {out = Left (In {out = Right 1})}");
-  std::string lifted;
+  std::string lifted, lifted11;
   platform::showsPrec1(lifted, 0, more(end(1)));
+  platform::showsPrec1(lifted11, 11, end(1));
   EXPECT_EQ(lifted, "In {out = Left (In {out = Right 1})}");
+  EXPECT_EQ(lifted11, "(In {out = Right 1})");
   struct Case {
     std::string text;
     int d;
@@ -138,6 +140,30 @@ TEST(Fix, OneCallOfPPerLayerReached) {
   EXPECT_EQ(walk(sums, 0), 3);
   const auto calls = recording::take();
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "biliftA2"), 1);
+}
+
+/// The folds, comparisons and writers hold at depths far past the stack's:
+/// each layer is handled on a work list.
+TEST(Fix, DeepChainsFoldCompareAndShow) {
+  constexpr int n = 100000;
+  const Chain c = chain(n, 4), d = chain(n, 5);
+  EXPECT_EQ(platform::sum(c), 4);
+  EXPECT_EQ(platform::length(c), 1);
+  EXPECT_EQ(platform::toList(d), std::vector<int>{5});
+  EXPECT_TRUE(c == c);
+  EXPECT_FALSE(c == d);
+  EXPECT_TRUE(c < d);
+  EXPECT_TRUE(platform::eq1(c, c));
+  EXPECT_FALSE(platform::eq1(c, d));
+  EXPECT_EQ(platform::compare1(d, c), platform::Ordering::GT);
+  const std::size_t size = n * std::string("In {out = Left (").size() + std::string("In {out = Right 4}").size() + n * 2;
+  const std::string shown = platform::show(c);
+  EXPECT_EQ(shown.size(), size);
+  EXPECT_EQ(shown.substr(0, 32), "In {out = Left (In {out = Left (");
+  EXPECT_EQ(shown.find("Right 4}"), std::size_t{n} * 16 + 10);
+  std::string lifted;
+  platform::showsPrec1(lifted, 0, c);
+  EXPECT_EQ(lifted, shown);
 }
 
 TEST(Fix, LongChainsAreFreedWithoutRecursion) {

@@ -122,6 +122,7 @@ TEST(Join, TextsReadBack) {
       {"Join {runJoin = (1,2)}", 0, true, true},      {"Join {runJoin = (1,2)}", 11, true, false},
       {"(Join {runJoin = (1,2)})", 11, true, true},   {"((Join {runJoin = (1,2)}))", 10, true, true},
       {"Join {runJoin (1,2)}", 0, false, false},      {"Join {runJoin = (1,2)} x", 0, false, false},
+      {std::string(100000, '('), 0, false, false},
   };
   for (const Text& c : cases) {
     auto d = recording::fullParses(c.text, [&](platform::ReadCursor at) { return platform::readsPrec<T>(c.d, at); });
@@ -211,6 +212,10 @@ TEST(WrappedBifunctor, TextsReadBackAndTheGenericViews) {
     EXPECT_EQ(lift1(wrapped), std::vector<T>{v});
     EXPECT_EQ(lift2(bare).size(), d > 10 ? 0u : 1u);
     EXPECT_EQ(lift1(bare).size(), d > 10 ? 0u : 1u);
+  }
+  for (const std::string& bad : std::vector<std::string>{"WrapBifunctor {unwrapBifunctor (1,2)}", "WrapBifunctor (1,2)", std::string(100000, '(')}) {
+    EXPECT_TRUE(recording::fullParses(bad, [](platform::ReadCursor at) { return platform::readsPrec<T>(0, at); }).empty());
+    EXPECT_TRUE(recording::fullParses(bad, [](platform::ReadCursor at) { return platform::readsPrec2<T>(0, at); }).empty());
   }
   using G1 = platform::generic::Generic1<W::WrappedF<PairF2, int>>;
   EXPECT_EQ(G1::from1(v).unRec1, std::pair(1, 2));

@@ -23,10 +23,14 @@
 // Traversable (traverse), Eq1/Ord1/Show1/Read1, Eq/Ord (the layer's), Show/
 // Read (the record form "In {out = ...}") and the generic view. Every other
 // method is the class default over these. Each operation hands Fix's own
-// operation to p for the nested structures; the folds, comparisons and
-// writers therefore nest as deeply as the value does (the readers give up,
-// with no parse, past the reader's nesting limit). Releasing a value frees
-// its layers one after another, whatever its depth.
+// operation to p for the nested structures. The folds, comparisons and
+// writers hold at any depth: the nested structures p reaches are put off to
+// a work list and handled one layer at a time (equality as the conjunction
+// of the layers', order lexicographic, as every derived instance is; a fold
+// collects the elements in order, then combines their images). `traverse`
+// nests as deeply as the value does (an applicative's effects cannot be put
+// off this way); the readers give up, with no parse, past the reader's
+// nesting limit. Releasing a value frees its layers one after another.
 //
 // Ownership: a value shares its cell with its copies; the cell holds the
 // layer (or the computation that makes it) and frees it with the last copy.
@@ -43,8 +47,11 @@
 #include <platform/Node.hpp>
 
 #include <compare>
+#include <cstddef>
+#include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace Data::Bifunctor::Fix {
 
@@ -55,6 +62,103 @@ template <class T>
 struct Cell : platform::Node {
   explicit Cell(platform::Lazy<T> l) : layer(std::move(l)) {}
   platform::Lazy<T> layer;
+};
+
+/// One layer compared, its nested comparisons put off: the layer's own
+/// answer (given as if every nested pair were equal) and the nested pairs
+/// in the order the layer consulted them.
+template <class R, class X, class Y>
+struct Compared {
+  R answer;
+  std::vector<std::pair<X, Y>> pending;
+};
+/// Whether a comparison's result decides the whole (unequal).
+inline bool decides(bool r) { return !r; }
+inline bool decides(platform::Ordering o) { return o != platform::Ordering::EQ; }
+
+/// A comparison of two values walked layer by layer on a work list, so
+/// that it holds at any depth. layer(x, y) compares one layer and returns
+/// its `Compared`. An equality is the conjunction of the layer's answer and
+/// the nested ones; an order is lexicographic: a nested pair was consulted
+/// before whatever decided the layer, so the first unequal nested pair
+/// decides, else the layer's answer. (Both hold for the derived and the
+/// standard instances; they are how the nesting is undone without recursion.)
+template <class R, class X, class Y, class Layer>
+R compareLayers(const X& x, const Y& y, Layer&& layer) {
+  struct Frame {
+    Compared<R, X, Y> c;
+    std::size_t next = 0;
+  };
+  std::vector<Frame> stack;
+  stack.push_back(Frame{layer(x, y)});
+  for (;;) {
+    Frame& top = stack.back();
+    if constexpr (std::is_same_v<R, bool>)
+      if (!top.c.answer) return false;
+    if (top.next < top.c.pending.size()) {
+      const auto& [a, b] = top.c.pending[top.next++];
+      Compared<R, X, Y> c = layer(a, b);
+      stack.push_back(Frame{std::move(c)});
+      continue;
+    }
+    R r = top.c.answer;
+    stack.pop_back();
+    if (stack.empty() || decides(r)) return r;
+  }
+}
+
+/// Text written layer by layer: a layer's text with holes where nested values go.
+template <class T>
+struct Holes {
+  std::string text;
+  struct Hole {
+    std::size_t at;
+    int prec;
+    T value;
+  };
+  std::vector<Hole> holes;
+};
+/// Writes x at precedence d into out by layer(d, x) -> Holes, filling the
+/// holes on a work list, so that it holds at any depth.
+template <class T, class Layer>
+void writeLayers(std::string& out, int d, const T& x, Layer&& layer) {
+  struct Frame {
+    Holes<T> h;
+    std::size_t next = 0, done = 0;
+  };
+  std::vector<Frame> stack;
+  stack.push_back(Frame{layer(d, x)});
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next < top.h.holes.size()) {
+      const auto& hole = top.h.holes[top.next++];
+      out.append(top.h.text, top.done, hole.at - top.done);
+      top.done = hole.at;
+      Holes<T> inner = layer(hole.prec, hole.value);
+      stack.push_back(Frame{std::move(inner)});
+      continue;
+    }
+    out.append(top.h.text, top.done, std::string::npos);
+    stack.pop_back();
+  }
+}
+
+/// Where the derived comparisons and writer of one Fix type put off nested
+/// values while a layer is being handled on this thread.
+template <class T>
+struct Sink {
+  static inline thread_local std::vector<std::pair<T, T>>* pairs = nullptr;
+  static inline thread_local Holes<T>* holes = nullptr;
+};
+/// Sets a sink for the scope.
+template <class S>
+struct Scoped {
+  S*& slot;
+  S* saved;
+  Scoped(S*& s, S* now) : slot(s), saved(s) { slot = now; }
+  ~Scoped() { slot = saved; }
+  Scoped(const Scoped&) = delete;
+  Scoped& operator=(const Scoped&) = delete;
 };
 }  // namespace detail
 
@@ -68,10 +172,40 @@ struct Fix {
   /// The layer, computed on first use.
   const Layer& out() const { return cell->layer.force(); }
 
-  friend bool operator==(const Fix& x, const Fix& y) { return x.out() == y.out(); }
+  /// The layers' own ==, their nested values compared on a work list.
+  friend bool operator==(const Fix& x, const Fix& y) {
+    using S = detail::Sink<Fix>;
+    if (S::pairs) {
+      S::pairs->emplace_back(x, y);
+      return true;
+    }
+    return detail::compareLayers<bool>(x, y, [](const Fix& a, const Fix& b) {
+      detail::Compared<bool, Fix, Fix> c{false, {}};
+      const Layer& la = a.out();
+      const Layer& lb = b.out();
+      detail::Scoped<std::vector<std::pair<Fix, Fix>>> scope(S::pairs, &c.pending);
+      c.answer = la == lb;
+      return c;
+    });
+  }
+  /// The layers' own <=>, their nested values compared on a work list.
   friend std::weak_ordering operator<=>(const Fix& x, const Fix& y) {
-    const auto c = x.out() <=> y.out();
-    return c < 0 ? std::weak_ordering::less : c > 0 ? std::weak_ordering::greater : std::weak_ordering::equivalent;
+    using S = detail::Sink<Fix>;
+    if (S::pairs) {
+      S::pairs->emplace_back(x, y);
+      return std::weak_ordering::equivalent;
+    }
+    const platform::Ordering o = detail::compareLayers<platform::Ordering>(x, y, [](const Fix& a, const Fix& b) {
+      detail::Compared<platform::Ordering, Fix, Fix> c{platform::Ordering::EQ, {}};
+      const Layer& la = a.out();
+      const Layer& lb = b.out();
+      detail::Scoped<std::vector<std::pair<Fix, Fix>>> scope(S::pairs, &c.pending);
+      c.answer = platform::toOrdering(la <=> lb);
+      return c;
+    });
+    return o == platform::Ordering::LT   ? std::weak_ordering::less
+           : o == platform::Ordering::GT ? std::weak_ordering::greater
+                                         : std::weak_ordering::equivalent;
   }
 };
 
@@ -160,10 +294,39 @@ struct Applicative<Data::Bifunctor::Fix::FixF<P>> : ApplicativeDefaults<Data::Bi
 template <class P>
   requires IsBifoldable<P>
 struct Foldable<Data::Bifunctor::Fix::FixF<P>> : FoldableDefaults<Data::Bifunctor::Fix::FixF<P>> {
+  /// p's bifoldMap of each layer, into the sequence of its nested values and
+  /// elements in order; the nested ones are unfolded on a work list, then f
+  /// is applied to the elements in order and the images combined (so any
+  /// depth holds; a lawful monoid gives the same value as the nested fold).
   template <class Fn, class A>
   static Data::Bifunctor::Fix::detail::Res<Fn, A> foldMap(Fn&& f, const Data::Bifunctor::Fix::Fix<P, A>& x) {
-    return Bifoldable<P>::bifoldMap([&f](const Data::Bifunctor::Fix::Fix<P, A>& inner) { return foldMap(f, inner); }, f,
-                                    x.out());
+    using T = Data::Bifunctor::Fix::Fix<P, A>;
+    using M = Data::Bifunctor::Fix::detail::Res<Fn, A>;
+    using Item = Either<T, A>;
+    auto items = [](const T& v) {
+      return Bifoldable<P>::bifoldMap([](const T& n) { return std::vector<Item>{Item(Left(n))}; },
+                                      [](const A& a) { return std::vector<Item>{Item(Right(a))}; }, v.out());
+    };
+    std::vector<M> images;
+    std::vector<std::pair<std::vector<Item>, std::size_t>> stack;
+    stack.emplace_back(items(x), 0);
+    while (!stack.empty()) {
+      auto& [its, next] = stack.back();
+      if (next == its.size()) {
+        stack.pop_back();
+        continue;
+      }
+      const Item& it = its[next++];
+      if (it.isRight()) {
+        images.push_back(f(it.right()));
+      } else {
+        T inner = it.left();
+        stack.emplace_back(items(inner), 0);
+      }
+    }
+    M acc = Monoid<M>::mempty();
+    for (std::size_t i = images.size(); i-- > 0;) acc = Semigroup<M>::combine(images[i], acc);
+    return acc;
   }
 };
 
@@ -185,36 +348,66 @@ struct Traversable<Data::Bifunctor::Fix::FixF<P>> : TraversableDefaults<Data::Bi
 template <class P>
   requires IsEq2<P>
 struct Eq1<Data::Bifunctor::Fix::FixF<P>> {
+  /// p's liftEq2 per layer, Fix's own liftEq for the nested values (put off to a work list).
   template <class Eq, class A, class B>
   static bool liftEq(Eq&& eq, const Data::Bifunctor::Fix::Fix<P, A>& x, const Data::Bifunctor::Fix::Fix<P, B>& y) {
-    auto self = [&eq](const Data::Bifunctor::Fix::Fix<P, A>& a, const Data::Bifunctor::Fix::Fix<P, B>& b) {
-      return liftEq(eq, a, b);
-    };
-    return Eq2<P>::liftEq2(self, eq, x.out(), y.out());
+    using X = Data::Bifunctor::Fix::Fix<P, A>;
+    using Y = Data::Bifunctor::Fix::Fix<P, B>;
+    return Data::Bifunctor::Fix::detail::compareLayers<bool>(x, y, [&eq](const X& a, const Y& b) {
+      Data::Bifunctor::Fix::detail::Compared<bool, X, Y> c{false, {}};
+      auto self = [&c](const X& u, const Y& v) {
+        c.pending.emplace_back(u, v);
+        return true;
+      };
+      c.answer = Eq2<P>::liftEq2(self, eq, a.out(), b.out());
+      return c;
+    });
   }
 };
 template <class P>
   requires IsOrd2<P>
 struct Ord1<Data::Bifunctor::Fix::FixF<P>> {
+  /// p's liftCompare2 per layer, Fix's own liftCompare for the nested values (put off to a work list).
   template <class Cmp, class A, class B>
   static Ordering liftCompare(Cmp&& cmp, const Data::Bifunctor::Fix::Fix<P, A>& x, const Data::Bifunctor::Fix::Fix<P, B>& y) {
-    auto self = [&cmp](const Data::Bifunctor::Fix::Fix<P, A>& a, const Data::Bifunctor::Fix::Fix<P, B>& b) {
-      return liftCompare(cmp, a, b);
-    };
-    return Ord2<P>::liftCompare2(self, cmp, x.out(), y.out());
+    using X = Data::Bifunctor::Fix::Fix<P, A>;
+    using Y = Data::Bifunctor::Fix::Fix<P, B>;
+    return Data::Bifunctor::Fix::detail::compareLayers<Ordering>(x, y, [&cmp](const X& a, const Y& b) {
+      Data::Bifunctor::Fix::detail::Compared<Ordering, X, Y> c{Ordering::EQ, {}};
+      auto self = [&c](const X& u, const Y& v) {
+        c.pending.emplace_back(u, v);
+        return Ordering::EQ;
+      };
+      c.answer = Ord2<P>::liftCompare2(self, cmp, a.out(), b.out());
+      return c;
+    });
   }
 };
 template <class P>
   requires IsShow2<P>
 struct Show1<Data::Bifunctor::Fix::FixF<P>> : Show1Defaults<Data::Bifunctor::Fix::FixF<P>> {
   /// "In {out = " is written before the layer is computed.
+  /// One layer at a time: the nested values, written by Fix's own liftShowsPrec
+  /// (and its list form), are left as holes filled from a work list.
   template <class Sp, class Sl, class A>
   static void liftShowsPrec(Sp&& sp, Sl&& sl, std::string& out, int d, const Data::Bifunctor::Fix::Fix<P, A>& x) {
     using T = Data::Bifunctor::Fix::Fix<P, A>;
-    auto selfSp = [&](std::string& o, int p, const T& v) { liftShowsPrec(sp, sl, o, p, v); };
-    auto selfSl = [&](std::string& o, const std::vector<T>& vs) { Show1<Data::Bifunctor::Fix::FixF<P>>::liftShowList(sp, sl, o, vs); };
-    auto field = [&](std::string& o, int p, const T& v) { Show2<P>::liftShowsPrec2(selfSp, selfSl, sp, sl, o, p, v.out()); };
-    Data::Bifunctor::Conventions::showsRecord(field, Data::Bifunctor::Fix::detail::info(), out, d, x);
+    using H = Data::Bifunctor::Fix::detail::Holes<T>;
+    Data::Bifunctor::Fix::detail::writeLayers(out, d, x, [&](int prec, const T& v) {
+      H h;
+      auto selfSp = [&h](std::string& o, int p, const T& n) { h.holes.push_back({o.size(), p, n}); };
+      auto selfSl = [&h](std::string& o, const std::vector<T>& ns) {
+        o += '[';
+        for (std::size_t i = 0; i < ns.size(); ++i) {
+          if (i) o += ',';
+          h.holes.push_back({o.size(), 0, ns[i]});
+        }
+        o += ']';
+      };
+      auto field = [&](std::string& o, int p, const T& w) { Show2<P>::liftShowsPrec2(selfSp, selfSl, sp, sl, o, p, w.out()); };
+      Data::Bifunctor::Conventions::showsRecord(field, Data::Bifunctor::Fix::detail::info(), h.text, prec, v);
+      return h;
+    });
   }
 };
 template <class P>
@@ -234,13 +427,25 @@ struct Read1<Data::Bifunctor::Fix::FixF<P>> : Read1Defaults<Data::Bifunctor::Fix
   }
 };
 
-/// The record form with the layer's own writer, written before the layer is computed.
+/// The record form with the layer's own writer, written before the layer is
+/// computed; the nested values are left as holes filled from a work list.
 template <class P, class A>
 struct Show<Data::Bifunctor::Fix::Fix<P, A>> {
   static void showsPrec(std::string& out, int d, const Data::Bifunctor::Fix::Fix<P, A>& x) {
     using T = Data::Bifunctor::Fix::Fix<P, A>;
-    auto field = [](std::string& o, int p, const T& v) { platform::showsPrec(o, p, v.out()); };
-    Data::Bifunctor::Conventions::showsRecord(field, Data::Bifunctor::Fix::detail::info(), out, d, x);
+    using S = Data::Bifunctor::Fix::detail::Sink<T>;
+    if (S::holes) {
+      S::holes->holes.push_back({out.size(), d, x});
+      return;
+    }
+    Data::Bifunctor::Fix::detail::writeLayers(out, d, x, [](int prec, const T& v) {
+      Data::Bifunctor::Fix::detail::Holes<T> h;
+      v.out();  // computed before the sink is set: nothing it runs is taken for a nested value
+      Data::Bifunctor::Fix::detail::Scoped<Data::Bifunctor::Fix::detail::Holes<T>> scope(S::holes, &h);
+      auto field = [](std::string& o, int p, const T& w) { platform::showsPrec(o, p, w.out()); };
+      Data::Bifunctor::Conventions::showsRecord(field, Data::Bifunctor::Fix::detail::info(), h.text, prec, v);
+      return h;
+    });
   }
 };
 template <class P, class A>
