@@ -129,12 +129,7 @@ TEST(Biap, ReachesTheBiapplicativeAndDelegatesTheRest) {
   using RV = B::Biap<RecF2, V, V>;
   const RV l{rec(V{1}, V{2})};
   const auto vs = [](const auto& v) { return v; };
-  struct Case {
-    const char* what;
-    std::function<void()> run;
-    Str expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<recording::Case> cases = {
       {"+", [&] { EXPECT_EQ(NT::plus(x, x).getBiap, rec(std::int64_t{2}, std::int64_t{4})); }, {"biliftA2"}},
       {"*", [&] { NT::times(x, x); }, {"biliftA2"}},
       {"negate", [&] { EXPECT_EQ(NT::negate(x).getBiap, rec(std::int64_t{-1}, std::int64_t{-2})); }, {"bimap"}},
@@ -163,11 +158,7 @@ TEST(Biap, ReachesTheBiapplicativeAndDelegatesTheRest) {
       {"liftEq2", [&] { EXPECT_TRUE(platform::eq2(x, x)); }, {"liftEq2"}},
       {"liftCompare2", [&] { EXPECT_EQ(platform::compare2(x, x), platform::Ordering::EQ); }, {"liftCompare2"}},
   };
-  for (const Case& c : cases) {
-    recording::take();
-    c.run();
-    EXPECT_EQ(recording::take(), c.expected) << c.what;
-  }
+  recording::runCases(cases);
 }
 
 TEST(Biap, OneArgumentClassesAnswerAsTheWrappedType) {

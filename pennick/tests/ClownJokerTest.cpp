@@ -4,6 +4,8 @@
 
 #include "Recording.hpp"
 
+#include <suite_test/ErrorText.hpp>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,7 +20,9 @@ namespace K = Data::Bifunctor::Joker;
 namespace BA = Data::Biapplicative;
 using platform::ListF;
 using platform::Unit;
+using recording::Case;
 using recording::Never;
+using recording::runCases;
 using recording::RecList;
 using recording::RecListF;
 using Str = std::vector<std::string>;
@@ -30,27 +34,6 @@ const auto vs = [](int x) { return V{x}; };
 const auto just = [](int x) { return std::optional<int>(x); };
 const auto choices = [](int x) { return V{x, x + 1}; };
 
-struct Case {
-  const char* what;
-  std::function<void()> run;
-  Str expected;
-};
-void runCases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    recording::take();
-    c.run();
-    EXPECT_EQ(recording::take(), c.expected) << c.what;
-  }
-}
-template <class F>
-std::string raised(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "no error";
-}
 
 TEST(Clown, TheFirstArgumentThroughF) {
   const auto v = C::makeClown<int>(V{1, 2});
@@ -82,10 +65,10 @@ TEST(Clown, TheLastArgumentHoldsNothing) {
   EXPECT_EQ(platform::product(v), 1);
   EXPECT_FALSE(platform::elem(1, v));
   EXPECT_EQ(platform::foldr(std::plus<>{}, 5, v), 5);
-  EXPECT_EQ(raised([&] { platform::maximum(v); }), "maximum: empty structure");
-  EXPECT_EQ(raised([&] { platform::minimum(v); }), "minimum: empty structure");
-  EXPECT_EQ(raised([&] { platform::foldr1(std::plus<>{}, v); }), "foldr1: empty structure");
-  EXPECT_EQ(raised([&] { platform::foldl1(std::plus<>{}, v); }), "foldl1: empty structure");
+  EXPECT_EQ(suite_test::errorText([&] { platform::maximum(v); }), "maximum: empty structure");
+  EXPECT_EQ(suite_test::errorText([&] { platform::minimum(v); }), "minimum: empty structure");
+  EXPECT_EQ(suite_test::errorText([&] { platform::foldr1(std::plus<>{}, v); }), "foldr1: empty structure");
+  EXPECT_EQ(suite_test::errorText([&] { platform::foldl1(std::plus<>{}, v); }), "foldl1: empty structure");
   // nothing of f is reached by the one-argument instances
   const C::Clown<RecListF, int, int> r{{V{1, 2}}};
   recording::take();
@@ -143,7 +126,7 @@ TEST(Joker, TheSecondArgumentThroughG) {
   const auto none = K::makeJoker<int>(V{});
   EXPECT_TRUE(platform::null(none));
   EXPECT_EQ(platform::length(none), 0);
-  EXPECT_EQ(raised([&] { platform::foldr1(std::plus<>{}, none); }), "foldr1: empty structure");
+  EXPECT_EQ(suite_test::errorText([&] { platform::foldr1(std::plus<>{}, none); }), "foldr1: empty structure");
   const auto ne = K::makeJoker<int>(platform::NonEmpty<int>{1, {2, 3}});
   EXPECT_EQ(platform::toNonEmpty(ne).toVector(), (V{1, 2, 3}));
   EXPECT_EQ(platform::foldMap1([](int x) { return platform::Max<int>{x}; }, ne).getMax, 3);

@@ -3,6 +3,8 @@
 
 #include "Recording.hpp"
 
+#include <suite_test/ErrorText.hpp>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -56,12 +58,7 @@ TEST(Flip, ReachesExactlyTheNamedMethodsOfP) {
   using V = F::Flip<RecF2, int, int>;
   const V v{rec(1, 2)};
   const auto vs = [](const auto& x) { return std::vector<int>{x}; };
-  struct Case {
-    const char* what;
-    std::function<void()> run;
-    Str expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<recording::Case> cases = {
       {"bimap", [&] { EXPECT_EQ(platform::bimap(inc, inc, v).runFlip, rec(2, 3)); }, {"bimap"}},
       {"first", [&] { EXPECT_EQ(platform::first(inc, v).runFlip, rec(1, 3)); }, {"second"}},
       {"second", [&] { EXPECT_EQ(platform::second(inc, v).runFlip, rec(2, 2)); }, {"first"}},
@@ -110,24 +107,15 @@ TEST(Flip, ReachesExactlyTheNamedMethodsOfP) {
          EXPECT_EQ(y.runFlip.b.runFlip, rec(2, 1));
        }, {"first", "assoc", "second"}},
   };
-  for (const Case& c : cases) {
-    recording::take();
-    c.run();
-    EXPECT_EQ(recording::take(), c.expected) << c.what;
-  }
+  recording::runCases(cases);
 }
 
 TEST(Flip, EmptyFirstSideFoldsRaiseTheirTexts) {
   F::Flip<platform::EitherF2, int, int> v = F::makeFlip(platform::Either<int, int>(platform::Right(5)));
   EXPECT_TRUE(platform::null(v));
   EXPECT_EQ(platform::length(v), 0);
-  try {
-    platform::maximum(v);
-    ADD_FAILURE() << "no error";
-  } catch (const std::exception& e) {
-    EXPECT_STREQ(e.what(), "maximum: empty structure");
-  }
-  EXPECT_THROW(platform::foldr1(std::plus<>{}, v), std::exception);
+  EXPECT_EQ(suite_test::errorText([&] { platform::maximum(v); }), "maximum: empty structure");
+  EXPECT_EQ(suite_test::errorText([&] { platform::foldl1(std::plus<>{}, v); }), "foldl1: empty structure");
 }
 
 TEST(Flip, TextsReadBack) {
@@ -141,12 +129,12 @@ TEST(Flip, TextsReadBack) {
   platform::showsPrec1(lifted1, 0, v);
   EXPECT_EQ(lifted1, "Flip {runFlip = (1,'c')}");
   using T = std::remove_const_t<decltype(v)>;
-  struct Case {
+  struct Text {
     std::string text;
     int d;
     bool derived, lifted;
   };
-  const std::vector<Case> cases = {
+  const std::vector<Text> cases = {
       {"Flip {runFlip = (1,'c')}", 10, true, true},
       {"Flip {runFlip = (1,'c')}", 11, true, false},  // bare at 11 for the derived reader only
       {"(Flip {runFlip = (1,'c')})", 11, true, true},
@@ -156,7 +144,7 @@ TEST(Flip, TextsReadBack) {
       {"Flip {runFlip = (1,'c')", 0, false, false},
       {std::string(100000, '('), 0, false, false},
   };
-  for (const Case& c : cases) {
+  for (const Text& c : cases) {
     auto derived = recording::fullParses(c.text, [&](platform::ReadCursor at) { return platform::readsPrec<T>(c.d, at); });
     auto lift = recording::fullParses(c.text, [&](platform::ReadCursor at) { return platform::readsPrec2<T>(c.d, at); });
     EXPECT_EQ(derived == std::vector<T>{v}, c.derived) << c.text.substr(0, 40) << " at " << c.d;

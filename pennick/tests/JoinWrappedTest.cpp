@@ -4,6 +4,8 @@
 
 #include "Recording.hpp"
 
+#include <suite_test/ErrorText.hpp>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,7 +20,9 @@ namespace W = Data::Bifunctor::Wrapped;
 namespace BA = Data::Biapplicative;
 using platform::Either;
 using platform::PairF2;
+using recording::Case;
 using recording::rec;
+using recording::runCases;
 using recording::RecF2;
 using Str = std::vector<std::string>;
 using V = std::vector<int>;
@@ -28,27 +32,6 @@ const auto just = [](int x) { return std::optional<int>(x); };
 const auto choices = [](int x) { return V{x, x + 1}; };
 const auto vs = [](int x) { return V{x}; };
 
-struct Case {
-  const char* what;
-  std::function<void()> run;
-  Str expected;
-};
-void runCases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    recording::take();
-    c.run();
-    EXPECT_EQ(recording::take(), c.expected) << c.what;
-  }
-}
-template <class F>
-std::string raised(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "no error";
-}
 
 TEST(Join, OneFunctionForBothPositions) {
   const auto v = J::makeJoin(std::pair(1, 2));
@@ -142,10 +125,10 @@ TEST(WrappedBifunctor, TheLastArgumentAlone) {
   EXPECT_EQ(platform::fmap(inc, l), l);
   EXPECT_TRUE(platform::null(l));
   EXPECT_EQ(platform::length(l), 0);
-  EXPECT_EQ(raised([&] { platform::maximum(l); }), "maximum: empty structure");
-  EXPECT_EQ(raised([&] { platform::minimum(l); }), "minimum: empty structure");
-  EXPECT_EQ(raised([&] { platform::foldr1(std::plus<>{}, l); }), "foldr1: empty structure");
-  EXPECT_EQ(raised([&] { platform::foldl1(std::plus<>{}, l); }), "foldl1: empty structure");
+  EXPECT_EQ(suite_test::errorText([&] { platform::maximum(l); }), "maximum: empty structure");
+  EXPECT_EQ(suite_test::errorText([&] { platform::minimum(l); }), "minimum: empty structure");
+  EXPECT_EQ(suite_test::errorText([&] { platform::foldr1(std::plus<>{}, l); }), "foldr1: empty structure");
+  EXPECT_EQ(suite_test::errorText([&] { platform::foldl1(std::plus<>{}, l); }), "foldl1: empty structure");
   // the first component adds no choices
   const auto seven = W::wrapBifunctor(std::pair(7, 1));
   const auto got = platform::traverse(choices, seven);

@@ -12,6 +12,7 @@
 #include <platform/Foldable1.hpp>
 #include <platform/Lifted.hpp>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,20 @@ std::string shownAt(int d, const T& x) {
   std::string out;
   platform::showsPrec(out, d, x);
   return out;
+}
+
+/// An operation, and the methods of the wrapped type it must reach, in order.
+struct Case {
+  const char* what;
+  std::function<void()> run;
+  std::vector<std::string> expected;
+};
+inline void runCases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    take();
+    c.run();
+    EXPECT_EQ(take(), c.expected) << c.what;
+  }
 }
 
 /// A function for a side that must never be reached.

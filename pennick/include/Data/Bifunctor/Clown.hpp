@@ -25,6 +25,7 @@
 #include <Data/Biapplicative.hpp>
 #include <Data/Bifunctor/Conventions.hpp>
 #include <Data/Bifunctor/GenericMeta.hpp>
+#include <Data/Bifunctor/detail/Phantom.hpp>
 
 #include <platform/Foldable1.hpp>
 #include <platform/GenericClasses.hpp>
@@ -62,31 +63,8 @@ auto makeClown(X x) {
 namespace detail {
 template <class Fn, class A>
 using Res = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
-/// The type a function given for the unused side would give (the phantom
-/// argument's new type): its result where it takes an A, else A itself.
-template <class Fn, class A>
-struct PhantomT {
-  using type = A;
-};
-template <class Fn, class A>
-  requires std::is_invocable_v<Fn&, const A&>
-struct PhantomT<Fn, A> {
-  using type = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
-};
-template <class Fn, class A>
-using Phantom = typename PhantomT<Fn, A>::type;
-/// The same inside an applicative: the element of the function's result.
-template <class Fn, class A>
-struct PhantomArgT {
-  using type = A;
-};
-template <class Fn, class A>
-  requires std::is_invocable_v<Fn&, const A&> && requires { typename platform::ArgOf<std::invoke_result_t<Fn&, const A&>>; }
-struct PhantomArgT<Fn, A> {
-  using type = platform::ArgOf<std::invoke_result_t<Fn&, const A&>>;
-};
-template <class Fn, class A>
-using PhantomArg = typename PhantomArgT<Fn, A>::type;
+using Data::Bifunctor::detail::Phantom;
+using Data::Bifunctor::detail::PhantomArg;
 inline const Conventions::WrapperInfo& info() { return Conventions::wrapperInfo(Conventions::Wrapper::Clown); }
 }  // namespace detail
 
