@@ -13,6 +13,82 @@
 
 namespace fix_test {
 
+/// A layer with a nested value and an element at once: Fix over it is a
+/// non-empty list whose head is the outermost element.
+template <class X, class A>
+struct Node {
+  std::optional<X> next;
+  A value;
+  friend bool operator==(const Node&, const Node&) = default;
+  friend auto operator<=>(const Node&, const Node&) = default;
+};
+struct NodeF2 {
+  template <class X, class A>
+  using ap2 = Node<X, A>;
+};
+
+}  // namespace fix_test
+
+template <class X, class A>
+struct platform::TyCon2Of<fix_test::Node<X, A>> {
+  using type = fix_test::NodeF2;
+  using first = X;
+  using second = A;
+};
+template <>
+struct platform::Bifunctor<fix_test::NodeF2> : platform::BifunctorDefaults<fix_test::NodeF2> {
+  template <class Fn, class Gn, class X, class A>
+  static auto bimap(Fn&& f, Gn&& g, const fix_test::Node<X, A>& n) {
+    using Y = std::decay_t<std::invoke_result_t<Fn&, const X&>>;
+    return fix_test::Node<Y, std::decay_t<std::invoke_result_t<Gn&, const A&>>>{
+        n.next ? std::optional<Y>(f(*n.next)) : std::nullopt, g(n.value)};
+  }
+};
+/// The nested value first, then the element.
+template <>
+struct platform::Bifoldable<fix_test::NodeF2> : platform::BifoldableDefaults<fix_test::NodeF2> {
+  template <class Fn, class Gn, class X, class A>
+  static auto bifoldMap(Fn&& f, Gn&& g, const fix_test::Node<X, A>& n) {
+    using M = std::decay_t<std::invoke_result_t<Gn&, const A&>>;
+    M m = n.next ? M(f(*n.next)) : Monoid<M>::mempty();
+    return Semigroup<M>::combine(m, g(n.value));
+  }
+};
+template <>
+struct platform::Eq2<fix_test::NodeF2> {
+  template <class E1, class E2, class X, class A, class Y, class B>
+  static bool liftEq2(E1&& e1, E2&& e2, const fix_test::Node<X, A>& x, const fix_test::Node<Y, B>& y) {
+    if (x.next.has_value() != y.next.has_value()) return false;
+    return (!x.next || e1(*x.next, *y.next)) && e2(x.value, y.value);
+  }
+};
+/// Lexicographic: the nested value first.
+template <>
+struct platform::Ord2<fix_test::NodeF2> {
+  template <class C1, class C2, class X, class A, class Y, class B>
+  static Ordering liftCompare2(C1&& c1, C2&& c2, const fix_test::Node<X, A>& x, const fix_test::Node<Y, B>& y) {
+    if (x.next.has_value() != y.next.has_value()) return x.next ? Ordering::GT : Ordering::LT;
+    if (x.next) {
+      const Ordering o = c1(*x.next, *y.next);
+      if (o != Ordering::EQ) return o;
+    }
+    return c2(x.value, y.value);
+  }
+};
+template <>
+struct platform::Show2<fix_test::NodeF2> : platform::Show2Defaults<fix_test::NodeF2> {
+  template <class Sp1, class Sl1, class Sp2, class Sl2, class X, class A>
+  static void liftShowsPrec2(Sp1&& sp1, Sl1&&, Sp2&& sp2, Sl2&&, std::string& out, int, const fix_test::Node<X, A>& n) {
+    out += "<";
+    if (n.next) sp1(out, 11, *n.next);
+    out += "|";
+    sp2(out, 11, n.value);
+    out += ">";
+  }
+};
+
+namespace fix_test {
+
 namespace X = Data::Bifunctor::Fix;
 using platform::Either;
 using platform::EitherF2;
@@ -57,6 +133,42 @@ TEST(Fix, ChainsOverEither) {
   EXPECT_EQ((X::In<EitherF2, int>(v).out()), v);
   using G = platform::generic::Generic<Chain>;
   EXPECT_EQ(G::to(G::from(x)), x);
+}
+
+using List = X::Fix<NodeF2, int>;
+/// The list whose outermost element is xs[0].
+List list(const std::vector<int>& xs) {
+  List l = X::In<NodeF2, int>({std::nullopt, xs.back()});
+  for (std::size_t i = xs.size() - 1; i-- > 0;) l = X::In<NodeF2, int>({l, xs[i]});
+  return l;
+}
+
+/// Layers holding a nested value and an element at once: the work lists
+/// give what the nested definitions give.
+TEST(Fix, LayersWithBothPositionsAnswerAsTheNestedDefinitions) {
+  struct Case {
+    std::vector<int> x, y;
+    platform::Ordering order;
+  };
+  const std::vector<Case> cases = {
+      {{1, 5}, {2, 5}, platform::Ordering::LT},     // the nested values equal: the elements decide
+      {{1, 5}, {2, 4}, platform::Ordering::GT},     // the nested values decide, though consulted first
+      {{1, 2, 3}, {1, 2, 3}, platform::Ordering::EQ},
+      {{1, 2, 3}, {1, 2, 4}, platform::Ordering::LT},
+      {{9, 2}, {1, 2, 3}, platform::Ordering::LT},  // shorter nesting first
+  };
+  for (const Case& c : cases) {
+    const List x = list(c.x), y = list(c.y);
+    EXPECT_EQ(platform::compare(x, y), c.order) << c.x.size();
+    EXPECT_EQ(platform::compare1(x, y), c.order) << c.x.size();
+    EXPECT_EQ(x == y, c.order == platform::Ordering::EQ);
+    EXPECT_EQ(platform::eq1(x, y), c.order == platform::Ordering::EQ);
+  }
+  EXPECT_EQ(platform::toList(list({1, 2, 3})), (std::vector<int>{3, 2, 1}));  // the nested elements first
+  std::string s;
+  platform::showsPrec1(s, 0, list({1, 2}));
+  EXPECT_EQ(s, "In {out = <(In {out = <|2>})|1>}");
+  EXPECT_EQ(platform::sum(list(std::vector<int>(50000, 2))), 100000);
 }
 
 TEST(Fix, TextsReadBack) {
