@@ -205,6 +205,26 @@ TEST(Biap, OneArgumentClassesAnswerAsTheWrappedType) {
   EXPECT_EQ(got, (std::vector<std::int64_t>{1, 3, 5, 7}));
 }
 
+/// A two-argument constructor whose one-argument slice is the list.
+struct ListAsF2 {
+  template <class A, class C>
+  using ap2 = std::vector<C>;
+};
+
+TEST(Biap, TheChoiceClassesAnswerAsTheWrappedType) {
+  using F = B::BiapF<ListAsF2, platform::Unit>;
+  using L = B::Biap<ListAsF2, platform::Unit, int>;
+  static_assert(platform::IsMonadPlus<F> && platform::IsMonadFail<F>);
+  EXPECT_EQ((platform::alt(L{{1}}, L{{2, 3}})), (L{{1, 2, 3}}));
+  EXPECT_TRUE((platform::empty<F, int>().getBiap.empty()));
+  EXPECT_TRUE((platform::fail<F, int>("no").getBiap.empty()));
+  EXPECT_EQ((platform::mplus(L{{1}}, platform::mzero<F, int>())), (L{{1}}));
+  EXPECT_EQ(platform::bind(L{{1, 2}}, [](int v) { return L{{v, v * 10}}; }), (L{{1, 10, 2, 20}}));
+  EXPECT_EQ(platform::join(B::Biap<ListAsF2, platform::Unit, L>{{L{{1}}, L{{2}}}}), (L{{1, 2}}));
+  EXPECT_EQ(platform::apply(B::Biap<ListAsF2, platform::Unit, std::function<int(int)>>{{[](int v) { return -v; }}}, L{{3}}),
+            (L{{-3}}));
+}
+
 TEST(Biap, TextsReadBackAndTheGenericViews) {
   const auto v = pb(1, 2);
   using T = std::remove_const_t<decltype(v)>;

@@ -75,6 +75,11 @@ auto wrap(X x) {
   using I = platform::TyCon2Of<std::decay_t<X>>;
   return Biap<Bi, typename I::first, typename I::second>{std::move(x)};
 }
+/// Biap over bi with the first argument A of a bi a value.
+template <class Bi, class A, class X>
+Biap<Bi, A, platform::ArgOf<X>> wrap1(X x) {
+  return {std::move(x)};
+}
 /// The wrapped type's one-argument tag: bi a.
 template <class Bi, class A>
 using Inner = platform::TyCon<platform::Ap2<Bi, A, platform::detail::ProbeA>>;
@@ -206,11 +211,11 @@ struct Functor<Data::Bifunctor::Biap::BiapF<Bi, A>> {
   using I = Functor<Data::Bifunctor::Biap::detail::Inner<Bi, A>>;
   template <class Fn, class B>
   static auto fmap(Fn&& f, const Data::Bifunctor::Biap::Biap<Bi, A, B>& x) {
-    return Data::Bifunctor::Biap::detail::wrap<Bi>(I::fmap(f, x.getBiap));
+    return Data::Bifunctor::Biap::detail::wrap1<Bi, A>(I::fmap(f, x.getBiap));
   }
   template <class C, class B>
   static auto replace(const C& c, const Data::Bifunctor::Biap::Biap<Bi, A, B>& x) {
-    return Data::Bifunctor::Biap::detail::wrap<Bi>(I::replace(c, x.getBiap));
+    return Data::Bifunctor::Biap::detail::wrap1<Bi, A>(I::replace(c, x.getBiap));
   }
 };
 
@@ -267,11 +272,11 @@ struct Applicative<Data::Bifunctor::Biap::BiapF<Bi, A>> {
   }
   template <class FF, class B>
   static auto apply(const Data::Bifunctor::Biap::Biap<Bi, A, FF>& ff, const Data::Bifunctor::Biap::Biap<Bi, A, B>& x) {
-    return Data::Bifunctor::Biap::detail::wrap<Bi>(I::apply(ff.getBiap, x.getBiap));
+    return Data::Bifunctor::Biap::detail::wrap1<Bi, A>(I::apply(ff.getBiap, x.getBiap));
   }
   template <class Fn, class B, class C>
   static auto liftA2(Fn&& f, const Data::Bifunctor::Biap::Biap<Bi, A, B>& x, const Data::Bifunctor::Biap::Biap<Bi, A, C>& y) {
-    return Data::Bifunctor::Biap::detail::wrap<Bi>(I::liftA2(f, x.getBiap, y.getBiap));
+    return Data::Bifunctor::Biap::detail::wrap1<Bi, A>(I::liftA2(f, x.getBiap, y.getBiap));
   }
   template <class X, class Y>
   static Y then(const X& x, const Y& y) {
@@ -301,11 +306,11 @@ struct Monad<Data::Bifunctor::Biap::BiapF<Bi, A>> : MonadDefaults<Data::Bifuncto
   using I = Monad<Data::Bifunctor::Biap::detail::Inner<Bi, A>>;
   template <class B, class K>
   static auto bind(const Data::Bifunctor::Biap::Biap<Bi, A, B>& m, K&& k) {
-    return Data::Bifunctor::Biap::detail::wrap<Bi>(I::bind(m.getBiap, Data::Bifunctor::Biap::detail::Unwrapped<K>{k}));
+    return Data::Bifunctor::Biap::detail::wrap1<Bi, A>(I::bind(m.getBiap, Data::Bifunctor::Biap::detail::Unwrapped<K>{k}));
   }
   template <class StepFn, class B>
   static auto loop(StepFn&& step, B b) {
-    return Data::Bifunctor::Biap::detail::wrap<Bi>(I::loop(Data::Bifunctor::Biap::detail::Unwrapped<StepFn>{step}, std::move(b)));
+    return Data::Bifunctor::Biap::detail::wrap1<Bi, A>(I::loop(Data::Bifunctor::Biap::detail::Unwrapped<StepFn>{step}, std::move(b)));
   }
 };
 template <class Bi, class A>
@@ -352,7 +357,7 @@ template <class Bi, class A>
 struct Traversable<Data::Bifunctor::Biap::BiapF<Bi, A>> : TraversableDefaults<Data::Bifunctor::Biap::BiapF<Bi, A>> {
   template <class G, class Fn, class B>
   static auto traverse(Fn&& f, const Data::Bifunctor::Biap::Biap<Bi, A, B>& x) {
-    return Functor<G>::fmap([](const auto& r) { return Data::Bifunctor::Biap::detail::wrap<Bi>(r); },
+    return Functor<G>::fmap([](const auto& r) { return Data::Bifunctor::Biap::detail::wrap1<Bi, A>(r); },
                             Traversable<Data::Bifunctor::Biap::detail::Inner<Bi, A>>::template traverse<G>(f, x.getBiap));
   }
 };
