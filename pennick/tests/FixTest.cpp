@@ -180,6 +180,13 @@ TEST(Fix, TextsReadBack) {
   platform::showsPrec1(lifted11, 11, end(1));
   EXPECT_EQ(lifted, "In {out = Left (In {out = Right 1})}");
   EXPECT_EQ(lifted11, "(In {out = Right 1})");
+  // a layer whose computation fails: the record's opening is written first
+  const Chain failing = X::deferIn<EitherF2, int>([]() -> Layer { throw std::runtime_error("layer failed"); });
+  for (bool viaLifted : {false, true}) {
+    std::string out;
+    EXPECT_THROW(viaLifted ? platform::showsPrec1(out, 11, failing) : platform::showsPrec(out, 11, failing), std::runtime_error);
+    EXPECT_EQ(out, "(In {out = ");
+  }
   struct Case {
     std::string text;
     int d;

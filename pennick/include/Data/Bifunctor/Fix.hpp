@@ -118,24 +118,38 @@ struct Holes {
   };
   std::vector<Hole> holes;
 };
-/// Writes x at precedence d into out by layer(d, x) -> Holes, filling the
-/// holes on a work list, so that it holds at any depth.
+/// Writes x at precedence d into out by layer(d, x, holes), which writes one
+/// layer's text into holes.text and leaves holes where the nested values go;
+/// the holes are filled from a work list, so that any depth holds. When a
+/// layer fails (its computation throws), the text it wrote is kept, as a
+/// writer that went straight to `out` would have left it.
 template <class T, class Layer>
 void writeLayers(std::string& out, int d, const T& x, Layer&& layer) {
   struct Frame {
     Holes<T> h;
     std::size_t next = 0, done = 0;
   };
+  auto run = [&](int prec, const T& v) {
+    Frame f;
+    try {
+      layer(prec, v, f.h);
+    } catch (...) {
+      out += f.h.text;
+      throw;
+    }
+    return f;
+  };
   std::vector<Frame> stack;
-  stack.push_back(Frame{layer(d, x)});
+  stack.push_back(run(d, x));
   while (!stack.empty()) {
     Frame& top = stack.back();
     if (top.next < top.h.holes.size()) {
       const auto& hole = top.h.holes[top.next++];
       out.append(top.h.text, top.done, hole.at - top.done);
       top.done = hole.at;
-      Holes<T> inner = layer(hole.prec, hole.value);
-      stack.push_back(Frame{std::move(inner)});
+      const int prec = hole.prec;
+      const T value = hole.value;
+      stack.push_back(run(prec, value));
       continue;
     }
     out.append(top.h.text, top.done, std::string::npos);
@@ -393,8 +407,7 @@ struct Show1<Data::Bifunctor::Fix::FixF<P>> : Show1Defaults<Data::Bifunctor::Fix
   static void liftShowsPrec(Sp&& sp, Sl&& sl, std::string& out, int d, const Data::Bifunctor::Fix::Fix<P, A>& x) {
     using T = Data::Bifunctor::Fix::Fix<P, A>;
     using H = Data::Bifunctor::Fix::detail::Holes<T>;
-    Data::Bifunctor::Fix::detail::writeLayers(out, d, x, [&](int prec, const T& v) {
-      H h;
+    Data::Bifunctor::Fix::detail::writeLayers(out, d, x, [&](int prec, const T& v, H& h) {
       auto selfSp = [&h](std::string& o, int p, const T& n) { h.holes.push_back({o.size(), p, n}); };
       auto selfSl = [&h](std::string& o, const std::vector<T>& ns) {
         o += '[';
@@ -406,7 +419,6 @@ struct Show1<Data::Bifunctor::Fix::FixF<P>> : Show1Defaults<Data::Bifunctor::Fix
       };
       auto field = [&](std::string& o, int p, const T& w) { Show2<P>::liftShowsPrec2(selfSp, selfSl, sp, sl, o, p, w.out()); };
       Data::Bifunctor::Conventions::showsRecord(field, Data::Bifunctor::Fix::detail::info(), h.text, prec, v);
-      return h;
     });
   }
 };
@@ -438,13 +450,16 @@ struct Show<Data::Bifunctor::Fix::Fix<P, A>> {
       S::holes->holes.push_back({out.size(), d, x});
       return;
     }
-    Data::Bifunctor::Fix::detail::writeLayers(out, d, x, [](int prec, const T& v) {
-      Data::Bifunctor::Fix::detail::Holes<T> h;
-      v.out();  // computed before the sink is set: nothing it runs is taken for a nested value
-      Data::Bifunctor::Fix::detail::Scoped<Data::Bifunctor::Fix::detail::Holes<T>> scope(S::holes, &h);
-      auto field = [](std::string& o, int p, const T& w) { platform::showsPrec(o, p, w.out()); };
+    using H = Data::Bifunctor::Fix::detail::Holes<T>;
+    Data::Bifunctor::Fix::detail::writeLayers(out, d, x, [](int prec, const T& v, H& h) {
+      // The layer is computed after the opening text and before the sink is
+      // set, so nothing its computation runs is taken for a nested value.
+      auto field = [&h](std::string& o, int p, const T& w) {
+        const auto& layer = w.out();
+        Data::Bifunctor::Fix::detail::Scoped<H> scope(S::holes, &h);
+        platform::showsPrec(o, p, layer);
+      };
       Data::Bifunctor::Conventions::showsRecord(field, Data::Bifunctor::Fix::detail::info(), h.text, prec, v);
-      return h;
     });
   }
 };
