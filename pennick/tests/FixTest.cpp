@@ -3,6 +3,8 @@
 
 #include "Recording.hpp"
 
+#include <suite_test/ErrorText.hpp>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,6 +135,7 @@ TEST(Fix, ChainsOverEither) {
   EXPECT_EQ((X::In<EitherF2, int>(v).out()), v);
   using G = platform::generic::Generic<Chain>;
   EXPECT_EQ(G::to(G::from(x)), x);
+  EXPECT_EQ(suite_test::errorText([] { Chain{}.out(); }), "Data.Bifunctor.Fix: a value without a layer");
 }
 
 using List = X::Fix<NodeF2, int>;

@@ -42,6 +42,7 @@
 #include <Data/Bifunctor/Conventions.hpp>
 #include <Data/Bifunctor/GenericMeta.hpp>
 
+#include <platform/Error.hpp>
 #include <platform/Lazy.hpp>
 #include <platform/Lifted.hpp>
 #include <platform/Node.hpp>
@@ -183,8 +184,12 @@ struct Fix {
   /// The deferred layer; shared by copies.
   platform::Ref<const detail::Cell<Layer>> cell;
 
-  /// The layer, computed on first use.
-  const Layer& out() const { return cell->layer.force(); }
+  /// The layer, computed on first use. A value made without `In` or
+  /// `deferIn` (an empty cell) raises "Data.Bifunctor.Fix: a value without a layer".
+  const Layer& out() const {
+    if (!cell) platform::raise("Data.Bifunctor.Fix: a value without a layer");
+    return cell->layer.force();
+  }
 
   /// The layers' own ==, their nested values compared on a work list.
   friend bool operator==(const Fix& x, const Fix& y) {
