@@ -11,6 +11,7 @@
 //   namespace B = Data::Bifunctor::Biap;
 //   using P = B::Biap<platform::PairF2, std::int64_t, double>;
 //   platform::Num<P>::fromInteger(platform::Integer(std::int64_t{3})).getBiap;   // (3, 3.0)
+//   using V = std::vector<int>;
 //   platform::combine(B::makeBiap(std::pair(V{1}, V{2})), B::makeBiap(std::pair(V{3}, V{4})));  // ([1,3], [2,4])
 //   platform::show(B::makeBiap(std::pair(1, 2)));                   // "Biap {getBiap = (1,2)}"
 //
