@@ -12,8 +12,8 @@
 //
 //   namespace X = Data::Bifunctor::Fix;
 //   using Chain = X::Fix<platform::EitherF2, int>;
-//   Chain c = X::In<platform::EitherF2>(platform::Either<Chain, int>(platform::Left(
-//       X::In<platform::EitherF2>(platform::Either<Chain, int>(platform::Right(1))))));
+//   Chain c = X::In<platform::EitherF2, int>(platform::Either<Chain, int>(platform::Left(
+//       X::In<platform::EitherF2, int>(platform::Either<Chain, int>(platform::Right(1))))));
 //   platform::show(c);                                   // "In {out = Left (In {out = Right 1})}"
 //   platform::toList(c);                                 // {1}
 //   auto xs = platform::pure<X::FixF<platform::PairF2>>(U'x');   // x, x, x, ... forever
