@@ -209,6 +209,10 @@ TEST(ClownJoker, TextsReadBack) {
     EXPECT_EQ(viaJoker("(" + kt + ")"), std::vector<KT>{k});
     EXPECT_EQ(recording::fullParses("(" + kt + ")", [&](platform::ReadCursor at) { return platform::readsPrec2<KT>(d, at); }),
               std::vector<KT>{k});
+    EXPECT_EQ(recording::fullParses("(" + kt + ")", [&](platform::ReadCursor at) { return platform::readsPrec1<KT>(d, at); }),
+              std::vector<KT>{k});
+    EXPECT_EQ(recording::fullParses(kt, [&](platform::ReadCursor at) { return platform::readsPrec<KT>(d, at); }).size(),
+              d > 11 ? 0u : 1u);
   }
   for (const std::string& bad : std::vector<std::string>{"Joker {runJoker [1]}", "Clown {runClown [1]}", "Clown [1]", std::string(100000, '(')}) {
     EXPECT_TRUE(recording::fullParses(bad, [](platform::ReadCursor at) { return platform::readsPrec<KT>(0, at); }).empty());

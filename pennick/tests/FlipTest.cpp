@@ -147,6 +147,8 @@ TEST(Flip, TextsReadBack) {
   for (const Text& c : cases) {
     auto derived = recording::fullParses(c.text, [&](platform::ReadCursor at) { return platform::readsPrec<T>(c.d, at); });
     auto lift = recording::fullParses(c.text, [&](platform::ReadCursor at) { return platform::readsPrec2<T>(c.d, at); });
+    auto lift1 = recording::fullParses(c.text, [&](platform::ReadCursor at) { return platform::readsPrec1<T>(c.d, at); });
+    EXPECT_EQ(lift1, lift) << c.text.substr(0, 40) << " at " << c.d;
     EXPECT_EQ(derived == std::vector<T>{v}, c.derived) << c.text.substr(0, 40) << " at " << c.d;
     EXPECT_EQ(lift == std::vector<T>{v}, c.lifted) << c.text.substr(0, 40) << " at " << c.d;
     if (!c.derived) {
