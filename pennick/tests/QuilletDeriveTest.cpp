@@ -1,0 +1,468 @@
+// The deriver's entry points against the stand-in host: the worked examples
+// as trees and as printed text, the trivial bodies, the derived forms, every
+// refusal's text, the options' text forms, and generated code over random
+// declarations.
+#include <Data/Bifunctor/Quillet.hpp>
+#include <Data/Bifunctor/Quillet/Internal.hpp>
+#include <Data/Bifunctor/Quillet/detail/Deriver.hpp>
+
+#include <Language/Haskell/Quillet/Datatype/Reify.hpp>
+#include <Language/Haskell/Quillet/Ppr.hpp>
+#include <Language/Haskell/Quillet/Syntax/StandInHost.hpp>
+
+#include <platform/Error.hpp>
+#include <platform/Read.hpp>
+#include <platform/Show.hpp>
+#include <platform/Utf8.hpp>
+
+#include <suite_test/SyntaxFixtures.hpp>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quillet_derive_test {
+
+namespace B = Data::Bifunctor::Quillet;
+namespace I = Data::Bifunctor::Quillet::Internal;
+namespace X = Data::Bifunctor::Quillet::detail;
+namespace S = Language::Haskell::Quillet::Syntax;
+namespace F = suite_test::fixtures;
+using S::Exp;
+using S::Name;
+using S::Type;
+
+// ---- names as the examples write them ----
+
+/// The tree with every generated name made plain (its occurrence text) and
+/// every global name unqualified, so that it prints as the examples do.
+struct PlainNames {
+  static Name name(const Name& n) {
+    if (n.flavour.as<S::NameU>() || n.flavour.as<S::NameG>()) return S::mkNameS(S::nameBase(n));
+    return n;
+  }
+  static Type type(const Type& t) {
+    if (const auto* a = t.as<S::AppT>()) return S::AppT{type(a->fun), type(a->arg)};
+    if (const auto* c = t.as<S::ConT>()) return S::ConT{name(c->name)};
+    if (const auto* v = t.as<S::VarT>()) return S::VarT{name(v->name)};
+    if (const auto* s = t.as<S::SigT>()) return S::SigT{type(s->type), type(s->kind)};
+    return t;
+  }
+  static S::Pat pat(const S::Pat& p) {
+    if (const auto* v = p.as<S::VarP>()) return S::VarP{name(v->name)};
+    if (const auto* c = p.as<S::ConP>()) {
+      std::vector<S::Pat> ps;
+      for (const S::Pat& q : c->pats) ps.push_back(pat(q));
+      return S::ConP{name(c->con), c->types, ps};
+    }
+    return p;
+  }
+  static Exp exp(const Exp& e) {
+    if (const auto* v = e.as<S::VarE>()) return S::VarE{name(v->name)};
+    if (const auto* c = e.as<S::ConE>()) return S::ConE{name(c->name)};
+    if (const auto* a = e.as<S::AppE>()) return S::AppE{exp(a->fun), exp(a->arg)};
+    if (const auto* i = e.as<S::InfixE>()) {
+      std::optional<Exp> l, r;
+      if (i->left) l = exp(*i->left);
+      if (i->right) r = exp(*i->right);
+      return S::InfixE{l, exp(i->op), r};
+    }
+    if (const auto* l = e.as<S::LamE>()) {
+      std::vector<S::Pat> ps;
+      for (const S::Pat& p : l->pats) ps.push_back(pat(p));
+      return S::LamE{ps, exp(l->body)};
+    }
+    if (const auto* c = e.as<S::CaseE>()) {
+      std::vector<S::Match> ms;
+      for (const S::Match& m : c->matches) ms.push_back(match(m));
+      return S::CaseE{exp(c->scrutinee), ms};
+    }
+    return e;
+  }
+  static S::Body body(const S::Body& b) {
+    if (const auto* n = b.as<S::NormalB>()) return S::NormalB{exp(n->exp)};
+    return b;
+  }
+  static S::Match match(const S::Match& m) { return S::Match{pat(m.pat), body(m.body), m.decs}; }
+  static S::Dec dec(const S::Dec& d) {
+    if (const auto* f = d.as<S::FunD>()) {
+      std::vector<S::Clause> cs;
+      for (const S::Clause& c : f->clauses) {
+        std::vector<S::Pat> ps;
+        for (const S::Pat& p : c.pats) ps.push_back(pat(p));
+        cs.push_back(S::Clause{ps, body(c.body), c.decs});
+      }
+      return S::FunD{name(f->name), cs};
+    }
+    if (const auto* i = d.as<S::InstanceD>()) {
+      std::vector<Type> cx;
+      for (const Type& t : i->context) cx.push_back(type(t));
+      std::vector<S::Dec> ds;
+      for (const S::Dec& x : i->decs) ds.push_back(dec(x));
+      return S::InstanceD{i->overlap, cx, type(i->head), ds};
+    }
+    return d;
+  }
+};
+
+std::string printed(const Exp& e) { return Language::Haskell::Quillet::Ppr::pprint(PlainNames::exp(e)); }
+std::string printed(const std::vector<S::Dec>& ds) {
+  std::vector<S::Dec> plain;
+  for (const S::Dec& d : ds) plain.push_back(PlainNames::dec(d));
+  return Language::Haskell::Quillet::Ppr::pprint(plain);
+}
+
+// ---- expected trees ----
+
+/// Builds expected trees with the generated names the host hands out: the
+/// k-th fresh name of a run is `NameU` base + k.
+struct Expect {
+  std::int64_t base = 0;
+  Name u(const std::u32string& occ, std::int64_t k) const { return S::mkNameU(occ, platform::Integer(base + k)); }
+};
+Exp v(const Name& n) { return S::VarE{n}; }
+Exp c(const Name& n) { return S::ConE{n}; }
+Exp ap(Exp f, const std::vector<Exp>& xs) {
+  for (const Exp& x : xs) f = S::AppE{f, x};
+  return f;
+}
+Exp infix(Exp l, const Name& op, Exp r) { return S::InfixE{l, v(op), r}; }
+Exp lam(const std::vector<Name>& ps, Exp body) {
+  std::vector<S::Pat> pats;
+  for (const Name& p : ps) pats.push_back(S::VarP{p});
+  return S::LamE{pats, body};
+}
+S::Match alt(const Name& con, const std::vector<Name>& vs, Exp rhs) {
+  std::vector<S::Pat> pats;
+  for (const Name& x : vs) pats.push_back(S::VarP{x});
+  return S::Match{S::ConP{con, {}, pats}, S::NormalB{rhs}, {}};
+}
+Exp caseOf(Exp x, std::vector<S::Match> ms) { return S::CaseE{x, ms}; }
+Name nm(const std::u32string& s) { return S::mkName(s); }
+const Name& pair2() {
+  static const Name n = S::tupleDataName(2);
+  return n;
+}
+
+/// The index of the first fresh name with this base, counted among all the
+/// fresh names of the host's requests.
+std::int64_t firstFresh(const S::StandInHost& h, const std::u32string& text) {
+  std::int64_t k = 0;
+  for (const auto& r : h.requests()) {
+    if (r.operation != "qNewName") continue;
+    if (r.texts.at(0) == text) return k;
+    ++k;
+  }
+  return -1;
+}
+std::vector<std::u32string> freshBases(const S::StandInHost& h) {
+  std::vector<std::u32string> out;
+  for (const auto& r : h.requests())
+    if (r.operation == "qNewName") out.push_back(r.texts.at(0));
+  return out;
+}
+
+void declareBasics(S::StandInHost& h) {
+  h.addDeclaration(F::dataD(U"Int", {}, {F::normalC(U"I#", {})}));
+  h.addDeclaration(F::dataD(U"Maybe", {F::tv(U"a")}, {F::normalC(U"Nothing", {}), F::normalC(U"Just", {F::var(U"a")})}));
+  h.addDeclaration(F::dataD(U"Either", {F::tv(U"a"), F::tv(U"b")},
+                            {F::normalC(U"Left", {F::var(U"a")}), F::normalC(U"Right", {F::var(U"b")})}));
+}
+
+Type tuple(const std::vector<Type>& ts) {
+  return F::app(S::TupleT{static_cast<std::int64_t>(ts.size())}, ts);
+}
+
+/// The type P and its constructor P (global names, so that the host tells them apart).
+Name typeP() { return S::mkNameG_tc(U"main", U"Main", U"P"); }
+Name conP() { return S::mkNameG_d(U"main", U"Main", U"P"); }
+/// data P a b = P a b
+void declareP(S::StandInHost& h) {
+  h.addDeclaration(S::DataD{{}, typeP(), {F::tv(U"a"), F::tv(U"b")}, std::nullopt,
+                            {S::NormalC{conP(), F::plainFields({F::var(U"a"), F::var(U"b")})}}, {}});
+}
+/// data T a b = K Int a (Maybe b) (Either Int b) (a, b)
+void declareK(S::StandInHost& h) {
+  declareBasics(h);
+  h.addDeclaration(F::dataD(
+      U"T", {F::tv(U"a"), F::tv(U"b")},
+      {F::normalC(U"K", {F::con(U"Int"), F::var(U"a"), F::app(F::con(U"Maybe"), {F::var(U"b")}),
+                         F::app(F::con(U"Either"), {F::con(U"Int"), F::var(U"b")}),
+                         tuple({F::var(U"a"), F::var(U"b")})})}));
+}
+
+/// Runs the computation; a failure through `Q` fails the test with its report.
+template <class A>
+A run(S::StandInHost& h, const S::Q<A>& q) {
+  try {
+    return S::runQ(h, q);
+  } catch (const S::UserError&) {
+    ADD_FAILURE() << "failed: " << (h.reports().empty() ? "<no report>" : platform::toUtf8(h.reports().back().second));
+    throw;
+  }
+}
+
+// ---- the worked example of one constructor with two fields ----
+
+TEST(QuilletDerive, BifunctorOfP) {
+  S::StandInHost h;
+  declareP(h);
+  const std::vector<S::Dec> ds = run(h, B::deriveBifunctor(typeP()));
+  Expect x{firstFresh(h, U"f")};
+  const Name f = x.u(U"f", 0), g = x.u(U"g", 1), value = x.u(U"value", 3), a1 = x.u(U"_arg1", 4),
+             a2 = x.u(U"_arg2", 5);
+  const Exp body = caseOf(v(value), {alt(conP(), {a1, a2}, ap(c(conP()), {ap(v(f), {v(a1)}), ap(v(g), {v(a2)})}))});
+  const Exp method = lam({f, g, value}, ap(v(I::bimapConstValName()), {body, v(f), v(g), v(value)}));
+  const S::Dec expected = S::InstanceD{
+      std::nullopt, {}, S::AppT{S::ConT{I::bifunctorTypeName()}, S::ConT{typeP()}},
+      {S::FunD{I::bimapValName(), {S::Clause{{}, S::NormalB{method}, {}}}}}};
+  ASSERT_EQ(ds.size(), 1u);
+  EXPECT_EQ(ds[0], expected);
+  // The printer's layout: braces around the declarations and alternatives.
+  EXPECT_EQ(printed(ds), R"(instance Bifunctor P
+    where {bimap = \f g value -> bimapConst (case value of
+                                             {P _arg1 _arg2 -> P (f _arg1) (g _arg2)}) f g value})");
+}
+
+TEST(QuilletDerive, BifoldableOfPHoldsBothMethodsWithTheirOwnNames) {
+  S::StandInHost h;
+  declareP(h);
+  const std::vector<S::Dec> ds = run(h, B::deriveBifoldable(typeP()));
+  Expect x{firstFresh(h, U"f")};
+  // bifoldr: f g z value, _arg1 _arg2, then the unused b1 b2; bifoldMap the same from 8.
+  const Name f = x.u(U"f", 0), g = x.u(U"g", 1), z = x.u(U"z", 2), value = x.u(U"value", 3), a1 = x.u(U"_arg1", 4),
+             a2 = x.u(U"_arg2", 5);
+  const Name f2 = x.u(U"f", 8), g2 = x.u(U"g", 9), value2 = x.u(U"value", 11), c1 = x.u(U"_arg1", 12),
+             c2 = x.u(U"_arg2", 13);
+  const Exp foldr = lam({f, g, z, value},
+                        ap(v(I::bifoldrConstValName()),
+                           {caseOf(v(value), {alt(conP(), {a1, a2}, ap(v(f), {v(a1), ap(v(g), {v(a2), v(z)})}))}),
+                            v(f), v(g), v(z), v(value)}));
+  const Exp foldMap =
+      lam({f2, g2, value2},
+          ap(v(I::bifoldMapConstValName()),
+             {caseOf(v(value2), {alt(conP(), {c1, c2},
+                                     ap(v(I::mappendValName()), {ap(v(f2), {v(c1)}), ap(v(g2), {v(c2)})}))}),
+              v(f2), v(g2), v(value2)}));
+  const S::Dec expected = S::InstanceD{
+      std::nullopt, {}, S::AppT{S::ConT{I::bifoldableTypeName()}, S::ConT{typeP()}},
+      {S::FunD{I::bifoldrValName(), {S::Clause{{}, S::NormalB{foldr}, {}}}},
+       S::FunD{I::bifoldMapValName(), {S::Clause{{}, S::NormalB{foldMap}, {}}}}}};
+  ASSERT_EQ(ds.size(), 1u);
+  EXPECT_EQ(ds[0], expected);
+  EXPECT_EQ(freshBases(h), (std::vector<std::u32string>{U"f", U"g", U"z", U"value", U"_arg1", U"_arg2", U"b1", U"b2",
+                                                        U"f", U"g", U"z", U"value", U"_arg1", U"_arg2", U"b1", U"b2"}));
+  EXPECT_EQ(printed(ds), R"(instance Bifoldable P
+    where {bifoldr = \f g z value -> bifoldrConst (case value of
+                                                   {P _arg1
+                                                      _arg2 -> f _arg1 (g _arg2 z)}) f g z value;
+           bifoldMap = \f g value -> bifoldMapConst (case value of
+                                                     {P _arg1
+                                                        _arg2 -> mappend (f _arg1) (g _arg2)}) f g value})");
+}
+
+
+TEST(QuilletDerive, BifoldOfPIsTheFoldMapAppliedToIdTwice) {
+  S::StandInHost h;
+  declareP(h);
+  const Exp e = run(h, B::makeBifold(typeP()));
+  Expect x{firstFresh(h, U"f")};
+  const Name f = x.u(U"f", 0), g = x.u(U"g", 1), value = x.u(U"value", 3), a1 = x.u(U"_arg1", 4),
+             a2 = x.u(U"_arg2", 5);
+  const Exp foldMap =
+      lam({f, g, value},
+          ap(v(I::bifoldMapConstValName()),
+             {caseOf(v(value), {alt(conP(), {a1, a2}, ap(v(I::mappendValName()), {ap(v(f), {v(a1)}), ap(v(g), {v(a2)})}))}),
+              v(f), v(g), v(value)}));
+  EXPECT_EQ(e, ap(foldMap, {v(I::idValName()), v(I::idValName())}));
+  EXPECT_EQ(printed(e), R"((\f g value -> bifoldMapConst (case value of
+                               {P _arg1 _arg2 -> mappend (f _arg1) (g _arg2)}) f g value) id id)");
+}
+
+TEST(QuilletDerive, BifoldlAndBimapMWrapTheInnerExpression) {
+  {
+    S::StandInHost h;
+    declareP(h);
+    const Exp e = run(h, B::makeBifoldl(typeP()));
+    Expect x{firstFresh(h, U"f")};
+    const Name f = x.u(U"f", 0), g = x.u(U"g", 1), z = x.u(U"z", 2), t = x.u(U"t", 3);
+    const Name f2 = x.u(U"f", 4), g2 = x.u(U"g", 5), value = x.u(U"value", 7), a1 = x.u(U"_arg1", 8),
+               a2 = x.u(U"_arg2", 9);
+    const Exp m = lam({f2, g2, value},
+                      ap(v(I::bifoldMapConstValName()),
+                         {caseOf(v(value), {alt(conP(), {a1, a2}, ap(v(I::mappendValName()),
+                                                                     {ap(v(f2), {v(a1)}), ap(v(g2), {v(a2)})}))}),
+                          v(f2), v(g2), v(value)}));
+    auto d = [](const Name& n) {
+      return infix(c(I::dualDataName()), I::composeValName(),
+                   infix(c(I::endoDataName()), I::composeValName(), ap(v(I::flipValName()), {v(n)})));
+    };
+    EXPECT_EQ(e, lam({f, g, z, t}, ap(v(I::appEndoValName()),
+                                      {ap(v(I::getDualValName()), {ap(m, {d(f), d(g), v(t)})}), v(z)})));
+    EXPECT_EQ(printed(e), R"(\f g z t -> appEndo (getDual ((\f g value -> bifoldMapConst (case value of
+                                                             {P _arg1
+                                                                _arg2 -> mappend (f _arg1) (g _arg2)}) f g value) (Dual . (Endo . flip f)) (Dual . (Endo . flip g)) t)) z)");
+  }
+  {
+    S::StandInHost h;
+    declareP(h);
+    const Exp e = run(h, B::makeBimapM(typeP()));
+    Expect x{firstFresh(h, U"f")};
+    const Name f = x.u(U"f", 0), g = x.u(U"g", 1);
+    const Name f2 = x.u(U"f", 2), g2 = x.u(U"g", 3), value = x.u(U"value", 5), a1 = x.u(U"_arg1", 6),
+               a2 = x.u(U"_arg2", 7), b1 = x.u(U"b1", 8), b2 = x.u(U"b2", 9);
+    const Exp rebuild = lam({b1, b2}, ap(c(conP()), {v(b1), v(b2)}));
+    const Exp t = lam({f2, g2, value},
+                      ap(v(I::bitraverseConstValName()),
+                         {caseOf(v(value), {alt(conP(), {a1, a2}, ap(v(I::liftA2ValName()),
+                                                                     {rebuild, ap(v(f2), {v(a1)}), ap(v(g2), {v(a2)})}))}),
+                          v(f2), v(g2), v(value)}));
+    auto w = [](const Name& n) { return infix(c(I::wrapMonadDataName()), I::composeValName(), v(n)); };
+    EXPECT_EQ(e, lam({f, g}, infix(v(I::unwrapMonadValName()), I::composeValName(), ap(t, {w(f), w(g)}))));
+    EXPECT_EQ(printed(e), R"(\f g -> unwrapMonad . (\f g value -> bitraverseConst (case value of
+                                                      {P _arg1
+                                                         _arg2 -> liftA2 (\b1 b2 -> P b1 b2) (f _arg1) (g _arg2)}) f g value) (WrapMonad . f) (WrapMonad . g))");
+  }
+}
+
+// ---- the worked example of five fields ----
+
+struct KNames {
+  Name t = nm(U"T"), k = nm(U"K");
+};
+
+/// The alternative of the one constructor in a made expression.
+const S::Match& onlyAlternative(const Exp& e) {
+  // \params -> const BODY p1 .. pn: down the applications to the one of the constant.
+  const Exp* cur = &e.as<S::LamE>()->body;
+  while (!cur->as<S::AppE>()->fun.as<S::VarE>()) cur = &cur->as<S::AppE>()->fun;
+  return cur->as<S::AppE>()->arg.as<S::CaseE>()->matches.at(0);
+}
+
+std::string printedMatch(const S::Match& m) {
+  return Language::Haskell::Quillet::Ppr::pprint(PlainNames::exp(S::CaseE{v(nm(U"value")), {m}}));
+}
+
+TEST(QuilletDerive, FiveFieldsUnderBimap) {
+  S::StandInHost h;
+  declareK(h);
+  const Exp e = run(h, B::makeBimap(nm(U"T")));
+  Expect x{firstFresh(h, U"f")};
+  const Name f = x.u(U"f", 0), g = x.u(U"g", 1);
+  std::vector<Name> a;
+  for (int i = 1; i <= 5; ++i) a.push_back(x.u(U"_arg" + std::u32string(1, U'0' + i), 3 + i));
+  const Name n = x.u(U"_n", 9), t1 = x.u(U"_arg1", 10), t2 = x.u(U"_arg2", 11);
+  const S::Match expected = alt(
+      nm(U"K"), a,
+      ap(c(nm(U"K")), {v(a[0]), ap(v(f), {v(a[1])}), ap(v(I::fmapValName()), {v(g), v(a[2])}),
+                       ap(v(I::bimapValName()), {lam({n}, v(n)), v(g), v(a[3])}),
+                       caseOf(v(a[4]), {alt(pair2(), {t1, t2}, ap(c(pair2()), {ap(v(f), {v(t1)}), ap(v(g), {v(t2)})}))})}));
+  EXPECT_EQ(onlyAlternative(e), expected);
+  EXPECT_EQ(printedMatch(onlyAlternative(e)), R"(case value of
+{K _arg1
+   _arg2
+   _arg3
+   _arg4
+   _arg5 -> K _arg1 (f _arg2) (fmap g _arg3) (bimap (\_n -> _n) g _arg4) (case _arg5 of
+                                                                          {(,) _arg1
+                                                                               _arg2 -> (,) (f _arg1) (g _arg2)})})");
+}
+
+TEST(QuilletDerive, FiveFieldsUnderBifoldMap) {
+  S::StandInHost h;
+  declareK(h);
+  const Exp e = run(h, B::makeBifoldMap(nm(U"T")));
+  Expect x{firstFresh(h, U"f")};
+  const Name f = x.u(U"f", 0), g = x.u(U"g", 1);
+  // The fields' results first (Int's lambda 4, Either's inner lambda 5, the tuple's 6..10), then the pattern.
+  const Name n5 = x.u(U"_n", 5), n6 = x.u(U"_n", 6), t1 = x.u(U"_arg1", 7), t2 = x.u(U"_arg2", 8);
+  std::vector<Name> a;
+  for (int i = 1; i <= 5; ++i) a.push_back(x.u(U"_arg" + std::u32string(1, U'0' + i), 10 + i));
+  const Name mappend = I::mappendValName();
+  const Exp tupleFn = lam({n6}, caseOf(v(n6), {alt(pair2(), {t1, t2}, ap(v(mappend), {ap(v(f), {v(t1)}), ap(v(g), {v(t2)})}))}));
+  const S::Match expected = alt(
+      nm(U"K"), a,
+      ap(v(mappend),
+         {ap(v(f), {v(a[1])}),
+          ap(v(mappend),
+             {ap(v(I::foldMapValName()), {v(g), v(a[2])}),
+              ap(v(mappend), {ap(v(I::bifoldMapValName()), {lam({n5}, v(I::memptyValName())), v(g), v(a[3])}),
+                              ap(tupleFn, {v(a[4])})})})}));
+  EXPECT_EQ(onlyAlternative(e), expected);
+  EXPECT_EQ(freshBases(h), (std::vector<std::u32string>{U"f", U"g", U"z", U"value", U"_n", U"_n", U"_n", U"_arg1",
+                                                        U"_arg2", U"b1", U"b2", U"_arg1", U"_arg2", U"_arg3", U"_arg4",
+                                                        U"_arg5", U"b1", U"b2", U"b3", U"b4", U"b5"}));
+  EXPECT_EQ(printedMatch(onlyAlternative(e)), R"(case value of
+{K _arg1
+   _arg2
+   _arg3
+   _arg4
+   _arg5 -> mappend (f _arg2) (mappend (foldMap g _arg3) (mappend (bifoldMap (\_n -> mempty) g _arg4) ((\_n -> case _n of
+                                                                                                               {(,) _arg1
+                                                                                                                    _arg2 -> mappend (f _arg1) (g _arg2)}) _arg5)))})");
+}
+
+TEST(QuilletDerive, FiveFieldsUnderBifoldr) {
+  S::StandInHost h;
+  declareK(h);
+  const Exp e = run(h, B::makeBifoldr(nm(U"T")));
+  Expect x{firstFresh(h, U"f")};
+  const Name f = x.u(U"f", 0), g = x.u(U"g", 1), z = x.u(U"z", 2);
+  const Name m1 = x.u(U"_n1", 6), m2 = x.u(U"n2", 7);                                // Maybe b
+  const Name e1 = x.u(U"_n1", 8), e2 = x.u(U"n2", 9), i1 = x.u(U"_n1", 10), i2 = x.u(U"n2", 11);  // Either Int b
+  const Name p1 = x.u(U"_n1", 12), p2 = x.u(U"n2", 13), t1 = x.u(U"_arg1", 14), t2 = x.u(U"_arg2", 15);
+  std::vector<Name> a;
+  for (int i = 1; i <= 5; ++i) a.push_back(x.u(U"_arg" + std::u32string(1, U'0' + i), 17 + i));
+  const Exp maybeFn = lam({m1, m2}, ap(v(I::foldrValName()), {v(g), v(m2), v(m1)}));
+  const Exp eitherFn = lam({e1, e2}, ap(v(I::bifoldrValName()), {lam({i1, i2}, v(i2)), v(g), v(e2), v(e1)}));
+  const Exp tupleFn =
+      lam({p1, p2}, caseOf(v(p1), {alt(pair2(), {t1, t2}, ap(v(f), {v(t1), ap(v(g), {v(t2), v(p2)})}))}));
+  const S::Match expected =
+      alt(nm(U"K"), a,
+          ap(v(f), {v(a[1]), ap(maybeFn, {v(a[2]), ap(eitherFn, {v(a[3]), ap(tupleFn, {v(a[4]), v(z)})})})}));
+  EXPECT_EQ(onlyAlternative(e), expected);
+  EXPECT_EQ(printedMatch(onlyAlternative(e)), R"(case value of
+{K _arg1
+   _arg2
+   _arg3
+   _arg4
+   _arg5 -> f _arg2 ((\_n1 n2 -> foldr g n2 _n1) _arg3 ((\_n1 n2 -> bifoldr (\_n1 n2 -> n2) g n2 _n1) _arg4 ((\_n1 n2 -> case _n1 of
+                                                                                                                         {(,) _arg1
+                                                                                                                              _arg2 -> f _arg1 (g _arg2 n2)}) _arg5 z)))})");
+}
+
+TEST(QuilletDerive, FiveFieldsUnderBitraverse) {
+  S::StandInHost h;
+  declareK(h);
+  const Exp e = run(h, B::makeBitraverse(nm(U"T")));
+  Expect x{firstFresh(h, U"f")};
+  const Name f = x.u(U"f", 0), g = x.u(U"g", 1);
+  const Name n = x.u(U"_n", 4), t1 = x.u(U"_arg1", 5), t2 = x.u(U"_arg2", 6), c1 = x.u(U"b1", 7), c2 = x.u(U"b2", 8);
+  std::vector<Name> a, b;
+  for (int i = 1; i <= 5; ++i) a.push_back(x.u(U"_arg" + std::u32string(1, U'0' + i), 8 + i));
+  for (int i = 1; i <= 5; ++i) b.push_back(x.u(U"b" + std::u32string(1, U'0' + i), 13 + i));
+  const Name ap2 = I::apValName();
+  const Exp tupleFn = lam({n}, caseOf(v(n), {alt(pair2(), {t1, t2},
+                                                 ap(v(I::liftA2ValName()), {lam({c1, c2}, ap(c(pair2()), {v(c1), v(c2)})),
+                                                                            ap(v(f), {v(t1)}), ap(v(g), {v(t2)})}))}));
+  const Exp rebuild = lam({b[1], b[2], b[3], b[4]}, ap(c(nm(U"K")), {v(a[0]), v(b[1]), v(b[2]), v(b[3]), v(b[4])}));
+  const Exp lifted = ap(v(I::liftA2ValName()), {rebuild, ap(v(f), {v(a[1])}), ap(v(I::traverseValName()), {v(g), v(a[2])})});
+  const S::Match expected =
+      alt(nm(U"K"), a,
+          infix(infix(lifted, ap2, ap(v(I::bitraverseValName()), {v(I::pureValName()), v(g), v(a[3])})), ap2,
+                ap(tupleFn, {v(a[4])})));
+  EXPECT_EQ(onlyAlternative(e), expected);
+  EXPECT_EQ(printedMatch(onlyAlternative(e)), R"(case value of
+{K _arg1
+   _arg2
+   _arg3
+   _arg4
+   _arg5 -> (liftA2 (\b2 b3 b4 b5 -> K _arg1 b2 b3 b4 b5) (f _arg2) (traverse g _arg3) <*> bitraverse pure g _arg4) <*> (\_n -> case _n of
+                                                                                                                                {(,) _arg1
+                                                                                                                                     _arg2 -> liftA2 (\b1 b2 -> (,) b1 b2) (f _arg1) (g _arg2)}) _arg5})");
+}
+}  // namespace quillet_derive_test
