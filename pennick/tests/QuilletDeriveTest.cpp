@@ -465,4 +465,104 @@ TEST(QuilletDerive, FiveFieldsUnderBitraverse) {
                                                                                                                                 {(,) _arg1
                                                                                                                                      _arg2 -> liftA2 (\b1 b2 -> (,) b1 b2) (f _arg1) (g _arg2)}) _arg5})");
 }
+
+// ---- trivial bodies ----
+
+struct TrivialRow {
+  const char* what;
+  std::u32string type;  // V: no constructors, phantom roles; W: no constructors, representational
+  bool emptyCase;
+  B::BiFun fun;
+  std::function<Exp(const Name& z, const Name& value)> body;
+  std::string text;
+};
+
+TEST(QuilletDerive, TrivialBodies) {
+  const Name pure = I::pureValName();
+  auto coerce = [](const Name&, const Name& value) { return ap(v(I::coerceValName()), {v(value)}); };
+  auto forcing = [](const char32_t* method) {
+    return [method](const Name&, const Name& value) {
+      return ap(v(I::seqValName()),
+                {v(value), ap(v(I::errorValName()), {S::LitE{S::StringL{std::u32string(U"Void ") + method}}})});
+    };
+  };
+  auto empty = [](const Name&, const Name& value) { return caseOf(v(value), {}); };
+  auto zOf = [](const Name& z, const Name&) { return v(z); };
+  auto mempty = [](const Name&, const Name&) { return v(I::memptyValName()); };
+  auto pureOf = [pure](std::function<Exp(const Name&, const Name&)> b) {
+    return [pure, b](const Name& z, const Name& value) { return ap(v(pure), {b(z, value)}); };
+  };
+  const std::vector<TrivialRow> rows = {
+      {"phantom bimap", U"V", false, B::BiFun::Bimap, coerce, R"(\f g value -> bimapConst (coerce value) f g value)"},
+      {"phantom bimap, empty case asked", U"V", true, B::BiFun::Bimap, coerce,
+       R"(\f g value -> bimapConst (coerce value) f g value)"},
+      {"phantom bitraverse", U"V", false, B::BiFun::Bitraverse, pureOf(coerce),
+       R"(\f g value -> bitraverseConst (pure (coerce value)) f g value)"},
+      {"phantom bifoldr", U"V", false, B::BiFun::Bifoldr, zOf, R"(\f g z value -> bifoldrConst z f g z value)"},
+      {"phantom bifoldMap", U"V", true, B::BiFun::BifoldMap, mempty,
+       R"(\f g value -> bifoldMapConst mempty f g value)"},
+      {"no constructors, bimap", U"W", false, B::BiFun::Bimap, forcing(U"bimap"),
+       R"(\f g value -> bimapConst (seq value (error "Void bimap")) f g value)"},
+      {"no constructors, bitraverse", U"W", false, B::BiFun::Bitraverse, pureOf(forcing(U"bitraverse")),
+       R"(\f g value -> bitraverseConst (pure (seq value (error "Void bitraverse"))) f g value)"},
+      {"empty case, bimap", U"W", true, B::BiFun::Bimap, empty, R"(\f g value -> bimapConst (case value of
+                          {}) f g value)"},
+      {"empty case, bitraverse", U"W", true, B::BiFun::Bitraverse, pureOf(empty),
+       R"(\f g value -> bitraverseConst (pure (case value of
+                                     {})) f g value)"},
+      {"no constructors, bifoldr", U"W", false, B::BiFun::Bifoldr, zOf, R"(\f g z value -> bifoldrConst z f g z value)"},
+      {"empty case, bifoldr", U"W", true, B::BiFun::Bifoldr, zOf, R"(\f g z value -> bifoldrConst z f g z value)"},
+      {"empty case, bifoldMap", U"W", true, B::BiFun::BifoldMap, mempty,
+       R"(\f g value -> bifoldMapConst mempty f g value)"},
+  };
+  for (const TrivialRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    S::StandInHost h;
+    h.addDeclaration(F::dataD(U"V", {F::tv(U"a"), F::tv(U"b")}, {}));
+    h.addDeclaration(F::dataD(U"W", {F::tv(U"a"), F::tv(U"b")}, {}));
+    h.setRoles(nm(U"W"), {S::Role::RepresentationalR, S::Role::RepresentationalR});
+    const Exp e = run(h, X::makeBiFunExpr(row.fun, B::Options{row.emptyCase}, nm(row.type)));
+    Expect x{firstFresh(h, U"f")};
+    const Name f = x.u(U"f", 0), g = x.u(U"g", 1), z = x.u(U"z", 2), value = x.u(U"value", 3);
+    std::vector<Name> params{f, g};
+    if (row.fun == B::BiFun::Bifoldr) params.push_back(z);
+    params.push_back(value);
+    std::vector<Exp> args{row.body(z, value)};
+    for (const Name& p : params) args.push_back(v(p));
+    const Name& constant = row.fun == B::BiFun::Bimap       ? I::bimapConstValName()
+                           : row.fun == B::BiFun::Bifoldr   ? I::bifoldrConstValName()
+                           : row.fun == B::BiFun::BifoldMap ? I::bifoldMapConstValName()
+                                                            : I::bitraverseConstValName();
+    EXPECT_EQ(e, lam(params, ap(v(constant), args)));
+    EXPECT_EQ(printed(e), row.text);
+    EXPECT_EQ(freshBases(h), (std::vector<std::u32string>{U"f", U"g", U"z", U"value"}));
+  }
+}
+
+TEST(QuilletDerive, APhantomLastParameterBesideAnotherIsNoShortcut) {
+  S::StandInHost h;
+  h.addDeclaration(F::dataD(U"Q", {F::tv(U"a"), F::tv(U"b")}, {F::normalC(U"MkQ", {F::var(U"a")})}));
+  EXPECT_EQ(printed(run(h, B::makeBimap(nm(U"Q")))), R"(\f g value -> bimapConst (case value of
+                                            {MkQ _arg1 -> MkQ (f _arg1)}) f g value)");
+  EXPECT_EQ(printed(run(h, B::makeBitraverse(nm(U"Q")))), R"(\f g value -> bitraverseConst (case value of
+                                                 {MkQ _arg1 -> fmap (\b1 -> MkQ b1) (f _arg1)}) f g value)");
+}
+
+TEST(QuilletDerive, ConstructorsWithoutFieldsAndWithUnmappedFields) {
+  S::StandInHost h;
+  declareBasics(h);
+  h.addDeclaration(F::dataD(U"U", {F::tv(U"a"), F::tv(U"b")},
+                            {F::normalC(U"U0", {}), F::normalC(U"U1", {F::con(U"Int"), F::var(U"b")}),
+                             F::normalC(U"U2", {F::con(U"Int"), F::con(U"Int")}),
+                             F::normalC(U"U3", {tuple({F::con(U"Int"), F::var(U"b"), F::con(U"Int")})})}));
+  EXPECT_EQ(printed(run(h, B::makeBimap(nm(U"U")))), R"(\f g value -> bimapConst (case value of
+                                            {U0 -> U0;
+                                             U1 _arg1 _arg2 -> U1 _arg1 (g _arg2);
+                                             U2 _arg1 _arg2 -> U2 _arg1 _arg2;
+                                             U3 _arg1 -> U3 (case _arg1 of
+                                                             {(,,) _arg1 _arg2 _arg3 -> (,,) _arg1 (g _arg2) _arg3})}) f g value)");
+  EXPECT_EQ(printed(run(h, B::makeBifoldr(nm(U"U")))), R"()");
+  EXPECT_EQ(printed(run(h, B::makeBifoldMap(nm(U"U")))), R"()");
+  EXPECT_EQ(printed(run(h, B::makeBitraverse(nm(U"U")))), R"()");
+}
 }  // namespace quillet_derive_test
