@@ -543,9 +543,9 @@ TEST(QuilletDerive, APhantomLastParameterBesideAnotherIsNoShortcut) {
   S::StandInHost h;
   h.addDeclaration(F::dataD(U"Q", {F::tv(U"a"), F::tv(U"b")}, {F::normalC(U"MkQ", {F::var(U"a")})}));
   EXPECT_EQ(printed(run(h, B::makeBimap(nm(U"Q")))), R"(\f g value -> bimapConst (case value of
-                                            {MkQ _arg1 -> MkQ (f _arg1)}) f g value)");
+                          {MkQ _arg1 -> MkQ (f _arg1)}) f g value)");
   EXPECT_EQ(printed(run(h, B::makeBitraverse(nm(U"Q")))), R"(\f g value -> bitraverseConst (case value of
-                                                 {MkQ _arg1 -> fmap (\b1 -> MkQ b1) (f _arg1)}) f g value)");
+                               {MkQ _arg1 -> fmap (\b1 -> MkQ b1) (f _arg1)}) f g value)");
 }
 
 TEST(QuilletDerive, ConstructorsWithoutFieldsAndWithUnmappedFields) {
@@ -556,13 +556,36 @@ TEST(QuilletDerive, ConstructorsWithoutFieldsAndWithUnmappedFields) {
                              F::normalC(U"U2", {F::con(U"Int"), F::con(U"Int")}),
                              F::normalC(U"U3", {tuple({F::con(U"Int"), F::var(U"b"), F::con(U"Int")})})}));
   EXPECT_EQ(printed(run(h, B::makeBimap(nm(U"U")))), R"(\f g value -> bimapConst (case value of
-                                            {U0 -> U0;
-                                             U1 _arg1 _arg2 -> U1 _arg1 (g _arg2);
-                                             U2 _arg1 _arg2 -> U2 _arg1 _arg2;
-                                             U3 _arg1 -> U3 (case _arg1 of
-                                                             {(,,) _arg1 _arg2 _arg3 -> (,,) _arg1 (g _arg2) _arg3})}) f g value)");
-  EXPECT_EQ(printed(run(h, B::makeBifoldr(nm(U"U")))), R"()");
-  EXPECT_EQ(printed(run(h, B::makeBifoldMap(nm(U"U")))), R"()");
-  EXPECT_EQ(printed(run(h, B::makeBitraverse(nm(U"U")))), R"()");
+                          {U0 -> U0;
+                           U1 _arg1 _arg2 -> U1 _arg1 (g _arg2);
+                           U2 _arg1 _arg2 -> U2 _arg1 _arg2;
+                           U3 _arg1 -> U3 (case _arg1 of
+                                           {(,,) _arg1
+                                                 _arg2
+                                                 _arg3 -> (,,) _arg1 (g _arg2) _arg3})}) f g value)");
+  EXPECT_EQ(printed(run(h, B::makeBifoldr(nm(U"U")))), R"(\f g z value -> bifoldrConst (case value of
+                              {U0 -> z;
+                               U1 _arg1 _arg2 -> g _arg2 z;
+                               U2 _arg1 _arg2 -> z;
+                               U3 _arg1 -> (\_n1 n2 -> case _n1 of
+                                                       {(,,) _arg1
+                                                             _arg2
+                                                             _arg3 -> g _arg2 n2}) _arg1 z}) f g z value)");
+  EXPECT_EQ(printed(run(h, B::makeBifoldMap(nm(U"U")))), R"(\f g value -> bifoldMapConst (case value of
+                              {U0 -> mempty;
+                               U1 _arg1 _arg2 -> g _arg2;
+                               U2 _arg1 _arg2 -> mempty;
+                               U3 _arg1 -> (\_n -> case _n of
+                                                   {(,,) _arg1
+                                                         _arg2
+                                                         _arg3 -> g _arg2}) _arg1}) f g value)");
+  EXPECT_EQ(printed(run(h, B::makeBitraverse(nm(U"U")))), R"(\f g value -> bitraverseConst (case value of
+                               {U0 -> pure U0;
+                                U1 _arg1 _arg2 -> fmap (\b2 -> U1 _arg1 b2) (g _arg2);
+                                U2 _arg1 _arg2 -> pure (U2 _arg1 _arg2);
+                                U3 _arg1 -> fmap (\b1 -> U3 b1) ((\_n -> case _n of
+                                                                         {(,,) _arg1
+                                                                               _arg2
+                                                                               _arg3 -> fmap (\b2 -> (,,) _arg1 b2 _arg3) (g _arg2)}) _arg1)}) f g value)");
 }
 }  // namespace quillet_derive_test
