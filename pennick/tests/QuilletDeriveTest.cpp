@@ -588,4 +588,256 @@ TEST(QuilletDerive, ConstructorsWithoutFieldsAndWithUnmappedFields) {
                                                                                _arg2
                                                                                _arg3 -> fmap (\b2 -> (,,) _arg1 b2 _arg3) (g _arg2)}) _arg1)}) f g value)");
 }
+
+// ---- refusals ----
+
+/// Declarations the refusals use: T3 of three parameters, the bad types.
+void declareRefused(S::StandInHost& h) {
+  declareBasics(h);
+  h.addDeclaration(F::dataD(U"T3", {F::tv(U"x"), F::tv(U"y"), F::tv(U"z")}, {F::normalC(U"MkT3", {})}));
+  h.addDeclaration(F::dataD(U"Show", {F::tv(U"s")}, {}));
+  h.addDeclaration(F::dataD(U"One", {F::tv(U"a")}, {F::normalC(U"MkOne", {F::var(U"a")})}));
+  h.addDeclaration(F::dataD(U"H", {F::tv(U"a"), F::ktv(U"f", F::starKind(1)), F::tv(U"b")},
+                            {F::normalC(U"MkH", {F::var(U"b")})}));
+  h.addDeclaration(F::dataD(U"DC", {F::tv(U"a"), F::tv(U"b")}, {F::normalC(U"MkDC", {F::var(U"a"), F::var(U"b")})},
+                            std::nullopt, {F::app(F::con(U"Show"), {F::var(U"b")})}));
+  h.addDeclaration(F::dataFamilyD(U"Fam", {F::tv(U"x"), F::tv(U"y"), F::tv(U"z")}));
+  h.addDeclaration(F::dataInstD(F::app(F::con(U"Fam"), {F::con(U"Int"), F::var(U"a"), F::var(U"a")}),
+                                {F::normalC(U"FamK", {F::var(U"a")})}));
+  h.addDeclaration(F::dataD(U"M", {F::tv(U"a"), F::tv(U"b")},
+                            {F::normalC(U"MkM", {F::app(F::con(U"T3"), {F::var(U"b"), F::con(U"Int"), F::con(U"Int")})})}));
+  h.addDeclaration(F::dataD(U"Fn", {F::tv(U"a"), F::tv(U"b")}, {F::normalC(U"MkFn", {F::arrow(F::con(U"Int"), F::var(U"b"))})}));
+  h.addDeclaration(F::dataD(U"Co", {F::tv(U"a"), F::tv(U"b")}, {F::normalC(U"MkCo", {F::arrow(F::var(U"b"), F::con(U"Int"))})}));
+  h.addDeclaration(F::dataD(
+      U"Ex", {F::tv(U"a"), F::tv(U"b")},
+      {F::forallC({}, {F::app(F::con(U"Show"), {F::var(U"b")})}, F::normalC(U"MkEx", {F::var(U"b")}))}));
+  // The leftmost failing field decides under the folds; the bimap fields fail as they are rebuilt.
+  const Type misplaced = F::app(F::con(U"T3"), {F::var(U"b"), F::con(U"Int"), F::con(U"Int")});
+  h.addDeclaration(F::dataD(U"L1", {F::tv(U"a"), F::tv(U"b")},
+                            {F::normalC(U"MkL1", {misplaced, F::arrow(F::con(U"Int"), F::var(U"b"))})}));
+  h.addDeclaration(F::dataD(U"L2", {F::tv(U"a"), F::tv(U"b")},
+                            {F::normalC(U"MkL2", {F::arrow(F::var(U"b"), F::con(U"Int")), misplaced})}));
+}
+
+struct RefusalRow {
+  const char* what;
+  std::function<S::Q<platform::Unit>()> run;
+  std::u32string text;
+};
+
+template <class A>
+std::function<S::Q<platform::Unit>()> ignoring(std::function<S::Q<A>()> q) {
+  return [q] { return S::then(q(), S::pure(platform::unit)); };
+}
+std::function<S::Q<platform::Unit>()> expr(S::Q<Exp> (*make)(Name), const char32_t* name) {
+  return ignoring<Exp>([make, name] { return make(nm(name)); });
+}
+std::function<S::Q<platform::Unit>()> decs(S::Q<std::vector<S::Dec>> (*make)(Name), const char32_t* name) {
+  return ignoring<std::vector<S::Dec>>([make, name] { return make(nm(name)); });
+}
+
+TEST(QuilletDerive, RefusalsReachTheReportLogWithTheirTexts) {
+  const std::u32string kindBifunctor =
+      U"Cannot derive well-kinded instance of form \u2018Bifunctor (One ...)\u2018\n\tClass Bifunctor expects an "
+      U"argument of kind * -> * -> *";
+  const std::u32string misplaced =
+      U"Constructor \u2018MkM\u2018 must only use its last two type variable(s) within the last two argument(s) of a "
+      U"data type";
+  const std::u32string notPolymorphic =
+      U"Constructor \u2018MkEx\u2018 must be truly polymorphic in the last argument(s) of the data type";
+  const std::vector<RefusalRow> rows = {
+      {"one parameter, instance", decs(B::deriveBifunctor, U"One"), kindBifunctor},
+      {"one parameter, expression", expr(B::makeBimap, U"One"), kindBifunctor},
+      {"one parameter, fold", expr(B::makeBifoldMap, U"One"),
+       U"Cannot derive well-kinded instance of form \u2018Bifoldable (One ...)\u2018\n\tClass Bifoldable expects an "
+       U"argument of kind * -> * -> *"},
+      {"one parameter, derived form", expr(B::makeBisequence, U"One"),
+       U"Cannot derive well-kinded instance of form \u2018Bitraversable (One ...)\u2018\n\tClass Bitraversable "
+       U"expects an argument of kind * -> * -> *"},
+      {"dropped argument of kind * -> *", decs(B::deriveBifunctor, U"H"),
+       U"Cannot derive well-kinded instance of form \u2018Bifunctor (H ...)\u2018\n\tClass Bifunctor expects an "
+       U"argument of kind * -> * -> *"},
+      {"datatype context", decs(B::deriveBifoldable, U"DC"),
+       // The instance type as the printer writes it: its class qualified.
+       U"Can't make a derived instance of \u2018Data.Bifoldable.Bifoldable DC\u2018:\n\tData type \u2018DC\u2018 must not have a class "
+       U"context involving the last type argument(s)"},
+      {"family instance, equal last arguments", expr(B::makeBimap, U"FamK"),
+       U"Cannot eta-reduce to an instance of form \n\tinstance (...) => Data.Bifunctor.Bifunctor (Fam Int)"},
+      {"misplaced, bimap", expr(B::makeBimap, U"M"), misplaced},
+      {"misplaced, bifoldr", expr(B::makeBifoldr, U"M"), misplaced},
+      {"misplaced, bifoldMap", expr(B::makeBifoldMap, U"M"), misplaced},
+      {"misplaced, bitraverse", decs(B::deriveBitraversable, U"M"), misplaced},
+      {"function field, bifoldMap", expr(B::makeBifoldMap, U"MkFn"),
+       U"Constructor \u2018MkFn\u2018 must not contain function types"},
+      {"function field, bitraverse", expr(B::makeBitraverse, U"Fn"),
+       U"Constructor \u2018MkFn\u2018 must not contain function types"},
+      {"contravariant, bimap", expr(B::makeBimap, U"Co"),
+       U"Constructor \u2018MkCo\u2018 must not use the last type variable(s) in a function argument"},
+      {"contravariant under a fold is a function field", expr(B::makeBifoldr, U"Co"),
+       U"Constructor \u2018MkCo\u2018 must not contain function types"},
+      {"leftmost field decides a fold", expr(B::makeBifoldMap, U"L1"),
+       U"Constructor \u2018MkL1\u2018 must only use its last two type variable(s) within the last two argument(s) of a "
+       U"data type"},
+      {"leftmost field decides a fold, function first", expr(B::makeBitraverse, U"L2"),
+       U"Constructor \u2018MkL2\u2018 must not contain function types"},
+      {"bimap rebuilds left to right", expr(B::makeBimap, U"L2"),
+       U"Constructor \u2018MkL2\u2018 must not use the last type variable(s) in a function argument"},
+      {"existential context, bifunctor", decs(B::deriveBifunctor, U"Ex"), notPolymorphic},
+      {"existential context, bitraversable", decs(B::deriveBitraversable, U"Ex"), notPolymorphic},
+      {"existential context, bimap", expr(B::makeBimap, U"Ex"), notPolymorphic},
+      {"existential context, bitraverse", expr(B::makeBitraverse, U"Ex"), notPolymorphic},
+      {"existential context, bimapM", expr(B::makeBimapM, U"Ex"), notPolymorphic},
+      {"existential context, bisequenceA", expr(B::makeBisequenceA, U"Ex"), notPolymorphic},
+      {"existential context, bisequence", expr(B::makeBisequence, U"Ex"), notPolymorphic},
+  };
+  for (const RefusalRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    S::StandInHost h;
+    declareRefused(h);
+    EXPECT_EQ(F::failureReport(h, row.run()), row.text);
+    ASSERT_FALSE(h.reports().empty());
+    EXPECT_TRUE(h.reports().back().first);  // reported as an error
+  }
+}
+
+TEST(QuilletDerive, ExistentialContextsDoNotStopTheFolds) {
+  S::StandInHost h;
+  declareRefused(h);
+  EXPECT_EQ(run(h, B::deriveBifoldable(nm(U"Ex"))).size(), 1u);
+  for (auto make : {B::makeBifoldr, B::makeBifoldMap, B::makeBifold, B::makeBifoldl}) EXPECT_NO_THROW(run(h, make(nm(U"Ex"))));
+  EXPECT_EQ(printed(run(h, B::makeBimap(nm(U"Fn")))), R"(\f g value -> bimapConst (case value of
+                          {MkFn _arg1 -> MkFn (\_n -> g (_arg1 _n))}) f g value)");
+}
+
+TEST(QuilletDerive, TypeDataIsRefusedAfterTheKindChecks) {
+  S::StandInHost h;
+  const auto head = [](std::vector<Type> ts) {
+    return X::makeInstanceHead(B::BiClass::Bifunctor, nm(U"TD"), {}, std::move(ts),
+                               Language::Haskell::Quillet::Datatype::DatatypeVariant::TypeData);
+  };
+  EXPECT_EQ(F::failureReport(h, head({F::var(U"a"), F::var(U"b")})),
+            U"Cannot derive instance for \u2018TD\u2018, which is a \u2018type data\u2018 declaration");
+  EXPECT_EQ(F::failureReport(h, head({F::var(U"b")})),
+            U"Cannot derive well-kinded instance of form \u2018Bifunctor (TD ...)\u2018\n\tClass Bifunctor expects an "
+            U"argument of kind * -> * -> *");
+}
+
+TEST(QuilletDerive, InstanceHeadsOfRemainingParameters) {
+  S::StandInHost h;
+  declareBasics(h);
+  // data R f g c a b = R (f a) (g a b) c b, with f :: * -> *, g :: * -> * -> *, c :: *
+  h.addDeclaration(F::dataD(
+      U"R", {F::ktv(U"f", F::starKind(1)), F::ktv(U"g", F::starKind(2)), F::tv(U"c"), F::tv(U"a"), F::tv(U"b")},
+      {F::normalC(U"MkR", {F::app(F::var(U"f"), {F::var(U"a")}), F::app(F::var(U"g"), {F::var(U"a"), F::var(U"b")}),
+                           F::var(U"c"), F::var(U"b")})}));
+  const std::vector<S::Dec> ds = run(h, B::deriveBitraversable(nm(U"R")));
+  const auto* inst = ds.at(0).as<S::InstanceD>();
+  ASSERT_NE(inst, nullptr);
+  EXPECT_EQ(inst->context, (std::vector<Type>{I::applyClass(I::traversableTypeName(), nm(U"f")),
+                                              I::applyClass(I::bitraversableTypeName(), nm(U"g"))}));
+  EXPECT_EQ(inst->head, Type(S::AppT{S::ConT{I::bitraversableTypeName()},
+                                     F::app(F::con(U"R"), {F::var(U"f"), F::var(U"g"), F::var(U"c")})}));
+  EXPECT_EQ(printed(ds), R"(instance (Traversable f, Bitraversable g) => Bitraversable (R f
+                                                              g
+                                                              c)
+    where {bitraverse = \f g value -> bitraverseConst (case value of
+                                                       {MkR _arg1
+                                                            _arg2
+                                                            _arg3
+                                                            _arg4 -> liftA2 (\b1 b2 b4 -> MkR b1 b2 _arg3 b4) (traverse f _arg1) (bitraverse f g _arg2) <*> g _arg4}) f g value})");
+}
+
+TEST(QuilletDerive, ASynonymInTheLastPositionsOfAFamilyInstanceIsMapped) {
+  // data instance G Int a (Id b) = GK a b: the head is checked on the expanded
+  // types, and the variable map is keyed on them too.
+  S::StandInHost h;
+  declareBasics(h);
+  h.addDeclaration(F::tySynD(U"Id", {F::tv(U"x")}, F::var(U"x")));
+  h.addDeclaration(F::dataFamilyD(U"G", {F::tv(U"x"), F::tv(U"y"), F::tv(U"z")}));
+  h.addDeclaration(F::dataInstD(F::app(F::con(U"G"), {F::con(U"Int"), F::var(U"a"), F::app(F::con(U"Id"), {F::var(U"b")})}),
+                                {F::normalC(U"GK", {F::var(U"a"), F::var(U"b")})}));
+  h.setRoles(nm(U"G"), {S::Role::NominalR, S::Role::NominalR, S::Role::NominalR});
+  EXPECT_EQ(printed(run(h, B::deriveBifunctor(nm(U"GK")))), R"(instance Bifunctor (G Int)
+    where {bimap = \f g value -> bimapConst (case value of
+                                             {GK _arg1 _arg2 -> GK (f _arg1) (g _arg2)}) f g value})");
+  EXPECT_EQ(printed(run(h, B::makeBifoldMap(nm(U"GK")))), R"(\f g value -> bifoldMapConst (case value of
+                              {GK _arg1 _arg2 -> mappend (f _arg1) (g _arg2)}) f g value)");
+}
+
+// ---- internal impossibilities ----
+
+TEST(QuilletDerive, InternalErrorsCarryTheirCallSites) {
+  S::StandInHost h;
+  declareP(h);
+  const Language::Haskell::Quillet::Datatype::DatatypeInfo info =
+      S::runQ(h, Language::Haskell::Quillet::Datatype::reifyDatatype(typeP()));
+  try {
+    S::runQ(h, X::makeBiFunForCons(B::BiFun::Bimap, B::defaultOptions(), typeP(), {F::con(U"Int"), F::var(U"b")},
+                                   info.datatypeCons));
+    ADD_FAILURE() << "no error";
+  } catch (const platform::Error& e) {
+    EXPECT_EQ(e.text(), "Not a type variable!");
+    ASSERT_TRUE(e.callSite().has_value());
+    EXPECT_EQ(*e.callSite(), (platform::CallSite{"error", I::packageId(), "Data.Bifunctor.Quillet.Internal",
+                                                 "src/Data/Bifunctor/Quillet/Internal", 216, 25, 216, 30}));
+  }
+  // Not needed before the constructors are looked at: the phantom and empty bodies build without it.
+  h.addDeclaration(F::dataD(U"V", {F::tv(U"a"), F::tv(U"b")}, {}));
+  EXPECT_NO_THROW(S::runQ(h, X::makeBiFunForCons(B::BiFun::Bimap, B::defaultOptions(), nm(U"V"),
+                                                 {F::con(U"Int"), F::con(U"Int")}, {})));
+  for (std::int64_t n : {0, 3}) {
+    try {
+      X::mapFunctionName(n);
+      ADD_FAILURE() << "no error";
+    } catch (const platform::Error& e) {
+      EXPECT_EQ(e.text(), "Unsupported arity: " + std::to_string(n));
+      ASSERT_TRUE(e.callSite().has_value());
+      EXPECT_EQ(*e.callSite(), (platform::CallSite{"error", I::packageId(), "Data.Bifunctor.Quillet",
+                                                   "src/Data/Bifunctor/Quillet", 1009, 14, 1009, 19}));
+    }
+  }
+}
+
+TEST(QuilletDerive, TheMapSizeGuardsADirectCall) {
+  // Both last instance types the same variable: one map entry, so bimap refuses each constructor.
+  S::StandInHost h;
+  declareP(h);
+  const auto info = S::runQ(h, Language::Haskell::Quillet::Datatype::reifyDatatype(typeP()));
+  EXPECT_EQ(F::failureReport(h, X::makeBiFunForCons(B::BiFun::Bimap, B::defaultOptions(), typeP(),
+                                                    {F::var(U"a"), F::var(U"a")}, info.datatypeCons)),
+            U"Constructor \u2018P\u2018 must be truly polymorphic in the last argument(s) of the data type");
+}
+
+// ---- options ----
+
+TEST(QuilletDerive, OptionsShowAndReadBack) {
+  using B::Options;
+  EXPECT_EQ(platform::show(B::defaultOptions()), "Options {emptyCaseBehavior = False}");
+  std::string out;
+  platform::showsPrec(out, 11, Options{true});
+  EXPECT_EQ(out, "(Options {emptyCaseBehavior = True})");
+  out.clear();
+  platform::showsPrec(out, 10, Options{false});
+  EXPECT_EQ(out, "Options {emptyCaseBehavior = False}");
+  out.clear();
+  platform::showList(out, std::vector<Options>{Options{false}, Options{true}});
+  EXPECT_EQ(out, "[Options {emptyCaseBehavior = False},Options {emptyCaseBehavior = True}]");
+  EXPECT_EQ(platform::read<Options>(std::string_view("Options {emptyCaseBehavior = False}")), B::defaultOptions());
+  EXPECT_EQ(platform::read<Options>(std::string_view(" ( Options { emptyCaseBehavior = ( True ) } ) ")), Options{true});
+  EXPECT_EQ(platform::read<Options>(std::string_view("((Options {emptyCaseBehavior=True}))")), Options{true});
+  auto complete = [](int d, std::u32string_view text) {
+    int n = 0;
+    for (const auto& [o, rest] : platform::readsPrec<Options>(d, text))
+      if (rest.find_first_not_of(U' ') == std::u32string_view::npos) ++n;
+    return n;
+  };
+  EXPECT_EQ(complete(11, U"Options {emptyCaseBehavior = True}"), 1);
+  EXPECT_EQ(complete(12, U"Options {emptyCaseBehavior = True}"), 0);
+  EXPECT_EQ(complete(12, U"(Options {emptyCaseBehavior = True})"), 1);
+  EXPECT_EQ(platform::readMaybe<Options>(std::string_view("Options {emptyCaseBehavior = 1}")), std::nullopt);
+  EXPECT_EQ(platform::read<std::vector<Options>>(std::string_view("[Options {emptyCaseBehavior = True}]")),
+            std::vector<Options>{Options{true}});
+  EXPECT_LT(Options{false}, Options{true});
+  EXPECT_NE(Options{false}, Options{true});
+}
 }  // namespace quillet_derive_test
