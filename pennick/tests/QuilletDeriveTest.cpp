@@ -15,6 +15,7 @@
 #include <platform/Show.hpp>
 #include <platform/Utf8.hpp>
 
+#include <suite_test/SmallStack.hpp>
 #include <suite_test/SyntaxFixtures.hpp>
 
 #include <gtest/gtest.h>
@@ -840,4 +841,179 @@ TEST(QuilletDerive, OptionsShowAndReadBack) {
   EXPECT_LT(Options{false}, Options{true});
   EXPECT_NE(Options{false}, Options{true});
 }
+
+// ---- generated code over random declarations ----
+
+/// Checks that an expression binds only fresh names, each once, and uses
+/// only its binders in scope, the type's constructors, tuple constructors
+/// and the quoted global names.
+struct ScopeCheck {
+  std::set<Name> constructors;
+  std::set<Name> globals;
+  std::set<Name> bound;
+  std::vector<std::string> problems;
+
+  ScopeCheck(const std::vector<Name>& cons) : constructors(cons.begin(), cons.end()) {
+    for (const Name& n :
+         {I::functorTypeName(), I::foldableTypeName(), I::traversableTypeName(), I::bifunctorTypeName(),
+          I::bifoldableTypeName(), I::bitraversableTypeName(), I::wrapMonadDataName(), I::dualDataName(),
+          I::endoDataName(), I::fmapValName(), I::foldrValName(), I::foldMapValName(), I::traverseValName(),
+          I::bimapValName(), I::bifoldrValName(), I::bifoldMapValName(), I::bitraverseValName(), I::pureValName(),
+          I::apValName(), I::liftA2ValName(), I::mappendValName(), I::memptyValName(), I::composeValName(),
+          I::flipValName(), I::idValName(), I::errorValName(), I::coerceValName(), I::seqValName(),
+          I::unwrapMonadValName(), I::appEndoValName(), I::getDualValName(), I::bimapConstValName(),
+          I::bifoldrConstValName(), I::bifoldMapConstValName(), I::bitraverseConstValName()})
+      globals.insert(n);
+  }
+  void problem(const std::string& what, const Name& n) { problems.push_back(what + " " + platform::toUtf8(S::showName(n))); }
+  bool isTupleCon(const Name& n) const {
+    return S::namePackage(n) == std::u32string(U"Tolvane-prim") && S::nameModule(n) == std::u32string(U"Tolvane.Tuple");
+  }
+  void bind(const Name& n, std::set<Name>& scope) {
+    if (!n.flavour.as<S::NameU>()) problem("binds a name not fresh:", n);
+    if (!bound.insert(n).second) problem("binds twice:", n);
+    scope.insert(n);
+  }
+  void pat(const S::Pat& p, std::set<Name>& scope) {
+    if (const auto* v = p.as<S::VarP>()) return bind(v->name, scope);
+    if (const auto* c = p.as<S::ConP>()) {
+      if (!constructors.count(c->con) && !isTupleCon(c->con)) problem("matches an unknown constructor", c->con);
+      for (const S::Pat& q : c->pats) pat(q, scope);
+      return;
+    }
+    problems.push_back("unexpected pattern");
+  }
+  void exp(const Exp& e, const std::set<Name>& scope) {
+    if (const auto* v = e.as<S::VarE>()) {
+      if (!scope.count(v->name) && !globals.count(v->name)) problem("uses", v->name);
+    } else if (const auto* c = e.as<S::ConE>()) {
+      if (!constructors.count(c->name) && !isTupleCon(c->name) && !globals.count(c->name)) problem("builds", c->name);
+    } else if (const auto* a = e.as<S::AppE>()) {
+      exp(a->fun, scope);
+      exp(a->arg, scope);
+    } else if (const auto* i = e.as<S::InfixE>()) {
+      if (i->left) exp(*i->left, scope);
+      exp(i->op, scope);
+      if (i->right) exp(*i->right, scope);
+    } else if (const auto* l = e.as<S::LamE>()) {
+      std::set<Name> inner = scope;
+      for (const S::Pat& p : l->pats) pat(p, inner);
+      exp(l->body, inner);
+    } else if (const auto* k = e.as<S::CaseE>()) {
+      exp(k->scrutinee, scope);
+      for (const S::Match& m : k->matches) {
+        std::set<Name> inner = scope;
+        pat(m.pat, inner);
+        exp(m.body.as<S::NormalB>()->exp, inner);
+      }
+    } else if (!e.as<S::LitE>()) {
+      problems.push_back("unexpected expression");
+    }
+  }
+};
+
+struct FieldGrammar {
+  std::mt19937 rng;
+  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+  Type field(int depth) {
+    const int leaves = 4;
+    const int choice = depth <= 0 ? pick(leaves) : pick(leaves + 7);
+    switch (choice) {
+      case 0: return F::con(U"Int");
+      case 1: return F::var(U"a");
+      case 2: return F::var(U"b");
+      case 3: return F::var(U"c");
+      case 4: return F::app(F::con(U"Maybe"), {field(depth - 1)});
+      case 5: return F::app(F::con(U"Either"), {field(depth - 1), field(depth - 1)});
+      case 6: return tuple({field(depth - 1), field(depth - 1)});
+      case 7: return tuple({field(depth - 1), field(depth - 1), field(depth - 1)});
+      case 8: return F::arrow(field(depth - 1), field(depth - 1));
+      case 9: return F::app(F::con(U"T3"), {field(depth - 1), F::con(U"Int"), field(depth - 1)});
+      default: return F::app(F::con(U"Syn"), {field(depth - 1)});
+    }
+  }
+};
+
+TEST(QuilletDerive, RandomDeclarationsBindOnlyFreshNames) {
+  FieldGrammar gen{std::mt19937(77)};
+  const std::set<std::u32string> fieldTexts = {U"must only use its last two type variable(s)", U"must not contain function types",
+                                               U"must not use the last type variable(s) in a function argument"};
+  int succeeded = 0, refused = 0;
+  for (int round = 0; round < 60; ++round) {
+    std::vector<S::Con> cons;
+    std::vector<Name> conNames;
+    const int nCons = 1 + gen.pick(3);
+    for (int k = 0; k < nCons; ++k) {
+      std::vector<Type> fields;
+      const int nFields = gen.pick(4);
+      for (int i = 0; i < nFields; ++i) fields.push_back(gen.field(3));
+      const std::u32string name = U"C" + std::u32string(1, U'0' + k);
+      conNames.push_back(nm(name));
+      cons.push_back(F::normalC(name, fields));
+    }
+    for (auto make : {B::makeBimap, B::makeBifoldr, B::makeBifoldMap, B::makeBitraverse, B::makeBifoldl,
+                      B::makeBimapM, B::makeBisequenceA}) {
+      S::StandInHost h;
+      declareRefused(h);
+      h.addDeclaration(F::tySynD(U"Syn", {F::tv(U"x")}, F::app(F::con(U"Maybe"), {F::var(U"x")})));
+      h.addDeclaration(F::dataD(U"RT", {F::tv(U"c"), F::tv(U"a"), F::tv(U"b")}, cons));
+      try {
+        const Exp e = S::runQ(h, make(nm(U"RT")));
+        ScopeCheck check(conNames);
+        check.exp(e, {});
+        EXPECT_EQ(check.problems, std::vector<std::string>{}) << printed(e);
+        ++succeeded;
+      } catch (const S::UserError&) {
+        const std::u32string& text = h.reports().back().second;
+        bool known = false;
+        for (const std::u32string& t : fieldTexts) known = known || text.find(t) != std::u32string::npos;
+        EXPECT_TRUE(known) << platform::toUtf8(text);
+        ++refused;
+      }
+    }
+  }
+  EXPECT_GT(succeeded, 100);
+  EXPECT_GT(refused, 20);
+}
+
+// ---- deep field types ----
+
+TEST(QuilletDerive, DeepFieldTypes) {
+  // On a 256 KiB stack, where a walk recursing once per level would fail:
+  // the fold, the case records' results, running them, and freeing them.
+  suite_test::onSmallStack([] {
+    const int depth = 20000;
+    Type t = F::var(U"b");
+    for (int i = 0; i < depth; ++i) t = F::app(F::con(U"Maybe"), {t});
+    S::StandInHost h;
+    declareBasics(h);
+    h.addDeclaration(F::dataD(U"D", {F::tv(U"a"), F::tv(U"b")}, {F::normalC(U"MkD", {t, F::var(U"a")})}));
+    for (auto make : {B::makeBimap, B::makeBifoldr, B::makeBifoldMap, B::makeBitraverse}) {
+      const Exp e = S::runQ(h, make(nm(U"D")));
+      // The nodes of the result, counted without recursion.
+      int nodes = 0;
+      std::vector<const Exp*> todo{&e};
+      while (!todo.empty()) {
+        const Exp* cur = todo.back();
+        todo.pop_back();
+        ++nodes;
+        if (const auto* a = cur->as<S::AppE>()) {
+          todo.push_back(&a->fun);
+          todo.push_back(&a->arg);
+        } else if (const auto* l = cur->as<S::LamE>()) {
+          todo.push_back(&l->body);
+        } else if (const auto* c = cur->as<S::CaseE>()) {
+          todo.push_back(&c->scrutinee);
+          for (const S::Match& m : c->matches) todo.push_back(&m.body.as<S::NormalB>()->exp);
+        } else if (const auto* i = cur->as<S::InfixE>()) {
+          todo.push_back(&i->op);
+          if (i->left) todo.push_back(&*i->left);
+          if (i->right) todo.push_back(&*i->right);
+        }
+      }
+      EXPECT_GE(nodes, 2 * depth);
+    }
+  });
+}
+
 }  // namespace quillet_derive_test

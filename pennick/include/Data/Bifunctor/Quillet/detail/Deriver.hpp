@@ -14,7 +14,10 @@
 
 #include <Language/Haskell/Quillet/Datatype/Records.hpp>
 
+#include <platform/Node.hpp>
+
 #include <functional>
+#include <type_traits>
 #include <map>
 #include <utility>
 #include <variant>
@@ -105,7 +108,26 @@ template <class A>
 PENNICK_API Q<std::vector<A>> foldConstructorFields(VariableMap vars, FFoldType<A> cases, ConstructorInfo con);
 
 /// A field under `bimap`: the value's expression to the transformed one.
-using BimapField = std::function<Q<Exp>(Exp)>;
+/// A shared handle: the functions of nested field types hold each other, and
+/// copying one shares it, releasing a deep chain frees it without recursion.
+class BimapField {
+ public:
+  BimapField() = default;
+  template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, BimapField> && std::is_invocable_r_v<Q<Exp>, const F&, Exp>)
+  BimapField(F f) {  // NOLINT: implicit, like the function it holds
+    auto node = platform::makeRef<FnNode>();
+    node->fn = std::move(f);
+    node_ = std::move(node);
+  }
+  Q<Exp> operator()(Exp x) const { return node_->fn(std::move(x)); }
+
+ private:
+  struct FnNode final : platform::Node {
+    std::function<Q<Exp>(Exp)> fn;
+  };
+  platform::Ref<const FnNode> node_;
+};
 /// A field under the folds and the traversal: whether it mentions a mapped
 /// variable, and the function expression applied to the field.
 using FoldField = Q<std::pair<bool, Exp>>;
