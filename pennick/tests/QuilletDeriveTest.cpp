@@ -223,6 +223,12 @@ TEST(QuilletDerive, BifunctorOfP) {
       {S::FunD{I::bimapValName(), {S::Clause{{}, S::NormalB{method}, {}}}}}};
   ASSERT_EQ(ds.size(), 1u);
   EXPECT_EQ(ds[0], expected);
+  // The fresh names of the lambda, then the roles, then the constructor's names.
+  std::vector<std::string> order;
+  for (const auto& r : h.requests())
+    if (r.operation == "qNewName" || r.operation == "qReifyRoles")
+      order.push_back(r.operation == "qNewName" ? platform::toUtf8(r.texts.at(0)) : "roles");
+  EXPECT_EQ(order, (std::vector<std::string>{"f", "g", "z", "value", "roles", "_arg1", "_arg2"}));
   // The printer's layout: braces around the declarations and alternatives.
   EXPECT_EQ(printed(ds), R"(instance Bifunctor P
     where {bimap = \f g value -> bimapConst (case value of
@@ -758,6 +764,10 @@ TEST(QuilletDerive, ASynonymInTheLastPositionsOfAFamilyInstanceIsMapped) {
   h.addDeclaration(F::dataInstD(F::app(F::con(U"G"), {F::con(U"Int"), F::var(U"a"), F::app(F::con(U"Id"), {F::var(U"b")})}),
                                 {F::normalC(U"GK", {F::var(U"a"), F::var(U"b")})}));
   h.setRoles(nm(U"G"), {S::Role::NominalR, S::Role::NominalR, S::Role::NominalR});
+  // The record keeps the instance types as written.
+  const auto info = S::runQ(h, Language::Haskell::Quillet::Datatype::reifyDatatype(nm(U"GK")));
+  ASSERT_EQ(info.datatypeInstTypes.size(), 3u);
+  EXPECT_FALSE(I::isTyVar(info.datatypeInstTypes.back()));
   EXPECT_EQ(printed(run(h, B::deriveBifunctor(nm(U"GK")))), R"(instance Bifunctor (G Int)
     where {bimap = \f g value -> bimapConst (case value of
                                              {GK _arg1 _arg2 -> GK (f _arg1) (g _arg2)}) f g value})");
