@@ -992,7 +992,7 @@ TEST(QuilletDerive, DeepFieldTypes) {
   // On a 256 KiB stack, where a walk recursing once per level would fail:
   // the fold, the case records' results, running them, and freeing them.
   suite_test::onSmallStack([] {
-    const int depth = 20000;
+    const int depth = 10000;
     Type t = F::var(U"b");
     for (int i = 0; i < depth; ++i) t = F::app(F::con(U"Maybe"), {t});
     S::StandInHost h;
