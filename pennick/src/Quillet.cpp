@@ -18,46 +18,28 @@ using S::Type;
 
 namespace {
 
-BiClass classOf(BiFun f) {
+/// What is fixed for each function: its class, its method and its constant function.
+struct FunInfo {
+  BiClass cls;
+  const Name& method;
+  const Name& constant;
+};
+FunInfo funInfo(BiFun f) {
   switch (f) {
     case BiFun::Bimap:
-      return BiClass::Bifunctor;
+      return {BiClass::Bifunctor, I::bimapValName(), I::bimapConstValName()};
     case BiFun::Bifoldr:
+      return {BiClass::Bifoldable, I::bifoldrValName(), I::bifoldrConstValName()};
     case BiFun::BifoldMap:
-      return BiClass::Bifoldable;
+      return {BiClass::Bifoldable, I::bifoldMapValName(), I::bifoldMapConstValName()};
     case BiFun::Bitraverse:
       break;
   }
-  return BiClass::Bitraversable;
+  return {BiClass::Bitraversable, I::bitraverseValName(), I::bitraverseConstValName()};
 }
-
-const Name& constFunctionOf(BiFun f) {
-  switch (f) {
-    case BiFun::Bimap:
-      return I::bimapConstValName();
-    case BiFun::Bifoldr:
-      return I::bifoldrConstValName();
-    case BiFun::BifoldMap:
-      return I::bifoldMapConstValName();
-    case BiFun::Bitraverse:
-      break;
-  }
-  return I::bitraverseConstValName();
-}
-
-const Name& methodOf(BiFun f) {
-  switch (f) {
-    case BiFun::Bimap:
-      return I::bimapValName();
-    case BiFun::Bifoldr:
-      return I::bifoldrValName();
-    case BiFun::BifoldMap:
-      return I::bifoldMapValName();
-    case BiFun::Bitraverse:
-      break;
-  }
-  return I::bitraverseValName();
-}
+BiClass classOf(BiFun f) { return funInfo(f).cls; }
+const Name& constFunctionOf(BiFun f) { return funInfo(f).constant; }
+const Name& methodOf(BiFun f) { return funInfo(f).method; }
 
 std::vector<BiFun> methodsOf(BiClass c) {
   switch (c) {

@@ -295,29 +295,30 @@ FFoldType<FoldField> bifoldrCases(const VariableMap& vars, const Name& con) {
                        tup, tyApp);
 }
 
-FFoldType<FoldField> bifoldMapCases(const VariableMap& vars, const Name& con) {
-  auto tyApp = [](std::vector<std::pair<Type, FoldField>> ps) {
-    std::vector<Q<Exp>> es{Q<Exp>([n = ps.size()](S::Quasi&) {
-      return Exp(S::VarE{foldMapFunctionName(static_cast<std::int64_t>(n))});
+namespace {
+/// The application case of `bifoldMap` and `bitraverse`: the picked method
+/// applied to the inner expressions (the name picked when the result runs).
+std::function<FoldField(std::vector<std::pair<Type, FoldField>>)> appliedMethod(const Name& (*pick)(std::int64_t)) {
+  return [pick](std::vector<std::pair<Type, FoldField>> ps) {
+    std::vector<Q<Exp>> es{Q<Exp>([pick, n = ps.size()](S::Quasi&) {
+      return Exp(S::VarE{pick(static_cast<std::int64_t>(n))});
     })};
     for (Q<Exp>& e : innerExpressions(ps)) es.push_back(std::move(e));
     return flagged(applyInOrder(std::move(es)));
   };
+}
+}  // namespace
+
+FFoldType<FoldField> bifoldMapCases(const VariableMap& vars, const Name& con) {
   return foldingRecord(vars, con, unflagged(freshLambda([](Exp) { return global(I::memptyValName()); })),
-                       lambdaTuple(rebuildIgnored), tyApp);
+                       lambdaTuple(rebuildIgnored), appliedMethod(foldMapFunctionName));
 }
 
 FFoldType<FoldField> bitraverseCases(const VariableMap& vars, const Name& con) {
-  auto tyApp = [](std::vector<std::pair<Type, FoldField>> ps) {
-    std::vector<Q<Exp>> es{Q<Exp>([n = ps.size()](S::Quasi&) {
-      return Exp(S::VarE{traverseFunctionName(static_cast<std::int64_t>(n))});
-    })};
-    for (Q<Exp>& e : innerExpressions(ps)) es.push_back(std::move(e));
-    return flagged(applyInOrder(std::move(es)));
-  };
   return foldingRecord(
       vars, con, unflagged(global(I::pureValName())),
-      lambdaTuple([](Exp r, std::vector<Exp> es) { return applicativeRebuild(std::move(r), std::move(es)); }), tyApp);
+      lambdaTuple([](Exp r, std::vector<Exp> es) { return applicativeRebuild(std::move(r), std::move(es)); }),
+      appliedMethod(traverseFunctionName));
 }
 
 // ---- one constructor ----
