@@ -754,6 +754,27 @@ TEST(QuilletDerive, InstanceHeadsOfRemainingParameters) {
                                                             _arg4 -> liftA2 (\b1 b2 b4 -> MkR b1 b2 _arg3 b4) (traverse f _arg1) (bitraverse f g _arg2) <*> g _arg4}) f g value})");
 }
 
+TEST(QuilletDerive, AFamilyInstanceKeepsItsSignaturesWithKindVariablesMadeStar) {
+  // data instance DF (f :: k -> *) (a :: j) b = DFK (f a) b
+  S::StandInHost h;
+  declareBasics(h);
+  h.addDeclaration(F::dataFamilyD(U"DF", {F::tv(U"x"), F::tv(U"y"), F::tv(U"z")}));
+  const Type f = S::SigT{F::var(U"f"), F::arrow(F::var(U"k"), S::StarT{})};
+  h.addDeclaration(F::dataInstD(F::app(F::con(U"DF"), {f, S::SigT{F::var(U"a"), F::var(U"j")}, F::var(U"b")}),
+                                {F::normalC(U"DFK", {F::app(F::var(U"f"), {F::var(U"a")}), F::var(U"b")})}));
+  h.setRoles(nm(U"DF"), {S::Role::NominalR, S::Role::NominalR, S::Role::NominalR});
+  const std::vector<S::Dec> ds = run(h, B::deriveBifunctor(nm(U"DFK")));
+  const auto* inst = ds.at(0).as<S::InstanceD>();
+  ASSERT_NE(inst, nullptr);
+  EXPECT_EQ(inst->context, std::vector<Type>{I::applyClass(I::functorTypeName(), nm(U"f"))});
+  EXPECT_EQ(inst->head, Type(S::AppT{S::ConT{I::bifunctorTypeName()},
+                                     S::AppT{F::con(U"DF"), S::SigT{F::var(U"f"), F::starKind(1)}}}));
+  EXPECT_EQ(printed(ds), R"(instance Functor f => Bifunctor (DF (f :: * -> *))
+    where {bimap = \f g value -> bimapConst (case value of
+                                             {DFK _arg1
+                                                  _arg2 -> DFK (fmap f _arg1) (g _arg2)}) f g value})");
+}
+
 TEST(QuilletDerive, ASynonymInTheLastPositionsOfAFamilyInstanceIsMapped) {
   // data instance G Int a (Id b) = GK a b: the head is checked on the expanded
   // types, and the variable map is keyed on them too.
