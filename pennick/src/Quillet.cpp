@@ -86,11 +86,11 @@ VariableMap variableMap(const std::vector<Type>& instTypes, const Name& f, const
   VariableMap m;
   const std::size_t n = instTypes.size();
   const std::size_t from = n >= 2 ? n - 2 : 0;
-  std::vector<std::pair<Name, Name>> pairs;
+  // The types paired with f, then g (a single type with f), as a map from that list: a later pair wins.
   const Name* params[2] = {&f, &g};
-  std::size_t p = n >= 2 ? 0 : 2 - n;
-  for (std::size_t i = from; i < n; ++i, ++p) pairs.emplace_back(I::varTToName(instTypes[i]), *params[p]);
-  for (auto& [k, v] : pairs) m.insert_or_assign(k, v);  // later pairs win, as a map from a list
+  std::vector<std::pair<Name, Name>> pairs;
+  for (std::size_t i = from, p = 0; i < n; ++i, ++p) pairs.emplace_back(I::varTToName(instTypes[i]), *params[p]);
+  for (auto& [k, v] : pairs) m.insert_or_assign(k, v);
   return m;
 }
 
