@@ -596,6 +596,27 @@ TEST(QuilletDerive, ConstructorsWithoutFieldsAndWithUnmappedFields) {
                                                                                _arg3 -> fmap (\b2 -> (,,) _arg1 b2 _arg3) (g _arg2)}) _arg1)}) f g value)");
 }
 
+TEST(QuilletDerive, AnUnboxedTupleFieldIsMatchedWithItsOwnConstructor) {
+  S::StandInHost h;
+  declareBasics(h);
+  h.addDeclaration(F::dataD(U"UT", {F::tv(U"a"), F::tv(U"b")},
+                            {F::normalC(U"MkUT", {F::app(S::UnboxedTupleT{2}, {F::var(U"b"), F::con(U"Int")})})}));
+  for (auto make : {B::makeBimap, B::makeBifoldMap}) {
+    const Exp e = run(h, make(nm(U"UT")));
+    // The field's own case is the first case below the constructor's alternative.
+    std::vector<const Exp*> todo{&onlyAlternative(e).body.as<S::NormalB>()->exp};
+    std::optional<Name> matched;
+    while (!todo.empty() && !matched) {
+      const Exp* cur = todo.back();
+      todo.pop_back();
+      if (const auto* c = cur->as<S::CaseE>()) matched = c->matches.at(0).pat.as<S::ConP>()->con;
+      if (const auto* a = cur->as<S::AppE>()) todo.insert(todo.end(), {&a->arg, &a->fun});
+      if (const auto* l = cur->as<S::LamE>()) todo.push_back(&l->body);
+    }
+    EXPECT_EQ(matched, S::unboxedTupleDataName(2));
+  }
+}
+
 // ---- refusals ----
 
 /// Declarations the refusals use: T3 of three parameters, the bad types.
