@@ -1,13 +1,16 @@
 // The wrapper types' text entries, metadata and type records.
 #include <Data/Bifunctor/Conventions.hpp>
 
+#include <platform/Package.hpp>
+
 #include <stdexcept>
 #include <utility>
 
 namespace Data::Bifunctor::Conventions {
 
 const std::string& packageKey() {
-  static const std::string key = "pennick-5.6.1";
+  // The one package key of the library: its type records, generic metadata and quoted names.
+  static const std::string key = platform::packageIdentifier("pennick", "0.1.0.0");
   return key;
 }
 

@@ -1,6 +1,7 @@
 // The deriver's global names, its package identifier and its helpers over
 // types and kinds.
 #include <Data/Bifunctor/Quillet/Internal.hpp>
+#include <Data/Bifunctor/Conventions.hpp>
 
 #include <Language/Haskell/Quillet/Datatype/Substitution.hpp>
 
@@ -16,8 +17,7 @@ namespace Data::Bifunctor::Quillet::Internal {
 namespace D = Language::Haskell::Quillet::Datatype;
 
 const std::string& packageId() {
-  static const std::string id = platform::packageIdentifier("pennick", "0.1.0.0");
-  return id;
+  return Data::Bifunctor::Conventions::packageKey();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <platform/Foldable.hpp>
+#include <platform/Package.hpp>
 #include <platform/Wrappers.hpp>
 
 #include <string>
@@ -77,11 +78,11 @@ TEST(Conventions, RecordFormReaders) {
 }
 
 TEST(Conventions, MetadataAndTypeRecords) {
-  EXPECT_EQ(C::packageKey(), "pennick-5.6.1");
+  EXPECT_EQ(C::packageKey(), platform::packageIdentifier("pennick", "0.1.0.0"));
   const auto& sum = C::wrapperInfo(C::Wrapper::Sum);
   EXPECT_FALSE(sum.newtype);
   EXPECT_EQ(sum.constructors[1], "R2");
-  EXPECT_EQ(C::typeRecord(C::Wrapper::Biap), (C::TypeRecord{"Biap", "Data.Bifunctor.Biap", "pennick-5.6.1"}));
+  EXPECT_EQ(C::typeRecord(C::Wrapper::Biap), (C::TypeRecord{"Biap", "Data.Bifunctor.Biap", C::packageKey()}));
   EXPECT_EQ(C::promotedRecord(C::Wrapper::Biap).name, "'Biap");
   EXPECT_EQ(C::promotedRecord(C::Wrapper::Sum, 1).name, "'R2");
   EXPECT_THROW(C::promotedRecord(C::Wrapper::Flip, 1), std::out_of_range);
