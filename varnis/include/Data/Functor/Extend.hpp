@@ -24,9 +24,11 @@
 // `NonEmpty` (all suffixes), `Proxy`, `Identity`, `Tagged`, the one-field
 // wrappers `Dual`, `Sum`, `Product`, `First`, `Last`, `Min`, `Max`; the
 // generic blocks `Par1`, `K1` (unchanged), `U1`, `V1` (unreachable), `Rec1`
-// and the choice (:+:); the monoid wrapper `Alt`, `IdentityT` and the
-// functor `Sum` over extendable functors. Every instance defines both
-// methods.
+// and the choice (:+:); the monoid wrapper `Alt`, `IdentityT`, the functor
+// `Sum` and morrek's comonad transformers `EnvT` (the environment at every
+// position), `StoreT` (the stored position kept) and `TracedT` over a
+// semigroup (the outer trace on the left of <>) over extendable functors.
+// Every instance defines both methods.
 //
 // Strictness: a list or sequence is finite, so its suffixes are all built
 // at once (the served language's infinite lists do not arise). The walks
@@ -37,6 +39,9 @@
 #pragma once
 
 #include <Control/Comonad/Instances.hpp>
+#include <Control/Comonad/Trans/Env.hpp>
+#include <Control/Comonad/Trans/Store.hpp>
+#include <Control/Comonad/Trans/Traced.hpp>
 #include <Varnis/Internal.hpp>
 
 #include <platform/Arrow.hpp>
@@ -52,6 +57,7 @@
 
 #include <concepts>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -373,6 +379,81 @@ struct Extend<platform::generic::SumF<X, Y>> : ExtendDefaults<platform::generic:
     using Out = platform::generic::Sum<L2, R2>;
     if (w.isL1()) return Out::L1(Extend<X>::extended(onLeft, *w.l1()));
     return Out::R1(Extend<Y>::extended(onRight, *w.r1()));
+  }
+};
+
+// ---- morrek's comonad transformers over an extendable functor ---------------------------------------
+
+template <class E, class G>
+  requires IsExtend<G>
+struct Extend<Control::Comonad::Trans::Env::EnvTF<E, G>> {
+  template <class B>
+  using T = Control::Comonad::Trans::Env::EnvT<E, G, B>;
+  /// Every position holds an EnvT with the same environment.
+  template <class A>
+  static T<T<A>> duplicated(const T<A>& w) {
+    return {w.environment, Extend<G>::extended(rewrap<A>(w.environment), w.underlying)};
+  }
+  template <class Fn, class A>
+  static auto extended(Fn&& f, const T<A>& w) {
+    using B = detail::Res<Fn, T<A>>;
+    return T<B>{w.environment, platform::Functor<G>::fmap(
+                                   std::forward<Fn>(f), Extend<G>::extended(rewrap<A>(w.environment), w.underlying))};
+  }
+  template <class A>
+  static auto rewrap(const E& e) {
+    return [e](const Ap<G, A>& inner) { return T<A>{e, inner}; };
+  }
+};
+
+template <class S, class G>
+  requires IsExtend<G>
+struct Extend<Control::Comonad::Trans::Store::StoreTF<S, G>> {
+  template <class B>
+  using T = Control::Comonad::Trans::Store::StoreT<S, G, B>;
+  /// Each position holds the function from a position s' to the store of the
+  /// sub-structure there at s'; the stored position stays.
+  template <class A>
+  static T<T<A>> duplicated(const T<A>& w) {
+    return extended([](const T<A>& x) { return x; }, w);
+  }
+  template <class Fn, class A>
+  static auto extended(Fn&& f, const T<A>& w) {
+    using B = detail::Res<Fn, T<A>>;
+    using Fs = Ap<G, std::function<A(S)>>;
+    auto g = std::make_shared<const std::decay_t<Fn>>(std::forward<Fn>(f));
+    auto at = [g](const Fs& sub) { return std::function<B(S)>([g, sub](S s2) { return (*g)(T<A>{sub, std::move(s2)}); }); };
+    return T<B>{Extend<G>::extended(at, w.functions), w.position};
+  }
+};
+
+template <class M, class G>
+  requires IsExtend<G> && platform::IsSemigroup<M>
+struct Extend<Control::Comonad::Trans::Traced::TracedTF<M, G>> {
+  template <class B>
+  using T = Control::Comonad::Trans::Traced::TracedT<M, G, B>;
+  template <class A>
+  static T<T<A>> duplicated(const T<A>& w) {
+    return extended([](const T<A>& x) { return x; }, w);
+  }
+  /// At a sub-structure and an accumulated m1: f of the sub-structure whose
+  /// functions p read p (m1 <> m2): the outer value on the left.
+  template <class Fn, class A>
+  static auto extended(Fn&& f, const T<A>& w) {
+    using B = detail::Res<Fn, T<A>>;
+    using Fs = Ap<G, std::function<A(M)>>;
+    auto g = std::make_shared<const std::decay_t<Fn>>(std::forward<Fn>(f));
+    auto at = [g](const Fs& sub) {
+      return std::function<B(M)>([g, sub](const M& m1) {
+        auto shifted = platform::Functor<G>::fmap(
+            [m1](const std::function<A(M)>& p) {
+              return std::function<A(M)>([m1, p](const M& m2) { return p(platform::Semigroup<M>::combine(m1, m2)); });
+            },
+            sub);
+        return (*g)(T<A>{std::move(shifted)});
+      });
+    };
+    return T<B>{Extend<G>::extended(at, w.runTracedT)};
   }
 };
 
