@@ -1,6 +1,8 @@
 // Varnis/Internal.hpp — what the instances of varnis share: the payload of
 // a one-field wrapper of a functor's value, and the one out-of-line
-// function, reached only through a value of the empty type `V1`.
+// function, reached only through a value of the empty type `V1`, and the
+// conversions between the continuation-passing WriterT and RWST and their
+// run functions (`mkWriterT`, `unWriterT`, `mkRWST`, `unRWST`).
 //
 // `Payload<W>` gives, for a wrapper tag W whose value is one F-value
 // (platform::AltF<F>, platform::IdentityTF<F>, platform::generic::Rec1F<F>),
@@ -16,6 +18,8 @@
 #include <platform/GenericClasses.hpp>
 #include <platform/combinators/Alt.hpp>
 #include <platform/trans/IdentityT.hpp>
+#include <platform/trans/RWSCPS.hpp>
+#include <platform/trans/WriterCPS.hpp>
 #include <varnis/export.hpp>
 
 namespace Varnis::Internal {
@@ -64,6 +68,13 @@ template <class W, class X>
 auto wrapPayload(X x) {
   return Payload<W>::template wrap<platform::ArgOf<X>>(std::move(x));
 }
+
+/// The continuation-passing WriterT and RWST and their run functions, both
+/// ways; none does any work (the platform's own conversions).
+using platform::mkRWST;
+using platform::mkWriterT;
+using platform::unRWST;
+using platform::unWriterT;
 
 /// Reached only with a value of `V1`, which has none: raises platform::Error.
 [[noreturn]] VARNIS_API void absurdV1();

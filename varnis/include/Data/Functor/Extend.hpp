@@ -129,7 +129,7 @@ auto gextended(Fn&& f, const X& w) {
   using Rep = typename G::Rep1F;
   static_assert(IsExtend<Rep>, "gextended: the representation has no Extend instance");
   using A = ArgOf<X>;
-  return G::to1(Extend<Rep>::extended([&f](const auto& r) { return f(G::template to1<A>(r)); }, G::from1(w)));
+  return G::to1(Extend<Rep>::extended([f = std::decay_t<Fn>(f)](const auto& r) { return f(G::template to1<A>(r)); }, G::from1(w)));
 }
 
 // ---- lists and sequences: the non-empty suffixes, longest first ------------------------------------
@@ -338,7 +338,7 @@ struct PayloadExtend {
   static auto extended(Fn&& f, const Ap<W, A>& w) {
     using B = Res<Fn, Ap<W, A>>;
     return P::template wrap<B>(
-        Extend<G>::extended([&f](const Ap<G, A>& x) { return f(P::template wrap<A>(x)); }, P::unwrap(w)));
+        Extend<G>::extended([f = std::decay_t<Fn>(f)](const Ap<G, A>& x) { return f(P::template wrap<A>(x)); }, P::unwrap(w)));
   }
 };
 }  // namespace detail
@@ -362,8 +362,8 @@ struct Extend<platform::functor::SumF<F, G>> : ExtendDefaults<platform::functor:
   static auto extended(Fn&& f, const platform::functor::Sum<F, G, A>& w) {
     using S = platform::functor::Sum<F, G, A>;
     using R = platform::functor::Sum<F, G, detail::Res<Fn, S>>;
-    if (w.isLeft()) return R::InL(Extend<F>::extended([&f](const Ap<F, A>& l) { return f(S::InL(l)); }, w.left()));
-    return R::InR(Extend<G>::extended([&f](const Ap<G, A>& r) { return f(S::InR(r)); }, w.right()));
+    if (w.isLeft()) return R::InL(Extend<F>::extended([f](const Ap<F, A>& l) { return f(S::InL(l)); }, w.left()));
+    return R::InR(Extend<G>::extended([f](const Ap<G, A>& r) { return f(S::InR(r)); }, w.right()));
   }
 };
 template <class X, class Y>
@@ -372,8 +372,8 @@ struct Extend<platform::generic::SumF<X, Y>> : ExtendDefaults<platform::generic:
   template <class Fn, class L, class R>
   static auto extended(Fn&& f, const platform::generic::Sum<L, R>& w) {
     using S = platform::generic::Sum<L, R>;
-    auto onLeft = [&f](const L& l) { return f(S::L1(l)); };
-    auto onRight = [&f](const R& r) { return f(S::R1(r)); };
+    auto onLeft = [f](const L& l) { return f(S::L1(l)); };
+    auto onRight = [f](const R& r) { return f(S::R1(r)); };
     using L2 = decltype(Extend<X>::extended(onLeft, std::declval<const L&>()));
     using R2 = decltype(Extend<Y>::extended(onRight, std::declval<const R&>()));
     using Out = platform::generic::Sum<L2, R2>;
