@@ -91,6 +91,36 @@ struct DeferredApply<platform::ListF> {
     return ff.empty() ? R() : platform::Applicative<platform::ListF>::apply(ff, lx.force());
   }
 };
+/// MaybeT, ExceptT and ErrorT: the deferred operand is forced only after a success of ff.
+template <class M>
+  requires platform::IsMonad<M>
+struct DeferredApply<platform::MaybeTF<M>> {
+  template <class FF, class A>
+  static auto apply(const platform::MaybeT<M, FF>& ff, const platform::Lazy<platform::MaybeT<M, A>>& lx) {
+    using B = std::decay_t<std::invoke_result_t<const FF&, const A&>>;
+    return platform::MaybeT<M, B>{platform::Monad<M>::bind(ff.runMaybeT, [lx](const std::optional<FF>& f) {
+      if (!f) return platform::Applicative<M>::pure(std::optional<B>());
+      return platform::Functor<M>::fmap([g = *f](const std::optional<A>& x) { return x ? std::optional<B>(g(*x)) : std::optional<B>(); },
+                                        lx.force().runMaybeT);
+    })};
+  }
+};
+template <class Kind, class E, class M>
+  requires platform::IsMonad<M>
+struct DeferredApply<platform::detail::EitherTF<Kind, E, M>> {
+  template <class FF, class A>
+  static auto apply(const platform::detail::EitherT<Kind, E, M, FF>& ff,
+                    const platform::Lazy<platform::detail::EitherT<Kind, E, M, A>>& lx) {
+    using B = std::decay_t<std::invoke_result_t<const FF&, const A&>>;
+    using R = platform::Either<E, B>;
+    return platform::detail::EitherT<Kind, E, M, B>{platform::Monad<M>::bind(ff.run, [lx](const platform::Either<E, FF>& f) {
+      if (f.isLeft()) return platform::Applicative<M>::pure(R(platform::Left(f.left())));
+      return platform::Functor<M>::fmap(
+          [g = f.right()](const platform::Either<E, A>& x) { return x.isLeft() ? R(platform::Left(x.left())) : R(platform::Right(g(x.right()))); },
+          lx.force().run);
+    })};
+  }
+};
 template <class P, class FF, class X>
 auto applyDeferred(const FF& ff, const platform::Lazy<X>& lx) {
   return DeferredApply<P>::apply(ff, lx);

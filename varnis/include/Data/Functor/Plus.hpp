@@ -34,8 +34,7 @@ namespace Data::Functor::Plus {
 using platform::Ap;
 using platform::ArgOf;
 using platform::TyCon;
-using Alt::Alt;
-using Alt::IsAlt;
+using ::Data::Functor::Alt::IsAlt;
 
 template <class F, class = void>
 struct Plus;
@@ -58,7 +57,7 @@ auto psum(const T& xs) {
   using F = TyCon<X>;
   const std::vector<X> items = platform::Foldable<TyCon<T>>::toList(xs);
   X acc = Plus<F>::template zero<ArgOf<X>>();
-  for (std::size_t i = items.size(); i-- > 0;) acc = Alt<F>::alt(items[i], acc);
+  for (std::size_t i = items.size(); i-- > 0;) acc = ::Data::Functor::Alt::Alt<F>::alt(items[i], acc);
   return acc;
 }
 /// to1 of the representation's zero, through F's Generic1.
