@@ -11,6 +11,45 @@
 #include <suite_test/SmallStack.hpp>
 
 namespace classes_test {
+// A deferred computation whose instance gives only `pure` and `apply`: the class's own
+// `liftA2` builds its result from them, and that result runs after the call returned.
+template <class A>
+struct Later {
+  std::function<A()> run;
+};
+struct LaterF {
+  template <class A>
+  using ap = Later<A>;
+};
+}  // namespace classes_test
+
+template <class A>
+struct platform::TyConOf<classes_test::Later<A>> {
+  using type = classes_test::LaterF;
+  using arg = A;
+};
+template <>
+struct platform::Functor<classes_test::LaterF> : platform::FunctorDefaults<classes_test::LaterF> {
+  template <class Fn, class A>
+  static auto fmap(Fn&& f, const classes_test::Later<A>& x) {
+    using B = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
+    return classes_test::Later<B>{[f = std::decay_t<Fn>(f), x] { return f(x.run()); }};
+  }
+};
+template <>
+struct platform::Applicative<classes_test::LaterF> : platform::ApplicativeDefaults<classes_test::LaterF> {
+  template <class A>
+  static classes_test::Later<A> pure(A a) {
+    return {[a] { return a; }};
+  }
+  template <class FF, class A>
+  static auto apply(const classes_test::Later<FF>& ff, const classes_test::Later<A>& x) {
+    using B = std::decay_t<std::invoke_result_t<const FF&, const A&>>;
+    return classes_test::Later<B>{[ff, x] { return ff.run()(x.run()); }};
+  }
+};
+
+namespace classes_test {
 
 namespace {
 
@@ -93,6 +132,17 @@ TEST(Classes, ApplicativeShapes) {
   EXPECT_EQ(then(std::vector<int>{1, 2}, std::vector<char>{'a', 'b'}), (std::vector<char>{'a', 'b', 'a', 'b'}));
   EXPECT_EQ(keepLeft(std::optional<int>(1), std::optional<char>()), std::nullopt);
   EXPECT_EQ(join(std::vector<std::vector<int>>{{1}, {}, {2, 3}}), (std::vector<int>{1, 2, 3}));
+}
+
+TEST(Classes, DefaultLiftA2KeepsItsFunctionForResultsThatRunLater) {
+  // The combining function is a temporary holding a string; the combined computation runs
+  // after the temporary is gone.
+  Later<std::string> both = [] {
+    const std::string sep = std::string(40, '-');
+    return platform::liftA2([sep](const std::string& a, const std::string& b) { return a + sep + b; },
+                            platform::pure<LaterF>(std::string("left")), platform::pure<LaterF>(std::string("right")));
+  }();
+  EXPECT_EQ(both.run(), "left" + std::string(40, '-') + "right");
 }
 
 TEST(Classes, AlternativeAndFail) {

@@ -59,6 +59,7 @@
 #include <platform/Values.hpp>
 
 #include <concepts>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -260,9 +261,12 @@ struct ApplicativeDefaults {
   }
   template <class Fn, class X, class Y>
   static auto liftA2(Fn&& f, const X& x, const Y& y) {
+    // The partial applications may run after this call returns (an action, a function), so
+    // they share one copy of f rather than refer to the argument.
+    auto fn = std::make_shared<const std::decay_t<Fn>>(std::forward<Fn>(f));
     auto curried = Functor<F>::fmap(
-        [&f](const ArgOf<X>& a) {
-          return [&f, a](const ArgOf<Y>& b) { return f(a, b); };
+        [fn](const ArgOf<X>& a) {
+          return [fn, a](const ArgOf<Y>& b) { return (*fn)(a, b); };
         },
         x);
     return Applicative<F>::apply(curried, y);
