@@ -1,4 +1,4 @@
-#include <Data/Functor/Contravariant/Conclude.hpp>
+#include "ConsumerLog.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,57 +14,10 @@
 namespace DiviseTest {
 
 using namespace Data::Functor::Contravariant::Divise;
+using namespace varnis_test;
 using platform::Either;
 using platform::Left;
-using platform::Op;
 using platform::Right;
-using Str = std::string;
-using P = std::pair<int, char>;
-template <class A>
-using Log = Op<Str, A>;
-using LogF = platform::OpF<Str>;
-
-/// What a consumer below received, as text.
-inline Str text(int a) { return std::to_string(a); }
-inline Str text(char c) { return Str("'") + c + "'"; }
-inline Str text(const Str& s) { return '"' + s + '"'; }
-template <class A>
-Str text(const std::optional<A>& o) {
-  return o ? "Just " + text(*o) : "Nothing";
-}
-template <class A, class B>
-Str text(const Either<A, B>& e) {
-  return e.isLeft() ? "Left " + text(e.left()) : "Right " + text(e.right());
-}
-template <class A>
-Str text(const std::vector<A>& xs) {
-  Str out = "[";
-  for (const A& x : xs) out += (out.size() > 1 ? "," : "") + text(x);
-  return out + "]";
-}
-template <class... T>
-Str text(const std::tuple<T...>& t) {
-  Str out;
-  std::apply([&out](const auto&... x) { ((out += (out.empty() ? "(" : ",") + text(x)), ...); }, t);
-  return out + ")";
-}
-template <class A, class B>
-Str text(const std::pair<A, B>& p) {
-  return text(std::tuple<A, B>(p.first, p.second));
-}
-/// A consumer that writes what it receives.
-template <class A>
-Log<A> logOf(const Str& tag) {
-  return platform::op<Str, A>([tag](const A& a) { return tag + text(a) + ";"; });
-}
-/// A split that counts its calls.
-struct Counting {
-  std::shared_ptr<int> calls = std::make_shared<int>(0);
-  P operator()(int a) const {
-    ++*calls;
-    return P(a * 10, char('a' + a));
-  }
-};
 
 TEST(Divise, DivisedFeedsFirstComponentsToTheFirstConsumer) {
   auto both = divised(logOf<int>("x"), logOf<char>("y"));
@@ -98,21 +51,6 @@ TEST(Divise, FanoutsApplyTheSplitOnceAndShareTheSecondComponent) {
 }
 
 // ---- every split applies k once per input (per element for lists) ------------------------------
-
-struct CountRow {
-  const char* name;
-  int expected;
-  std::function<int()> run;  // builds with a fresh counting k, runs once, gives k's calls
-};
-
-template <class Build>
-CountRow row(const char* name, int expected, Build build) {
-  return {name, expected, [build] {
-            Counting k;
-            build(k);
-            return *k.calls;
-          }};
-}
 
 TEST(Divise, EverySplitAppliesKOncePerInput) {
   using St = platform::StateT<int, LogF, int>;

@@ -1,0 +1,211 @@
+#include "ConsumerLog.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace DecideTest {
+
+using namespace Data::Functor::Contravariant::Decide;
+using namespace varnis_test;
+using Data::Functor::Contravariant::Divise::WrapDivisible;
+using platform::Either;
+using platform::Left;
+using platform::Right;
+using E = Either<int, char>;
+
+template <class A>
+Log<A> refuses() {
+  return platform::op<Str, A>([](const A&) -> Str { throw std::runtime_error("the other side ran"); });
+}
+
+TEST(Decide, DecidedHandsLeftsToTheFirstAndRightsToTheSecond) {
+  auto both = decided(logOf<int>("x"), logOf<char>("y"));
+  EXPECT_EQ(both(E(Left(3))), "x3;");
+  EXPECT_EQ(both(E(Right('q'))), "y'q';");
+  // The side k does not pick is never run; a failing k fails the consumer.
+  EXPECT_EQ(decide<int>(Choosing{}, logOf<int>("odd"), refuses<char>())(3), "odd30;");
+  EXPECT_EQ(decide<int>(Choosing{}, refuses<int>(), logOf<char>("even"))(2), "even'c';");
+  auto bad = decide<int>([](int) -> E { throw std::runtime_error("k"); }, logOf<int>("x"), logOf<char>("y"));
+  EXPECT_THROW(bad(1), std::runtime_error);
+}
+
+TEST(Decide, ProxyNeverAppliesK) {
+  auto k = [](int) -> E { throw std::runtime_error("never applied"); };
+  EXPECT_EQ(decide<int>(k, platform::Proxy<int>{}, platform::Proxy<char>{}), platform::Proxy<int>{});
+}
+
+TEST(Decide, EveryChoiceAppliesKOncePerInput) {
+  using Sp = std::pair<int, int>;
+  using Wp = std::pair<int, Str>;
+  using T = std::tuple<int, int, Str>;
+  const std::vector<CountRow> rows = {
+      row<Choosing>("Op", 1, [](Choosing k) { decide<int>(k, logOf<int>("x"), logOf<char>("y"))(1); }),
+      row<Choosing>("Predicate", 1,
+                    [](Choosing k) {
+                      decide<int>(k, platform::predicate([](int) { return true; }),
+                                  platform::predicate([](char) { return true; }))(2);
+                    }),
+      row<Choosing>("Comparison (two inputs)", 2,
+                    [](Choosing k) {
+                      decide<int>(k, platform::defaultComparison<int>(), platform::defaultComparison<char>())(1, 2);
+                    }),
+      row<Choosing>("Equivalence (two inputs)", 2,
+                    [](Choosing k) {
+                      decide<int>(k, platform::defaultEquivalence<int>(), platform::defaultEquivalence<char>())(3, 3);
+                    }),
+      row<Choosing>("Reverse", 1,
+                    [](Choosing k) {
+                      decide<int>(k, platform::Reverse<LogF, int>{logOf<int>("x")},
+                                  platform::Reverse<LogF, char>{logOf<char>("y")})
+                          .getReverse(1);
+                    }),
+      row<Choosing>("Alt", 1,
+                    [](Choosing k) {
+                      decide<int>(k, platform::Alt<LogF, int>{logOf<int>("x")}, platform::Alt<LogF, char>{logOf<char>("y")})
+                          .getAlt(1);
+                    }),
+      row<Choosing>("Product", 1,
+                    [](Choosing k) {
+                      decide<int>(k, platform::functor::Pair(logOf<int>("x"), logOf<int>("x")),
+                                  platform::functor::Pair(logOf<char>("y"), logOf<char>("y")))
+                          .second(2);
+                    }),
+      row<Choosing>("ReaderT", 1,
+                    [](Choosing k) {
+                      auto r = decide<int>(k, platform::ReaderT<Str, LogF, int>([](const Str& e) { return logOf<int>(e); }),
+                                           platform::ReaderT<Str, LogF, char>([](const Str& e) { return logOf<char>(e); }));
+                      r.run("env")(1);
+                    }),
+      row<Choosing>("StateT lazy", 1,
+                    [](Choosing k) {
+                      decide<int>(k, platform::StateT<int, LogF, int>([](int) { return logOf<Sp>("x"); }),
+                                  platform::StateT<int, LogF, char>([](int) { return logOf<std::pair<char, int>>("y"); }))
+                          .run(0)(Sp(1, 5));
+                    }),
+      row<Choosing>("StateT strict", 1,
+                    [](Choosing k) {
+                      decide<int>(k,
+                                  platform::StateT<int, LogF, int, platform::StrictVariant>([](int) { return logOf<Sp>("x"); }),
+                                  platform::StateT<int, LogF, char, platform::StrictVariant>(
+                                      [](int) { return logOf<std::pair<char, int>>("y"); }))
+                          .run(0)(Sp(2, 5));
+                    }),
+      row<Choosing>("WriterT lazy", 1,
+                    [](Choosing k) {
+                      decide<int>(k, platform::WriterT<Str, LogF, int>{logOf<Wp>("x")},
+                                  platform::WriterT<Str, LogF, char>{logOf<std::pair<char, Str>>("y")})
+                          .runWriterT(Wp(1, "w"));
+                    }),
+      row<Choosing>("WriterT strict", 1,
+                    [](Choosing k) {
+                      decide<int>(k, platform::WriterT<Str, LogF, int, platform::StrictVariant>{logOf<Wp>("x")},
+                                  platform::WriterT<Str, LogF, char, platform::StrictVariant>{logOf<std::pair<char, Str>>("y")})
+                          .runWriterT(Wp(2, "w"));
+                    }),
+      row<Choosing>("RWST lazy", 1,
+                    [](Choosing k) {
+                      decide<int>(k, platform::RWST<int, Str, int, LogF, int>([](const int&, int) { return logOf<T>("x"); }),
+                                  platform::RWST<int, Str, int, LogF, char>(
+                                      [](const int&, int) { return logOf<std::tuple<char, int, Str>>("y"); }))
+                          .run(0, 0)(T(1, 2, "w"));
+                    }),
+      row<Choosing>("RWST strict", 1,
+                    [](Choosing k) {
+                      decide<int>(k,
+                                  platform::RWST<int, Str, int, LogF, int, platform::StrictVariant>(
+                                      [](const int&, int) { return logOf<T>("x"); }),
+                                  platform::RWST<int, Str, int, LogF, char, platform::StrictVariant>(
+                                      [](const int&, int) { return logOf<std::tuple<char, int, Str>>("y"); }))
+                          .run(0, 0)(T(2, 2, "w"));
+                    }),
+      row<Choosing>("MaybeT", 1,
+                    [](Choosing k) {
+                      decide<int>(k, platform::MaybeT<LogF, int>{logOf<std::optional<int>>("x")},
+                                  platform::MaybeT<LogF, char>{logOf<std::optional<char>>("y")})
+                          .runMaybeT(std::optional<int>(1));
+                    }),
+      row<Choosing>("ListT (three elements)", 3,
+                    [](Choosing k) {
+                      decide<int>(k, platform::ListT<LogF, int>{logOf<std::vector<int>>("x")},
+                                  platform::ListT<LogF, char>{logOf<std::vector<char>>("y")})
+                          .runListT({1, 2, 3});
+                    }),
+      row<Choosing>("WrappedDivisible", 1,
+                    [](Choosing k) {
+                      decide<int>(k, WrapDivisible(platform::predicate([](int) { return true; })),
+                                  WrapDivisible(platform::predicate([](char) { return true; })))
+                          .unwrapDivisible(1);
+                    }),
+  };
+  for (const auto& r : rows) EXPECT_EQ(r.run(), r.expected) << r.name;
+}
+
+TEST(Decide, MaybeTAndListTFeedBothInnerConsumers) {
+  Choosing k;
+  using O = std::optional<int>;
+  auto maybe = decide<int>(k, platform::MaybeT<LogF, int>{logOf<O>("x")},
+                           platform::MaybeT<LogF, char>{logOf<std::optional<char>>("y")});
+  EXPECT_EQ(maybe.runMaybeT(O()), "xNothing;yNothing;");
+  EXPECT_EQ(*k.calls, 0);
+  EXPECT_EQ(maybe.runMaybeT(O(1)), "xJust 10;yNothing;");
+  EXPECT_EQ(maybe.runMaybeT(O(2)), "xNothing;yJust 'c';");
+
+  // Left b1, Right c1, Left b2: the lefts in order to the first consumer, the right to the second.
+  auto list = decide<int>(k, platform::ListT<LogF, int>{logOf<std::vector<int>>("x")},
+                          platform::ListT<LogF, char>{logOf<std::vector<char>>("y")});
+  EXPECT_EQ(list.runListT({1, 2, 3}), "x[10,30];y['c'];");
+  EXPECT_EQ(list.runListT({}), "x[];y[];");
+}
+
+TEST(Decide, TransformersKeepTheOtherComponentsOnTheChosenSide) {
+  Choosing k;
+  using Sp = std::pair<int, int>;
+  auto st = decide<int>(k, platform::StateT<int, LogF, int>([](int s) { return logOf<Sp>("x@" + text(s)); }),
+                        platform::StateT<int, LogF, char>([](int s) { return logOf<std::pair<char, int>>("y@" + text(s)); }));
+  EXPECT_EQ(st.run(7)(Sp(1, 9)), "x@7(10,9);");
+  EXPECT_EQ(st.run(7)(Sp(2, 9)), "y@7('c',9);");
+  using T = std::tuple<int, int, Str>;
+  auto rw = decide<int>(k, platform::RWST<Str, Str, int, LogF, int>([](const Str& e, int) { return logOf<T>(e); }),
+                        platform::RWST<Str, Str, int, LogF, char>(
+                            [](const Str& e, int) { return logOf<std::tuple<char, int, Str>>(e + e); }));
+  EXPECT_EQ(rw.run("e", 0)(T(4, 1, "w")), "ee('e',1,\"w\");");
+  auto rd = decide<int>(k, platform::ReaderT<Str, LogF, int>([](const Str& e) { return logOf<int>(e); }),
+                        platform::ReaderT<Str, LogF, char>([](const Str& e) { return logOf<char>(e + "!"); }));
+  EXPECT_EQ(rd.run("r")(3), "r30;");
+  EXPECT_EQ(rd.run("r")(4), "r!'e';");
+}
+
+TEST(Decide, GenericRepresentationsAndPlatformChoices) {
+  using R = platform::generic::ProdF<platform::generic::Rec1F<LogF>, platform::generic::Rec1F<LogF>>;
+  platform::generic::Prod<platform::generic::Rec1<LogF, int>, platform::generic::Rec1<LogF, int>> x{{logOf<int>("l")},
+                                                                                                    {logOf<int>("r")}};
+  platform::generic::Prod<platform::generic::Rec1<LogF, char>, platform::generic::Rec1<LogF, char>> y{{logOf<char>("L")},
+                                                                                                      {logOf<char>("R")}};
+  auto g = Decide<R>::decide<int>(Choosing{}, x, y);
+  EXPECT_EQ(g.left.unRec1(1), "l10;");
+  EXPECT_EQ(g.right.unRec1(2), "R'c';");
+  // Comparison orders every Left before every Right.
+  auto c = decided(platform::defaultComparison<int>(), platform::defaultComparison<char>());
+  EXPECT_EQ(c(E(Left(9)), E(Right('a'))), platform::Ordering::LT);
+  EXPECT_EQ(c(E(Right('b')), E(Right('a'))), platform::Ordering::GT);
+}
+
+// Const, Constant, ExceptT and ErrorT split but do not choose; V1 chooses (with no value to choose).
+static_assert(Data::Functor::Contravariant::Divise::IsDivise<platform::ConstF<Str>>);
+static_assert(!IsDecide<platform::ConstF<Str>>);
+static_assert(!IsDecide<platform::ConstantF<Str>>);
+static_assert(!IsDecide<platform::ExceptTF<Str, LogF>>);
+static_assert(!IsDecide<platform::ErrorTF<Str, LogF>>);
+static_assert(IsDecide<platform::generic::V1F> && Data::Functor::Contravariant::Divise::IsDivise<platform::generic::V1F>);
+// Decide needs no Divise: Op over a result without a semigroup chooses but does not split.
+struct NoSemigroup {};
+static_assert(IsDecide<platform::OpF<NoSemigroup>>);
+static_assert(!Data::Functor::Contravariant::Divise::IsDivise<platform::OpF<NoSemigroup>>);
+
+}  // namespace DecideTest
