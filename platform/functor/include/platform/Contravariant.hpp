@@ -599,4 +599,20 @@ struct Decidable<ProxyF> {
   }
 };
 
+// ---- Op as a two-argument constructor (an arrow type) -------------------------------------
+
+template <class T>
+struct TyCon2Of;
+/// `Op a b` as an arrow from a to b: a function from b to a.
+struct OpA {
+  template <class A, class B>
+  using ap2 = Op<A, B>;
+};
+template <class R, class A>
+struct TyCon2Of<Op<R, A>> {
+  using type = OpA;
+  using first = R;
+  using second = A;
+};
+
 }  // namespace platform

@@ -1,0 +1,39 @@
+// Data/Semigroupoid/Ob.hpp — the identity arrow at one object, for a
+// semigroupoid that has it there.
+//
+//   auto same = Data::Semigroupoid::Ob::semiid<platform::FunctionA, int>();
+//   same(7);                                              // 7
+//
+// `Ob<K, A>` is a trait over a two-argument tag K and an object type A with
+// one member `semiid()`, the arrow K<A, A>; its superclass is
+// `Semigroupoid<K>` (`IsOb<K, A>` checks both); no default. Instances:
+// functions (every A: the identity function); Kleisli arrows over a Bind and
+// Monad and co-Kleisli arrows over an Extend and Comonad are in
+// Data/Semigroupoid/Arrows.hpp.
+// Thread-safety: arrows are immutable values.
+#pragma once
+
+#include <Data/Semigroupoid.hpp>
+
+namespace Data::Semigroupoid::Ob {
+
+template <class K, class A, class = void>
+struct Ob;
+
+template <class K, class A>
+concept IsOb = IsSemigroupoid<K> && requires {
+  { Ob<K, A>::semiid() } -> std::same_as<platform::Ap2<K, A, A>>;
+};
+
+template <class K, class A>
+  requires IsOb<K, A>
+platform::Ap2<K, A, A> semiid() {
+  return Ob<K, A>::semiid();
+}
+
+template <class A>
+struct Ob<platform::FunctionA, A> {
+  static std::function<A(A)> semiid() { return platform::Category<platform::FunctionA>::template id<A>(); }
+};
+
+}  // namespace Data::Semigroupoid::Ob
