@@ -1,0 +1,2 @@
+#include <Data/Functor/Bind.hpp>
+#include <gtest/gtest.h>
