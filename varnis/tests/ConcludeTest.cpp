@@ -38,6 +38,8 @@ static_assert(concludesVoid<LogF> && concludesVoid<platform::PredicateF> && conc
               concludesVoid<platform::BackwardsF<LogF>> && concludesVoid<platform::ReverseF<LogF>> &&
               concludesVoid<platform::IdentityTF<LogF>> && concludesVoid<platform::generic::Rec1F<LogF>> &&
               concludesVoid<platform::functor::ProductF<LogF, platform::PredicateF>> &&
+              concludesVoid<platform::ComposeF<platform::MaybeF, LogF>> &&
+              concludesVoid<platform::generic::Comp1F<platform::ListF, LogF>> &&
               concludesVoid<platform::ReaderTF<int, LogF>> && concludesVoid<platform::MaybeTF<LogF>> &&
               concludesVoid<platform::ListTF<LogF>> && concludesVoid<platform::StateTF<int, LogF>> &&
               concludesVoid<platform::StateTF<int, LogF, platform::StrictVariant>> &&
@@ -60,6 +62,9 @@ TEST(Conclude, OpFailsExactlyAsItsFunction) {
   auto both = conclude<platform::functor::ProductF<LogF, LogF>, int>(Refuse{});
   EXPECT_EQ(failureOf([&] { both.first(5); }), "refused 5");
   EXPECT_EQ(failureOf([&] { both.second(6); }), "refused 6");
+  auto composed = conclude<platform::ComposeF<platform::MaybeF, LogF>, int>(Refuse{});
+  ASSERT_TRUE(composed.getCompose.has_value());  // the outer pure
+  EXPECT_EQ(failureOf([&] { (*composed.getCompose)(7); }), "refused 7");
   auto reader = conclude<platform::ReaderTF<Str, LogF>, int>(Refuse{});
   for (const char* env : {"a", "b"}) EXPECT_EQ(failureOf([&] { reader.run(env)(7); }), "refused 7") << env;
   auto lazyState = conclude<platform::StateTF<int, LogF>, int>(Refuse{});

@@ -76,6 +76,12 @@ TEST(Decide, EveryChoiceAppliesKOncePerInput) {
                                   platform::functor::Pair(logOf<char>("y"), logOf<char>("y")))
                           .second(2);
                     }),
+      row<Choosing>("Compose", 1,
+                    [](Choosing k) {
+                      using Cx = platform::Compose<platform::MaybeF, LogF, int>;
+                      using Cy = platform::Compose<platform::MaybeF, LogF, char>;
+                      (*decide<int>(k, Cx{logOf<int>("x")}, Cy{logOf<char>("y")}).getCompose)(2);
+                    }),
       row<Choosing>("ReaderT", 1,
                     [](Choosing k) {
                       auto r = decide<int>(k, platform::ReaderT<Str, LogF, int>([](const Str& e) { return logOf<int>(e); }),
@@ -190,6 +196,10 @@ TEST(Decide, GenericRepresentationsAndPlatformChoices) {
   auto g = Decide<R>::decide<int>(Choosing{}, x, y);
   EXPECT_EQ(g.left.unRec1(1), "l10;");
   EXPECT_EQ(g.right.unRec1(2), "R'c';");
+  using C = platform::generic::Comp1F<platform::MaybeF, LogF>;
+  platform::generic::Comp1<platform::MaybeF, LogF, int> cx{logOf<int>("x")};
+  platform::generic::Comp1<platform::MaybeF, LogF, char> cy{logOf<char>("y")};
+  EXPECT_EQ((*Decide<C>::decide<int>(Choosing{}, cx, cy).unComp1)(5), "x50;");
   // Comparison orders every Left before every Right.
   auto c = decided(platform::defaultComparison<int>(), platform::defaultComparison<char>());
   EXPECT_EQ(c(E(Left(9)), E(Right('a'))), platform::Ordering::LT);

@@ -93,6 +93,12 @@ TEST(Divise, EverySplitAppliesKOncePerInput) {
                                  platform::functor::Pair(logOf<char>("y"), logOf<char>("y")));
             p.first(1);  // one run of the first part
           }),
+      row("Compose", 1,
+          [](Counting k) {
+            using Cx = platform::Compose<platform::MaybeF, LogF, int>;
+            using Cy = platform::Compose<platform::MaybeF, LogF, char>;
+            (*divise<int>(k, Cx{logOf<int>("x")}, Cy{logOf<char>("y")}).getCompose)(1);
+          }),
       row("ReaderT", 1,
           [](Counting k) {
             using R = platform::ReaderT<Str, LogF, int>;
@@ -247,6 +253,21 @@ TEST(Divise, ProductsDividePartByPart) {
   auto g = Divise<R>::divise<P>([](const P& p) { return p; }, x, y);
   EXPECT_EQ(g.left.unRec1(P(3, 'w')), "l3;L'w';");
   EXPECT_EQ(g.right.unRec1(P(4, 'v')), "r4;R'v';");
+}
+
+TEST(Divise, ComposedConsumersCombineTheOuterLayersByApply) {
+  using Cx = platform::Compose<platform::MaybeF, LogF, int>;
+  using Cy = platform::Compose<platform::MaybeF, LogF, char>;
+  auto both = divised(Cx{logOf<int>("x")}, Cy{logOf<char>("y")});
+  ASSERT_TRUE(both.getCompose.has_value());
+  EXPECT_EQ((*both.getCompose)(P(1, 'q')), "x1;y'q';");
+  EXPECT_FALSE(divised(Cx{std::nullopt}, Cy{logOf<char>("y")}).getCompose.has_value());
+  using G = platform::generic::Comp1F<platform::ListF, LogF>;
+  platform::generic::Comp1<platform::ListF, LogF, int> xs{{logOf<int>("a"), logOf<int>("b")}};
+  platform::generic::Comp1<platform::ListF, LogF, char> ys{{logOf<char>("c")}};
+  auto g = Divise<G>::divise<P>([](const P& p) { return p; }, xs, ys);
+  ASSERT_EQ(g.unComp1.size(), 2u);  // the list's liftF2: every pair of layers
+  EXPECT_EQ(g.unComp1[1](P(2, 'z')), "b2;c'z';");
 }
 
 TEST(Divise, PlatformInstancesAndTheWrappedDivisible) {

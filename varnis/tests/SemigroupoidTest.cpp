@@ -1,3 +1,4 @@
+#include <Data/Functor/Bind/Class/Containers.hpp>
 #include <Data/Isomorphism.hpp>
 #include <Data/Semigroupoid/Categorical.hpp>
 #include <Data/Semigroupoid/Dual.hpp>
@@ -106,9 +107,30 @@ TEST(Semigroupoid, IsoComposesAndInverts) {
   EXPECT_EQ(platform::compose(shift, twice).embed(5), 11);
 }
 
+TEST(Semigroupoid, KleisliAndCokleisliArrows) {
+  using K = platform::Kleisli<platform::MaybeF, int, int>;
+  const K half{[](int x) { return x % 2 ? std::optional<int>() : std::optional<int>(x / 2); }};
+  const K next{[](int x) { return std::optional<int>(x + 1); }};
+  EXPECT_EQ(o(half, next)(3), std::optional<int>(2));
+  EXPECT_EQ(o(half, next)(2), std::nullopt);
+  EXPECT_EQ(o(next, half)(2), std::optional<int>(2));
+  using NE = platform::NonEmpty<int>;
+  using W = Control::Comonad::Cokleisli<platform::NonEmptyF, int, int>;
+  const W head{[](const NE& s) { return s.head; }};
+  const W total{[](const NE& s) {
+    int t = s.head;
+    for (int x : s.tail) t += x;
+    return t;
+  }};
+  EXPECT_EQ(o(head, total)(NE{1, {2, 3}}), 6);      // the sum at the first position
+  EXPECT_EQ(o(total, total)(NE{1, {2, 3}}), 6 + 5 + 3);
+}
+
 TEST(Semigroupoid, ObGivesTheIdentityAtAnObject) {
   EXPECT_EQ((Ob::semiid<platform::FunctionA, int>())(7), 7);
   EXPECT_EQ((Ob::semiid<platform::FunctionA, Str>())("s"), "s");
+  EXPECT_EQ((Ob::semiid<platform::KleisliA<platform::MaybeF>, int>())(4), std::optional<int>(4));
+  EXPECT_EQ((Ob::semiid<Control::Comonad::CokleisliA<platform::NonEmptyF>, int>())(platform::NonEmpty<int>{8, {9}}), 8);
 }
 
 // The evidence types invert through sym; Dual over a groupoid is one, over a mere semigroupoid not.
@@ -119,4 +141,11 @@ static_assert(!Data::Groupoid::IsGroupoid<Dual::DualA<platform::FunctionA>>);
 static_assert(Data::Groupoid::IsGroupoid<Data::Isomorphism::IsoA<platform::FunctionA>>);
 static_assert(!platform::IsCategory<SemiA<platform::NonEmpty<int>>> && IsSemigroupoid<SemiA<platform::NonEmpty<int>>>);
 
+}  // namespace SemigroupoidTest
+
+// Kleisli arrows compose over a Bind without a unit (maps: keys intersected), and have an identity only over a Monad.
+namespace SemigroupoidTest {
+static_assert(IsSemigroupoid<platform::KleisliA<platform::MapF<int>>>);
+static_assert(!Ob::IsOb<platform::KleisliA<platform::MapF<int>>, int>);
+static_assert(Ob::IsOb<platform::KleisliA<platform::ListF>, int>);
 }  // namespace SemigroupoidTest

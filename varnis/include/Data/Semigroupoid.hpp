@@ -20,14 +20,18 @@
 // `:~~:` (`HTypeEqA`) through the platform's `trans`, `WrappedCategory`
 // over any platform Category, and `Semi` over any semigroup (a one-object
 // semigroupoid whose arrows are the semigroup's values, composed by `<>`,
-// f's value on the left), both also Categories. Kleisli arrows over a Bind
-// and co-Kleisli arrows over an Extend are in Data/Semigroupoid/Arrows.hpp;
-// `Categorical`, `Dual`, `Ob`, `Static`, Data/Groupoid.hpp and
+// f's value on the left), both also Categories; Kleisli arrows over a Bind
+// (`KleisliA`: g's result bound to f) and co-Kleisli arrows over an Extend
+// (`CokleisliA`: f of g extended over the structure). `Categorical`, `Dual`, `Ob`, `Static`, Data/Groupoid.hpp and
 // Data/Isomorphism.hpp give the rest of the family.
 //
 // Thread-safety: arrows are immutable values; composing and running them
 // from several threads is safe when the functions inside are.
 #pragma once
+
+#include <Control/Comonad/Cokleisli.hpp>
+#include <Data/Functor/Bind/Class.hpp>
+#include <Data/Functor/Extend.hpp>
 
 #include <platform/Arrow.hpp>
 #include <platform/Contravariant.hpp>
@@ -198,6 +202,23 @@ struct Semigroupoid<platform::HTypeEqA> {
   template <class A, class B, class C>
   static platform::HTypeEq<A, C> o(platform::HTypeEq<B, C> f, platform::HTypeEq<A, B> g) {
     return platform::trans(g, f);
+  }
+};
+/// g's result bound to f's function (the Bind's `>>-`).
+template <class M>
+struct Semigroupoid<platform::KleisliA<M>, std::enable_if_t<Functor::Bind::Class::IsBind<M>>> {
+  template <class A, class B, class C>
+  static platform::Kleisli<M, A, C> o(const platform::Kleisli<M, B, C>& f, const platform::Kleisli<M, A, B>& g) {
+    return {[f, g](A a) { return Functor::Bind::Class::Bind<M>::bind(g.runKleisli(std::move(a)), f.runKleisli); }};
+  }
+};
+/// f of the structure that `extended` with g gives.
+template <class W>
+struct Semigroupoid<Control::Comonad::CokleisliA<W>, std::enable_if_t<Functor::Extend::IsExtend<W>>> {
+  template <class A, class B, class C>
+  static Control::Comonad::Cokleisli<W, A, C> o(const Control::Comonad::Cokleisli<W, B, C>& f,
+                                                const Control::Comonad::Cokleisli<W, A, B>& g) {
+    return {[f, g](const platform::Ap<W, A>& x) { return f(Functor::Extend::Extend<W>::extended(g.runCokleisli, x)); }};
   }
 };
 /// The `.` of the wrapped Category.

@@ -11,8 +11,9 @@
 //
 // A trait `Conclude<F>` with `conclude<A>(v)`; superclass `Decide<F>`
 // (`IsConclude<F>` checks the chain); no default. Instances: Op, Comparison,
-// Equivalence, Predicate, Proxy, the generic U1, Rec1 and `:*:`, Alt,
-// Backwards, Reverse, IdentityT, the functor Product, ReaderT, MaybeT and
+// Equivalence, Predicate, Proxy, the generic U1, Rec1, `:*:` and `:.:`, Alt,
+// Backwards, Reverse, IdentityT, the functor Product, Compose (over an outer
+// Apply and Applicative: pure of the inner conclusion), ReaderT, MaybeT and
 // ListT (the inner Divisible's conquer; v is not used), the lazy and strict
 // StateT, WriterT and RWST, and WrappedDivisible over the platform's
 // Decidable. V1, Const, Constant, ExceptT and ErrorT have none.
@@ -130,6 +131,23 @@ struct Conclude<platform::ReaderTF<R, M>, std::enable_if_t<IsConclude<M>>> {
   static platform::ReaderT<R, M, A> conclude(Fn&& v) {
     return platform::ReaderT<R, M, A>(
         [v = std::decay_t<Fn>(v)](const R&) { return Conclude<M>::template conclude<A>(v); });
+  }
+};
+/// F's pure of G's conclusion (F's Apply gives the Decide superclass).
+template <class F, class G>
+struct Conclude<platform::ComposeF<F, G>,
+                std::enable_if_t<Bind::Class::IsApply<F> && platform::IsApplicative<F> && IsConclude<G>>> {
+  template <class A, class Fn>
+  static platform::Compose<F, G, A> conclude(Fn&& v) {
+    return {platform::Applicative<F>::pure(Conclude<G>::template conclude<A>(std::forward<Fn>(v)))};
+  }
+};
+template <class F, class G>
+struct Conclude<platform::generic::Comp1F<F, G>,
+                std::enable_if_t<Bind::Class::IsApply<F> && platform::IsApplicative<F> && IsConclude<G>>> {
+  template <class A, class Fn>
+  static platform::generic::Comp1<F, G, A> conclude(Fn&& v) {
+    return {platform::Applicative<F>::pure(Conclude<G>::template conclude<A>(std::forward<Fn>(v)))};
   }
 };
 /// The inner Divisible's conquer; v is not used.

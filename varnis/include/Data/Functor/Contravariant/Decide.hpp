@@ -15,8 +15,8 @@
 //
 // A trait `Decide<F>` with `decide<A>(k, x, y)`, the new input type first;
 // no default. Instances: Op (over any result), Comparison, Equivalence,
-// Predicate, Proxy, the generic U1, V1, Rec1 and `:*:`, Alt, Backwards,
-// Reverse, IdentityT, the functor Product, ReaderT, the lazy and strict
+// Predicate, Proxy, the generic U1, V1, Rec1, `:*:` and `:.:`, Alt, Backwards,
+// Reverse, IdentityT, the functor Product, Compose (over an outer Apply), ReaderT, the lazy and strict
 // StateT, WriterT and RWST, MaybeT and ListT (through the inner type's
 // Divise: both inner consumers receive an input for every input), and
 // WrappedDivisible over the platform's Decidable. Const, Constant, ExceptT
@@ -126,6 +126,11 @@ template <class F>
 inline constexpr bool platformChoose = std::is_same_v<F, platform::ComparisonF> ||
                                        std::is_same_v<F, platform::EquivalenceF> ||
                                        std::is_same_v<F, platform::PredicateF> || std::is_same_v<F, platform::generic::U1F>;
+/// G's decide with k, as a function of the two inner consumers.
+template <class G, class A, class Fn>
+auto decideWith(Fn&& k) {
+  return [k = std::decay_t<Fn>(k)](const auto& x, const auto& y) { return Decide<G>::template decide<A>(k, x, y); };
+}
 }  // namespace detail
 
 // ---- instances ----------------------------------------------------------------------------------------
@@ -162,7 +167,7 @@ template <>
 struct Decide<platform::generic::V1F> {
   template <class A, class Fn>
   [[noreturn]] static platform::generic::V1 decide(Fn&&, const platform::generic::V1&, const platform::generic::V1&) {
-    Divise::detail::noValue("decide");
+    Varnis::Internal::absurdV1();
   }
 };
 /// Alt, Backwards, Reverse, IdentityT, Rec1: the payload's decide, wrapped again.
@@ -189,6 +194,22 @@ struct Decide<platform::generic::ProdF<X, Y>, std::enable_if_t<IsDecide<X> && Is
   static Ap<platform::generic::ProdF<X, Y>, A> decide(Fn&& k, const platform::generic::Prod<L1, R1>& x,
                                                        const platform::generic::Prod<L2, R2>& y) {
     return {Decide<X>::template decide<A>(k, x.left, y.left), Decide<Y>::template decide<A>(k, x.right, y.right)};
+  }
+};
+/// The outer layers combined by F's liftF2, each pair of inner consumers by G's decide.
+template <class F, class G>
+struct Decide<platform::ComposeF<F, G>, std::enable_if_t<Bind::Class::IsApply<F> && IsDecide<G>>> {
+  template <class A, class Fn, class B, class C>
+  static platform::Compose<F, G, A> decide(Fn&& k, const platform::Compose<F, G, B>& x, const platform::Compose<F, G, C>& y) {
+    return {Bind::Class::Apply<F>::liftF2(detail::decideWith<G, A>(std::forward<Fn>(k)), x.getCompose, y.getCompose)};
+  }
+};
+template <class F, class G>
+struct Decide<platform::generic::Comp1F<F, G>, std::enable_if_t<Bind::Class::IsApply<F> && IsDecide<G>>> {
+  template <class A, class Fn, class B, class C>
+  static platform::generic::Comp1<F, G, A> decide(Fn&& k, const platform::generic::Comp1<F, G, B>& x,
+                                                   const platform::generic::Comp1<F, G, C>& y) {
+    return {Bind::Class::Apply<F>::liftF2(detail::decideWith<G, A>(std::forward<Fn>(k)), x.unComp1, y.unComp1)};
   }
 };
 template <class R, class M>

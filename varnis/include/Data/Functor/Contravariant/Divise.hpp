@@ -16,8 +16,8 @@
 // checks both). An instance gives `divise<A>(k, x, y)`, the new input type
 // first; there is no default. Instances: Op over a semigroup, Const and
 // Constant over a semigroup, Comparison, Equivalence, Predicate, Proxy, the
-// generic U1, V1, Rec1 and `:*:`, the wrappers Alt, Backwards, Reverse and
-// IdentityT, the functor Product, ReaderT, the lazy and strict StateT,
+// generic U1, V1, Rec1, `:*:` and `:.:`, the wrappers Alt, Backwards, Reverse
+// and IdentityT, the functor Product, Compose (over an outer Apply), ReaderT, the lazy and strict StateT,
 // WriterT and RWST, MaybeT, ExceptT, ErrorT, ListT and `WrappedDivisible`.
 //
 // Every split below applies k once per input (once per element of a list)
@@ -36,11 +36,15 @@
 // threads is safe when the functions inside are.
 #pragma once
 
+#include <Data/Functor/Bind/Class.hpp>
+#include <Varnis/Internal.hpp>
+
 #include <platform/Contravariant.hpp>
 #include <platform/GenericConsumers.hpp>
 #include <platform/Wrappers.hpp>
 #include <platform/combinators/Alt.hpp>
 #include <platform/combinators/Backwards.hpp>
+#include <platform/combinators/Compose.hpp>
 #include <platform/combinators/Constant.hpp>
 #include <platform/combinators/Product.hpp>
 #include <platform/combinators/Reverse.hpp>
@@ -53,8 +57,6 @@
 #include <platform/trans/ReaderT.hpp>
 #include <platform/trans/StateT.hpp>
 #include <platform/trans/WriterT.hpp>
-
-#include <varnis/export.hpp>
 
 #include <concepts>
 #include <optional>
@@ -82,9 +84,6 @@ concept IsDivise = platform::IsContravariant<F> &&
 // ---- the splits -------------------------------------------------------------------------------
 
 namespace detail {
-/// Raised by the operations of a consumer of no values (the generic V1), which no input can reach.
-[[noreturn]] VARNIS_API void noValue(const char* operation);
-
 /// The tuple t (a pair or a triple) with each half of k's split of its first component in front.
 template <class Fn, class T>
 auto splitFirst(const Fn& k, const T& t) {
@@ -237,6 +236,11 @@ template <class W>
 inline constexpr bool wrapsConsumer = platform::detail::SharesFromPayload<W, platform::detail::kWrapContravariant>;
 template <class W>
 using Wrap = platform::detail::WrapperOf<W>;
+/// G's divise with k, as a function of the two inner consumers.
+template <class G, class A, class Fn>
+auto diviseWith(Fn&& k) {
+  return [k = std::decay_t<Fn>(k)](const auto& x, const auto& y) { return Divise<G>::template divise<A>(k, x, y); };
+}
 }  // namespace detail
 
 // ---- instances ------------------------------------------------------------------------------------
@@ -281,7 +285,7 @@ template <>
 struct Divise<platform::generic::V1F> {
   template <class A, class Fn>
   [[noreturn]] static platform::generic::V1 divise(Fn&&, const platform::generic::V1&, const platform::generic::V1&) {
-    detail::noValue("divise");
+    Varnis::Internal::absurdV1();
   }
 };
 /// Alt, Backwards, Reverse, IdentityT, Rec1: the payload's divise, wrapped again.
@@ -309,6 +313,22 @@ struct Divise<platform::generic::ProdF<X, Y>, std::enable_if_t<IsDivise<X> && Is
   static Ap<platform::generic::ProdF<X, Y>, A> divise(Fn&& k, const platform::generic::Prod<L1, R1>& x,
                                                        const platform::generic::Prod<L2, R2>& y) {
     return {Divise<X>::template divise<A>(k, x.left, y.left), Divise<Y>::template divise<A>(k, x.right, y.right)};
+  }
+};
+/// The outer layers combined by F's liftF2, each pair of inner consumers by G's divise.
+template <class F, class G>
+struct Divise<platform::ComposeF<F, G>, std::enable_if_t<Bind::Class::IsApply<F> && IsDivise<G>>> {
+  template <class A, class Fn, class B, class C>
+  static platform::Compose<F, G, A> divise(Fn&& k, const platform::Compose<F, G, B>& x, const platform::Compose<F, G, C>& y) {
+    return {Bind::Class::Apply<F>::liftF2(detail::diviseWith<G, A>(std::forward<Fn>(k)), x.getCompose, y.getCompose)};
+  }
+};
+template <class F, class G>
+struct Divise<platform::generic::Comp1F<F, G>, std::enable_if_t<Bind::Class::IsApply<F> && IsDivise<G>>> {
+  template <class A, class Fn, class B, class C>
+  static platform::generic::Comp1<F, G, A> divise(Fn&& k, const platform::generic::Comp1<F, G, B>& x,
+                                                   const platform::generic::Comp1<F, G, C>& y) {
+    return {Bind::Class::Apply<F>::liftF2(detail::diviseWith<G, A>(std::forward<Fn>(k)), x.unComp1, y.unComp1)};
   }
 };
 /// Both consumers see the same environment.
