@@ -51,17 +51,12 @@ concept IsDecide = platform::IsContravariant<F> &&
 // ---- the choices ---------------------------------------------------------------------------------
 
 namespace detail {
-/// The tuple t (a pair or a triple) on the side k picks for its first
-/// component, that side's value in front. The lazy and the strict pair and
-/// triple choices of the transformers: alike in a strict program.
+/// The lazy and the strict pair and triple choices of the transformers
+/// (alike in a strict program): the input on the side k picks for its first
+/// component, that side's value with the other components.
 template <class L, class R, class Fn>
 auto chooseFirst(Fn k) {
-  return [k = std::move(k)](const auto& t) {
-    auto e = k(std::get<0>(t));
-    using Out = platform::Either<L, R>;
-    return e.isLeft() ? Out(platform::Left(platform::detail::withFirst(t, e.left())))
-                      : Out(platform::Right(platform::detail::withFirst(t, e.right())));
-  };
+  return [k = std::move(k)](const auto& t) { return platform::detail::pickFirst<L, R>(k, t); };
 }
 /// (Nothing, Nothing) for Nothing; for Just a, k a's value on its side and Nothing on the other.
 template <class B, class C, class Fn>
@@ -76,17 +71,7 @@ auto optionalPartition(Fn k) {
 /// The Left payloads of k over the list, and the Right ones, each in order.
 template <class B, class C, class Fn>
 auto listPartition(Fn k) {
-  return [k = std::move(k)](const auto& xs) {
-    std::pair<std::vector<B>, std::vector<C>> out;
-    for (const auto& a : xs) {
-      auto e = k(a);
-      if (e.isLeft())
-        out.first.push_back(std::move(e.left()));
-      else
-        out.second.push_back(std::move(e.right()));
-    }
-    return out;
-  };
+  return [k = std::move(k)](const auto& xs) { return platform::detail::partitionList<B, C>(k, xs); };
 }
 }  // namespace detail
 

@@ -83,25 +83,15 @@ concept IsDivise = platform::IsContravariant<F> &&
 
 // ---- the splits -------------------------------------------------------------------------------
 
-namespace detail {
-/// The tuple t (a pair or a triple) with each half of k's split of its first component in front.
-template <class Fn, class T>
-auto splitFirst(const Fn& k, const T& t) {
-  auto [b, c] = k(std::get<0>(t));
-  auto first = platform::detail::withFirst(t, std::move(b));
-  return std::pair(std::move(first), platform::detail::withFirst(t, std::move(c)));
-}
-}  // namespace detail
-
 /// ((b, s), (c, s)) where (b, c) = k a: k is applied once and both halves carry s.
 template <class Fn, class A, class S>
 auto lazyFanout(const Fn& k, const std::pair<A, S>& p) {
-  return detail::splitFirst(k, p);
+  return platform::detail::splitFirst(k, p);
 }
 /// As lazyFanout: a strict program takes the pair and k's result apart in the same way.
 template <class Fn, class A, class S>
 auto strictFanout(const Fn& k, const std::pair<A, S>& p) {
-  return detail::splitFirst(k, p);
+  return platform::detail::splitFirst(k, p);
 }
 
 namespace detail {
@@ -110,42 +100,20 @@ namespace detail {
 /// split on triples.
 template <class Fn>
 auto fanoutOf(Fn k) {
-  return [k = std::move(k)](const auto& t) { return splitFirst(k, t); };
+  return [k = std::move(k)](const auto& t) { return platform::detail::splitFirst(k, t); };
 }
-/// Nothing to both halves; Just of each half of k's split otherwise.
+/// The optional, Either and list splits of k, as functions of the inner consumer's input.
 template <class B, class C, class Fn>
 auto optionalSplit(Fn k) {
-  return [k = std::move(k)](const auto& o) {
-    using P = std::pair<std::optional<B>, std::optional<C>>;
-    if (!o) return P();
-    auto [b, c] = k(*o);
-    return P(std::move(b), std::move(c));
-  };
+  return [k = std::move(k)](const auto& o) { return platform::detail::splitOptional<B, C>(k, o); };
 }
-/// A Left to both halves as it came; Right of each half of k's split otherwise.
-template <class E, class B, class C, class Fn>
+template <class B, class C, class Fn>
 auto errorSplit(Fn k) {
-  return [k = std::move(k)](const auto& e) {
-    using P = std::pair<platform::Either<E, B>, platform::Either<E, C>>;
-    if (e.isLeft()) return P(platform::Left(e.left()), platform::Left(e.left()));
-    auto [b, c] = k(e.right());
-    return P(platform::Right(std::move(b)), platform::Right(std::move(c)));
-  };
+  return [k = std::move(k)](const auto& e) { return platform::detail::splitEither<B, C>(k, e); };
 }
-/// The first components of k over the list, and the second ones, in order.
 template <class B, class C, class Fn>
 auto listSplit(Fn k) {
-  return [k = std::move(k)](const auto& xs) {
-    std::pair<std::vector<B>, std::vector<C>> out;
-    out.first.reserve(xs.size());
-    out.second.reserve(xs.size());
-    for (const auto& a : xs) {
-      auto [b, c] = k(a);
-      out.first.push_back(std::move(b));
-      out.second.push_back(std::move(c));
-    }
-    return out;
-  };
+  return [k = std::move(k)](const auto& xs) { return platform::detail::splitList<B, C>(k, xs); };
 }
 }  // namespace detail
 
@@ -390,7 +358,7 @@ struct Divise<platform::detail::EitherTF<Kind, E, M>, std::enable_if_t<IsDivise<
   template <class A, class Fn, class B, class C>
   static platform::detail::EitherT<Kind, E, M, A> divise(Fn&& k, const platform::detail::EitherT<Kind, E, M, B>& x,
                                                          const platform::detail::EitherT<Kind, E, M, C>& y) {
-    return {Divise<M>::template divise<platform::Either<E, A>>(detail::errorSplit<E, B, C>(std::decay_t<Fn>(k)), x.run,
+    return {Divise<M>::template divise<platform::Either<E, A>>(detail::errorSplit<B, C>(std::decay_t<Fn>(k)), x.run,
                                                                 y.run)};
   }
 };
