@@ -277,26 +277,6 @@ auto apDefault(const FF& fs, const X& xs) {
 // ---- instances through the platform's Applicative and Monad ---------------------------------------
 
 namespace detail {
-/// `<.>`, `.>`, `<.` and `liftF2` are the platform's `<*>`, `*>`, `<*`, `liftA2`.
-template <class F>
-struct ApplyViaApplicative {
-  template <class FF, class X>
-  static auto ap(const FF& ff, const X& x) {
-    return platform::Applicative<F>::apply(ff, x);
-  }
-  template <class X, class Y>
-  static auto apRight(const X& a, const Y& b) {
-    return platform::Applicative<F>::then(a, b);
-  }
-  template <class X, class Y>
-  static auto apLeft(const X& a, const Y& b) {
-    return platform::Applicative<F>::keepLeft(a, b);
-  }
-  template <class Fn, class X, class Y>
-  static auto liftF2(Fn&& f, const X& a, const Y& b) {
-    return platform::Applicative<F>::liftA2(std::forward<Fn>(f), a, b);
-  }
-};
 /// The platform's `<*>`, `*>`, `<*`; liftF2 the class default.
 template <class F>
 struct ApplyViaApply : ApplyDefaults<F> {
@@ -311,6 +291,14 @@ struct ApplyViaApply : ApplyDefaults<F> {
   template <class X, class Y>
   static auto apLeft(const X& a, const Y& b) {
     return platform::Applicative<F>::keepLeft(a, b);
+  }
+};
+/// `<.>`, `.>`, `<.` and `liftF2` are the platform's `<*>`, `*>`, `<*`, `liftA2`.
+template <class F>
+struct ApplyViaApplicative : ApplyViaApply<F> {
+  template <class Fn, class X, class Y>
+  static auto liftF2(Fn&& f, const X& a, const Y& b) {
+    return platform::Applicative<F>::liftA2(std::forward<Fn>(f), a, b);
   }
 };
 /// `>>-` is the platform's `>>=`, `join` its join.

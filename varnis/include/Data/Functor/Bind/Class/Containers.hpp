@@ -87,7 +87,7 @@ struct MapBind : BindDefaults<Tag> {
   static auto bind(const X& m, K&& k) {
     return MapOps<Tag>::mapMaybeWithKey(
         [&k](const auto& key, const auto& a) {
-          const auto image = k(a);
+          const auto& image = k(a);  // no copy when k gives a reference
           const auto* found = MapOps<Tag>::find(key, image);
           using B = std::decay_t<decltype(*found)>;
           return found ? std::optional<B>(*found) : std::optional<B>();

@@ -40,7 +40,7 @@ struct Bind<::Data::HashMap::Internal::HashMapF<K>> : BindDefaults<::Data::HashM
     using B = ArgOf<detail::Res<Kf, A>>;
     return ::Data::HashMap::Internal::mapMaybeWithKey(
         [&k](const K& key, const A& a) {
-          const auto image = k(a);
+          const auto& image = k(a);  // no copy when k gives a reference
           const B* found = ::Data::HashMap::Internal::lookupRaw(key, image);
           return found ? std::optional<B>(*found) : std::optional<B>();
         },

@@ -162,23 +162,10 @@ struct Functor<::Data::Functor::Bind::Class::MaybeApplyF<F>, std::enable_if_t<Is
 
 namespace Data::Functor::Bind::Class {
 
+/// `<.>`, `.>`, `<.` are F's `<*>`, `*>`, `<*`; liftF2 the class default.
 template <class F>
   requires platform::IsApplicative<F>
-struct Apply<WrappedApplicativeF<F>> : ApplyDefaults<WrappedApplicativeF<F>> {
-  using App = platform::Applicative<WrappedApplicativeF<F>>;
-  template <class FF, class X>
-  static auto ap(const FF& ff, const X& x) {
-    return App::apply(ff, x);
-  }
-  template <class X, class Y>
-  static auto apRight(const X& a, const Y& b) {
-    return App::then(a, b);
-  }
-  template <class X, class Y>
-  static auto apLeft(const X& a, const Y& b) {
-    return App::keepLeft(a, b);
-  }
-};
+struct Apply<WrappedApplicativeF<F>> : detail::ApplyViaApply<WrappedApplicativeF<F>> {};
 
 /// The evaluation table of `<.>`: Left/Left applies with F's `<.>`, a Right
 /// on either side maps over the other side's Left, Right/Right applies plainly.
