@@ -87,6 +87,13 @@ TEST(Conclude, MaybeTAndListTAreTheInnerConquerWithoutApplyingV) {
   EXPECT_EQ(list.runListT({1, 2}), "");
 }
 
+TEST(Conclude, GenericFormsGoThroughTheView) {
+  auto never = gconclude<CheckedF, int>(Refuse{});
+  EXPECT_EQ(failureOf([&] { never.accepts(1); }), "refused 1");
+  EXPECT_EQ(failureOf([&] { never.shows(2); }), "refused 2");
+  static_assert(std::same_as<decltype(gconcluded<CheckedF>()), Checked<Void>>);
+}
+
 TEST(Conclude, PlatformConsumersAndLazyFst) {
   auto never = conclude<platform::PredicateF, int>(Refuse{});
   EXPECT_EQ(failureOf([&] { never(12); }), "refused 12");

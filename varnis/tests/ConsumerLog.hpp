@@ -87,4 +87,35 @@ CountRow row(const char* name, int expected, Build build) {
           }};
 }
 
+/// A consumer record with a generic view: a predicate and a log of the same input.
+template <class A>
+struct Checked {
+  platform::Predicate<A> accepts;
+  Log<A> shows;
+};
+struct CheckedF {
+  template <class A>
+  using ap = Checked<A>;
+};
+
 }  // namespace varnis_test
+
+template <class A>
+struct platform::TyConOf<varnis_test::Checked<A>> {
+  using type = varnis_test::CheckedF;
+  using arg = A;
+};
+template <>
+struct platform::generic::Generic1<varnis_test::CheckedF> {
+  using Rep1F = ProdF<Rec1F<PredicateF>, Rec1F<varnis_test::LogF>>;
+  template <class A>
+  using Rep1 = Prod<Rec1<PredicateF, A>, Rec1<varnis_test::LogF, A>>;
+  template <class A>
+  static Rep1<A> from1(const varnis_test::Checked<A>& x) {
+    return {{x.accepts}, {x.shows}};
+  }
+  template <class A>
+  static varnis_test::Checked<A> to1(const Rep1<A>& r) {
+    return {r.left.unRec1, r.right.unRec1};
+  }
+};

@@ -206,6 +206,18 @@ TEST(Decide, GenericRepresentationsAndPlatformChoices) {
   EXPECT_EQ(c(E(Right('b')), E(Right('a'))), platform::Ordering::GT);
 }
 
+TEST(Decide, GenericFormsGoThroughTheView) {
+  Checked<int> small{platform::predicate([](int a) { return a < 50; }), logOf<int>("n")};
+  Checked<char> letter{platform::predicate([](char c) { return c == 'c'; }), logOf<char>("c")};
+  auto chosen = gdecide<CheckedF, int>(Choosing{}, small, letter);
+  EXPECT_TRUE(chosen.accepts(3));   // Left 30
+  EXPECT_FALSE(chosen.accepts(4));  // Right 'e'
+  EXPECT_EQ(chosen.shows(2), "c'c';");
+  auto either = gdecided<CheckedF>(small, letter);
+  EXPECT_EQ(either.shows(E(Left(7))), "n7;");
+  EXPECT_TRUE(either.accepts(E(Right('c'))));
+}
+
 // Const, Constant, ExceptT and ErrorT split but do not choose; V1 chooses (with no value to choose).
 static_assert(Data::Functor::Contravariant::Divise::IsDivise<platform::ConstF<Str>>);
 static_assert(!IsDecide<platform::ConstF<Str>>);

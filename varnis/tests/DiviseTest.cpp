@@ -270,6 +270,20 @@ TEST(Divise, ComposedConsumersCombineTheOuterLayersByApply) {
   EXPECT_EQ(g.unComp1[1](P(2, 'z')), "b2;c'z';");
 }
 
+TEST(Divise, GenericFormsGoThroughTheView) {
+  Checked<int> small{platform::predicate([](int a) { return a < 10; }), logOf<int>("n")};
+  Checked<char> letter{platform::predicate([](char c) { return c >= 'a'; }), logOf<char>("c")};
+  Counting k;
+  auto split = gdivise<CheckedF, int>(k, small, letter);
+  EXPECT_TRUE(split.accepts(0));   // (0, 'a')
+  EXPECT_FALSE(split.accepts(1));  // (10, 'b')
+  EXPECT_EQ(split.shows(2), "n20;c'c';");
+  EXPECT_EQ(*k.calls, 3);
+  auto both = gdivised<CheckedF>(small, letter);
+  EXPECT_TRUE(both.accepts(P(3, 'z')));
+  EXPECT_EQ(both.shows(P(3, 'z')), "n3;c'z';");
+}
+
 TEST(Divise, PlatformInstancesAndTheWrappedDivisible) {
   auto byPair = divised(platform::defaultComparison<int>(), platform::defaultComparison<char>());
   EXPECT_EQ(byPair(P(1, 'b'), P(1, 'a')), platform::Ordering::GT);
