@@ -137,6 +137,10 @@ static_assert(E::IsExtend<G::Rec1F<platform::ListF>> && E::IsExtend<platform::Al
               E::IsExtend<platform::IdentityTF<platform::ListF>>);
 static_assert(E::IsExtend<platform::functor::SumF<platform::ListF, platform::MaybeF>> &&
               E::IsExtend<G::SumF<G::U1F, G::Par1F>>);
+static_assert(E::IsExtend<Control::Comonad::Trans::Env::EnvTF<char, platform::ListF>> &&
+              E::IsExtend<Control::Comonad::Trans::Store::StoreTF<int, platform::ListF>> &&
+              E::IsExtend<Control::Comonad::Trans::Traced::TracedTF<std::string, platform::ListF>> &&
+              !E::IsExtend<Control::Comonad::Trans::Traced::TracedTF<int, platform::ListF>>);
 static_assert(E::IsExtend<C::MaybeApplyF<platform::ListF>> &&
               Control::Comonad::IsComonad<C::MaybeApplyF<platform::IdentityF>>);
 

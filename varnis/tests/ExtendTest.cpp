@@ -99,6 +99,38 @@ TEST(Extend, WrappersAndSums) {
   EXPECT_EQ(dup.left(), (std::vector<S>{inl}));
 }
 
+TEST(Extend, ComonadTransformers) {
+  namespace Env = Control::Comonad::Trans::Env;
+  namespace Store = Control::Comonad::Trans::Store;
+  namespace Traced = Control::Comonad::Trans::Traced;
+  // EnvT: the environment at every position.
+  using En = Env::EnvT<char, platform::ListF, int>;
+  auto d = E::duplicated(En{'e', {1, 2}});
+  EXPECT_EQ(d.environment, 'e');
+  ASSERT_EQ(d.underlying.size(), 2u);
+  EXPECT_EQ(d.underlying[1].environment, 'e');
+  EXPECT_EQ(d.underlying[1].underlying, (V{2}));
+  auto sizes = E::extended([](const En& w) { return int(w.underlying.size()) * 10 + w.environment - 'a'; }, En{'b', {7, 8, 9}});
+  EXPECT_EQ(sizes.underlying, (V{31, 21, 11}));
+  // StoreT: the stored position stays; each position is a function of a new position.
+  using St = Store::StoreT<int, platform::IdentityF, int>;
+  const St s{{[](int p) { return p * p; }}, 3};
+  auto ds = E::duplicated(s);
+  EXPECT_EQ(ds.position, 3);
+  const St at5 = ds.functions.runIdentity(5);
+  EXPECT_EQ(at5.position, 5);
+  EXPECT_EQ(at5.functions.runIdentity(4), 16);
+  auto peekNext = E::extended([](const St& w) { return w.functions.runIdentity(w.position + 1); }, s);
+  EXPECT_EQ(peekNext.position, 3);
+  EXPECT_EQ(peekNext.functions.runIdentity(6), 49);
+  // TracedT over a semigroup: the outer accumulated value on the left.
+  using Tr = Traced::TracedT<std::string, platform::IdentityF, std::string>;
+  const Tr t{{[](const std::string& m) { return "<" + m + ">"; }}};
+  auto ext = E::extended([](const Tr& w) { return w.runTracedT.runIdentity("z"); }, t);
+  EXPECT_EQ(ext.runTracedT.runIdentity("x"), "<xz>");
+  EXPECT_EQ(E::duplicated(t).runTracedT.runIdentity("a").runTracedT.runIdentity("b"), "<ab>");
+}
+
 TEST(Extend, GenericBlocksAndTheGenericForms) {
   namespace G = platform::generic;
   EXPECT_EQ(E::Extend<G::K1F<std::string>>::extended([](const std::string&) -> int { throw 1; }, std::string("k")), "k");

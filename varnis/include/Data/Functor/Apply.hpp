@@ -23,6 +23,7 @@
 #include <Data/Functor/Bind/Class/Generic.hpp>
 #include <Data/Functor/Bind/Class/HashMap.hpp>
 #include <Data/Functor/Bind/Class/Q.hpp>
+#include <Data/Functor/Bind/Class/Trans.hpp>
 #include <Data/Functor/Bind/Class/Wrapped.hpp>
 
 namespace Data::Functor::Apply {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <Data/Functor/Apply.hpp>
+#include <Data/Functor/Bind/Trans.hpp>
 
 namespace Data::Functor::Bind {
 
@@ -51,7 +52,7 @@ auto gbind(const X& m, K&& k) {
   using G = platform::generic::Generic1<platform::TyCon<X>>;
   using Rep = typename G::Rep1F;
   static_assert(IsBind<Rep>, "gbind: the representation has no Bind instance");
-  return G::to1(Class::Bind<Rep>::bind(G::from1(m), [&k](const auto& a) { return G::from1(k(a)); }));
+  return G::to1(Class::Bind<Rep>::bind(G::from1(m), [k = std::decay_t<K>(k)](const auto& a) { return G::from1(k(a)); }));
 }
 
 }  // namespace Data::Functor::Bind

@@ -24,9 +24,11 @@
 // `NonEmpty` (all suffixes), `Proxy`, `Identity`, `Tagged`, the one-field
 // wrappers `Dual`, `Sum`, `Product`, `First`, `Last`, `Min`, `Max`; the
 // generic blocks `Par1`, `K1` (unchanged), `U1`, `V1` (unreachable), `Rec1`
-// and the choice (:+:); the monoid wrapper `Alt`, `IdentityT` and the
-// functor `Sum` over extendable functors. Every instance defines both
-// methods.
+// and the choice (:+:); the monoid wrapper `Alt`, `IdentityT`, the functor
+// `Sum` and morrek's comonad transformers `EnvT` (the environment at every
+// position), `StoreT` (the stored position kept) and `TracedT` over a
+// semigroup (the outer trace on the left of <>) over extendable functors.
+// Every instance defines both methods.
 //
 // Strictness: a list or sequence is finite, so its suffixes are all built
 // at once (the served language's infinite lists do not arise). The walks
@@ -37,6 +39,9 @@
 #pragma once
 
 #include <Control/Comonad/Instances.hpp>
+#include <Control/Comonad/Trans/Env.hpp>
+#include <Control/Comonad/Trans/Store.hpp>
+#include <Control/Comonad/Trans/Traced.hpp>
 #include <Varnis/Internal.hpp>
 
 #include <platform/Arrow.hpp>
@@ -52,6 +57,7 @@
 
 #include <concepts>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -123,7 +129,7 @@ auto gextended(Fn&& f, const X& w) {
   using Rep = typename G::Rep1F;
   static_assert(IsExtend<Rep>, "gextended: the representation has no Extend instance");
   using A = ArgOf<X>;
-  return G::to1(Extend<Rep>::extended([&f](const auto& r) { return f(G::template to1<A>(r)); }, G::from1(w)));
+  return G::to1(Extend<Rep>::extended([f = std::decay_t<Fn>(f)](const auto& r) { return f(G::template to1<A>(r)); }, G::from1(w)));
 }
 
 // ---- lists and sequences: the non-empty suffixes, longest first ------------------------------------
@@ -332,7 +338,7 @@ struct PayloadExtend {
   static auto extended(Fn&& f, const Ap<W, A>& w) {
     using B = Res<Fn, Ap<W, A>>;
     return P::template wrap<B>(
-        Extend<G>::extended([&f](const Ap<G, A>& x) { return f(P::template wrap<A>(x)); }, P::unwrap(w)));
+        Extend<G>::extended([f = std::decay_t<Fn>(f)](const Ap<G, A>& x) { return f(P::template wrap<A>(x)); }, P::unwrap(w)));
   }
 };
 }  // namespace detail
@@ -356,8 +362,8 @@ struct Extend<platform::functor::SumF<F, G>> : ExtendDefaults<platform::functor:
   static auto extended(Fn&& f, const platform::functor::Sum<F, G, A>& w) {
     using S = platform::functor::Sum<F, G, A>;
     using R = platform::functor::Sum<F, G, detail::Res<Fn, S>>;
-    if (w.isLeft()) return R::InL(Extend<F>::extended([&f](const Ap<F, A>& l) { return f(S::InL(l)); }, w.left()));
-    return R::InR(Extend<G>::extended([&f](const Ap<G, A>& r) { return f(S::InR(r)); }, w.right()));
+    if (w.isLeft()) return R::InL(Extend<F>::extended([f](const Ap<F, A>& l) { return f(S::InL(l)); }, w.left()));
+    return R::InR(Extend<G>::extended([f](const Ap<G, A>& r) { return f(S::InR(r)); }, w.right()));
   }
 };
 template <class X, class Y>
@@ -366,13 +372,88 @@ struct Extend<platform::generic::SumF<X, Y>> : ExtendDefaults<platform::generic:
   template <class Fn, class L, class R>
   static auto extended(Fn&& f, const platform::generic::Sum<L, R>& w) {
     using S = platform::generic::Sum<L, R>;
-    auto onLeft = [&f](const L& l) { return f(S::L1(l)); };
-    auto onRight = [&f](const R& r) { return f(S::R1(r)); };
+    auto onLeft = [f](const L& l) { return f(S::L1(l)); };
+    auto onRight = [f](const R& r) { return f(S::R1(r)); };
     using L2 = decltype(Extend<X>::extended(onLeft, std::declval<const L&>()));
     using R2 = decltype(Extend<Y>::extended(onRight, std::declval<const R&>()));
     using Out = platform::generic::Sum<L2, R2>;
     if (w.isL1()) return Out::L1(Extend<X>::extended(onLeft, *w.l1()));
     return Out::R1(Extend<Y>::extended(onRight, *w.r1()));
+  }
+};
+
+// ---- morrek's comonad transformers over an extendable functor ---------------------------------------
+
+template <class E, class G>
+  requires IsExtend<G>
+struct Extend<Control::Comonad::Trans::Env::EnvTF<E, G>> {
+  template <class B>
+  using T = Control::Comonad::Trans::Env::EnvT<E, G, B>;
+  /// Every position holds an EnvT with the same environment.
+  template <class A>
+  static T<T<A>> duplicated(const T<A>& w) {
+    return {w.environment, Extend<G>::extended(rewrap<A>(w.environment), w.underlying)};
+  }
+  template <class Fn, class A>
+  static auto extended(Fn&& f, const T<A>& w) {
+    using B = detail::Res<Fn, T<A>>;
+    return T<B>{w.environment, platform::Functor<G>::fmap(
+                                   std::forward<Fn>(f), Extend<G>::extended(rewrap<A>(w.environment), w.underlying))};
+  }
+  template <class A>
+  static auto rewrap(const E& e) {
+    return [e](const Ap<G, A>& inner) { return T<A>{e, inner}; };
+  }
+};
+
+template <class S, class G>
+  requires IsExtend<G>
+struct Extend<Control::Comonad::Trans::Store::StoreTF<S, G>> {
+  template <class B>
+  using T = Control::Comonad::Trans::Store::StoreT<S, G, B>;
+  /// Each position holds the function from a position s' to the store of the
+  /// sub-structure there at s'; the stored position stays.
+  template <class A>
+  static T<T<A>> duplicated(const T<A>& w) {
+    return extended([](const T<A>& x) { return x; }, w);
+  }
+  template <class Fn, class A>
+  static auto extended(Fn&& f, const T<A>& w) {
+    using B = detail::Res<Fn, T<A>>;
+    using Fs = Ap<G, std::function<A(S)>>;
+    auto g = std::make_shared<const std::decay_t<Fn>>(std::forward<Fn>(f));
+    auto at = [g](const Fs& sub) { return std::function<B(S)>([g, sub](S s2) { return (*g)(T<A>{sub, std::move(s2)}); }); };
+    return T<B>{Extend<G>::extended(at, w.functions), w.position};
+  }
+};
+
+template <class M, class G>
+  requires IsExtend<G> && platform::IsSemigroup<M>
+struct Extend<Control::Comonad::Trans::Traced::TracedTF<M, G>> {
+  template <class B>
+  using T = Control::Comonad::Trans::Traced::TracedT<M, G, B>;
+  template <class A>
+  static T<T<A>> duplicated(const T<A>& w) {
+    return extended([](const T<A>& x) { return x; }, w);
+  }
+  /// At a sub-structure and an accumulated m1: f of the sub-structure whose
+  /// functions p read p (m1 <> m2): the outer value on the left.
+  template <class Fn, class A>
+  static auto extended(Fn&& f, const T<A>& w) {
+    using B = detail::Res<Fn, T<A>>;
+    using Fs = Ap<G, std::function<A(M)>>;
+    auto g = std::make_shared<const std::decay_t<Fn>>(std::forward<Fn>(f));
+    auto at = [g](const Fs& sub) {
+      return std::function<B(M)>([g, sub](const M& m1) {
+        auto shifted = platform::Functor<G>::fmap(
+            [m1](const std::function<A(M)>& p) {
+              return std::function<A(M)>([m1, p](const M& m2) { return p(platform::Semigroup<M>::combine(m1, m2)); });
+            },
+            sub);
+        return (*g)(T<A>{std::move(shifted)});
+      });
+    };
+    return T<B>{Extend<G>::extended(at, w.runTracedT)};
   }
 };
 

@@ -183,7 +183,7 @@ struct PayloadBind : BindDefaults<W> {
   static auto bind(const Ap<W, A>& m, K&& k) {
     using B = ArgOf<Res<K, A>>;
     return P::template wrap<B>(
-        Bind<F>::bind(P::unwrap(m), [&k](const A& a) { return Ap<F, B>(P::unwrap(k(a))); }));
+        Bind<F>::bind(P::unwrap(m), [k = std::decay_t<K>(k)](const A& a) { return Ap<F, B>(P::unwrap(k(a))); }));
   }
 };
 }  // namespace detail
@@ -233,8 +233,8 @@ template <class X, class Y>
 struct Bind<generic::ProdF<X, Y>> : BindDefaults<generic::ProdF<X, Y>> {
   template <class L, class R, class K>
   static auto bind(const generic::Prod<L, R>& m, K&& k) {
-    auto l = Bind<X>::bind(m.left, [&k](const auto& a) { return k(a).left; });
-    auto r = Bind<Y>::bind(m.right, [&k](const auto& a) { return k(a).right; });
+    auto l = Bind<X>::bind(m.left, [k](const auto& a) { return k(a).left; });
+    auto r = Bind<Y>::bind(m.right, [k](const auto& a) { return k(a).right; });
     return generic::Prod<decltype(l), decltype(r)>{std::move(l), std::move(r)};
   }
 };

@@ -153,7 +153,7 @@ struct Functor<::Data::Functor::Bind::Class::MaybeApplyF<F>, std::enable_if_t<Is
   /// Left: F's fmap of the function that gives x; Right: Right x.
   template <class B, class A>
   static M<B> replace(const B& x, const M<A>& m) {
-    if (m.runMaybeApply.isLeft()) return {Left(Functor<F>::fmap([&x](const A&) { return x; }, m.runMaybeApply.left()))};
+    if (m.runMaybeApply.isLeft()) return {Left(Functor<F>::fmap([x](const A&) { return x; }, m.runMaybeApply.left()))};
     return {Right(x)};
   }
 };
@@ -250,7 +250,7 @@ struct Extend<::Data::Functor::Bind::Class::MaybeApplyF<F>> {
     using B = detail::Res<Fn, M<A>>;
     if (w.runMaybeApply.isLeft())
       return M<B>{platform::Left(Extend<F>::extended(
-          [&h](const Ap<F, A>& fa) { return h(M<A>{platform::Left(fa)}); }, w.runMaybeApply.left()))};
+          [h](const Ap<F, A>& fa) { return h(M<A>{platform::Left(fa)}); }, w.runMaybeApply.left()))};
     return M<B>{platform::Right(h(w))};
   }
 };
@@ -276,7 +276,7 @@ struct Comonad<::Data::Functor::Bind::Class::MaybeApplyF<F>, std::enable_if_t<Is
     using B = std::decay_t<std::invoke_result_t<Fn&, const M<A>&>>;
     if (w.runMaybeApply.isLeft())
       return M<B>{platform::Left(
-          Comonad<F>::extend([&h](const Ap<F, A>& fa) { return h(M<A>{platform::Left(fa)}); }, w.runMaybeApply.left()))};
+          Comonad<F>::extend([h](const Ap<F, A>& fa) { return h(M<A>{platform::Left(fa)}); }, w.runMaybeApply.left()))};
     return M<B>{platform::Right(h(w))};
   }
 };
