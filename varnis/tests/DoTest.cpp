@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,13 @@ TEST(Do, EachOperationIsTheClassOperation) {
   EXPECT_EQ(Do::keepLeft(zs, ws).getZipList, (L{1, 2}));
   EXPECT_EQ(Do::bind(std::optional<int>(4), [](int x) { return x > 3 ? std::optional<int>(x / 2) : std::nullopt; }),
             std::optional<int>(2));
+}
+
+TEST(Do, FailIsZeroAndNeverReadsItsMessage) {
+  EXPECT_EQ((Do::fail<platform::MaybeF, int>(std::string("no parse"))), std::nullopt);
+  auto unreadable = platform::Lazy<std::string>::defer([]() -> std::string { throw std::runtime_error("read"); });
+  EXPECT_TRUE((Do::fail<platform::ListF, int>(unreadable).empty()));
+  EXPECT_FALSE(unreadable.evaluated());
 }
 
 }  // namespace DoTest

@@ -98,6 +98,20 @@ TEST(Static, TheFunctionArrowsOwnOperationsInsideF) {
   static_assert(platform::IsArrowChoice<MA> && platform::IsArrowPlus<MA>);
 }
 
+TEST(Static, ChoiceThroughFsAltAndPlus) {
+  namespace Al = Data::Functor::Alt;
+  const SM none{std::nullopt};
+  EXPECT_EQ(at(Al::alt(none, SM{dbl}), 3), 6);
+  EXPECT_EQ(at(Al::alt(SM{inc}, SM{dbl}), 3), 4);  // the first on the left
+  EXPECT_FALSE((Data::Functor::Plus::zero<StaticF<platform::MaybeF, int>, int>().runStatic.has_value()));
+  const SL u{{inc}}, v{{dbl, inc}};
+  auto both = Al::alt(u, v);
+  ASSERT_EQ(both.runStatic.size(), 3u);
+  EXPECT_EQ(both.runStatic[1](5), 10);
+  EXPECT_TRUE((Data::Functor::Plus::zero<StaticF<platform::ListF, int>, int>().runStatic.empty()));
+  static_assert(Data::Functor::Plus::IsPlus<StaticF<platform::MaybeF, int>>);
+}
+
 TEST(Static, ExtendAndComonadOverAMonoidSource) {
   using SI = Static<platform::IdentityF, Str, Str>;
   const SI shout{{[](Str s) { return s + "!"; }}};

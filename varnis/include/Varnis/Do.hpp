@@ -27,6 +27,7 @@
 #pragma once
 
 #include <Data/Functor/Bind/Class.hpp>
+#include <Data/Functor/Plus.hpp>
 
 #include <utility>
 
@@ -64,6 +65,13 @@ template <class X, class Y>
   requires C::IsApply<TyCon<X>>
 auto keepLeft(const X& a, const Y& b) {
   return C::Apply<TyCon<X>>::apLeft(a, b);
+}
+
+/// A failed match: Plus's `zero`. The message is never looked at.
+template <class F, class A, class Message>
+  requires Data::Functor::Plus::IsPlus<F>
+platform::Ap<F, A> fail(const Message&) {
+  return Data::Functor::Plus::Plus<F>::template zero<A>();
 }
 
 }  // namespace Varnis::Do

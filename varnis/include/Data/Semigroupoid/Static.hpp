@@ -12,7 +12,9 @@
 // Functor over a Functor F; Apply over an Apply F (`ap` gives x to (p x)
 // (q x), `apRight` keeps the second argument's functions, `apLeft` the
 // first's, `liftF2` h gives x to h (p x) (q x), each through F's own `ap`);
-// Applicative over an Applicative F (through F's `apply`); Extend over an
+// Applicative over an Applicative F (through F's `apply`); Alt over an Alt F
+// (F's `<!>`; `some` and `many` the class defaults, through this
+// Applicative) and Plus over a Plus F (F's `zero`); Extend over an
 // Extend F when A is a semigroup, and the morrek Comonad over a Comonad F
 // when A is a monoid (`extract` applies F's extracted function to `mempty`;
 // extending hands k, at each position, functions that see the outer
@@ -30,6 +32,7 @@
 #include <Control/Comonad/Comonad.hpp>
 #include <Data/Functor/Bind/Class.hpp>
 #include <Data/Functor/Extend.hpp>
+#include <Data/Functor/Plus.hpp>
 #include <Data/Semigroupoid.hpp>
 
 #include <platform/Arrow.hpp>
@@ -323,6 +326,36 @@ struct Apply<Semigroupoid::Static::StaticF<F, A>, std::enable_if_t<IsApply<F>>> 
   }
 };
 }  // namespace Data::Functor::Bind::Class
+
+namespace Data::Functor::Alt {
+/// F's choice of the two structures, the first on the left; some and many the class defaults.
+template <class F, class A>
+struct Alt<Semigroupoid::Static::StaticF<F, A>, std::enable_if_t<IsAlt<F>>> : AltDefaults<Semigroupoid::Static::StaticF<F, A>> {
+  template <class B>
+  static Semigroupoid::Static::Static<F, A, B> alt(const Semigroupoid::Static::Static<F, A, B>& u,
+                                                   const Semigroupoid::Static::Static<F, A, B>& v) {
+    return {Alt<F>::alt(u.runStatic, v.runStatic)};
+  }
+  /// F's deferred choice on the deferred structures: what F leaves unforced stays so.
+  template <class B>
+  static Semigroupoid::Static::Static<F, A, B> altDeferred(const platform::Lazy<Semigroupoid::Static::Static<F, A, B>>& u,
+                                                           const platform::Lazy<Semigroupoid::Static::Static<F, A, B>>& v) {
+    using W = Ap<F, std::function<B(A)>>;
+    return {Alt<F>::altDeferred(platform::Lazy<W>::defer([u] { return u.force().runStatic; }),
+                                platform::Lazy<W>::defer([v] { return v.force().runStatic; }))};
+  }
+};
+}  // namespace Data::Functor::Alt
+
+namespace Data::Functor::Plus {
+template <class F, class A>
+struct Plus<Semigroupoid::Static::StaticF<F, A>, std::enable_if_t<IsPlus<F>>> {
+  template <class B>
+  static Semigroupoid::Static::Static<F, A, B> zero() {
+    return {Plus<F>::template zero<std::function<B(A)>>()};
+  }
+};
+}  // namespace Data::Functor::Plus
 
 namespace Data::Functor::Extend {
 /// F's extended, the outer value on the left of A's `<>`.
