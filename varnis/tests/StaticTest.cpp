@@ -110,6 +110,14 @@ TEST(Static, ChoiceThroughFsAltAndPlus) {
   EXPECT_EQ(both.runStatic[1](5), 10);
   EXPECT_TRUE((Data::Functor::Plus::zero<StaticF<platform::ListF, int>, int>().runStatic.empty()));
   static_assert(Data::Functor::Plus::IsPlus<StaticF<platform::MaybeF, int>>);
+  // some and many: the class defaults through Static's Applicative; over no functions, some has none
+  // and many the one constant empty list, without running the knot again.
+  using P = StaticF<platform::ListF, int>;
+  const SL nothing{{}};
+  EXPECT_TRUE(Al::some<P>(nothing).runStatic.empty());
+  auto many = Al::many<P>(nothing);
+  ASSERT_EQ(many.runStatic.size(), 1u);
+  EXPECT_TRUE(many.runStatic[0](3).empty());
 }
 
 TEST(Static, ExtendAndComonadOverAMonoidSource) {

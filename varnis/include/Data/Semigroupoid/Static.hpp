@@ -96,18 +96,20 @@ auto eachArrow(Op op, const Static<F, A, B>& u) {
   using R = std::invoke_result_t<Op&, const std::function<B(A)>&>;
   return wrap<F, R>(platform::Functor<F>::fmap([op](const std::function<B(A)>& p) { return op(p); }, u.runStatic));
 }
-/// x to (p x) (q x).
+/// Pointwise application: the function x to (p x) (q x).
+template <class A, class FF, class B>
+auto pointwiseFn() {
+  using C = std::decay_t<std::invoke_result_t<const FF&, const B&>>;
+  return [](const std::function<FF(A)>& p, const std::function<B(A)>& q) {
+    return std::function<C(A)>([p, q](A x) {
+      FF f = p(x);
+      return f(q(std::move(x)));
+    });
+  };
+}
 template <class Via, class F, class A, class FF, class B>
 auto pointwise(const Static<F, A, FF>& u, const Static<F, A, B>& v) {
-  using C = std::decay_t<std::invoke_result_t<const FF&, const B&>>;
-  return combine<Via>(
-      [](const std::function<FF(A)>& p, const std::function<B(A)>& q) {
-        return std::function<C(A)>([p, q](A x) {
-          FF f = p(x);
-          return f(q(std::move(x)));
-        });
-      },
-      u, v);
+  return combine<Via>(pointwiseFn<A, FF, B>(), u, v);
 }
 /// x to h (p x) (q x).
 template <class Via, class F, class H, class A, class B, class C>
@@ -346,6 +348,24 @@ struct Alt<Semigroupoid::Static::StaticF<F, A>, std::enable_if_t<IsAlt<F>>> : Al
   }
 };
 }  // namespace Data::Functor::Alt
+
+namespace Varnis::Internal {
+/// `<*>` with a deferred right operand (some and many): F's own deferred application decides whether v is needed.
+template <class F, class A>
+struct DeferredApply<Data::Semigroupoid::Static::StaticF<F, A>, std::enable_if_t<platform::IsApplicative<F>>> {
+  template <class FF, class B>
+  static auto apply(const Data::Semigroupoid::Static::Static<F, A, FF>& u,
+                    const platform::Lazy<Data::Semigroupoid::Static::Static<F, A, B>>& lv) {
+    using P = std::function<FF(A)>;
+    using Q = std::function<B(A)>;
+    auto g = Data::Semigroupoid::Static::detail::pointwiseFn<A, FF, B>();
+    using R = std::invoke_result_t<decltype(g)&, const P&, const Q&>;
+    auto curried = platform::Functor<F>::fmap([g](const P& p) { return [g, p](const Q& q) { return g(p, q); }; }, u.runStatic);
+    return Data::Semigroupoid::Static::detail::wrap<F, R>(DeferredApply<F>::apply(
+        curried, platform::Lazy<platform::Ap<F, Q>>::defer([lv] { return lv.force().runStatic; })));
+  }
+};
+}  // namespace Varnis::Internal
 
 namespace Data::Functor::Plus {
 template <class F, class A>
