@@ -53,131 +53,18 @@ TEST(Divise, FanoutsApplyTheSplitOnceAndShareTheSecondComponent) {
 // ---- every split applies k once per input (per element for lists) ------------------------------
 
 TEST(Divise, EverySplitAppliesKOncePerInput) {
-  using St = platform::StateT<int, LogF, int>;
-  using StS = platform::StateT<int, LogF, int, platform::StrictVariant>;
-  using Wr = platform::WriterT<Str, LogF, int>;
-  using WrS = platform::WriterT<Str, LogF, int, platform::StrictVariant>;
-  using Rw = platform::RWST<int, Str, int, LogF, int>;
-  using RwS = platform::RWST<int, Str, int, LogF, int, platform::StrictVariant>;
-  const std::vector<CountRow> rows = {
-      row("Op", 1, [](Counting k) { divise<int>(k, logOf<int>("x"), logOf<char>("y"))(1); }),
-      row("Predicate", 1,
-          [](Counting k) {
-            divise<int>(k, platform::predicate([](int) { return true; }), platform::predicate([](char) { return true; }))(1);
-          }),
-      row("Comparison (two inputs)", 2,
-          [](Counting k) {
-            divise<int>(k, platform::defaultComparison<int>(), platform::defaultComparison<char>())(1, 2);
-          }),
-      row("Equivalence (two inputs)", 2,
-          [](Counting k) {
-            divise<int>(k, platform::defaultEquivalence<int>(), platform::defaultEquivalence<char>())(1, 1);
-          }),
-      row("Alt", 1,
-          [](Counting k) {
-            divise<int>(k, platform::Alt<LogF, int>{logOf<int>("x")}, platform::Alt<LogF, char>{logOf<char>("y")}).getAlt(1);
-          }),
-      row("Backwards", 1,
-          [](Counting k) {
-            divise<int>(k, platform::Backwards<LogF, int>{logOf<int>("x")}, platform::Backwards<LogF, char>{logOf<char>("y")})
-                .forwards(1);
-          }),
-      row("IdentityT", 1,
-          [](Counting k) {
-            divise<int>(k, platform::IdentityT<LogF, int>{logOf<int>("x")}, platform::IdentityT<LogF, char>{logOf<char>("y")})
-                .runIdentityT(1);
-          }),
-      row("Product", 1,
-          [](Counting k) {
-            auto p = divise<int>(k, platform::functor::Pair(logOf<int>("x"), logOf<int>("x")),
-                                 platform::functor::Pair(logOf<char>("y"), logOf<char>("y")));
-            p.first(1);  // one run of the first part
-          }),
-      row("Compose", 1,
-          [](Counting k) {
-            using Cx = platform::Compose<platform::MaybeF, LogF, int>;
-            using Cy = platform::Compose<platform::MaybeF, LogF, char>;
-            (*divise<int>(k, Cx{logOf<int>("x")}, Cy{logOf<char>("y")}).getCompose)(1);
-          }),
-      row("ReaderT", 1,
-          [](Counting k) {
-            using R = platform::ReaderT<Str, LogF, int>;
-            using Rc = platform::ReaderT<Str, LogF, char>;
-            auto r = divise<int>(k, R([](const Str& e) { return logOf<int>(e); }), Rc([](const Str& e) { return logOf<char>(e); }));
-            r.run("env")(1);
-          }),
-      row("StateT lazy", 1,
-          [](Counting k) {
-            auto s = divise<int>(k, St([](int) { return logOf<std::pair<int, int>>("x"); }),
-                                 platform::StateT<int, LogF, char>([](int) { return logOf<std::pair<char, int>>("y"); }));
-            s.run(0)(std::pair(1, 5));
-          }),
-      row("StateT strict", 1,
-          [](Counting k) {
-            auto s = divise<int>(k, StS([](int) { return logOf<std::pair<int, int>>("x"); }),
-                                 platform::StateT<int, LogF, char, platform::StrictVariant>(
-                                     [](int) { return logOf<std::pair<char, int>>("y"); }));
-            s.run(0)(std::pair(1, 5));
-          }),
-      row("WriterT lazy", 1,
-          [](Counting k) {
-            divise<int>(k, Wr{logOf<std::pair<int, Str>>("x")}, platform::WriterT<Str, LogF, char>{logOf<std::pair<char, Str>>("y")})
-                .runWriterT(std::pair(1, Str("w")));
-          }),
-      row("WriterT strict", 1,
-          [](Counting k) {
-            divise<int>(k, WrS{logOf<std::pair<int, Str>>("x")},
-                        platform::WriterT<Str, LogF, char, platform::StrictVariant>{logOf<std::pair<char, Str>>("y")})
-                .runWriterT(std::pair(1, Str("w")));
-          }),
-      row("RWST lazy", 1,
-          [](Counting k) {
-            using T = std::tuple<int, int, Str>;
-            using Tc = std::tuple<char, int, Str>;
-            auto r = divise<int>(k, Rw([](const int&, int) { return logOf<T>("x"); }),
-                                 platform::RWST<int, Str, int, LogF, char>([](const int&, int) { return logOf<Tc>("y"); }));
-            r.run(0, 0)(T(1, 2, "w"));
-          }),
-      row("RWST strict", 1,
-          [](Counting k) {
-            using T = std::tuple<int, int, Str>;
-            using Tc = std::tuple<char, int, Str>;
-            auto r = divise<int>(k, RwS([](const int&, int) { return logOf<T>("x"); }),
-                                 platform::RWST<int, Str, int, LogF, char, platform::StrictVariant>(
-                                     [](const int&, int) { return logOf<Tc>("y"); }));
-            r.run(0, 0)(T(1, 2, "w"));
-          }),
-      row("MaybeT", 1,
-          [](Counting k) {
-            divise<int>(k, platform::MaybeT<LogF, int>{logOf<std::optional<int>>("x")},
-                        platform::MaybeT<LogF, char>{logOf<std::optional<char>>("y")})
-                .runMaybeT(std::optional<int>(1));
-          }),
-      row("ExceptT", 1,
-          [](Counting k) {
-            divise<int>(k, platform::ExceptT<Str, LogF, int>{logOf<Either<Str, int>>("x")},
-                        platform::ExceptT<Str, LogF, char>{logOf<Either<Str, char>>("y")})
-                .run(Either<Str, int>(Right(1)));
-          }),
-      row("ErrorT", 1,
-          [](Counting k) {
-            divise<int>(k, platform::ErrorT<Str, LogF, int>{logOf<Either<Str, int>>("x")},
-                        platform::ErrorT<Str, LogF, char>{logOf<Either<Str, char>>("y")})
-                .run(Either<Str, int>(Right(1)));
-          }),
-      row("ListT (three elements)", 3,
-          [](Counting k) {
-            divise<int>(k, platform::ListT<LogF, int>{logOf<std::vector<int>>("x")},
-                        platform::ListT<LogF, char>{logOf<std::vector<char>>("y")})
-                .runListT(std::vector<int>{1, 2, 3});
-          }),
-      row("WrappedDivisible", 1,
-          [](Counting k) {
-            divise<int>(k, WrapDivisible(platform::predicate([](int) { return true; })),
-                        WrapDivisible(platform::predicate([](char) { return true; })))
-                .unwrapDivisible(1);
-          }),
-  };
+  auto rows = everySharedInstance<Counting>([](const auto& k, const auto& x, const auto& y) { return divise<int>(k, x, y); });
+  // ExceptT and ErrorT split but do not choose.
+  rows.push_back(row("ExceptT", 1, [](Counting k) {
+    divise<int>(k, platform::ExceptT<Str, LogF, int>{logOf<Either<Str, int>>("x")},
+                platform::ExceptT<Str, LogF, char>{logOf<Either<Str, char>>("y")})
+        .run(Either<Str, int>(Right(1)));
+  }));
+  rows.push_back(row("ErrorT", 1, [](Counting k) {
+    divise<int>(k, platform::ErrorT<Str, LogF, int>{logOf<Either<Str, int>>("x")},
+                platform::ErrorT<Str, LogF, char>{logOf<Either<Str, char>>("y")})
+        .run(Either<Str, int>(Right(1)));
+  }));
   for (const auto& r : rows) EXPECT_EQ(r.run(), r.expected) << r.name;
 }
 
