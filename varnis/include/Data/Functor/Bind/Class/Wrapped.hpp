@@ -238,13 +238,9 @@ namespace Data::Functor::Extend {
 /// Left: F's extended, each position wrapped as a Left; Right: the value itself at the one position.
 template <class F>
   requires IsExtend<F>
-struct Extend<::Data::Functor::Bind::Class::MaybeApplyF<F>> {
+struct Extend<::Data::Functor::Bind::Class::MaybeApplyF<F>> : ExtendDefaults<::Data::Functor::Bind::Class::MaybeApplyF<F>> {
   template <class B>
   using M = ::Data::Functor::Bind::Class::MaybeApply<F, B>;
-  template <class A>
-  static M<M<A>> duplicated(const M<A>& w) {
-    return extended([](const M<A>& x) { return x; }, w);
-  }
   template <class Fn, class A>
   static auto extended(Fn&& h, const M<A>& w) {
     using B = detail::Res<Fn, M<A>>;
