@@ -378,26 +378,25 @@ struct Plus<Semigroupoid::Static::StaticF<F, A>, std::enable_if_t<IsPlus<F>>> {
 }  // namespace Data::Functor::Plus
 
 namespace Data::Functor::Extend {
-/// F's extended, the outer value on the left of A's `<>`.
+/// F's extended, the outer value on the left of A's `<>`; duplicated is extended of the identity.
 template <class F, class A>
-struct Extend<Semigroupoid::Static::StaticF<F, A>, std::enable_if_t<IsExtend<F> && platform::IsSemigroup<A>>> {
+struct Extend<Semigroupoid::Static::StaticF<F, A>, std::enable_if_t<IsExtend<F> && platform::IsSemigroup<A>>>
+    : ExtendDefaults<Semigroupoid::Static::StaticF<F, A>> {
   template <class K, class B>
   static auto extended(K&& k, const Semigroupoid::Static::Static<F, A, B>& s) {
     return Semigroupoid::Static::detail::extendWith(
         [](const auto& g, const auto& w) { return Extend<F>::extended(g, w); },
         [](const A& a, const A& b) { return platform::Semigroup<A>::combine(a, b); }, std::decay_t<K>(k), s);
   }
-  template <class B>
-  static auto duplicated(const Semigroupoid::Static::Static<F, A, B>& s) {
-    return extended([](const Semigroupoid::Static::Static<F, A, B>& x) { return x; }, s);
-  }
 };
 }  // namespace Data::Functor::Extend
 
 namespace Control::Comonad {
-/// extract: F's extracted function at mempty; extend through F's extend and A's mappend.
+/// extract: F's extracted function at mempty; extend through F's extend and A's mappend;
+/// duplicate is extend of the identity.
 template <class F, class A>
-struct Comonad<Data::Semigroupoid::Static::StaticF<F, A>, std::enable_if_t<IsComonad<F> && platform::IsMonoid<A>>> {
+struct Comonad<Data::Semigroupoid::Static::StaticF<F, A>, std::enable_if_t<IsComonad<F> && platform::IsMonoid<A>>>
+    : ComonadDefaults<Data::Semigroupoid::Static::StaticF<F, A>> {
   template <class B>
   static B extract(const Data::Semigroupoid::Static::Static<F, A, B>& s) {
     return Comonad<F>::extract(s.runStatic)(platform::Monoid<A>::mempty());
@@ -407,10 +406,6 @@ struct Comonad<Data::Semigroupoid::Static::StaticF<F, A>, std::enable_if_t<IsCom
     return Data::Semigroupoid::Static::detail::extendWith(
         [](const auto& g, const auto& w) { return Comonad<F>::extend(g, w); },
         [](const A& a, const A& b) { return platform::Monoid<A>::mappend(a, b); }, std::decay_t<K>(k), s);
-  }
-  template <class B>
-  static auto duplicate(const Data::Semigroupoid::Static::Static<F, A, B>& s) {
-    return extend([](const Data::Semigroupoid::Static::Static<F, A, B>& x) { return x; }, s);
   }
 };
 }  // namespace Control::Comonad
