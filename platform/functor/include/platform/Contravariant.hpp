@@ -93,10 +93,19 @@ template <class R, class A>
 struct FnParam<std::function<R(A)>> {
   using type = std::remove_cvref_t<A>;
 };
-/// The input type: the one given, else f's parameter type.
+/// The input type: the one given, else f's parameter type (only then looked
+/// up, so a generic lambda works with the type given).
 struct DeduceInput {};
 template <class A, class Fn>
-using InputOf = std::conditional_t<std::is_same_v<A, DeduceInput>, typename FnParam<std::remove_cvref_t<Fn>>::type, A>;
+struct InputOfT {
+  using type = A;
+};
+template <class Fn>
+struct InputOfT<DeduceInput, Fn> {
+  using type = typename FnParam<std::remove_cvref_t<Fn>>::type;
+};
+template <class A, class Fn>
+using InputOf = typename InputOfT<A, Fn>::type;
 }  // namespace detail
 
 template <class F>
