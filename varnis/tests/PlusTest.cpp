@@ -114,6 +114,13 @@ TEST(Plus, TransformerAndCombinatorZeros) {
   EXPECT_EQ((P::zero<platform::ExceptTF<V, platform::MaybeF>, int>().run),
             (std::optional<platform::Either<V, int>>(platform::Either<V, int>(platform::Left(V{})))));
   EXPECT_EQ((P::zero<platform::MaybeTF<platform::ListF>, int>().runMaybeT), (std::vector<std::optional<int>>{std::nullopt}));
+  EXPECT_EQ((P::zero<platform::ErrorTF<std::string, platform::MaybeF>, int>().run),
+            (std::optional<platform::Either<std::string, int>>(platform::Either<std::string, int>(platform::Left(std::string())))));
+  using KA = platform::KleisliA<platform::ListF>;
+  using WA = platform::WrappedArrow<KA, int, int>;
+  const WA twice{{[](int x) { return std::vector<int>{x, x}; }}};
+  EXPECT_EQ(A::alt(P::zero<platform::WrappedArrowF<KA, int>, int>(), twice).unwrapArrow(3), (V{3, 3}));
+  EXPECT_EQ(A::alt(twice, twice).unwrapArrow(1), (V{1, 1, 1, 1}));
   auto lifted = P::zero<platform::LiftF<platform::ListF>, int>();  // Other []
   ASSERT_FALSE(lifted.isPure());
   EXPECT_TRUE(lifted.other().empty());

@@ -255,17 +255,14 @@ struct Extend<::Data::Functor::Bind::Class::MaybeApplyF<F>> : ExtendDefaults<::D
 namespace Control::Comonad {
 /// extract: F's extract of a Left, the value of a Right; extend as Extend's, with F's extend.
 template <class F>
-struct Comonad<::Data::Functor::Bind::Class::MaybeApplyF<F>, std::enable_if_t<IsComonad<F>>> {
+struct Comonad<::Data::Functor::Bind::Class::MaybeApplyF<F>, std::enable_if_t<IsComonad<F>>>
+    : ComonadDefaults<::Data::Functor::Bind::Class::MaybeApplyF<F>> {
   template <class B>
   using M = ::Data::Functor::Bind::Class::MaybeApply<F, B>;
   template <class A>
   static A extract(const M<A>& w) {
     if (w.runMaybeApply.isLeft()) return Comonad<F>::extract(w.runMaybeApply.left());
     return w.runMaybeApply.right();
-  }
-  template <class A>
-  static M<M<A>> duplicate(const M<A>& w) {
-    return extend([](const M<A>& x) { return x; }, w);
   }
   template <class Fn, class A>
   static auto extend(Fn&& h, const M<A>& w) {
