@@ -172,6 +172,15 @@ TEST(Consumers, WrappersCombinatorsAndTransformersOverConsumers) {
   EXPECT_EQ(lists, (std::vector<Ints>{{1, 3}, {20, 40}}));
 }
 
+TEST(Consumers, AGenericLambdaTakesTheInputTypeGiven) {
+  auto small = predicate<int>([](const auto& x) { return x < 10; });
+  EXPECT_TRUE(small(3));
+  auto firstSmall = contramap<IS>([](const auto& p) { return p.first; }, small);
+  EXPECT_FALSE(firstSmall(IS(12, "a")));
+  auto shown = op<std::string, int>([](const auto& x) { return std::to_string(x); });
+  EXPECT_EQ(shown(4), "4");
+}
+
 }  // namespace
 
 }  // namespace contravariant_test

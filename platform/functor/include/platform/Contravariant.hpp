@@ -93,10 +93,19 @@ template <class R, class A>
 struct FnParam<std::function<R(A)>> {
   using type = std::remove_cvref_t<A>;
 };
-/// The input type: the one given, else f's parameter type.
+/// The input type: the one given, else f's parameter type (only then looked
+/// up, so a generic lambda works with the type given).
 struct DeduceInput {};
 template <class A, class Fn>
-using InputOf = std::conditional_t<std::is_same_v<A, DeduceInput>, typename FnParam<std::remove_cvref_t<Fn>>::type, A>;
+struct InputOfT {
+  using type = A;
+};
+template <class Fn>
+struct InputOfT<DeduceInput, Fn> {
+  using type = typename FnParam<std::remove_cvref_t<Fn>>::type;
+};
+template <class A, class Fn>
+using InputOf = typename InputOfT<A, Fn>::type;
 }  // namespace detail
 
 template <class F>
@@ -513,32 +522,75 @@ auto contramapFirst(const Fn& f, const X& x) {
   using In = WithFirst<ArgOf<X>, A>;
   return Contravariant<M>::template contramap<In>([f](const In& t) { return withFirst(t, f(std::get<0>(t))); }, x);
 }
+/// Each half of split's pair for t's first component, with t's other components (split applied once).
+template <class Fn, class T>
+auto splitFirst(const Fn& split, const T& t) {
+  auto [b, c] = split(std::get<0>(t));
+  auto first = withFirst(t, std::move(b));
+  return std::pair(std::move(first), withFirst(t, std::move(c)));
+}
+/// t on the side pick gives its first component, that side's value with t's other components.
+template <class L, class R, class Fn, class T>
+Either<L, R> pickFirst(const Fn& pick, const T& t) {
+  auto e = pick(std::get<0>(t));
+  return e.isLeft() ? Either<L, R>(Left(withFirst(t, e.left()))) : Either<L, R>(Right(withFirst(t, e.right())));
+}
 /// Each half of the split first component goes on with the same other components.
 template <class M, class A, class Fn, class X, class Y>
 auto divideFirst(const Fn& split, const X& x, const Y& y) {
   using In = WithFirst<ArgOf<X>, A>;
-  return Divisible<M>::template divide<In>(
-      [split](const In& t) {
-        auto [b, c] = split(std::get<0>(t));
-        return std::pair(withFirst(t, std::move(b)), withFirst(t, std::move(c)));
-      },
-      x, y);
+  return Divisible<M>::template divide<In>([split](const In& t) { return splitFirst(split, t); }, x, y);
 }
 template <class M, class A, class Fn, class X, class Y>
 auto chooseFirst(const Fn& pick, const X& x, const Y& y) {
   using In = WithFirst<ArgOf<X>, A>;
-  using L = ArgOf<X>;
-  using R = ArgOf<Y>;
   return Decidable<M>::template choose<In>(
-      [pick](const In& t) {
-        auto e = pick(std::get<0>(t));
-        return e.isLeft() ? Either<L, R>(Left(withFirst(t, e.left()))) : Either<L, R>(Right(withFirst(t, e.right())));
-      },
-      x, y);
+      [pick](const In& t) { return pickFirst<ArgOf<X>, ArgOf<Y>>(pick, t); }, x, y);
 }
 template <class M, class In, class Fn>
 auto loseFirst(const Fn& f) {
   return Decidable<M>::template lose<In>([f](const In& t) { return f(std::get<0>(t)); });
+}
+
+/// The splits of the optional, Either and list transformers: an absent
+/// input is absent for both halves, a Left is the same Left for both, a list
+/// gives two lists of its length and order; split is applied once per value.
+template <class B, class C, class Fn, class A>
+std::pair<std::optional<B>, std::optional<C>> splitOptional(const Fn& split, const std::optional<A>& o) {
+  if (!o) return {};
+  auto [b, c] = split(*o);
+  return {std::move(b), std::move(c)};
+}
+template <class B, class C, class Fn, class E, class A>
+std::pair<Either<E, B>, Either<E, C>> splitEither(const Fn& split, const Either<E, A>& e) {
+  if (e.isLeft()) return {Left(e.left()), Left(e.left())};
+  auto [b, c] = split(e.right());
+  return {Right(std::move(b)), Right(std::move(c))};
+}
+template <class B, class C, class Fn, class A>
+std::pair<std::vector<B>, std::vector<C>> splitList(const Fn& split, const std::vector<A>& xs) {
+  std::pair<std::vector<B>, std::vector<C>> out;
+  out.first.reserve(xs.size());
+  out.second.reserve(xs.size());
+  for (const A& a : xs) {
+    auto [b, c] = split(a);
+    out.first.push_back(std::move(b));
+    out.second.push_back(std::move(c));
+  }
+  return out;
+}
+/// The Left images of the list, and the Right ones, each in order; pick is applied once per element.
+template <class B, class C, class Fn, class A>
+std::pair<std::vector<B>, std::vector<C>> partitionList(const Fn& pick, const std::vector<A>& xs) {
+  std::pair<std::vector<B>, std::vector<C>> out;
+  for (const A& a : xs) {
+    auto e = pick(a);
+    if (e.isLeft())
+      out.first.push_back(std::move(e.left()));
+    else
+      out.second.push_back(std::move(e.right()));
+  }
+  return out;
 }
 }  // namespace detail
 
@@ -597,6 +649,22 @@ struct Decidable<ProxyF> {
   static Proxy<A> lose(Fn&&) {
     return {};
   }
+};
+
+// ---- Op as a two-argument constructor (an arrow type) -------------------------------------
+
+template <class T>
+struct TyCon2Of;
+/// `Op a b` as an arrow from a to b: a function from b to a.
+struct OpA {
+  template <class A, class B>
+  using ap2 = Op<A, B>;
+};
+template <class R, class A>
+struct TyCon2Of<Op<R, A>> {
+  using type = OpA;
+  using first = R;
+  using second = A;
 };
 
 }  // namespace platform

@@ -202,4 +202,39 @@ B coerceWith(const Coercion<A, B>& c, const A& a) {
   return c.coerce(a);
 }
 
+// ---- the evidence types as two-argument constructors (arrow types) ------------------------
+
+template <class T>
+struct TyCon2Of;
+struct TypeEqA {
+  template <class A, class B>
+  using ap2 = TypeEq<A, B>;
+};
+struct HTypeEqA {
+  template <class A, class B>
+  using ap2 = HTypeEq<A, B>;
+};
+struct CoercionA {
+  template <class A, class B>
+  using ap2 = Coercion<A, B>;
+};
+template <class A, class B>
+struct TyCon2Of<TypeEq<A, B>> {
+  using type = TypeEqA;
+  using first = A;
+  using second = B;
+};
+template <class A, class B>
+struct TyCon2Of<HTypeEq<A, B>> {
+  using type = HTypeEqA;
+  using first = A;
+  using second = B;
+};
+template <class A, class B>
+struct TyCon2Of<Coercion<A, B>> {
+  using type = CoercionA;
+  using first = A;
+  using second = B;
+};
+
 }  // namespace platform

@@ -183,17 +183,7 @@ struct Divisible<ListTF<M>, std::enable_if_t<IsDivisible<M>>> {
   template <class A, class Fn, class B, class C>
   static ListT<M, A> divide(Fn&& split, const ListT<M, B>& x, const ListT<M, C>& y) {
     return {Divisible<M>::template divide<std::vector<A>>(
-        [split = std::decay_t<Fn>(split)](const std::vector<A>& xs) {
-          std::pair<std::vector<B>, std::vector<C>> out;
-          out.first.reserve(xs.size());
-          out.second.reserve(xs.size());
-          for (const A& a : xs) {
-            auto [b, c] = split(a);
-            out.first.push_back(std::move(b));
-            out.second.push_back(std::move(c));
-          }
-          return out;
-        },
+        [split = std::decay_t<Fn>(split)](const std::vector<A>& xs) { return detail::splitList<B, C>(split, xs); },
         x.runListT, y.runListT)};
   }
   template <class A>
@@ -208,17 +198,7 @@ struct Decidable<ListTF<M>, std::enable_if_t<IsDivisible<M> && IsContravariant<M
   template <class A, class Fn, class B, class C>
   static ListT<M, A> choose(Fn&& pick, const ListT<M, B>& x, const ListT<M, C>& y) {
     return {Divisible<M>::template divide<std::vector<A>>(
-        [pick = std::decay_t<Fn>(pick)](const std::vector<A>& xs) {
-          std::pair<std::vector<B>, std::vector<C>> out;
-          for (const A& a : xs) {
-            auto e = pick(a);
-            if (e.isLeft())
-              out.first.push_back(e.left());
-            else
-              out.second.push_back(e.right());
-          }
-          return out;
-        },
+        [pick = std::decay_t<Fn>(pick)](const std::vector<A>& xs) { return detail::partitionList<B, C>(pick, xs); },
         x.runListT, y.runListT)};
   }
   template <class A, class Fn>

@@ -153,11 +153,7 @@ struct Divisible<MaybeTF<M>, std::enable_if_t<IsDivisible<M>>> {
   template <class A, class Fn, class B, class C>
   static MaybeT<M, A> divide(Fn&& split, const MaybeT<M, B>& x, const MaybeT<M, C>& y) {
     return {Divisible<M>::template divide<std::optional<A>>(
-        [split = std::decay_t<Fn>(split)](const std::optional<A>& o) {
-          if (!o) return std::pair<std::optional<B>, std::optional<C>>();
-          auto [b, c] = split(*o);
-          return std::pair<std::optional<B>, std::optional<C>>(std::move(b), std::move(c));
-        },
+        [split = std::decay_t<Fn>(split)](const std::optional<A>& o) { return detail::splitOptional<B, C>(split, o); },
         x.runMaybeT, y.runMaybeT)};
   }
   template <class A>

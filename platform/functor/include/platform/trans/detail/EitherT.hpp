@@ -133,13 +133,8 @@ struct Divisible<detail::EitherTF<Kind, E, M>, std::enable_if_t<IsDivisible<M>>>
   template <class A, class Fn, class B, class C>
   static detail::EitherT<Kind, E, M, A> divide(Fn&& split, const detail::EitherT<Kind, E, M, B>& x,
                                                const detail::EitherT<Kind, E, M, C>& y) {
-    using P = std::pair<Either<E, B>, Either<E, C>>;
     return {Divisible<M>::template divide<Either<E, A>>(
-        [split = std::decay_t<Fn>(split)](const Either<E, A>& e) {
-          if (e.isLeft()) return P(Left(e.left()), Left(e.left()));
-          auto [b, c] = split(e.right());
-          return P(Right(std::move(b)), Right(std::move(c)));
-        },
+        [split = std::decay_t<Fn>(split)](const Either<E, A>& e) { return detail::splitEither<B, C>(split, e); },
         x.run, y.run)};
   }
   template <class A>
