@@ -7,6 +7,7 @@
 
 #include <pthread.h>
 
+#include <cstdint>
 #include <exception>
 
 namespace Data::Fix::detail {
@@ -19,12 +20,6 @@ constexpr std::size_t kFirstBudget = 256 * 1024;
 constexpr std::size_t kSegmentBytes = std::size_t(256) << 20;
 constexpr std::size_t kSegmentBudget = kSegmentBytes - (std::size_t(8) << 20);
 
-struct Segment {
-  const char* base = nullptr;
-  std::size_t budget = kFirstBudget;
-};
-thread_local Segment segment;
-
 struct Hop {
   const std::function<void()>* body;
   std::exception_ptr error;
@@ -32,8 +27,7 @@ struct Hop {
 
 void* runHop(void* p) {
   auto* hop = static_cast<Hop*>(p);
-  segment.base = static_cast<const char*>(__builtin_frame_address(0));
-  segment.budget = kSegmentBudget;
+  deepFloor = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) - kSegmentBudget;
   try {
     (*hop->body)();
   } catch (...) {
@@ -44,13 +38,16 @@ void* runHop(void* p) {
 
 }  // namespace
 
+__thread std::uintptr_t deepFloor = ~std::uintptr_t(0);
+
 bool stackLow() noexcept {
-  const char* here = static_cast<const char*>(__builtin_frame_address(0));
-  if (segment.base == nullptr || here > segment.base) {
-    segment.base = here;
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  if (deepFloor == ~std::uintptr_t(0)) {
+    // The thread's first guarded step: it may use kFirstBudget from here.
+    deepFloor = here - kFirstBudget;
     return false;
   }
-  return std::size_t(segment.base - here) > segment.budget;
+  return here <= deepFloor;
 }
 
 void onFreshSegment(const std::function<void()>& body) {

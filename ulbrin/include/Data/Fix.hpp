@@ -59,13 +59,16 @@
 #include <platform/Read.hpp>
 #include <platform/Show.hpp>
 
+#include <atomic>
 #include <compare>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <thread>
 #include <utility>
 
 namespace Data::Fix {
@@ -75,7 +78,12 @@ class Fix;
 
 namespace detail {
 
-/// True when the walk on this thread has used up its stack segment.
+/// The lowest stack address the walk on this thread may reach before it
+/// moves on to a fresh segment; all ones until the thread's first guarded
+/// step sets it. Read inline on every step (initial-exec: no lookup call).
+extern ULBRIN_API __thread std::uintptr_t deepFloor __attribute__((tls_model("initial-exec")));
+/// The slow side of the stack check: sets the thread's floor on its first
+/// guarded step; true when the walk has reached it.
 ULBRIN_API bool stackLow() noexcept;
 /// Runs body to its end on a fresh stack segment (a helper thread), passing
 /// its exception on.
@@ -88,7 +96,7 @@ ULBRIN_API bool isFixName(std::u32string_view text) noexcept;
 template <class Fn>
 auto deep(Fn&& fn) -> std::invoke_result_t<Fn&> {
   using R = std::invoke_result_t<Fn&>;
-  if (!stackLow()) return fn();
+  if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) > deepFloor || !stackLow()) return fn();
   if constexpr (std::is_void_v<R>) {
     onFreshSegment([&fn] { fn(); });
   } else {
@@ -98,10 +106,91 @@ auto deep(Fn&& fn) -> std::invoke_result_t<Fn&> {
   }
 }
 
+/// One `Fix` layer, held in the cell itself: the finished layer, or the
+/// computation that gives it, or the exception it threw. A deferred layer
+/// is computed once, as a platform `Lazy` is: by the first thread to ask,
+/// others waiting for it, a layer that needs itself raising "<<loop>>"
+/// (also across threads: the cell takes part in the platform's wait-for
+/// graph), the exception kept and thrown again to every later caller.
+/// Holding it here, not in a separate `Lazy`, keeps a layer to one small
+/// allocation: a walk over computed layers reads one cell per layer.
 template <class F>
-struct FixCell : platform::Node {
-  explicit FixCell(platform::Lazy<platform::Ap<F, Fix<F>>> l) : layer(std::move(l)) {}
-  platform::Lazy<platform::Ap<F, Fix<F>>> layer;
+class FixCell : public platform::Node {
+ public:
+  using Layer = platform::Ap<F, Fix<F>>;
+  explicit FixCell(Layer l) : state_(Done), layer_(std::move(l)) {}
+
+  const Layer& get() const {
+    if (state_.load(std::memory_order_acquire) == Done) return *layer_;
+    return wait();
+  }
+  bool evaluated() const noexcept { return state_.load(std::memory_order_acquire) == Done; }
+
+ protected:
+  FixCell() = default;  // deferred: make() gives the layer
+
+ private:
+  enum State : int { Suspended, Running, Done, Failed };
+
+  // The deferred layer's computation, run at most once, and the release of
+  // what it holds once it has run.
+  virtual Layer make() const { throw platform::Error("Data.Fix: internal error: no layer"); }
+  virtual void dropMake() const noexcept {}
+
+  const Layer& wait() const {
+    for (;;) {
+      int s = state_.load(std::memory_order_acquire);
+      switch (s) {
+        case Done:
+          return *layer_;
+        case Failed:
+          std::rethrow_exception(error_);
+        case Suspended:
+          if (state_.compare_exchange_strong(s, Running, std::memory_order_acq_rel)) run();
+          continue;
+        default:
+          if (!platform::detail::beginWait(runner_)) platform::detail::throwLazyLoop();
+          state_.wait(Running, std::memory_order_acquire);
+          platform::detail::endWait();
+      }
+    }
+  }
+
+  // Only the thread that moved the state to Running gets here.
+  void run() const {
+    runner_.store(std::this_thread::get_id(), std::memory_order_release);
+    State end = Done;
+    try {
+      layer_.emplace(make());
+    } catch (...) {
+      error_ = std::current_exception();
+      end = Failed;
+    }
+    dropMake();
+    runner_.store(std::thread::id{}, std::memory_order_release);
+    state_.store(end, std::memory_order_release);
+    state_.notify_all();
+  }
+
+  // The state and the layer first, together: a walk over computed layers
+  // reads these and nothing else of the cell.
+  mutable std::atomic<int> state_{Suspended};
+  // Written only by run(), before the state leaves Running.
+  mutable std::optional<Layer> layer_;
+  mutable std::exception_ptr error_;
+  mutable platform::detail::Runner runner_;
+};
+
+/// A deferred layer and its computation in one allocation.
+template <class F, class Make>
+class DeferredFixCell final : public FixCell<F> {
+ public:
+  explicit DeferredFixCell(Make m) : make_(std::move(m)) {}
+
+ private:
+  platform::Ap<F, Fix<F>> make() const override { return (*make_)(); }
+  void dropMake() const noexcept override { make_.reset(); }
+  mutable std::optional<Make> make_;
 };
 
 /// The signature of a non-generic callable: its result and first parameter.
@@ -141,18 +230,28 @@ class Fix {
   using Layer = platform::Ap<F, Fix<F>>;
 
   /// Wraps a finished layer.
-  explicit Fix(Layer layer) : cell_(platform::makeRef<detail::FixCell<F>>(platform::Lazy<Layer>(std::move(layer)))) {}
+  explicit Fix(Layer layer) : cell_(platform::makeRef<detail::FixCell<F>>(std::move(layer))) {}
   /// Wraps a layer computed when first asked for.
-  explicit Fix(platform::Lazy<Layer> layer) : cell_(platform::makeRef<detail::FixCell<F>>(std::move(layer))) {}
+  explicit Fix(platform::Lazy<Layer> layer) : Fix(deferred([l = std::move(layer)] { return l.force(); })) {}
+  /// Wraps the layer make() gives when first asked for (make runs at most
+  /// once).
+  template <class Make>
+  static Fix deferred(Make make) {
+    return Fix(platform::Ref<const detail::FixCell<F>>(new detail::DeferredFixCell<F, Make>(std::move(make))));
+  }
 
   /// The layer (computed now if it was deferred).
-  const Layer& unFix() const { return cell_->layer.force(); }
+  const Layer& unFix() const { return cell_->get(); }
   /// The layer, still deferred if it was.
-  const platform::Lazy<Layer>& layer() const noexcept { return cell_->layer; }
+  platform::Lazy<Layer> layer() const {
+    if (cell_->evaluated()) return platform::Lazy<Layer>(cell_->get());
+    return platform::Lazy<Layer>::defer([cell = cell_] { return cell->get(); });
+  }
   /// The same cell (copies share it).
   bool sameAs(const Fix& o) const noexcept { return cell_ == o.cell_; }
 
  private:
+  explicit Fix(platform::Ref<const detail::FixCell<F>> cell) : cell_(std::move(cell)) {}
   platform::Ref<const detail::FixCell<F>> cell_;
 };
 
@@ -193,8 +292,7 @@ struct AnaGo {
   using F = platform::TyCon<Layer>;
   Fix<F> operator()(const S& s) const {
     AnaGo self = *this;
-    return Fix<F>(platform::Lazy<platform::Ap<F, Fix<F>>>::defer(
-        [self, s] { return platform::fmap(self, (*self.coalg)(s)); }));
+    return Fix<F>::deferred([self, s] { return platform::fmap(self, (*self.coalg)(s)); });
   }
 };
 
@@ -252,8 +350,7 @@ Fix<G> hoistFix(Nt nt, const Fix<F>& x) {
     std::shared_ptr<const Nt> nt;
     Fix<G> operator()(const Fix<F>& y) const {
       Go self = *this;
-      return Fix<G>(platform::Lazy<platform::Ap<G, Fix<G>>>::defer(
-          [self, y] { return (*self.nt)(platform::fmap(self, y.unFix())); }));
+      return Fix<G>::deferred([self, y] { return (*self.nt)(platform::fmap(self, y.unFix())); });
     }
   };
   return Go{std::make_shared<const Nt>(std::move(nt))}(x);
@@ -266,8 +363,7 @@ Fix<G> hoistFix_(Nt nt, const Fix<F>& x) {
     std::shared_ptr<const Nt> nt;
     Fix<G> operator()(const Fix<F>& y) const {
       Go self = *this;
-      return Fix<G>(platform::Lazy<platform::Ap<G, Fix<G>>>::defer(
-          [self, y] { return platform::Functor<G>::fmap(self, (*self.nt)(y.unFix())); }));
+      return Fix<G>::deferred([self, y] { return platform::Functor<G>::fmap(self, (*self.nt)(y.unFix())); });
     }
   };
   return Go{std::make_shared<const Nt>(std::move(nt))}(x);
