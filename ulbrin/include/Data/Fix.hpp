@@ -64,6 +64,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -118,16 +119,23 @@ template <class F>
 class FixCell : public platform::Node {
  public:
   using Layer = platform::Ap<F, Fix<F>>;
-  explicit FixCell(Layer l) : state_(Done), layer_(std::move(l)) {}
+  explicit FixCell(Layer l) : state_(Done) { new (&body_.layer) Layer(std::move(l)); }
+  ~FixCell() override {
+    const int s = state_.load(std::memory_order_acquire);
+    if (s == Done) body_.layer.~Layer();
+    if (s == Failed) body_.error.~exception_ptr();
+  }
 
   const Layer& get() const {
-    if (state_.load(std::memory_order_acquire) == Done) return *layer_;
+    if (state_.load(std::memory_order_acquire) == Done) return body_.layer;
     return wait();
   }
   bool evaluated() const noexcept { return state_.load(std::memory_order_acquire) == Done; }
 
  protected:
-  FixCell() = default;  // deferred: make() gives the layer
+  FixCell() {}  // deferred: make() gives the layer
+  /// Whether make() has run (its captures are then released).
+  bool made() const noexcept { return state_.load(std::memory_order_acquire) != Suspended; }
 
  private:
   enum State : int { Suspended, Running, Done, Failed };
@@ -142,9 +150,9 @@ class FixCell : public platform::Node {
       int s = state_.load(std::memory_order_acquire);
       switch (s) {
         case Done:
-          return *layer_;
+          return body_.layer;
         case Failed:
-          std::rethrow_exception(error_);
+          std::rethrow_exception(body_.error);
         case Suspended:
           if (state_.compare_exchange_strong(s, Running, std::memory_order_acq_rel)) run();
           continue;
@@ -161,9 +169,9 @@ class FixCell : public platform::Node {
     runner_.store(std::this_thread::get_id(), std::memory_order_release);
     State end = Done;
     try {
-      layer_.emplace(make());
+      new (&body_.layer) Layer(make());
     } catch (...) {
-      error_ = std::current_exception();
+      new (&body_.error) std::exception_ptr(std::current_exception());
       end = Failed;
     }
     dropMake();
@@ -172,12 +180,19 @@ class FixCell : public platform::Node {
     state_.notify_all();
   }
 
+  // The layer when Done, the exception when Failed, nothing before.
+  union Body {
+    Body() {}
+    ~Body() {}
+    Layer layer;
+    std::exception_ptr error;
+  };
+
   // The state and the layer first, together: a walk over computed layers
   // reads these and nothing else of the cell.
   mutable std::atomic<int> state_{Suspended};
   // Written only by run(), before the state leaves Running.
-  mutable std::optional<Layer> layer_;
-  mutable std::exception_ptr error_;
+  mutable Body body_;
   mutable platform::detail::Runner runner_;
 };
 
@@ -185,12 +200,21 @@ class FixCell : public platform::Node {
 template <class F, class Make>
 class DeferredFixCell final : public FixCell<F> {
  public:
-  explicit DeferredFixCell(Make m) : make_(std::move(m)) {}
+  explicit DeferredFixCell(Make m) { new (&make_.fn) Make(std::move(m)); }
+  ~DeferredFixCell() override {
+    if (!this->made()) make_.fn.~Make();
+  }
 
  private:
-  platform::Ap<F, Fix<F>> make() const override { return (*make_)(); }
-  void dropMake() const noexcept override { make_.reset(); }
-  mutable std::optional<Make> make_;
+  platform::Ap<F, Fix<F>> make() const override { return make_.fn(); }
+  void dropMake() const noexcept override { make_.fn.~Make(); }
+  // Alive until make() has run.
+  union Slot {
+    Slot() {}
+    ~Slot() {}
+    Make fn;
+  };
+  mutable Slot make_;
 };
 
 /// The signature of a non-generic callable: its result and first parameter.
