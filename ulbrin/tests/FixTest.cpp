@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fix_test {
@@ -120,6 +123,37 @@ TEST(FixDeep, MillionLayersBuiltFoldedComparedReleased) {
     EXPECT_EQ(F::hylo(count, down, n), n);
     platform::NFData<Nat>::rnf(other);
     EXPECT_EQ(platform::Hashable<Nat>::hash(big), platform::Hashable<Nat>::hash(other));
+  }
+}
+
+TEST(FixDeep, ValueNeedingItselfThroughAWalkIsALoop) {
+  // A deferred count whose walk reaches a layer that asks for the count
+  // again: "<<loop>>", whether the walk stays on this thread (10 layers) or
+  // goes on past this thread's stack budget on a segment of its own (20,000
+  // layers; an exception thrown much deeper on a segment goes past what the
+  // address sanitizer can clean up after).
+  for (int depth : {10, 20000}) {
+    SCOPED_TRACE(depth);
+    auto total = std::make_shared<std::optional<platform::Lazy<std::int64_t>>>();
+    std::weak_ptr<std::optional<platform::Lazy<std::int64_t>>> weak = total;
+    auto askedOn = std::make_shared<std::thread::id>();
+    Nat bottom(platform::Lazy<std::optional<Nat>>::defer([weak, askedOn]() -> std::optional<Nat> {
+      *askedOn = std::this_thread::get_id();
+      (*weak.lock())->force();
+      return std::nullopt;
+    }));
+    Nat top = bottom;
+    for (int i = 0; i < depth; ++i) top = succ(top);
+    total->emplace(platform::Lazy<std::int64_t>::defer([top] { return F::cata(count, top); }));
+    try {
+      (*total)->force();
+      ADD_FAILURE() << "no loop reported";
+    } catch (const platform::Error& e) {
+      EXPECT_EQ(e.text(), "<<loop>>");
+    }
+    EXPECT_EQ(*askedOn == std::this_thread::get_id(), depth == 10);
+    // The bottom layer keeps the failure; asking again reports it again.
+    EXPECT_THROW(bottom.unFix(), platform::Error);
   }
 }
 

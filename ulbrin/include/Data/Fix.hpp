@@ -42,8 +42,12 @@
 // node work list, never by recursion.
 //
 // Thread-safety: values are immutable and may be shared between threads; a
-// deferred layer is computed once (platform `Lazy`). Deep walks run parts of
-// themselves on helper threads and wait for them.
+// deferred layer is computed once, by the first thread to ask, as a platform
+// `Lazy` is (others wait; a layer that needs itself raises "<<loop>>"). Deep
+// walks run parts of themselves on helper threads and wait for them, as a
+// waiting thread of the platform's: a deferred value that a walk's inner
+// part asks for while its outer part computes it raises "<<loop>>" as it
+// does on one thread.
 #pragma once
 
 #include <ulbrin/export.hpp>
