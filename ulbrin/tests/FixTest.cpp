@@ -155,6 +155,18 @@ TEST(FixDeep, ValueNeedingItselfThroughAWalkIsALoop) {
     // The bottom layer keeps the failure; asking again reports it again.
     EXPECT_THROW(bottom.unFix(), platform::Error);
   }
+  // A layer that needs itself.
+  auto knot = std::make_shared<std::optional<Nat>>();
+  std::weak_ptr<std::optional<Nat>> weak = knot;
+  knot->emplace(platform::Lazy<std::optional<Nat>>::defer([weak] { return (*weak.lock())->unFix(); }));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      (*knot)->unFix();
+      ADD_FAILURE() << "no loop reported";
+    } catch (const platform::Error& e) {
+      EXPECT_EQ(e.text(), "<<loop>>");
+    }
+  }
 }
 
 TEST(FixInstances, EqualityAndOrderTieRule) {
