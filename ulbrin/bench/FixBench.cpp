@@ -45,9 +45,11 @@ std::int64_t countLayer(const std::vector<std::int64_t>& cs) {
   return n;
 }
 std::vector<int> grow(int d) { return d > 1 ? std::vector<int>{d - 1, d - 1} : std::vector<int>{}; }
+// The same coalgebra and count by hand (a recursion on d alone would let
+// the compiler fold the two equal calls into one).
 std::int64_t directHylo(int d) {
   std::int64_t n = 1;
-  if (d > 1) n += directHylo(d - 1) + directHylo(d - 1);
+  for (int c : grow(d)) n += directHylo(c);
   return n;
 }
 
