@@ -1,10 +1,12 @@
 #include <Data/Fix.hpp>
 
+#include <platform/Arrow.hpp>
 #include <platform/Bifunctor.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -34,6 +36,11 @@ std::optional<std::int64_t> down(std::int64_t n) {
   return n == 0 ? std::optional<std::int64_t>() : std::optional<std::int64_t>(n - 1);
 }
 Rose node(std::vector<Rose> cs) { return Rose(std::move(cs)); }
+std::int64_t countNodes(const std::vector<std::int64_t>& cs) {
+  std::int64_t n = 1;
+  for (auto c : cs) n += c;
+  return n;
+}
 
 TEST(FixSchemes, FoldUnfoldRefoldAgree) {
   std::mt19937 rng(7);
@@ -56,6 +63,15 @@ TEST(FixSchemes, LazyAlgebraAndUnendingCoalgebra) {
   auto ignore = [](const platform::Lazy<std::optional<int>>&) { return 42; };
   EXPECT_EQ(F::cata(ignore, undefinedLayer), 42);
   EXPECT_THROW(F::cata(count, undefinedLayer), platform::Error);
+  // A lazy result built from the deferred layer may be forced after cata
+  // has returned and its algebra is gone.
+  using LazyCount = platform::Lazy<std::int64_t>;
+  LazyCount later = F::cata(
+      [](const platform::Lazy<std::optional<LazyCount>>& l) {
+        return LazyCount::defer([l] { return l.force() ? l.force()->force() + 1 : 0; });
+      },
+      nat(5));
+  EXPECT_EQ(later.force(), 5);
   // An unending unfold can be read layer by layer.
   Nat inf = F::ana([](std::int64_t n) { return std::optional<std::int64_t>(n + 1); }, std::int64_t{0});
   Nat x = inf;
@@ -110,6 +126,36 @@ TEST(FixSchemes, MonadicEffectOrders) {
   };
   auto both = F::hyloM(fold, grow, std::int64_t{1});
   EXPECT_EQ(both.first, (Log{"u1", "u2", "f0", "u2", "f0", "f2"}));
+}
+
+TEST(FixSchemes, MonadicSchemesRunLaterInAnEnvironment) {
+  // In the environment monad (functions of an environment) the schemes
+  // return values that run after the scheme, and the temporary algebra and
+  // coalgebra passed to it, are gone.
+  using Reader = std::function<std::int64_t(std::int64_t)>;
+  using Grow = std::function<std::vector<std::int64_t>(std::int64_t)>;
+  Rose t = node({node({}), node({node({})})});
+  Reader total = F::cataM(
+      [](const std::vector<std::int64_t>& cs) -> Reader {
+        std::int64_t n = 0;
+        for (auto c : cs) n += c;
+        return [n](std::int64_t r) { return n + r; };
+      },
+      t);
+  EXPECT_EQ(total(3), 12);  // four nodes, 3 each
+  auto grow = [](std::int64_t d) -> Grow {
+    return [d](std::int64_t limit) { return d < limit ? std::vector<std::int64_t>{d + 1, d + 1} : std::vector<std::int64_t>{}; };
+  };
+  std::function<Rose(std::int64_t)> built = F::anaM(grow, std::int64_t{0});
+  EXPECT_EQ(F::cata(countNodes, built(2)), 7);
+  Reader counted = F::hyloM(
+      [](const std::vector<std::int64_t>& cs) -> Reader {
+        std::int64_t n = 1;
+        for (auto c : cs) n += c;
+        return [n](std::int64_t) { return n; };
+      },
+      grow, std::int64_t{0});
+  EXPECT_EQ(counted(3), 15);
 }
 
 TEST(FixDeep, MillionLayersBuiltFoldedComparedReleased) {

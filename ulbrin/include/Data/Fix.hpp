@@ -300,16 +300,20 @@ template <class F, class A, class Alg>
 struct CataGo {
   const Alg& alg;
   A operator()(const Fix<F>& x) const {
-    using Arg = typename Sig<std::decay_t<Alg>>::arg;
-    if constexpr (IsLazy<Arg>::value) {
-      // The layer is mapped, and each child folded, only when alg asks.
-      const CataGo* self = this;
-      return deep([&] {
-        return alg(Arg::defer([self, x] { return platform::fmap(*self, x.unFix()); }));
-      });
-    } else {
-      return deep([&] { return alg(platform::fmap(*this, x.unFix())); });
-    }
+    return deep([&] { return alg(platform::fmap(*this, x.unFix())); });
+  }
+};
+
+/// The fold for an algebra that takes its layer deferred: the layer is
+/// mapped, and each child folded, only when alg asks, which may be after
+/// the fold has returned (alg's result may hold the deferred layer), so the
+/// deferred layers share a copy of alg.
+template <class F, class A, class Alg>
+struct LazyCataGo {
+  std::shared_ptr<const Alg> alg;
+  A operator()(const Fix<F>& x) const {
+    using Arg = typename Sig<Alg>::arg;
+    return deep([&] { return (*alg)(Arg::defer([self = *this, x] { return platform::fmap(self, x.unFix()); })); });
   }
 };
 
@@ -340,7 +344,11 @@ struct HyloGo {
 template <class A = detail::FromAlgebra, class Alg, class F>
 auto foldFix(const Alg& alg, const Fix<F>& x) {
   using R = detail::AlgResult<A, Alg>;
-  return detail::CataGo<F, R, Alg>{alg}(x);
+  using Stored = std::decay_t<Alg>;
+  if constexpr (detail::IsLazy<typename detail::Sig<Stored>::arg>::value)
+    return detail::LazyCataGo<F, R, Stored>{std::make_shared<const Stored>(alg)}(x);
+  else
+    return detail::CataGo<F, R, Alg>{alg}(x);
 }
 template <class A = detail::FromAlgebra, class Alg, class F>
 auto cata(const Alg& alg, const Fix<F>& x) {
@@ -399,6 +407,10 @@ Fix<G> hoistFix_(Nt nt, const Fix<F>& x) {
 
 // ---- monadic schemes -------------------------------------------------------------------------------
 
+// The monadic schemes' steps hold their functions shared: a monad whose
+// values are run later (a function of an environment, a state transformer)
+// runs the steps' continuations after the scheme has returned.
+
 /// The monadic fold: for each child in traversal order all effects of its
 /// subtree, then alg on the layer of results (post-order). The monad is
 /// read from alg's result type (give the result type `Ap<M, A>` for a
@@ -407,16 +419,17 @@ template <class MA = detail::FromAlgebra, class Alg, class F>
 auto foldFixM(const Alg& alg, const Fix<F>& x) {
   using R = std::decay_t<detail::AlgResult<MA, Alg>>;
   using M = platform::TyCon<R>;
+  using StoredAlg = std::decay_t<Alg>;
   struct Go {
-    const Alg& alg;
+    std::shared_ptr<const StoredAlg> alg;
     R operator()(const Fix<F>& y) const {
       return detail::deep([&]() -> R {
         return platform::Monad<M>::bind(platform::Traversable<F>::template traverse<M>(*this, y.unFix()),
-                                        [this](const auto& layer) -> R { return alg(layer); });
+                                        [self = *this](const auto& layer) -> R { return (*self.alg)(layer); });
       });
     }
   };
-  return Go{alg}(x);
+  return Go{std::make_shared<const StoredAlg>(alg)}(x);
 }
 template <class MA = detail::FromAlgebra, class Alg, class F>
 auto cataM(const Alg& alg, const Fix<F>& x) {
@@ -432,12 +445,13 @@ auto unfoldFixM(const Coalg& coalg, const S& seed) {
   using L = platform::ArgOf<R>;
   using F = platform::TyCon<L>;
   using Out = platform::Ap<M, Fix<F>>;
+  using StoredCoalg = std::decay_t<Coalg>;
   struct Go {
-    const Coalg& coalg;
+    std::shared_ptr<const StoredCoalg> coalg;
     Out operator()(const S& s) const {
       return detail::deep([&]() -> Out {
-        auto children = platform::Monad<M>::bind(coalg(s), [this](const L& layer) {
-          return platform::Traversable<F>::template traverse<M>(*this, layer);
+        auto children = platform::Monad<M>::bind((*coalg)(s), [self = *this](const L& layer) {
+          return platform::Traversable<F>::template traverse<M>(self, layer);
         });
         return platform::Monad<M>::bind(children, [](const platform::Ap<F, Fix<F>>& layer) -> Out {
           return platform::Applicative<M>::pure(Fix<F>(layer));
@@ -445,7 +459,7 @@ auto unfoldFixM(const Coalg& coalg, const S& seed) {
       });
     }
   };
-  return Go{coalg}(seed);
+  return Go{std::make_shared<const StoredCoalg>(coalg)}(seed);
 }
 template <class Coalg, class S>
 auto anaM(const Coalg& coalg, const S& seed) {
@@ -461,19 +475,22 @@ auto refoldM(const Alg& alg, const Coalg& coalg, const S& seed) {
   using M = platform::TyCon<R>;
   using L = platform::ArgOf<R>;
   using F = platform::TyCon<L>;
+  struct Fns {
+    std::decay_t<Alg> alg;
+    std::decay_t<Coalg> coalg;
+  };
   struct Go {
-    const Alg& alg;
-    const Coalg& coalg;
+    std::shared_ptr<const Fns> fns;
     Out operator()(const S& s) const {
       return detail::deep([&]() -> Out {
-        auto results = platform::Monad<M>::bind(coalg(s), [this](const L& layer) {
-          return platform::Traversable<F>::template traverse<M>(*this, layer);
+        auto results = platform::Monad<M>::bind(fns->coalg(s), [self = *this](const L& layer) {
+          return platform::Traversable<F>::template traverse<M>(self, layer);
         });
-        return platform::Monad<M>::bind(results, [this](const auto& layer) -> Out { return alg(layer); });
+        return platform::Monad<M>::bind(results, [self = *this](const auto& layer) -> Out { return self.fns->alg(layer); });
       });
     }
   };
-  return Go{alg, coalg}(seed);
+  return Go{std::make_shared<const Fns>(Fns{alg, coalg})}(seed);
 }
 template <class MB = detail::FromAlgebra, class Alg, class Coalg, class S>
 auto hyloM(const Alg& alg, const Coalg& coalg, const S& seed) {
