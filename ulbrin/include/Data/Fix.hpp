@@ -19,8 +19,11 @@
 // Schemes: `foldFix`/`cata`, `unfoldFix`/`ana`, `refold`/`hylo`, `hoistFix`,
 // `hoistFix_` (the served `hoistFix'`), `foldFixM`/`cataM` (post-order
 // effects), `unfoldFixM`/`anaM` (pre-order effects), `refoldM`/`hyloM`. Each
-// builds its recursive step once per call and shares it by reference over
-// all layers. An algebra taking its layer as `platform::Lazy<Ap<F, A>>` gets
+// builds its recursive step once per call and shares it over all layers (by
+// reference; through one shared copy of the functions where its results may
+// run after the scheme returns: a lazy algebra's deferred layers, the
+// monadic schemes' continuations in a monad such as an environment's, the
+// unfolds' and hoists' deferred layers). An algebra taking its layer as `platform::Lazy<Ap<F, A>>` gets
 // it deferred (ignoring it evaluates nothing; asking for it folds every
 // child of the layer); an algebra taking the layer itself gets it with the
 // children already folded. The result type of an
