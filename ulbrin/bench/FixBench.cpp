@@ -1,6 +1,13 @@
 // The recursion schemes against plain recursive functions in the same
 // binary, on a binary tree of 2^20 - 1 nodes (children in a list layer).
 // Prints scheme time / reference time.
+//
+// The two folded trees (a shared_ptr tree and a Fix) are built once, first,
+// on a fresh heap: a tree built into the memory another tree of this size
+// has just released gets its cells in an order unrelated to the walk's,
+// which makes any walk of it several times slower and the figures depend on
+// what ran before. `ref/countFix` is the hand-written recursion over the
+// same Fix, so cata's own cost shows apart from the memory layout.
 #include <Data/Fix.hpp>
 
 #include <suite_bench/Times.hpp>
@@ -38,20 +45,41 @@ std::int64_t countLayer(const std::vector<std::int64_t>& cs) {
   return n;
 }
 std::vector<int> grow(int d) { return d > 1 ? std::vector<int>{d - 1, d - 1} : std::vector<int>{}; }
+// The same coalgebra and count by hand (a recursion on d alone would let
+// the compiler fold the two equal calls into one).
 std::int64_t directHylo(int d) {
   std::int64_t n = 1;
-  if (d > 1) n += directHylo(d - 1) + directHylo(d - 1);
+  for (int c : grow(d)) n += directHylo(c);
   return n;
 }
 
+std::int64_t fixCount(const Tree& t) {
+  std::int64_t n = 1;
+  for (const Tree& c : t.unFix()) n += fixCount(c);
+  return n;
+}
+
+const Plain& plain() {
+  static const auto t = plainTree(kDepth);
+  return *t;
+}
+const Tree& fixTree() {
+  static const Tree t = [] {
+    Tree x = F::ana([](int d) { return grow(d); }, kDepth);
+    F::cata(countLayer, x);  // every layer computed once, before timing
+    return x;
+  }();
+  return t;
+}
+
 void refCount(benchmark::State& st) {
-  auto t = plainTree(kDepth);
-  for (auto _ : st) benchmark::DoNotOptimize(plainCount(*t));
+  for (auto _ : st) benchmark::DoNotOptimize(plainCount(plain()));
+}
+void refCountFix(benchmark::State& st) {
+  for (auto _ : st) benchmark::DoNotOptimize(fixCount(fixTree()));
 }
 void suiteCata(benchmark::State& st) {
-  Tree t = F::ana([](int d) { return grow(d); }, kDepth);
-  benchmark::DoNotOptimize(F::cata(countLayer, t));  // every layer computed once, before timing
-  for (auto _ : st) benchmark::DoNotOptimize(F::cata(countLayer, t));
+  for (auto _ : st) benchmark::DoNotOptimize(F::cata(countLayer, fixTree()));
 }
 void refUnfoldFold(benchmark::State& st) {
   for (auto _ : st) benchmark::DoNotOptimize(directHylo(kDepth));
@@ -66,7 +94,10 @@ void suiteAnaCata(benchmark::State& st) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  plain();
+  fixTree();
   benchmark::RegisterBenchmark("ref/count", refCount)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("ref/countFix", refCountFix)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("cata", suiteCata)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("ref/unfoldFold", refUnfoldFold)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("hylo", suiteHylo)->Unit(benchmark::kMillisecond);
@@ -83,6 +114,7 @@ int main(int argc, char** argv) {
       std::printf("%-36s %8s\n", label, "-");
   };
   ratio("cata / recursive count", "cata", "ref/count");
+  ratio("cata / recursive count of the Fix", "cata", "ref/countFix");
   ratio("hylo / recursive unfold-fold", "hylo", "ref/unfoldFold");
   ratio("hylo / (ana then cata)", "hylo", "ana then cata");
   benchmark::Shutdown();

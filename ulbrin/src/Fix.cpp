@@ -3,11 +3,14 @@
 #include <Data/Fix.hpp>
 #include <Data/Fix/Data.hpp>
 
+#include <platform/Lazy.hpp>
 #include <platform/Package.hpp>
 
 #include <pthread.h>
 
+#include <cstdint>
 #include <exception>
+#include <thread>
 
 namespace Data::Fix::detail {
 namespace {
@@ -19,50 +22,57 @@ constexpr std::size_t kFirstBudget = 256 * 1024;
 constexpr std::size_t kSegmentBytes = std::size_t(256) << 20;
 constexpr std::size_t kSegmentBudget = kSegmentBytes - (std::size_t(8) << 20);
 
-struct Segment {
-  const char* base = nullptr;
-  std::size_t budget = kFirstBudget;
-};
-thread_local Segment segment;
-
 struct Hop {
   const std::function<void()>* body;
   std::exception_ptr error;
+  // The segment's thread while it runs the body: the caller waits for it in
+  // the platform's wait-for graph, so a deferred value the walk's outer part
+  // is computing and its inner part asks for again is a "<<loop>>" there,
+  // as it is when the whole walk runs on one thread.
+  platform::detail::Runner runner;
 };
 
 void* runHop(void* p) {
   auto* hop = static_cast<Hop*>(p);
-  segment.base = static_cast<const char*>(__builtin_frame_address(0));
-  segment.budget = kSegmentBudget;
+  hop->runner.store(std::this_thread::get_id(), std::memory_order_release);
+  deepFloor = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) - kSegmentBudget;
   try {
     (*hop->body)();
   } catch (...) {
     hop->error = std::current_exception();
   }
+  hop->runner.store(std::thread::id{}, std::memory_order_release);
   return nullptr;
 }
 
 }  // namespace
 
+__thread std::uintptr_t deepFloor = ~std::uintptr_t(0);
+
 bool stackLow() noexcept {
-  const char* here = static_cast<const char*>(__builtin_frame_address(0));
-  if (segment.base == nullptr || here > segment.base) {
-    segment.base = here;
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  if (deepFloor == ~std::uintptr_t(0)) {
+    // The thread's first guarded step: it may use kFirstBudget from here.
+    deepFloor = here - kFirstBudget;
     return false;
   }
-  return std::size_t(segment.base - here) > segment.budget;
+  return here <= deepFloor;
 }
 
 void onFreshSegment(const std::function<void()>& body) {
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, kSegmentBytes);
-  Hop hop{&body, nullptr};
+  Hop hop{&body, nullptr, {}};
+  // Registered before the thread starts (its runner still empty), so no
+  // wait of the segment's thread can come before this thread's wait for it.
+  platform::detail::beginWait(hop.runner);
   pthread_t t;
   int rc = pthread_create(&t, &attr, &runHop, &hop);
   pthread_attr_destroy(&attr);
+  if (rc == 0) pthread_join(t, nullptr);
+  platform::detail::endWait();
   if (rc != 0) throw platform::Error("Data.Fix: no stack segment for a deep walk could be started");
-  pthread_join(t, nullptr);
   if (hop.error) std::rethrow_exception(hop.error);
 }
 

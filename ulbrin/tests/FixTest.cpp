@@ -1,12 +1,17 @@
 #include <Data/Fix.hpp>
 
+#include <platform/Arrow.hpp>
 #include <platform/Bifunctor.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fix_test {
@@ -31,6 +36,11 @@ std::optional<std::int64_t> down(std::int64_t n) {
   return n == 0 ? std::optional<std::int64_t>() : std::optional<std::int64_t>(n - 1);
 }
 Rose node(std::vector<Rose> cs) { return Rose(std::move(cs)); }
+std::int64_t countNodes(const std::vector<std::int64_t>& cs) {
+  std::int64_t n = 1;
+  for (auto c : cs) n += c;
+  return n;
+}
 
 TEST(FixSchemes, FoldUnfoldRefoldAgree) {
   std::mt19937 rng(7);
@@ -53,6 +63,15 @@ TEST(FixSchemes, LazyAlgebraAndUnendingCoalgebra) {
   auto ignore = [](const platform::Lazy<std::optional<int>>&) { return 42; };
   EXPECT_EQ(F::cata(ignore, undefinedLayer), 42);
   EXPECT_THROW(F::cata(count, undefinedLayer), platform::Error);
+  // A lazy result built from the deferred layer may be forced after cata
+  // has returned and its algebra is gone.
+  using LazyCount = platform::Lazy<std::int64_t>;
+  LazyCount later = F::cata(
+      [](const platform::Lazy<std::optional<LazyCount>>& l) {
+        return LazyCount::defer([l] { return l.force() ? l.force()->force() + 1 : 0; });
+      },
+      nat(5));
+  EXPECT_EQ(later.force(), 5);
   // An unending unfold can be read layer by layer.
   Nat inf = F::ana([](std::int64_t n) { return std::optional<std::int64_t>(n + 1); }, std::int64_t{0});
   Nat x = inf;
@@ -109,6 +128,36 @@ TEST(FixSchemes, MonadicEffectOrders) {
   EXPECT_EQ(both.first, (Log{"u1", "u2", "f0", "u2", "f0", "f2"}));
 }
 
+TEST(FixSchemes, MonadicSchemesRunLaterInAnEnvironment) {
+  // In the environment monad (functions of an environment) the schemes
+  // return values that run after the scheme, and the temporary algebra and
+  // coalgebra passed to it, are gone.
+  using Reader = std::function<std::int64_t(std::int64_t)>;
+  using Grow = std::function<std::vector<std::int64_t>(std::int64_t)>;
+  Rose t = node({node({}), node({node({})})});
+  Reader total = F::cataM(
+      [](const std::vector<std::int64_t>& cs) -> Reader {
+        std::int64_t n = 0;
+        for (auto c : cs) n += c;
+        return [n](std::int64_t r) { return n + r; };
+      },
+      t);
+  EXPECT_EQ(total(3), 12);  // four nodes, 3 each
+  auto grow = [](std::int64_t d) -> Grow {
+    return [d](std::int64_t limit) { return d < limit ? std::vector<std::int64_t>{d + 1, d + 1} : std::vector<std::int64_t>{}; };
+  };
+  std::function<Rose(std::int64_t)> built = F::anaM(grow, std::int64_t{0});
+  EXPECT_EQ(F::cata(countNodes, built(2)), 7);
+  Reader counted = F::hyloM(
+      [](const std::vector<std::int64_t>& cs) -> Reader {
+        std::int64_t n = 1;
+        for (auto c : cs) n += c;
+        return [n](std::int64_t) { return n; };
+      },
+      grow, std::int64_t{0});
+  EXPECT_EQ(counted(3), 15);
+}
+
 TEST(FixDeep, MillionLayersBuiltFoldedComparedReleased) {
   const std::int64_t n = 1000000;
   {
@@ -120,6 +169,49 @@ TEST(FixDeep, MillionLayersBuiltFoldedComparedReleased) {
     EXPECT_EQ(F::hylo(count, down, n), n);
     platform::NFData<Nat>::rnf(other);
     EXPECT_EQ(platform::Hashable<Nat>::hash(big), platform::Hashable<Nat>::hash(other));
+  }
+}
+
+TEST(FixDeep, ValueNeedingItselfThroughAWalkIsALoop) {
+  // A deferred count whose walk reaches a layer that asks for the count
+  // again: "<<loop>>", whether the walk stays on this thread (10 layers) or
+  // goes on past this thread's stack budget on a segment of its own (20,000
+  // layers; an exception thrown much deeper on a segment goes past what the
+  // address sanitizer can clean up after).
+  for (int depth : {10, 20000}) {
+    SCOPED_TRACE(depth);
+    auto total = std::make_shared<std::optional<platform::Lazy<std::int64_t>>>();
+    std::weak_ptr<std::optional<platform::Lazy<std::int64_t>>> weak = total;
+    auto askedOn = std::make_shared<std::thread::id>();
+    Nat bottom(platform::Lazy<std::optional<Nat>>::defer([weak, askedOn]() -> std::optional<Nat> {
+      *askedOn = std::this_thread::get_id();
+      (*weak.lock())->force();
+      return std::nullopt;
+    }));
+    Nat top = bottom;
+    for (int i = 0; i < depth; ++i) top = succ(top);
+    total->emplace(platform::Lazy<std::int64_t>::defer([top] { return F::cata(count, top); }));
+    try {
+      (*total)->force();
+      ADD_FAILURE() << "no loop reported";
+    } catch (const platform::Error& e) {
+      EXPECT_EQ(e.text(), "<<loop>>");
+    }
+    EXPECT_EQ(*askedOn == std::this_thread::get_id(), depth == 10);
+    // The bottom layer keeps the failure; asking again reports it again.
+    EXPECT_THROW(bottom.unFix(), platform::Error);
+  }
+  // A layer that needs itself.
+  auto knot = std::make_shared<std::optional<Nat>>();
+  std::weak_ptr<std::optional<Nat>> weak = knot;
+  knot->emplace(platform::Lazy<std::optional<Nat>>::defer([weak] { return (*weak.lock())->unFix(); }));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      (*knot)->unFix();
+      ADD_FAILURE() << "no loop reported";
+    } catch (const platform::Error& e) {
+      EXPECT_EQ(e.text(), "<<loop>>");
+    }
   }
 }
 

@@ -19,8 +19,11 @@
 // Schemes: `foldFix`/`cata`, `unfoldFix`/`ana`, `refold`/`hylo`, `hoistFix`,
 // `hoistFix_` (the served `hoistFix'`), `foldFixM`/`cataM` (post-order
 // effects), `unfoldFixM`/`anaM` (pre-order effects), `refoldM`/`hyloM`. Each
-// builds its recursive step once per call and shares it by reference over
-// all layers. An algebra taking its layer as `platform::Lazy<Ap<F, A>>` gets
+// builds its recursive step once per call and shares it over all layers (by
+// reference; through one shared copy of the functions where its results may
+// run after the scheme returns: a lazy algebra's deferred layers, the
+// monadic schemes' continuations in a monad such as an environment's, the
+// unfolds' and hoists' deferred layers). An algebra taking its layer as `platform::Lazy<Ap<F, A>>` gets
 // it deferred (ignoring it evaluates nothing; asking for it folds every
 // child of the layer); an algebra taking the layer itself gets it with the
 // children already folded. The result type of an
@@ -42,8 +45,12 @@
 // node work list, never by recursion.
 //
 // Thread-safety: values are immutable and may be shared between threads; a
-// deferred layer is computed once (platform `Lazy`). Deep walks run parts of
-// themselves on helper threads and wait for them.
+// deferred layer is computed once, by the first thread to ask, as a platform
+// `Lazy` is (others wait; a layer that needs itself raises "<<loop>>"). Deep
+// walks run parts of themselves on helper threads and wait for them, as a
+// waiting thread of the platform's: a deferred value that a walk's inner
+// part asks for while its outer part computes it raises "<<loop>>" as it
+// does on one thread.
 #pragma once
 
 #include <ulbrin/export.hpp>
@@ -59,13 +66,17 @@
 #include <platform/Read.hpp>
 #include <platform/Show.hpp>
 
+#include <atomic>
 #include <compare>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <thread>
 #include <utility>
 
 namespace Data::Fix {
@@ -75,7 +86,12 @@ class Fix;
 
 namespace detail {
 
-/// True when the walk on this thread has used up its stack segment.
+/// The lowest stack address the walk on this thread may reach before it
+/// moves on to a fresh segment; all ones until the thread's first guarded
+/// step sets it. Read inline on every step (initial-exec: no lookup call).
+extern ULBRIN_API __thread std::uintptr_t deepFloor __attribute__((tls_model("initial-exec")));
+/// The slow side of the stack check: sets the thread's floor on its first
+/// guarded step; true when the walk has reached it.
 ULBRIN_API bool stackLow() noexcept;
 /// Runs body to its end on a fresh stack segment (a helper thread), passing
 /// its exception on.
@@ -88,7 +104,7 @@ ULBRIN_API bool isFixName(std::u32string_view text) noexcept;
 template <class Fn>
 auto deep(Fn&& fn) -> std::invoke_result_t<Fn&> {
   using R = std::invoke_result_t<Fn&>;
-  if (!stackLow()) return fn();
+  if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) > deepFloor || !stackLow()) return fn();
   if constexpr (std::is_void_v<R>) {
     onFreshSegment([&fn] { fn(); });
   } else {
@@ -98,10 +114,114 @@ auto deep(Fn&& fn) -> std::invoke_result_t<Fn&> {
   }
 }
 
+/// One `Fix` layer, held in the cell itself: the finished layer, or the
+/// computation that gives it, or the exception it threw. A deferred layer
+/// is computed once, as a platform `Lazy` is: by the first thread to ask,
+/// others waiting for it, a layer that needs itself raising "<<loop>>"
+/// (also across threads: the cell takes part in the platform's wait-for
+/// graph), the exception kept and thrown again to every later caller.
+/// Holding it here, not in a separate `Lazy`, keeps a layer to one small
+/// allocation: a walk over computed layers reads one cell per layer.
 template <class F>
-struct FixCell : platform::Node {
-  explicit FixCell(platform::Lazy<platform::Ap<F, Fix<F>>> l) : layer(std::move(l)) {}
-  platform::Lazy<platform::Ap<F, Fix<F>>> layer;
+class FixCell : public platform::Node {
+ public:
+  using Layer = platform::Ap<F, Fix<F>>;
+  explicit FixCell(Layer l) : state_(Done) { new (&body_.layer) Layer(std::move(l)); }
+  ~FixCell() override {
+    const int s = state_.load(std::memory_order_acquire);
+    if (s == Done) body_.layer.~Layer();
+    if (s == Failed) body_.error.~exception_ptr();
+  }
+
+  const Layer& get() const {
+    if (state_.load(std::memory_order_acquire) == Done) return body_.layer;
+    return wait();
+  }
+  bool evaluated() const noexcept { return state_.load(std::memory_order_acquire) == Done; }
+
+ protected:
+  FixCell() {}  // deferred: make() gives the layer
+  /// Whether make() has run (its captures are then released).
+  bool made() const noexcept { return state_.load(std::memory_order_acquire) != Suspended; }
+
+ private:
+  enum State : int { Suspended, Running, Done, Failed };
+
+  // The deferred layer's computation, run at most once, and the release of
+  // what it holds once it has run.
+  virtual Layer make() const { throw platform::Error("Data.Fix: internal error: no layer"); }
+  virtual void dropMake() const noexcept {}
+
+  const Layer& wait() const {
+    for (;;) {
+      int s = state_.load(std::memory_order_acquire);
+      switch (s) {
+        case Done:
+          return body_.layer;
+        case Failed:
+          std::rethrow_exception(body_.error);
+        case Suspended:
+          if (state_.compare_exchange_strong(s, Running, std::memory_order_acq_rel)) run();
+          continue;
+        default:
+          if (!platform::detail::beginWait(runner_)) platform::detail::throwLazyLoop();
+          state_.wait(Running, std::memory_order_acquire);
+          platform::detail::endWait();
+      }
+    }
+  }
+
+  // Only the thread that moved the state to Running gets here.
+  void run() const {
+    runner_.store(std::this_thread::get_id(), std::memory_order_release);
+    State end = Done;
+    try {
+      new (&body_.layer) Layer(make());
+    } catch (...) {
+      new (&body_.error) std::exception_ptr(std::current_exception());
+      end = Failed;
+    }
+    dropMake();
+    runner_.store(std::thread::id{}, std::memory_order_release);
+    state_.store(end, std::memory_order_release);
+    state_.notify_all();
+  }
+
+  // The layer when Done, the exception when Failed, nothing before.
+  union Body {
+    Body() {}
+    ~Body() {}
+    Layer layer;
+    std::exception_ptr error;
+  };
+
+  // The state and the layer first, together: a walk over computed layers
+  // reads these and nothing else of the cell.
+  mutable std::atomic<int> state_{Suspended};
+  // Written only by run(), before the state leaves Running.
+  mutable Body body_;
+  mutable platform::detail::Runner runner_;
+};
+
+/// A deferred layer and its computation in one allocation.
+template <class F, class Make>
+class DeferredFixCell final : public FixCell<F> {
+ public:
+  explicit DeferredFixCell(Make m) { new (&make_.fn) Make(std::move(m)); }
+  ~DeferredFixCell() override {
+    if (!this->made()) make_.fn.~Make();
+  }
+
+ private:
+  platform::Ap<F, Fix<F>> make() const override { return make_.fn(); }
+  void dropMake() const noexcept override { make_.fn.~Make(); }
+  // Alive until make() has run.
+  union Slot {
+    Slot() {}
+    ~Slot() {}
+    Make fn;
+  };
+  mutable Slot make_;
 };
 
 /// The signature of a non-generic callable: its result and first parameter.
@@ -141,18 +261,28 @@ class Fix {
   using Layer = platform::Ap<F, Fix<F>>;
 
   /// Wraps a finished layer.
-  explicit Fix(Layer layer) : cell_(platform::makeRef<detail::FixCell<F>>(platform::Lazy<Layer>(std::move(layer)))) {}
+  explicit Fix(Layer layer) : cell_(platform::makeRef<detail::FixCell<F>>(std::move(layer))) {}
   /// Wraps a layer computed when first asked for.
-  explicit Fix(platform::Lazy<Layer> layer) : cell_(platform::makeRef<detail::FixCell<F>>(std::move(layer))) {}
+  explicit Fix(platform::Lazy<Layer> layer) : Fix(deferred([l = std::move(layer)] { return l.force(); })) {}
+  /// Wraps the layer make() gives when first asked for (make runs at most
+  /// once).
+  template <class Make>
+  static Fix deferred(Make make) {
+    return Fix(platform::Ref<const detail::FixCell<F>>(new detail::DeferredFixCell<F, Make>(std::move(make))));
+  }
 
   /// The layer (computed now if it was deferred).
-  const Layer& unFix() const { return cell_->layer.force(); }
+  const Layer& unFix() const { return cell_->get(); }
   /// The layer, still deferred if it was.
-  const platform::Lazy<Layer>& layer() const noexcept { return cell_->layer; }
+  platform::Lazy<Layer> layer() const {
+    if (cell_->evaluated()) return platform::Lazy<Layer>(cell_->get());
+    return platform::Lazy<Layer>::defer([cell = cell_] { return cell->get(); });
+  }
   /// The same cell (copies share it).
   bool sameAs(const Fix& o) const noexcept { return cell_ == o.cell_; }
 
  private:
+  explicit Fix(platform::Ref<const detail::FixCell<F>> cell) : cell_(std::move(cell)) {}
   platform::Ref<const detail::FixCell<F>> cell_;
 };
 
@@ -173,16 +303,20 @@ template <class F, class A, class Alg>
 struct CataGo {
   const Alg& alg;
   A operator()(const Fix<F>& x) const {
-    using Arg = typename Sig<std::decay_t<Alg>>::arg;
-    if constexpr (IsLazy<Arg>::value) {
-      // The layer is mapped, and each child folded, only when alg asks.
-      const CataGo* self = this;
-      return deep([&] {
-        return alg(Arg::defer([self, x] { return platform::fmap(*self, x.unFix()); }));
-      });
-    } else {
-      return deep([&] { return alg(platform::fmap(*this, x.unFix())); });
-    }
+    return deep([&] { return alg(platform::fmap(*this, x.unFix())); });
+  }
+};
+
+/// The fold for an algebra that takes its layer deferred: the layer is
+/// mapped, and each child folded, only when alg asks, which may be after
+/// the fold has returned (alg's result may hold the deferred layer), so the
+/// deferred layers share a copy of alg.
+template <class F, class A, class Alg>
+struct LazyCataGo {
+  std::shared_ptr<const Alg> alg;
+  A operator()(const Fix<F>& x) const {
+    using Arg = typename Sig<Alg>::arg;
+    return deep([&] { return (*alg)(Arg::defer([self = *this, x] { return platform::fmap(self, x.unFix()); })); });
   }
 };
 
@@ -193,8 +327,7 @@ struct AnaGo {
   using F = platform::TyCon<Layer>;
   Fix<F> operator()(const S& s) const {
     AnaGo self = *this;
-    return Fix<F>(platform::Lazy<platform::Ap<F, Fix<F>>>::defer(
-        [self, s] { return platform::fmap(self, (*self.coalg)(s)); }));
+    return Fix<F>::deferred([self, s] { return platform::fmap(self, (*self.coalg)(s)); });
   }
 };
 
@@ -214,7 +347,11 @@ struct HyloGo {
 template <class A = detail::FromAlgebra, class Alg, class F>
 auto foldFix(const Alg& alg, const Fix<F>& x) {
   using R = detail::AlgResult<A, Alg>;
-  return detail::CataGo<F, R, Alg>{alg}(x);
+  using Stored = std::decay_t<Alg>;
+  if constexpr (detail::IsLazy<typename detail::Sig<Stored>::arg>::value)
+    return detail::LazyCataGo<F, R, Stored>{std::make_shared<const Stored>(alg)}(x);
+  else
+    return detail::CataGo<F, R, Alg>{alg}(x);
 }
 template <class A = detail::FromAlgebra, class Alg, class F>
 auto cata(const Alg& alg, const Fix<F>& x) {
@@ -252,8 +389,7 @@ Fix<G> hoistFix(Nt nt, const Fix<F>& x) {
     std::shared_ptr<const Nt> nt;
     Fix<G> operator()(const Fix<F>& y) const {
       Go self = *this;
-      return Fix<G>(platform::Lazy<platform::Ap<G, Fix<G>>>::defer(
-          [self, y] { return (*self.nt)(platform::fmap(self, y.unFix())); }));
+      return Fix<G>::deferred([self, y] { return (*self.nt)(platform::fmap(self, y.unFix())); });
     }
   };
   return Go{std::make_shared<const Nt>(std::move(nt))}(x);
@@ -266,14 +402,17 @@ Fix<G> hoistFix_(Nt nt, const Fix<F>& x) {
     std::shared_ptr<const Nt> nt;
     Fix<G> operator()(const Fix<F>& y) const {
       Go self = *this;
-      return Fix<G>(platform::Lazy<platform::Ap<G, Fix<G>>>::defer(
-          [self, y] { return platform::Functor<G>::fmap(self, (*self.nt)(y.unFix())); }));
+      return Fix<G>::deferred([self, y] { return platform::Functor<G>::fmap(self, (*self.nt)(y.unFix())); });
     }
   };
   return Go{std::make_shared<const Nt>(std::move(nt))}(x);
 }
 
 // ---- monadic schemes -------------------------------------------------------------------------------
+
+// The monadic schemes' steps hold their functions shared: a monad whose
+// values are run later (a function of an environment, a state transformer)
+// runs the steps' continuations after the scheme has returned.
 
 /// The monadic fold: for each child in traversal order all effects of its
 /// subtree, then alg on the layer of results (post-order). The monad is
@@ -283,16 +422,17 @@ template <class MA = detail::FromAlgebra, class Alg, class F>
 auto foldFixM(const Alg& alg, const Fix<F>& x) {
   using R = std::decay_t<detail::AlgResult<MA, Alg>>;
   using M = platform::TyCon<R>;
+  using StoredAlg = std::decay_t<Alg>;
   struct Go {
-    const Alg& alg;
+    std::shared_ptr<const StoredAlg> alg;
     R operator()(const Fix<F>& y) const {
       return detail::deep([&]() -> R {
         return platform::Monad<M>::bind(platform::Traversable<F>::template traverse<M>(*this, y.unFix()),
-                                        [this](const auto& layer) -> R { return alg(layer); });
+                                        [self = *this](const auto& layer) -> R { return (*self.alg)(layer); });
       });
     }
   };
-  return Go{alg}(x);
+  return Go{std::make_shared<const StoredAlg>(alg)}(x);
 }
 template <class MA = detail::FromAlgebra, class Alg, class F>
 auto cataM(const Alg& alg, const Fix<F>& x) {
@@ -308,12 +448,13 @@ auto unfoldFixM(const Coalg& coalg, const S& seed) {
   using L = platform::ArgOf<R>;
   using F = platform::TyCon<L>;
   using Out = platform::Ap<M, Fix<F>>;
+  using StoredCoalg = std::decay_t<Coalg>;
   struct Go {
-    const Coalg& coalg;
+    std::shared_ptr<const StoredCoalg> coalg;
     Out operator()(const S& s) const {
       return detail::deep([&]() -> Out {
-        auto children = platform::Monad<M>::bind(coalg(s), [this](const L& layer) {
-          return platform::Traversable<F>::template traverse<M>(*this, layer);
+        auto children = platform::Monad<M>::bind((*coalg)(s), [self = *this](const L& layer) {
+          return platform::Traversable<F>::template traverse<M>(self, layer);
         });
         return platform::Monad<M>::bind(children, [](const platform::Ap<F, Fix<F>>& layer) -> Out {
           return platform::Applicative<M>::pure(Fix<F>(layer));
@@ -321,7 +462,7 @@ auto unfoldFixM(const Coalg& coalg, const S& seed) {
       });
     }
   };
-  return Go{coalg}(seed);
+  return Go{std::make_shared<const StoredCoalg>(coalg)}(seed);
 }
 template <class Coalg, class S>
 auto anaM(const Coalg& coalg, const S& seed) {
@@ -337,19 +478,22 @@ auto refoldM(const Alg& alg, const Coalg& coalg, const S& seed) {
   using M = platform::TyCon<R>;
   using L = platform::ArgOf<R>;
   using F = platform::TyCon<L>;
+  struct Fns {
+    std::decay_t<Alg> alg;
+    std::decay_t<Coalg> coalg;
+  };
   struct Go {
-    const Alg& alg;
-    const Coalg& coalg;
+    std::shared_ptr<const Fns> fns;
     Out operator()(const S& s) const {
       return detail::deep([&]() -> Out {
-        auto results = platform::Monad<M>::bind(coalg(s), [this](const L& layer) {
-          return platform::Traversable<F>::template traverse<M>(*this, layer);
+        auto results = platform::Monad<M>::bind(fns->coalg(s), [self = *this](const L& layer) {
+          return platform::Traversable<F>::template traverse<M>(self, layer);
         });
-        return platform::Monad<M>::bind(results, [this](const auto& layer) -> Out { return alg(layer); });
+        return platform::Monad<M>::bind(results, [self = *this](const auto& layer) -> Out { return self.fns->alg(layer); });
       });
     }
   };
-  return Go{alg, coalg}(seed);
+  return Go{std::make_shared<const Fns>(Fns{alg, coalg})}(seed);
 }
 template <class MB = detail::FromAlgebra, class Alg, class Coalg, class S>
 auto hyloM(const Alg& alg, const Coalg& coalg, const S& seed) {
