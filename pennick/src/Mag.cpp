@@ -1,35 +1,72 @@
-// The recording's nodes: freed and replayed on explicit stacks.
+// The recording's arenas, and its replay on explicit stacks.
 #include <Data/Biapplicative/Mag.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <deque>
 #include <stdexcept>
 #include <vector>
 
 namespace Data::Biapplicative::detail {
 
-NodeRef makeNode(MagNode::Kind k, NodeRef left, NodeRef right) {
-  auto n = std::make_shared<MagNode>(k);
-  n->left = std::move(left);
-  n->right = std::move(right);
-  return n;
+namespace {
+std::atomic<std::uint64_t> arenaSerials{0};
+thread_local Arena* currentArena = nullptr;
+constexpr std::size_t kFirstBlock = 256;
+constexpr std::size_t kLargestBlock = std::size_t(1) << 20;
+}  // namespace
+
+Arena::Arena() : serial_(arenaSerials.fetch_add(1, std::memory_order_relaxed)) {}
+
+Arena::~Arena() {
+  // Nodes hold values only: whatever they own is released here, and kept
+  // arenas go to the platform's work list when kept_ is cleared.
+  for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) it->second(it->first);
 }
 
-MagNode::~MagNode() {
-  // The last owner of a child takes its children over, so a long chain is
-  // released by this loop rather than by nested destructors.
-  std::vector<NodeRef> pending;
-  if (left) pending.push_back(std::move(left));
-  if (right) pending.push_back(std::move(right));
-  while (!pending.empty()) {
-    NodeRef n = std::move(pending.back());
-    pending.pop_back();
-    if (n.use_count() == 1) {
-      auto& m = const_cast<MagNode&>(*n);
-      if (m.left) pending.push_back(std::move(m.left));
-      if (m.right) pending.push_back(std::move(m.right));
-    }
+void* Arena::allocate(std::size_t size, std::size_t align) {
+  auto fits = [&] {
+    if (!next_) return false;
+    auto at = reinterpret_cast<std::uintptr_t>(next_);
+    auto aligned = (at + align - 1) & ~(std::uintptr_t(align) - 1);
+    return aligned + size <= reinterpret_cast<std::uintptr_t>(end_);
+  };
+  if (!fits()) {
+    // blocks double up to a megabyte: a short recording stays small
+    std::size_t block = std::min(kLargestBlock, kFirstBlock << std::min<std::size_t>(blocks_.size(), 12));
+    block = std::max(block, size + align);
+    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(block));
+    next_ = blocks_.back().get();
+    end_ = next_ + block;
   }
+  auto at = reinterpret_cast<std::uintptr_t>(next_);
+  auto aligned = (at + align - 1) & ~(std::uintptr_t(align) - 1);
+  next_ = reinterpret_cast<std::byte*>(aligned + size);
+  return reinterpret_cast<void*>(aligned);
 }
+
+void Arena::keep(const Arena* other) {
+  if (!other || other == this) return;
+  if (!kept_.empty() && kept_.back().get() == other) return;
+  kept_.emplace_back(other);
+}
+
+Arena* Arena::current() noexcept { return currentArena; }
+
+platform::Ref<const Arena> Arena::forNode(const Arena* a, const Arena* b) {
+  // Only this thread's current arena is added to; it takes a node whose
+  // children are no younger than itself. Any other node gets an arena of its
+  // own, younger than its children's.
+  Arena* cur = currentArena;
+  auto older = [cur](const Arena* c) { return !c || c == cur || c->serial() < cur->serial(); };
+  platform::Ref<Arena> to = cur && older(a) && older(b) ? platform::Ref<Arena>(cur) : platform::makeRef<Arena>();
+  to->keep(a);
+  to->keep(b);
+  return platform::Ref<const Arena>(to.get());
+}
+
+ArenaScope::ArenaScope() : arena_(platform::makeRef<Arena>()), outer_(currentArena) { currentArena = arena_.get(); }
+ArenaScope::~ArenaScope() { currentArena = outer_; }
 
 namespace {
 struct Frame {
@@ -39,28 +76,10 @@ struct Frame {
   const Link* callY;
   bool expanded;
 };
-
-Fn1 withCall(const Fn1& f, const Link* call) {
-  if (!call) return f;
-  return [f, call](const Value& v) {
-    Value r = f(v);
-    r.call = call;
-    return r;
-  };
-}
-Fn2 withCall(const Fn2& f, const Link* call) {
-  if (!call) return f;
-  return [f, call](const Value& a, const Value& b) {
-    Value r = f(a, b);
-    r.call = call;
-    return r;
-  };
-}
 }  // namespace
 
-Box replay(const MagNode& rootX, const MagNode& rootY, const Ops& ops) {
+void replay(const MagNode& rootX, const MagNode& rootY, Ops& ops) {
   std::vector<Frame> frames{{&rootX, &rootY, nullptr, nullptr, false}};
-  std::vector<Box> results;
   std::deque<Link> links;  // stable addresses for the replay's duration
   while (!frames.empty()) {
     Frame& fr = frames.back();
@@ -71,61 +90,50 @@ Box replay(const MagNode& rootX, const MagNode& rootY, const Ops& ops) {
       fr.expanded = true;
       switch (x.kind) {
         case MagNode::Kind::Pure: {
-          Value a = x.value, b = y.value;
+          Value a = static_cast<const ValueNode&>(x).value, b = static_cast<const ValueNode&>(y).value;
           a.call = fr.callX;
           b.call = fr.callY;
-          results.push_back(ops.pure(a, b));
+          ops.pure(a, b);
           frames.pop_back();
           break;
         }
         case MagNode::Kind::One:
-          results.push_back(ops.one(x.value, fr.callX, fr.callY));
+          ops.one(static_cast<const ValueNode&>(x).value, fr.callX, fr.callY);
           frames.pop_back();
           break;
         case MagNode::Kind::Map:
-          frames.push_back({x.left.get(), y.left.get(), nullptr, nullptr, false});
+          frames.push_back({x.left, y.left, nullptr, nullptr, false});
           break;
         case MagNode::Kind::Ap: {
-          const Link* lx = &links.emplace_back(Link{x.apply, fr.callX});
-          const Link* ly = &links.emplace_back(Link{y.apply, fr.callY});
+          const Link* lx = &links.emplace_back(Link{x.op.apply, fr.callX});
+          const Link* ly = &links.emplace_back(Link{y.op.apply, fr.callY});
           // the function part is replayed first: pushed last
-          frames.push_back({x.right.get(), y.right.get(), nullptr, nullptr, false});
-          frames.push_back({x.left.get(), y.left.get(), lx, ly, false});
+          frames.push_back({x.right, y.right, nullptr, nullptr, false});
+          frames.push_back({x.left, y.left, lx, ly, false});
           break;
         }
         case MagNode::Kind::LiftA2:
-          frames.push_back({x.right.get(), y.right.get(), nullptr, nullptr, false});
-          frames.push_back({x.left.get(), y.left.get(), nullptr, nullptr, false});
+          frames.push_back({x.right, y.right, nullptr, nullptr, false});
+          frames.push_back({x.left, y.left, nullptr, nullptr, false});
           break;
       }
       continue;
     }
     switch (x.kind) {
-      case MagNode::Kind::Map: {
-        Box p = std::move(results.back());
-        results.back() = ops.map(withCall(x.map, fr.callX), withCall(y.map, fr.callY), p);
+      case MagNode::Kind::Map:
+        ops.map(x, y, fr.callX, fr.callY);
         break;
-      }
-      case MagNode::Kind::Ap: {
-        Box xs = std::move(results.back());
-        results.pop_back();
-        Box fs = std::move(results.back());
-        results.back() = ops.ap(fs, xs);
+      case MagNode::Kind::Ap:
+        ops.ap();
         break;
-      }
-      case MagNode::Kind::LiftA2: {
-        Box b = std::move(results.back());
-        results.pop_back();
-        Box a = std::move(results.back());
-        results.back() = ops.lift(withCall(x.lift, fr.callX), withCall(y.lift, fr.callY), a, b);
+      case MagNode::Kind::LiftA2:
+        ops.lift(x, y, fr.callX, fr.callY);
         break;
-      }
       default:
         break;
     }
     frames.pop_back();
   }
-  return std::move(results.back());
 }
 
 }  // namespace Data::Biapplicative::detail
