@@ -69,70 +69,74 @@ ArenaScope::ArenaScope() : arena_(platform::makeRef<Arena>()), outer_(currentAre
 ArenaScope::~ArenaScope() { currentArena = outer_; }
 
 namespace {
+// A part of the two readings being replayed. A part with children stays on
+// the stack while they are replayed, one after the other, so a chain of n
+// nested parts needs n frames.
 struct Frame {
   const MagNode* x;
   const MagNode* y;
   const Link* callX;  // how the results of this part are applied, if they are functions
   const Link* callY;
-  bool expanded;
+  int done;  // children replayed so far
 };
 }  // namespace
 
 void replay(const MagNode& rootX, const MagNode& rootY, Ops& ops) {
-  std::vector<Frame> frames{{&rootX, &rootY, nullptr, nullptr, false}};
+  std::vector<Frame> frames;
+  frames.reserve(64);
+  frames.push_back({&rootX, &rootY, nullptr, nullptr, 0});
   std::deque<Link> links;  // stable addresses for the replay's duration
   while (!frames.empty()) {
     Frame& fr = frames.back();
     const MagNode& x = *fr.x;
     const MagNode& y = *fr.y;
-    if (!fr.expanded) {
-      if (x.kind != y.kind) throw std::logic_error("smash: the two readings of the recording differ");
-      fr.expanded = true;
-      switch (x.kind) {
-        case MagNode::Kind::Pure: {
-          Value a = static_cast<const ValueNode&>(x).value, b = static_cast<const ValueNode&>(y).value;
-          a.call = fr.callX;
-          b.call = fr.callY;
-          ops.pure(a, b);
-          frames.pop_back();
-          break;
-        }
-        case MagNode::Kind::One:
-          ops.one(static_cast<const ValueNode&>(x).value, fr.callX, fr.callY);
-          frames.pop_back();
-          break;
-        case MagNode::Kind::Map:
-          frames.push_back({x.left, y.left, nullptr, nullptr, false});
-          break;
-        case MagNode::Kind::Ap: {
-          const Link* lx = &links.emplace_back(Link{x.op.apply, fr.callX});
-          const Link* ly = &links.emplace_back(Link{y.op.apply, fr.callY});
-          // the function part is replayed first: pushed last
-          frames.push_back({x.right, y.right, nullptr, nullptr, false});
-          frames.push_back({x.left, y.left, lx, ly, false});
-          break;
-        }
-        case MagNode::Kind::LiftA2:
-          frames.push_back({x.right, y.right, nullptr, nullptr, false});
-          frames.push_back({x.left, y.left, nullptr, nullptr, false});
-          break;
-      }
-      continue;
-    }
+    if (fr.done == 0 && x.kind != y.kind) throw std::logic_error("smash: the two readings of the recording differ");
     switch (x.kind) {
+      case MagNode::Kind::Pure: {
+        Value a = static_cast<const ValueNode&>(x).value, b = static_cast<const ValueNode&>(y).value;
+        a.call = fr.callX;
+        b.call = fr.callY;
+        ops.pure(a, b);
+        frames.pop_back();
+        break;
+      }
+      case MagNode::Kind::One:
+        ops.one(static_cast<const ValueNode&>(x).value, fr.callX, fr.callY);
+        frames.pop_back();
+        break;
       case MagNode::Kind::Map:
-        ops.map(x, y, fr.callX, fr.callY);
+        if (fr.done++ == 0) {
+          frames.push_back({x.left, y.left, nullptr, nullptr, 0});
+        } else {
+          ops.map(x, y, fr.callX, fr.callY);
+          frames.pop_back();
+        }
         break;
       case MagNode::Kind::Ap:
-        ops.ap();
+        // the function part first; its results are applied through a link
+        if (fr.done == 0) {
+          fr.done = 1;
+          const Link* lx = &links.emplace_back(Link{x.op.apply, fr.callX});
+          const Link* ly = &links.emplace_back(Link{y.op.apply, fr.callY});
+          frames.push_back({x.left, y.left, lx, ly, 0});
+        } else if (fr.done == 1) {
+          fr.done = 2;
+          frames.push_back({x.right, y.right, nullptr, nullptr, 0});
+        } else {
+          ops.ap();
+          frames.pop_back();
+        }
         break;
       case MagNode::Kind::LiftA2:
-        ops.lift(x, y, fr.callX, fr.callY);
-        break;
-      default:
+        if (fr.done < 2) {
+          const bool first = fr.done++ == 0;
+          frames.push_back({first ? x.left : x.right, first ? y.left : y.right, nullptr, nullptr, 0});
+        } else {
+          ops.lift(x, y, fr.callX, fr.callY);
+          frames.pop_back();
+        }
         break;
     }
-    frames.pop_back();
   }
 }
 
