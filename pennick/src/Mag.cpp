@@ -14,6 +14,18 @@ std::atomic<std::uint64_t> arenaSerials{0};
 thread_local Arena* currentArena = nullptr;
 constexpr std::size_t kFirstBlock = 256;
 constexpr std::size_t kLargestBlock = std::size_t(1) << 20;
+
+// Each thread keeps up to kKeptBlocks of the largest blocks of the arenas it
+// frees, for the next recordings: a long recording made again and again
+// does not go back to the system for its memory each time.
+constexpr std::size_t kKeptBlocks = 16;
+struct KeptBlocks {
+  std::vector<std::unique_ptr<std::byte[]>> blocks;
+  ~KeptBlocks();
+};
+thread_local bool keptBlocksGone = false;  // an arena freed after the thread's end frees its blocks
+thread_local KeptBlocks keptBlocks;
+KeptBlocks::~KeptBlocks() { keptBlocksGone = true; }
 }  // namespace
 
 Arena::Arena() : serial_(arenaSerials.fetch_add(1, std::memory_order_relaxed)) {}
@@ -22,6 +34,10 @@ Arena::~Arena() {
   // Nodes hold values only: whatever they own is released here, and kept
   // arenas go to the platform's work list when kept_ is cleared.
   for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) it->second(it->first);
+  if (keptBlocksGone) return;
+  for (std::size_t i = 0; i < blocks_.size(); ++i)
+    if (sizes_[i] == kLargestBlock && keptBlocks.blocks.size() < kKeptBlocks)
+      keptBlocks.blocks.push_back(std::move(blocks_[i]));
 }
 
 void* Arena::allocate(std::size_t size, std::size_t align) {
@@ -35,7 +51,13 @@ void* Arena::allocate(std::size_t size, std::size_t align) {
     // blocks double up to a megabyte: a short recording stays small
     std::size_t block = std::min(kLargestBlock, kFirstBlock << std::min<std::size_t>(blocks_.size(), 12));
     block = std::max(block, size + align);
-    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(block));
+    if (block == kLargestBlock && !keptBlocksGone && !keptBlocks.blocks.empty()) {
+      blocks_.push_back(std::move(keptBlocks.blocks.back()));
+      keptBlocks.blocks.pop_back();
+    } else {
+      blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(block));
+    }
+    sizes_.push_back(block);
     next_ = blocks_.back().get();
     end_ = next_ + block;
   }

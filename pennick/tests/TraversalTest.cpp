@@ -73,15 +73,15 @@ TEST(Traversal, LongRecordingsInConstantStack) {
         [&calls, &inOrder](int x) {
           inOrder = inOrder && x == calls;
           ++calls;
-          return std::pair(x, x % 7);
+          return std::pair(x, x % 7 == 0);
         },
         xs);
     EXPECT_EQ(calls, n);
     EXPECT_TRUE(inOrder);
     EXPECT_EQ(r.first, xs);
     ASSERT_EQ(r.second.size(), std::size_t(n));
-    EXPECT_EQ(r.second[1], 1);
-    EXPECT_EQ(r.second[n - 1], (n - 1) % 7);
+    EXPECT_TRUE(r.second[0] && !r.second[1] && r.second[7]);
+    EXPECT_EQ(r.second[n - 1], (n - 1) % 7 == 0);
   });
 }
 
@@ -101,6 +101,23 @@ TEST(Traversal, RecordingsBuiltOutsideATraversal) {
     EXPECT_EQ(BA::smash<int>(f, rec), std::pair(total, 2 * total));
     EXPECT_EQ(BA::smash<int>(f, rec), std::pair(total, 2 * total));
   });
+}
+
+// A traversal that itself runs a traversal inside a biapplicative while it
+// is being recorded: the inner recording's arena ends with it.
+struct NestedTrav {
+  template <class G, class Fn>
+  auto operator()(Fn&& fn, const std::vector<int>& xs) const {
+    auto inner = BA::sequenceBia(std::vector<PI>{{1, 10}, {2, 20}});
+    std::vector<int> shifted;
+    for (int x : xs) shifted.push_back(x + inner.first.back() * inner.second.front());
+    return platform::Traversable<platform::ListF>::template traverse<G>(fn, shifted);
+  }
+};
+
+TEST(Traversal, TraversalInsideARecording) {
+  auto r = BA::traverseBiaWith<int>(NestedTrav{}, [](int x) { return std::pair(x, std::to_string(x)); }, V{1, 2});
+  EXPECT_EQ(r, std::pair(V{21, 22}, std::vector<std::string>{"21", "22"}));
 }
 
 TEST(Traversal, SpecialisedForms) {

@@ -195,6 +195,7 @@ class PENNICK_API Arena final : public platform::Node {
   std::uint64_t serial_;
   std::vector<std::pair<MagNode*, void (*)(MagNode*)>> owned_;
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::vector<std::size_t> sizes_;
   std::byte* next_ = nullptr;
   std::byte* end_ = nullptr;
   std::vector<platform::Ref<const Arena>> kept_;
