@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <deque>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -20,12 +22,23 @@ constexpr std::size_t kLargestBlock = std::size_t(1) << 20;
 // does not go back to the system for its memory each time.
 constexpr std::size_t kKeptBlocks = 16;
 struct KeptBlocks {
-  std::vector<std::unique_ptr<std::byte[]>> blocks;
+  void* blocks[kKeptBlocks];
+  std::size_t count = 0;
   ~KeptBlocks();
 };
 thread_local bool keptBlocksGone = false;  // an arena freed after the thread's end frees its blocks
 thread_local KeptBlocks keptBlocks;
-KeptBlocks::~KeptBlocks() { keptBlocksGone = true; }
+KeptBlocks::~KeptBlocks() {
+  keptBlocksGone = true;
+  for (std::size_t i = 0; i < count; ++i) std::free(blocks[i]);
+}
+
+void* newBlock(std::size_t size) {
+  if (size == kLargestBlock && !keptBlocksGone && keptBlocks.count > 0) return keptBlocks.blocks[--keptBlocks.count];
+  void* b = std::malloc(size);
+  if (!b) throw std::bad_alloc();
+  return b;
+}
 }  // namespace
 
 Arena::Arena() : serial_(arenaSerials.fetch_add(1, std::memory_order_relaxed)) {}
@@ -34,10 +47,12 @@ Arena::~Arena() {
   // Nodes hold values only: whatever they own is released here, and kept
   // arenas go to the platform's work list when kept_ is cleared.
   for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) it->second(it->first);
-  if (keptBlocksGone) return;
-  for (std::size_t i = 0; i < blocks_.size(); ++i)
-    if (sizes_[i] == kLargestBlock && keptBlocks.blocks.size() < kKeptBlocks)
-      keptBlocks.blocks.push_back(std::move(blocks_[i]));
+  for (auto [b, size] : blocks_) {
+    if (size == kLargestBlock && !keptBlocksGone && keptBlocks.count < kKeptBlocks)
+      keptBlocks.blocks[keptBlocks.count++] = b;
+    else
+      std::free(b);
+  }
 }
 
 void* Arena::allocate(std::size_t size, std::size_t align) {
@@ -48,17 +63,12 @@ void* Arena::allocate(std::size_t size, std::size_t align) {
     return aligned + size <= reinterpret_cast<std::uintptr_t>(end_);
   };
   if (!fits()) {
-    // blocks double up to a megabyte: a short recording stays small
+    // blocks double up to the largest: a short recording stays small
     std::size_t block = std::min(kLargestBlock, kFirstBlock << std::min<std::size_t>(blocks_.size(), 12));
     block = std::max(block, size + align);
-    if (block == kLargestBlock && !keptBlocksGone && !keptBlocks.blocks.empty()) {
-      blocks_.push_back(std::move(keptBlocks.blocks.back()));
-      keptBlocks.blocks.pop_back();
-    } else {
-      blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(block));
-    }
-    sizes_.push_back(block);
-    next_ = blocks_.back().get();
+    if (blocks_.size() == blocks_.capacity()) blocks_.reserve(2 * blocks_.size() + 4);  // the block is never lost
+    blocks_.emplace_back(newBlock(block), block);
+    next_ = static_cast<std::byte*>(blocks_.back().first);
     end_ = next_ + block;
   }
   auto at = reinterpret_cast<std::uintptr_t>(next_);
@@ -101,12 +111,29 @@ struct Frame {
   const Link* callY;
   int done;  // children replayed so far
 };
+
+// A stack in fixed chunks: growing it never moves what it holds.
+class FrameStack {
+ public:
+  bool empty() const { return size_ == 0; }
+  Frame& back() { return at(size_ - 1); }
+  void push(const Frame& f) {
+    if (size_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique_for_overwrite<Frame[]>(kChunk));
+    at(size_++) = f;
+  }
+  void pop() { --size_; }
+
+ private:
+  static constexpr std::size_t kChunk = 4096;
+  Frame& at(std::size_t i) { return chunks_[i / kChunk][i % kChunk]; }
+  std::vector<std::unique_ptr<Frame[]>> chunks_;
+  std::size_t size_ = 0;
+};
 }  // namespace
 
 void replay(const MagNode& rootX, const MagNode& rootY, Ops& ops) {
-  std::vector<Frame> frames;
-  frames.reserve(64);
-  frames.push_back({&rootX, &rootY, nullptr, nullptr, 0});
+  FrameStack frames;
+  frames.push({&rootX, &rootY, nullptr, nullptr, 0});
   std::deque<Link> links;  // stable addresses for the replay's duration
   while (!frames.empty()) {
     Frame& fr = frames.back();
@@ -119,19 +146,19 @@ void replay(const MagNode& rootX, const MagNode& rootY, Ops& ops) {
         a.call = fr.callX;
         b.call = fr.callY;
         ops.pure(a, b);
-        frames.pop_back();
+        frames.pop();
         break;
       }
       case MagNode::Kind::One:
         ops.one(static_cast<const ValueNode&>(x).value, fr.callX, fr.callY);
-        frames.pop_back();
+        frames.pop();
         break;
       case MagNode::Kind::Map:
         if (fr.done++ == 0) {
-          frames.push_back({x.left, y.left, nullptr, nullptr, 0});
+          frames.push({x.left, y.left, nullptr, nullptr, 0});
         } else {
           ops.map(x, y, fr.callX, fr.callY);
-          frames.pop_back();
+          frames.pop();
         }
         break;
       case MagNode::Kind::Ap:
@@ -140,22 +167,22 @@ void replay(const MagNode& rootX, const MagNode& rootY, Ops& ops) {
           fr.done = 1;
           const Link* lx = &links.emplace_back(Link{x.op.apply, fr.callX});
           const Link* ly = &links.emplace_back(Link{y.op.apply, fr.callY});
-          frames.push_back({x.left, y.left, lx, ly, 0});
+          frames.push({x.left, y.left, lx, ly, 0});
         } else if (fr.done == 1) {
           fr.done = 2;
-          frames.push_back({x.right, y.right, nullptr, nullptr, 0});
+          frames.push({x.right, y.right, nullptr, nullptr, 0});
         } else {
           ops.ap();
-          frames.pop_back();
+          frames.pop();
         }
         break;
       case MagNode::Kind::LiftA2:
         if (fr.done < 2) {
           const bool first = fr.done++ == 0;
-          frames.push_back({first ? x.left : x.right, first ? y.left : y.right, nullptr, nullptr, 0});
+          frames.push({first ? x.left : x.right, first ? y.left : y.right, nullptr, nullptr, 0});
         } else {
           ops.lift(x, y, fr.callX, fr.callY);
-          frames.pop_back();
+          frames.pop();
         }
         break;
     }

@@ -194,8 +194,7 @@ class PENNICK_API Arena final : public platform::Node {
   void keep(const Arena* other);
   std::uint64_t serial_;
   std::vector<std::pair<MagNode*, void (*)(MagNode*)>> owned_;
-  std::vector<std::unique_ptr<std::byte[]>> blocks_;
-  std::vector<std::size_t> sizes_;
+  std::vector<std::pair<void*, std::size_t>> blocks_;  // from std::malloc, with their sizes
   std::byte* next_ = nullptr;
   std::byte* end_ = nullptr;
   std::vector<platform::Ref<const Arena>> kept_;
