@@ -70,17 +70,21 @@ void PlainUnzip(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 
-BENCHMARK(TraverseBia)->RangeMultiplier(10)->Range(1000, 1000000);
-BENCHMARK(SequenceBia)->RangeMultiplier(10)->Range(1000, 1000000);
-BENCHMARK(DirectBiliftA2)->RangeMultiplier(10)->Range(1000, 1000000);
-BENCHMARK(PlainUnzip)->RangeMultiplier(10)->Range(1000, 1000000);
+// A warm-up run first: at 10^6 elements a single cold run mostly measures
+// the system handing out fresh memory, on every side alike.
+BENCHMARK(TraverseBia)->RangeMultiplier(10)->Range(1000, 1000000)->MinWarmUpTime(0.5)->MinTime(1);
+BENCHMARK(SequenceBia)->RangeMultiplier(10)->Range(1000, 1000000)->MinWarmUpTime(0.5)->MinTime(1);
+BENCHMARK(DirectBiliftA2)->RangeMultiplier(10)->Range(1000, 1000000)->MinWarmUpTime(0.5)->MinTime(1);
+BENCHMARK(PlainUnzip)->RangeMultiplier(10)->Range(1000, 1000000)->MinWarmUpTime(0.5)->MinTime(1);
 
 // Keeps each run's time per element and prints the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.iterations > 0) perElement[r.benchmark_name()] = r.GetAdjustedRealTime() / static_cast<double>(sizeOf(r.benchmark_name()));
+      if (r.iterations > 0)
+        perElement[r.run_name.function_name + "/" + r.run_name.args] =
+            r.GetAdjustedRealTime() / static_cast<double>(std::stol(r.run_name.args));
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
@@ -103,7 +107,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  static long sizeOf(const std::string& name) { return std::stol(name.substr(name.find('/') + 1)); }
   std::map<std::string, double> perElement;
 };
 
