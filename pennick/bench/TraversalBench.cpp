@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,31 +14,6 @@ namespace {
 
 namespace BA = Data::Biapplicative;
 
-template <class B>
-struct Cons {
-  B head;
-  std::shared_ptr<const Cons> tail;
-};
-template <class B>
-using List = std::shared_ptr<const Cons<B>>;
-
-// A linear traversal building shared cons lists from the right.
-struct ConsTrav {
-  template <class G, class Fn, class E>
-  auto operator()(Fn&& fn, const std::vector<E>& xs) const {
-    using B = platform::ArgOf<std::invoke_result_t<Fn&, const E&>>;
-    auto acc = platform::Applicative<G>::pure(List<B>());
-    for (auto it = xs.rbegin(); it != xs.rend(); ++it)
-      acc = platform::Applicative<G>::liftA2(
-          [](const B& b, const List<B>& rest) { return std::make_shared<const Cons<B>>(Cons<B>{b, rest}); }, fn(*it),
-          acc);
-    return acc;
-  }
-};
-template <class B>
-void release(List<B> l) {
-  while (l && l.use_count() == 1) l = std::move(const_cast<Cons<B>&>(*l).tail);
-}
 std::vector<int> input(std::int64_t n) {
   std::vector<int> xs(static_cast<std::size_t>(n));
   for (std::size_t i = 0; i < xs.size(); ++i) xs[i] = static_cast<int>(i);
@@ -49,10 +23,8 @@ std::vector<int> input(std::int64_t n) {
 void TraverseBia(benchmark::State& st) {
   auto xs = input(st.range(0));
   for (auto _ : st) {
-    auto r = BA::traverseBiaWith<int>(ConsTrav{}, [](int x) { return std::pair(x, x + 1); }, xs);
+    auto r = BA::traverseBia([](int x) { return std::pair(x, x + 1); }, xs);
     benchmark::DoNotOptimize(r);
-    release(std::move(r.first));
-    release(std::move(r.second));
   }
   st.SetItemsProcessed(st.iterations() * st.range(0));
 }
@@ -61,25 +33,27 @@ void SequenceBia(benchmark::State& st) {
   std::vector<std::pair<int, int>> ps;
   for (int x : xs) ps.emplace_back(x, x + 1);
   for (auto _ : st) {
-    auto r = BA::traverseBiaWith<std::pair<int, int>>(ConsTrav{}, [](const std::pair<int, int>& p) { return p; }, ps);
+    auto r = BA::sequenceBia(ps);
     benchmark::DoNotOptimize(r);
-    release(std::move(r.first));
-    release(std::move(r.second));
   }
   st.SetItemsProcessed(st.iterations() * st.range(0));
 }
-// The same biliftA2 calls made directly on pairs.
+// The biliftA2 calls the list traversal makes, on pairs directly: the
+// elements so far as the platform's shared reversed list, the vector made
+// by the last call.
 void DirectBiliftA2(benchmark::State& st) {
+  using List = platform::Ref<const platform::detail::Cons<int>>;
   auto xs = input(st.range(0));
+  const std::size_t n = xs.size();
   for (auto _ : st) {
-    auto acc = BA::bipure<platform::PairF2>(List<int>(), List<int>());
-    for (auto it = xs.rbegin(); it != xs.rend(); ++it) {
-      auto cons = [](const int& b, const List<int>& rest) { return std::make_shared<const Cons<int>>(Cons<int>{b, rest}); };
-      acc = BA::biliftA2(cons, cons, std::pair(*it, *it + 1), acc);
-    }
-    benchmark::DoNotOptimize(acc);
-    release(std::move(acc.first));
-    release(std::move(acc.second));
+    auto acc = BA::bipure<platform::PairF2>(List(), List());
+    auto cons = [](const List& t, const int& b) { return platform::makeRef<const platform::detail::Cons<int>>(b, t); };
+    for (std::size_t i = 0; i + 1 < n; ++i) acc = BA::biliftA2(cons, cons, acc, std::pair(xs[i], xs[i] + 1));
+    auto last = [n](const List& t, const int& b) {
+      return platform::detail::consToVector(platform::makeRef<const platform::detail::Cons<int>>(b, t), n);
+    };
+    auto r = BA::biliftA2(last, last, acc, std::pair(xs[n - 1], xs[n - 1] + 1));
+    benchmark::DoNotOptimize(r);
   }
   st.SetItemsProcessed(st.iterations() * st.range(0));
 }
@@ -96,17 +70,21 @@ void PlainUnzip(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 
-BENCHMARK(TraverseBia)->RangeMultiplier(10)->Range(1000, 1000000);
-BENCHMARK(SequenceBia)->RangeMultiplier(10)->Range(1000, 1000000);
-BENCHMARK(DirectBiliftA2)->RangeMultiplier(10)->Range(1000, 1000000);
-BENCHMARK(PlainUnzip)->RangeMultiplier(10)->Range(1000, 1000000);
+// A warm-up run first: at 10^6 elements a single cold run mostly measures
+// the system handing out fresh memory, on every side alike.
+BENCHMARK(TraverseBia)->RangeMultiplier(10)->Range(1000, 1000000)->MinWarmUpTime(0.5)->MinTime(1);
+BENCHMARK(SequenceBia)->RangeMultiplier(10)->Range(1000, 1000000)->MinWarmUpTime(0.5)->MinTime(1);
+BENCHMARK(DirectBiliftA2)->RangeMultiplier(10)->Range(1000, 1000000)->MinWarmUpTime(0.5)->MinTime(1);
+BENCHMARK(PlainUnzip)->RangeMultiplier(10)->Range(1000, 1000000)->MinWarmUpTime(0.5)->MinTime(1);
 
 // Keeps each run's time per element and prints the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.iterations > 0) perElement[r.benchmark_name()] = r.GetAdjustedRealTime() / static_cast<double>(sizeOf(r.benchmark_name()));
+      if (r.iterations > 0)
+        perElement[r.run_name.function_name + "/" + r.run_name.args] =
+            r.GetAdjustedRealTime() / static_cast<double>(std::stol(r.run_name.args));
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
@@ -129,7 +107,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  static long sizeOf(const std::string& name) { return std::stol(name.substr(name.find('/') + 1)); }
   std::map<std::string, double> perElement;
 };
 

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <suite_test/SmallStack.hpp>
+
 #include <string>
 #include <tuple>
 #include <utility>
@@ -59,53 +60,64 @@ TEST(Traversal, ThenAndKeepLeftKeepTheDroppedContribution) {
   EXPECT_EQ(r, std::tuple(V{1, 2, 3}, 2, -2));
 }
 
-// A right-nested traversal over a shared cons list: 10^5 elements recorded,
-// replayed and freed without recursion per element.
-template <class B>
-struct Cons {
-  B head;
-  std::shared_ptr<const Cons> tail;
-};
-template <class B>
-using List = std::shared_ptr<const Cons<B>>;
-
-struct ConsTrav {
-  template <class G, class Fn>
-  auto operator()(Fn&& fn, const std::vector<int>& xs) const {
-    using B = platform::ArgOf<std::invoke_result_t<Fn&, const int&>>;
-    auto acc = platform::Applicative<G>::pure(List<B>());
-    for (auto it = xs.rbegin(); it != xs.rend(); ++it)
-      acc = platform::Applicative<G>::liftA2(
-          [](const B& b, const List<B>& rest) { return std::make_shared<const Cons<B>>(Cons<B>{b, rest}); }, fn(*it),
-          acc);
-    return acc;
-  }
-};
-template <class B>
-void release(List<B> l) {
-  while (l && l.use_count() == 1) l = std::move(const_cast<Cons<B>&>(*l).tail);
+// The list traversal nests its liftA2s to the left, one per element: a long
+// recording is made, replayed and freed without recursion per element.
+TEST(Traversal, LongRecordingsInConstantStack) {
+  suite_test::onSmallStack([] {
+    const int n = 1000000;
+    std::vector<int> xs(n);
+    for (int i = 0; i < n; ++i) xs[i] = i;
+    int calls = 0;
+    bool inOrder = true;
+    auto r = BA::traverseBia(
+        [&calls, &inOrder](int x) {
+          inOrder = inOrder && x == calls;
+          ++calls;
+          return std::pair(x, x % 7 == 0);
+        },
+        xs);
+    EXPECT_EQ(calls, n);
+    EXPECT_TRUE(inOrder);
+    EXPECT_EQ(r.first, xs);
+    ASSERT_EQ(r.second.size(), std::size_t(n));
+    EXPECT_TRUE(r.second[0] && !r.second[1] && r.second[7]);
+    EXPECT_EQ(r.second[n - 1], (n - 1) % 7 == 0);
+  });
 }
 
-TEST(Traversal, LongRecordingsInConstantStack) {
-  const int n = 100000;
-  std::vector<int> xs(n);
-  for (int i = 0; i < n; ++i) xs[i] = i;
-  int calls = 0;
-  auto r = BA::traverseBiaWith<int>(
-      ConsTrav{}, [&calls](int x) {
-        ++calls;
-        return std::pair(x, x % 7);
-      },
-      xs);
-  EXPECT_EQ(calls, n);
-  long long sum = 0, count = 0;
-  for (auto l = r.first; l; l = l->tail) sum += l->head, ++count;
-  EXPECT_EQ(count, n);
-  EXPECT_EQ(sum, static_cast<long long>(n) * (n - 1) / 2);
-  EXPECT_EQ(r.first->head, 0);
-  EXPECT_EQ(r.second->tail->head, 1);
-  release(std::move(r.first));
-  release(std::move(r.second));
+// Recordings built by hand, outside any traversal: each node is kept by an
+// arena of its own, and a long chain of them is replayed and freed without
+// recursion; a recording shared by two replays gives both the same result.
+TEST(Traversal, RecordingsBuiltOutsideATraversal) {
+  suite_test::onSmallStack([] {
+    using G = BA::MagF<int, int>;
+    const int n = 100000;
+    auto m = platform::Applicative<G>::pure(0LL);
+    for (int i = 1; i <= n; ++i)
+      m = platform::Applicative<G>::liftA2([](long long acc, int x) { return acc + x; }, m, BA::one<int, int>(i));
+    auto rec = [&m]<class X>() { return m; };
+    auto f = [](int x) { return std::pair(x, 2 * x); };
+    const long long total = static_cast<long long>(n) * (n + 1) / 2;
+    EXPECT_EQ(BA::smash<int>(f, rec), std::pair(total, 2 * total));
+    EXPECT_EQ(BA::smash<int>(f, rec), std::pair(total, 2 * total));
+  });
+}
+
+// A traversal that itself runs a traversal inside a biapplicative while it
+// is being recorded: the inner recording's arena ends with it.
+struct NestedTrav {
+  template <class G, class Fn>
+  auto operator()(Fn&& fn, const std::vector<int>& xs) const {
+    auto inner = BA::sequenceBia(std::vector<PI>{{1, 10}, {2, 20}});
+    std::vector<int> shifted;
+    for (int x : xs) shifted.push_back(x + inner.first.back() * inner.second.front());
+    return platform::Traversable<platform::ListF>::template traverse<G>(fn, shifted);
+  }
+};
+
+TEST(Traversal, TraversalInsideARecording) {
+  auto r = BA::traverseBiaWith<int>(NestedTrav{}, [](int x) { return std::pair(x, std::to_string(x)); }, V{1, 2});
+  EXPECT_EQ(r, std::pair(V{21, 22}, std::vector<std::string>{"21", "22"}));
 }
 
 TEST(Traversal, SpecialisedForms) {

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <suite_test/SmallStack.hpp>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -135,6 +137,34 @@ TEST(Combinators, ZipListStopsAtTheShorterList) {
   EXPECT_THROW(toList(endless), Error);
   auto all = platform::traverse([](int x) { return x > 0 ? std::optional<int>(x) : std::nullopt; }, xs);
   EXPECT_EQ(all, std::optional<ZipList<int>>(xs));
+}
+
+// A list traversal in an applicative that is no monad: one liftA2 per
+// element, effects in the applicative's order, linear however it combines.
+TEST(Combinators, ListTraversalInAnyApplicative) {
+  auto backRecord = [](int x) { return Backwards<Rec, int>{record(x)}; };
+  auto back = platform::traverse(backRecord, Ints{1, 2, 3});
+  EXPECT_EQ(recorded(back.forwards), (Ints{3, 2, 1}));
+  EXPECT_EQ(value(back.forwards), (Ints{10, 20, 30}));
+  auto none = platform::traverse(backRecord, Ints{});
+  EXPECT_EQ(recorded(none.forwards), Ints{});
+  EXPECT_EQ(value(none.forwards), Ints{});
+  auto lanes = [](int x) { return ZipList<int>{{x, -x}}; };
+  EXPECT_EQ(platform::traverse(lanes, Ints{1, 2}).getZipList, (std::vector<Ints>{{1, 2}, {-1, -2}}));
+  suite_test::onSmallStack([&] {
+    constexpr int n = 1000000;
+    Ints big(n);
+    for (int i = 0; i < n; ++i) big[i] = i;
+    auto zipped = platform::traverse(lanes, big).getZipList;
+    ASSERT_EQ(zipped.size(), 2u);
+    EXPECT_EQ(zipped[0], big);
+    EXPECT_EQ(zipped[1].back(), -(n - 1));
+    using W = std::pair<Sum<long long>, int>;
+    auto counted = platform::traverse([](int x) { return Backwards<PairF<Sum<long long>>, int>{W{{x}, x + 1}}; }, big);
+    EXPECT_EQ(counted.forwards.first.getSum, static_cast<long long>(n) * (n - 1) / 2);
+    EXPECT_EQ(counted.forwards.second.front(), 1);
+    EXPECT_EQ(counted.forwards.second.back(), n);
+  });
 }
 
 TEST(Combinators, ComposeProductSumAndTheWrappers) {

@@ -21,12 +21,15 @@
 // given to `traverseBiaWith` is a generic callable
 // `trav.template operator()<G>(fn, source)` for every applicative tag G.
 //
-// The recording holds the intermediate values type-erased (shared, immutable
-// `detail::Value`s); the replay is a loop over an explicit stack compiled in
-// the library, and a recording is freed without recursion, so traversals of
-// any length and nesting run in constant C++ stack. Inside the replay p's
-// values hold erased components: each element's result is brought in with
-// one `bimap` and the whole result taken out with one more.
+// The recording holds the intermediate values type-erased (`detail::Value`:
+// up to 8 bytes in place, larger ones shared and immutable). A recording's
+// nodes live in one arena per recording and are freed with it; nodes built
+// outside a traversal get an arena each. Where the two result types are the
+// same, one reading serves as both. The replay is a loop over an explicit
+// stack compiled in the library, so traversals of any length and nesting run
+// in constant C++ stack. Inside the replay p's values hold erased
+// components: each element's result is brought in with one `bimap` and the
+// whole result taken out with one more.
 //
 // Thread-safety: recordings are immutable once built and may be shared; all
 // functions are pure.
@@ -36,88 +39,238 @@
 
 #include <platform/Foldable.hpp>
 
+#include <platform/Node.hpp>
+
 #include <pennick/export.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace Data::Biapplicative {
 
 namespace detail {
 
 struct Link;
+struct Value;
+
+/// How an erased value's representation is copied, moved and destroyed.
+struct ValueOps {
+  void (*copy)(void* to, const void* from);
+  void (*move)(void* to, void* from) noexcept;
+  void (*destroy)(void* at) noexcept;
+  bool trivial;  // destroy does nothing
+};
+
+/// A value of up to 8 bytes that moves without throwing is held in place;
+/// a larger one is held once, shared, in a counted box.
+template <class T>
+inline constexpr bool kHeldInPlace =
+    sizeof(T) <= 8 && alignof(T) <= 8 && std::is_nothrow_move_constructible_v<T>;
+template <class T>
+struct Boxed final : platform::Node {
+  explicit Boxed(T v) : value(std::move(v)) {}
+  const T value;
+};
+template <class T>
+using Held = std::conditional_t<kHeldInPlace<T>, T, platform::Ref<const Boxed<T>>>;
+template <class S>
+inline constexpr ValueOps kOpsOf{
+    [](void* to, const void* from) { ::new (to) S(*static_cast<const S*>(from)); },
+    [](void* to, void* from) noexcept {
+      ::new (to) S(std::move(*static_cast<S*>(from)));
+      static_cast<S*>(from)->~S();
+    },
+    [](void* at) noexcept { static_cast<S*>(at)->~S(); }, std::is_trivially_destructible_v<S>};
 
 /// An erased immutable value; callable when it stands where a recorded
 /// function is applied (its `call` says how, and how to call the result).
 struct Value {
-  std::shared_ptr<const void> held;
+  const ValueOps* ops = nullptr;
+  alignas(8) unsigned char held[8];
   const Link* call = nullptr;
+
+  Value() noexcept = default;
+  Value(const Value& o) : ops(o.ops), call(o.call) {
+    if (ops) ops->copy(held, o.held);
+  }
+  Value(Value&& o) noexcept : ops(std::exchange(o.ops, nullptr)), call(o.call) {
+    if (ops) ops->move(held, o.held);
+  }
+  Value& operator=(Value o) noexcept {
+    this->~Value();
+    return *::new (this) Value(std::move(o));
+  }
+  ~Value() {
+    if (ops) ops->destroy(held);
+  }
   Value operator()(const Value& x) const;
 };
 /// How a held function is applied to an erased argument, and the link for its result.
 struct Link {
-  Value (*apply)(const void* fn, const Value& x);
+  Value (*apply)(const Value& fn, const Value& x);
   const Link* next;
 };
 inline Value Value::operator()(const Value& x) const {
-  Value r = call->apply(held.get(), x);
+  Value r = call->apply(*this, x);
   r.call = call->next;
   return r;
 }
 
 template <class T>
 Value box(T v) {
-  return Value{std::make_shared<const T>(std::move(v)), nullptr};
+  Value r;
+  if constexpr (kHeldInPlace<T>)
+    ::new (r.held) T(std::move(v));
+  else
+    ::new (r.held) platform::Ref<const Boxed<T>>(platform::makeRef<const Boxed<T>>(std::move(v)));
+  r.ops = &kOpsOf<Held<T>>;
+  return r;
 }
 template <class T>
 const T& unbox(const Value& v) {
-  return *static_cast<const T*>(v.held.get());
+  if constexpr (kHeldInPlace<T>)
+    return *std::launder(reinterpret_cast<const T*>(v.held));
+  else
+    return (*std::launder(reinterpret_cast<const platform::Ref<const Boxed<T>>*>(v.held)))->value;
 }
 
-using Fn1 = std::function<Value(const Value&)>;
-using Fn2 = std::function<Value(const Value&, const Value&)>;
-
 /// One node of a recording. The children of `Map` (left), `Ap` (left the
-/// functions, right the argument) and `LiftA2` (left, right).
+/// functions, right the argument) and `LiftA2` (left, right). Nodes live in
+/// an `Arena` and point at their children without counting.
 struct PENNICK_API MagNode {
-  enum class Kind { Pure, Map, Ap, LiftA2, One };
+  enum class Kind : unsigned char { Pure, Map, Ap, LiftA2, One };
   Kind kind;
-  std::shared_ptr<const MagNode> left, right;
-  Value value;  // Pure: the result; One: the element
-  Fn1 map;
-  Fn2 lift;
-  Value (*apply)(const void*, const Value&) = nullptr;  // Ap: how the functions apply
-  MagNode(Kind k) : kind(k) {}
+  const MagNode* left = nullptr;
+  const MagNode* right = nullptr;
+  union {
+    Value (*map)(const MagNode&, const Value&);
+    Value (*lift)(const MagNode&, const Value&, const Value&);
+    Value (*apply)(const Value& fn, const Value& x);
+  } op{};
+  explicit MagNode(Kind k) : kind(k) {}
   MagNode(const MagNode&) = delete;
   MagNode& operator=(const MagNode&) = delete;
-  ~MagNode();  // frees the children iteratively
 };
-using NodeRef = std::shared_ptr<const MagNode>;
+/// `Pure` (the result) and `One` (the element).
+struct ValueNode final : MagNode {
+  Value value;
+  ValueNode(Kind k, Value v) : MagNode(k), value(std::move(v)) {}
+};
+/// `Map` and `LiftA2`: the recorded function.
+template <class F>
+struct FnNode final : MagNode {
+  F f;
+  FnNode(Kind k, F fn) : MagNode(k), f(std::move(fn)) {}
+};
 
-/// p's operations over erased components; `Box` holds a p Value Value.
-using Box = std::shared_ptr<const void>;
+/// The nodes of recordings made together, freed together. A node's children
+/// are in its own arena or in one it keeps; an arena keeps only arenas older
+/// than itself, so nothing keeps itself alive, and a chain of arenas is
+/// released through the platform's work list, not by recursion.
+class PENNICK_API Arena final : public platform::Node {
+ public:
+  Arena();
+  ~Arena() override;
+  /// The memory for a node of this size.
+  void* allocate(std::size_t size, std::size_t align);
+  /// A node whose destructor is to run when the arena goes.
+  void adopt(MagNode* n, void (*destroy)(MagNode*)) { owned_.emplace_back(n, destroy); }
+  std::uint64_t serial() const { return serial_; }
+
+  /// This thread's current arena, if a recording is being made.
+  static Arena* current() noexcept;
+  /// The arena a new node over these children goes to (the current arena,
+  /// or a new one), keeping the children's arenas alive.
+  static platform::Ref<const Arena> forNode(const Arena* a, const Arena* b);
+
+ private:
+  void keep(const Arena* other);
+  std::uint64_t serial_;
+  std::vector<std::pair<MagNode*, void (*)(MagNode*)>> owned_;
+  std::vector<std::pair<void*, std::size_t>> blocks_;  // from std::malloc, with their sizes
+  std::byte* next_ = nullptr;
+  std::byte* end_ = nullptr;
+  std::vector<platform::Ref<const Arena>> kept_;
+};
+
+/// While alive, the nodes made on this thread go to one fresh arena.
+class PENNICK_API ArenaScope {
+ public:
+  ArenaScope();
+  ~ArenaScope();
+  ArenaScope(const ArenaScope&) = delete;
+  ArenaScope& operator=(const ArenaScope&) = delete;
+
+ private:
+  platform::Ref<Arena> arena_;
+  Arena* outer_;
+};
+
+/// A node and the arena that keeps it.
+struct NodeRef {
+  const MagNode* node = nullptr;
+  platform::Ref<const Arena> arena;
+  const MagNode& operator*() const { return *node; }
+};
+template <class N>
+void destroyNode(MagNode* n) {
+  static_cast<N*>(n)->~N();
+}
+template <class N, class... Args>
+NodeRef makeNode(const NodeRef* a, const NodeRef* b, Args&&... args) {
+  const Arena* aa = a ? a->arena.get() : nullptr;
+  const Arena* ba = b ? b->arena.get() : nullptr;
+  Arena* cur = Arena::current();
+  platform::Ref<const Arena> held =
+      cur && (!aa || aa == cur) && (!ba || ba == cur) ? platform::Ref<const Arena>(cur) : Arena::forNode(aa, ba);
+  auto& ar = const_cast<Arena&>(*held);
+  N* n = ::new (ar.allocate(sizeof(N), alignof(N))) N(std::forward<Args>(args)...);
+  if constexpr (std::is_same_v<N, ValueNode>) {
+    if (!n->value.ops->trivial) ar.adopt(n, &destroyNode<N>);
+  } else if constexpr (!std::is_trivially_destructible_v<N>) {
+    ar.adopt(n, &destroyNode<N>);
+  }
+  n->left = a ? a->node : nullptr;
+  n->right = b ? b->node : nullptr;
+  return {n, std::move(held)};
+}
+
+/// p's operations over erased components, on a stack of p values the
+/// implementation keeps: `pure` and `one` push, `map` replaces the top,
+/// `ap` and `lift` combine the top two (the earlier below).
 struct Ops {
-  virtual Box pure(const Value& a, const Value& b) const = 0;
-  virtual Box map(const Fn1& f, const Fn1& g, const Box& p) const = 0;
-  virtual Box ap(const Box& fs, const Box& xs) const = 0;
-  virtual Box lift(const Fn2& f, const Fn2& g, const Box& x, const Box& y) const = 0;
-  virtual Box one(const Value& element, const Link* callB, const Link* callC) const = 0;
+  virtual void pure(const Value& a, const Value& b) = 0;
+  virtual void one(const Value& element, const Link* callB, const Link* callC) = 0;
+  virtual void map(const MagNode& x, const MagNode& y, const Link* callX, const Link* callY) = 0;
+  virtual void ap() = 0;
+  virtual void lift(const MagNode& x, const MagNode& y, const Link* callX, const Link* callY) = 0;
 
  protected:
   ~Ops() = default;
 };
 
-/// Replays the two readings x and y in lockstep; raises std::logic_error if their shapes differ.
-PENNICK_API Box replay(const MagNode& x, const MagNode& y, const Ops& ops);
-
-PENNICK_API NodeRef makeNode(MagNode::Kind k, NodeRef left, NodeRef right);
+/// Replays the two readings x and y in lockstep, leaving one p value on the
+/// stack; raises std::logic_error if their shapes differ.
+PENNICK_API void replay(const MagNode& x, const MagNode& y, Ops& ops);
 
 template <class Fn, class X, class R>
-Value applyTyped(const void* fn, const Value& x) {
-  return box<R>((*static_cast<const Fn*>(fn))(unbox<X>(x)));
+Value applyTyped(const Value& fn, const Value& x) {
+  return box<R>(unbox<Fn>(fn)(unbox<X>(x)));
+}
+template <class F, class X, class R>
+Value mapTyped(const MagNode& n, const Value& x) {
+  return box<R>(static_cast<const FnNode<F>&>(n).f(unbox<X>(x)));
+}
+template <class F, class X, class Y, class R>
+Value liftTyped(const MagNode& n, const Value& x, const Value& y) {
+  return box<R>(static_cast<const FnNode<F>&>(n).f(unbox<X>(x), unbox<Y>(y)));
 }
 }  // namespace detail
 
@@ -135,9 +288,8 @@ struct MagF {
 /// The element function of a recording run: one element.
 template <class A, class B>
 Mag<A, B, B> one(const A& a) {
-  auto n = std::make_shared<detail::MagNode>(detail::MagNode::Kind::One);
-  n->value = detail::box<A>(a);
-  return {std::move(n)};
+  using N = detail::ValueNode;
+  return {detail::makeNode<N>(nullptr, nullptr, N::Kind::One, detail::box<A>(a))};
 }
 
 }  // namespace Data::Biapplicative
@@ -153,9 +305,10 @@ struct platform::Functor<Data::Biapplicative::MagF<A, B>> : platform::FunctorDef
   template <class Fn, class X>
   static auto fmap(Fn&& f, const Data::Biapplicative::Mag<A, B, X>& m) {
     namespace D = Data::Biapplicative::detail;
+    using F = std::decay_t<Fn>;
     using R = std::decay_t<std::invoke_result_t<Fn&, const X&>>;
-    auto n = D::makeNode(D::MagNode::Kind::Map, m.node, nullptr);
-    const_cast<D::MagNode&>(*n).map = [f = std::decay_t<Fn>(f)](const D::Value& v) { return D::box<R>(f(D::unbox<X>(v))); };
+    auto n = D::makeNode<D::FnNode<F>>(&m.node, nullptr, D::MagNode::Kind::Map, F(std::forward<Fn>(f)));
+    const_cast<D::MagNode*>(n.node)->op.map = &D::mapTyped<F, X, R>;
     return Data::Biapplicative::Mag<A, B, R>{std::move(n)};
   }
 };
@@ -166,26 +319,23 @@ struct platform::Applicative<Data::Biapplicative::MagF<A, B>>
   template <class T>
   static Data::Biapplicative::Mag<A, B, T> pure(T t) {
     namespace D = Data::Biapplicative::detail;
-    auto n = std::make_shared<D::MagNode>(D::MagNode::Kind::Pure);
-    n->value = D::box<T>(std::move(t));
-    return {std::move(n)};
+    return {D::makeNode<D::ValueNode>(nullptr, nullptr, D::MagNode::Kind::Pure, D::box<T>(std::move(t)))};
   }
   template <class FnT, class X>
   static auto apply(const Data::Biapplicative::Mag<A, B, FnT>& fs, const Data::Biapplicative::Mag<A, B, X>& x) {
     namespace D = Data::Biapplicative::detail;
     using R = std::decay_t<std::invoke_result_t<const FnT&, const X&>>;
-    auto n = D::makeNode(D::MagNode::Kind::Ap, fs.node, x.node);
-    const_cast<D::MagNode&>(*n).apply = &D::applyTyped<FnT, X, R>;
+    auto n = D::makeNode<D::MagNode>(&fs.node, &x.node, D::MagNode::Kind::Ap);
+    const_cast<D::MagNode*>(n.node)->op.apply = &D::applyTyped<FnT, X, R>;
     return Data::Biapplicative::Mag<A, B, R>{std::move(n)};
   }
   template <class Fn, class X, class Y>
   static auto liftA2(Fn&& f, const Data::Biapplicative::Mag<A, B, X>& x, const Data::Biapplicative::Mag<A, B, Y>& y) {
     namespace D = Data::Biapplicative::detail;
+    using F = std::decay_t<Fn>;
     using R = std::decay_t<std::invoke_result_t<Fn&, const X&, const Y&>>;
-    auto n = D::makeNode(D::MagNode::Kind::LiftA2, x.node, y.node);
-    const_cast<D::MagNode&>(*n).lift = [f = std::decay_t<Fn>(f)](const D::Value& a, const D::Value& b) {
-      return D::box<R>(f(D::unbox<X>(a), D::unbox<Y>(b)));
-    };
+    auto n = D::makeNode<D::FnNode<F>>(&x.node, &y.node, D::MagNode::Kind::LiftA2, F(std::forward<Fn>(f)));
+    const_cast<D::MagNode*>(n.node)->op.lift = &D::liftTyped<F, X, Y, R>;
     return Data::Biapplicative::Mag<A, B, R>{std::move(n)};
   }
   /// `*>`: the first part mapped to the function returning its argument, applied to the second.
@@ -208,19 +358,44 @@ template <class P, class F, class A, class B, class C>
 struct OpsFor final : Ops {
   using PV = Ap2<P, Value, Value>;
   const F& f;
+  std::vector<PV> stack;
   explicit OpsFor(const F& fn) : f(fn) {}
-  static Box hold(PV p) { return std::make_shared<const PV>(std::move(p)); }
-  static const PV& get(const Box& b) { return *static_cast<const PV*>(b.get()); }
-  Box pure(const Value& a, const Value& b) const override { return hold(Biapplicative<P>::bipure(a, b)); }
-  Box map(const Fn1& g, const Fn1& h, const Box& p) const override {
-    return hold(platform::Bifunctor<P>::bimap(g, h, get(p)));
+  PV take() {
+    PV p = std::move(stack.back());
+    stack.pop_back();
+    return p;
   }
-  Box ap(const Box& fs, const Box& xs) const override { return hold(Biapplicative<P>::biapply(get(fs), get(xs))); }
-  Box lift(const Fn2& g, const Fn2& h, const Box& x, const Box& y) const override {
-    return hold(Biapplicative<P>::biliftA2(g, h, get(x), get(y)));
+  static auto reading(const MagNode& n, const Link* call) {
+    return [&n, call](const Value& v) {
+      Value r = n.op.map(n, v);
+      r.call = call;
+      return r;
+    };
   }
-  Box one(const Value& e, const Link* cb, const Link* cc) const override {
-    return hold(platform::Bifunctor<P>::bimap(
+  static auto reading2(const MagNode& n, const Link* call) {
+    return [&n, call](const Value& a, const Value& b) {
+      Value r = n.op.lift(n, a, b);
+      r.call = call;
+      return r;
+    };
+  }
+  void pure(const Value& a, const Value& b) override { stack.push_back(Biapplicative<P>::bipure(a, b)); }
+  void map(const MagNode& x, const MagNode& y, const Link* cx, const Link* cy) override {
+    PV p = take();
+    stack.push_back(platform::Bifunctor<P>::bimap(reading(x, cx), reading(y, cy), p));
+  }
+  void ap() override {
+    PV xs = take();
+    PV fs = take();
+    stack.push_back(Biapplicative<P>::biapply(fs, xs));
+  }
+  void lift(const MagNode& x, const MagNode& y, const Link* cx, const Link* cy) override {
+    PV b = take();
+    PV a = take();
+    stack.push_back(Biapplicative<P>::biliftA2(reading2(x, cx), reading2(y, cy), a, b));
+  }
+  void one(const Value& e, const Link* cb, const Link* cc) override {
+    stack.push_back(platform::Bifunctor<P>::bimap(
         [cb](const B& b) {
           Value v = box<B>(b);
           v.call = cb;
@@ -244,15 +419,22 @@ auto smash(const F& f, const Rec& rec) {
   using P = TyCon2<PBC>;
   using B = typename platform::TyCon2Of<PBC>::first;
   using C = typename platform::TyCon2Of<PBC>::second;
+  // Where the two result types are one, a single reading serves as both.
+  std::optional<detail::ArenaScope> scope(std::in_place);
   auto mb = rec.template operator()<B>();
-  auto mc = rec.template operator()<C>();
+  auto mc = [&] {
+    if constexpr (std::is_same_v<B, C>)
+      return mb;
+    else
+      return rec.template operator()<C>();
+  }();
+  scope.reset();
   using TB = platform::ArgOf<decltype(mb)>;
   using TC = platform::ArgOf<decltype(mc)>;
   detail::OpsFor<P, F, A, B, C> ops(f);
-  auto result = detail::replay(*mb.node, *mc.node, ops);
+  detail::replay(*mb.node, *mc.node, ops);
   return platform::Bifunctor<P>::bimap([](const detail::Value& v) { return detail::unbox<TB>(v); },
-                                       [](const detail::Value& v) { return detail::unbox<TC>(v); },
-                                       detail::OpsFor<P, F, A, B, C>::get(result));
+                                       [](const detail::Value& v) { return detail::unbox<TC>(v); }, ops.stack.back());
 }
 
 /// Runs trav (`trav.template operator()<G>(fn, s)` for any applicative tag G)

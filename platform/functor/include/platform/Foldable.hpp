@@ -547,15 +547,20 @@ auto traverseVector(Fn&& f, const std::vector<A>& xs) {
     };
     return Monad<G>::loop(step, Acc(0, nullptr));
   } else {
-    Ap<G, std::vector<B>> acc = Applicative<G>::pure(std::vector<B>{});
-    for (const A& x : xs)
-      acc = Applicative<G>::liftA2(
-          [](std::vector<B> v, const B& b) {
-            v.push_back(b);
-            return v;
-          },
-          acc, f(x));
-    return acc;
+    // One liftA2 per element, left to right, as a fold would: the elements
+    // so far are a shared reversed list, so each step adds one cell however
+    // often G calls the function, and the last step makes the vector.
+    using Acc = Ref<const Cons<B>>;
+    using R = Ap<G, std::vector<B>>;
+    const std::size_t n = xs.size();
+    if (n == 0) return R(Applicative<G>::pure(std::vector<B>{}));
+    Ap<G, Acc> acc = Applicative<G>::pure(Acc());
+    for (std::size_t i = 0; i + 1 < n; ++i)
+      acc = Applicative<G>::liftA2([](const Acc& t, const B& b) { return makeRef<const Cons<B>>(b, t); }, acc,
+                                   f(xs[i]));
+    return R(Applicative<G>::liftA2(
+        [n](const Acc& t, const B& b) { return consToVector(makeRef<const Cons<B>>(b, t), n); }, acc,
+        f(xs[n - 1])));
   }
 }
 }  // namespace detail
