@@ -321,8 +321,9 @@ platform::Ap<G, Fix<P, B>> traverseLayers(Fn& f, const Fix<P, A>& x) {
     T value;
   };
   std::vector<Hole> holes;  // a stack: the next hole to take up last
-  auto seal = [&holes](rec::MagNode& into, const T& v) {
-    std::vector<Hole> found;
+  std::vector<Hole> found;  // one layer's, in the order p consulted them
+  auto seal = [&holes, &found](rec::MagNode& into, const T& v) {
+    found.clear();
     auto nested = [&found](const T& n) {
       auto node = std::make_shared<rec::MagNode>(rec::MagNode::Kind::One);
       found.push_back({node, n});
