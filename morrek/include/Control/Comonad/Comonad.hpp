@@ -181,6 +181,13 @@ A wfixAt(const X& w) {
       std::optional<Ctx> fixes;
     };
     auto k = std::make_shared<Knot>();
+    struct Untie {  // whatever happens, the knot holds no cell once wfix returns
+      Knot& k;
+      ~Untie() {
+        k.made.clear();
+        k.fixes.reset();
+      }
+    } untie{*k};
     Ctx fixes = extend(
         [k](const X& v) {
           const std::size_t at = k->made.size();
@@ -198,10 +205,6 @@ A wfixAt(const X& w) {
     k->made.clear();
     if (k->focus == static_cast<std::size_t>(-1)) return extract(w)(fixes);
     k->fixes.emplace(std::move(fixes));
-    struct Untie {
-      Knot& k;
-      ~Untie() { k.fixes.reset(); }
-    } untie{*k};
     return focus.force();
   }
 }
