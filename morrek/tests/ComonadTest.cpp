@@ -1,5 +1,7 @@
 #include <Control/Comonad.hpp>
 
+#include <suite_test/ErrorText.hpp>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -130,6 +132,19 @@ TEST(Comonad, WfixThroughLazy) {
   NonEmpty<NFn> fs{[](const NW& v) { return v.tail.empty() ? 0 : v.tail[0].force() + 1; },
                    {[](const NW& v) { return v.tail.empty() ? 0 : v.tail[0].force() + 1; }, [](const NW&) { return 40; }}};
   EXPECT_EQ(wfix(fs), 42);
+  // The focus's cell is the result's there too: demanding it again, at the
+  // outer knot or in the knot another position's cell ties, is the loop error.
+  const NFn own = [](const NW& v) { return v.head.force() + 1; };
+  const NFn next = [](const NW& v) { return v.tail[0].force() + 1; };
+  const NFn nextsOwn = [](const NW& v) { return v.tail.empty() ? v.head.force() : v.tail[0].force(); };
+  for (const NonEmpty<NFn>& loops : {NonEmpty<NFn>{own, {}}, NonEmpty<NFn>{next, {own}}, NonEmpty<NFn>{nextsOwn, {nextsOwn}}})
+    EXPECT_EQ(suite_test::errorText([&] { wfix(loops); }), "<<loop>>");
+  using TW = Tree<platform::Lazy<int>>;
+  using TFn = std::function<int(const TW&)>;
+  const TFn childPlusOne = [](const TW& t) { return t.subForest().empty() ? 1 : t.subForest()[0].rootLabel().force() + 1; };
+  EXPECT_EQ(wfix(Tree<TFn>::node(childPlusOne, {Tree<TFn>::node(childPlusOne, {Tree<TFn>::node(childPlusOne, {})})})), 3);
+  const TFn root = [](const TW& t) { return t.rootLabel().force(); };
+  EXPECT_EQ(suite_test::errorText([&] { wfix(Tree<TFn>::node(childPlusOne, {Tree<TFn>::node(root, {})})); }), "<<loop>>");
 }
 
 TEST(Comonad, CfixAndKfixTieOneKnot) {

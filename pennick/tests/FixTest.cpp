@@ -56,6 +56,19 @@ struct platform::Bifoldable<fix_test::NodeF2> : platform::BifoldableDefaults<fix
     return Semigroup<M>::combine(m, g(n.value));
   }
 };
+/// The nested value's effects first, then the element's.
+template <>
+struct platform::Bitraversable<fix_test::NodeF2> : platform::BitraversableDefaults<fix_test::NodeF2> {
+  template <class G, class Fn, class Gn, class X, class A>
+  static auto bitraverse(Fn&& f, Gn&& g, const fix_test::Node<X, A>& n) {
+    using Y = ArgOf<std::invoke_result_t<Fn&, const X&>>;
+    using B = ArgOf<std::invoke_result_t<Gn&, const A&>>;
+    using R = fix_test::Node<Y, B>;
+    auto gb = g(n.value);
+    if (!n.next) return Functor<G>::fmap([](const B& b) { return R{std::nullopt, b}; }, gb);
+    return Applicative<G>::liftA2([](const Y& y, const B& b) { return R{y, b}; }, f(*n.next), gb);
+  }
+};
 template <>
 struct platform::Eq2<fix_test::NodeF2> {
   template <class E1, class E2, class X, class A, class Y, class B>
@@ -286,6 +299,46 @@ TEST(Fix, DeepChainsFoldCompareAndShow) {
   std::string lifted;
   platform::showsPrec1(lifted, 0, c);
   EXPECT_EQ(lifted, shown);
+}
+
+/// traverse at a depth far past the stack's, in the nested definition's
+/// effect order, f called once per element in that order.
+TEST(Fix, TraverseHoldsAtAnyDepthInTheNestedEffectOrder) {
+  const auto positive = [](int v) { return v > 0 ? std::optional<int>(v) : std::nullopt; };
+  const Chain c = chain(1000000, 3);
+  const auto got = platform::traverse(positive, c);
+  ASSERT_TRUE(got.has_value());
+  EXPECT_TRUE(*got == c);
+  // failing at the end or in the middle; layers holding a nested value and an element at once
+  constexpr int n = 100000;
+  EXPECT_EQ(platform::traverse(positive, chain(n, 0)), std::nullopt);
+  std::vector<int> ones(n, 1);
+  const auto doubled = platform::traverse([](int v) { return std::optional<int>(2 * v); }, list(ones));
+  ASSERT_TRUE(doubled.has_value());
+  EXPECT_EQ(platform::sum(*doubled), 2 * n);
+  ones[n / 2] = 0;
+  EXPECT_EQ(platform::traverse(positive, list(ones)), std::nullopt);
+  // the derived forms go through traverse
+  const Chain shorter = chain(n, 3);
+  const X::Fix<EitherF2, std::optional<int>> maybes = platform::fmap(positive, shorter);
+  EXPECT_TRUE(*platform::sequenceA(maybes) == shorter);
+  EXPECT_TRUE(*platform::sequence(maybes) == shorter);
+  EXPECT_TRUE(*platform::mapM(positive, shorter) == shorter);
+
+  // a writer: its log is the effect order, the nested elements first
+  std::vector<int> calls;
+  const auto logged = [&calls](int v) {
+    calls.push_back(v);
+    return std::pair(std::vector<int>{v}, v * 10);
+  };
+  const auto w = platform::traverse(logged, list({1, 2, 3}));
+  EXPECT_EQ(w.first, (std::vector<int>{3, 2, 1}));
+  EXPECT_EQ(calls, w.first);
+  EXPECT_TRUE(w.second == list({10, 20, 30}));
+  // lists: the outer element varies fastest, as liftA2 over the nested results gives
+  const auto both = platform::traverse([](int v) { return std::vector<int>{v, -v}; }, list({1, 2}));
+  const std::vector<List> expected{list({1, 2}), list({-1, 2}), list({1, -2}), list({-1, -2})};
+  EXPECT_TRUE(both == expected);
 }
 
 TEST(Fix, LongChainsAreFreedWithoutRecursion) {

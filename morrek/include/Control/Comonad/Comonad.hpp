@@ -35,10 +35,12 @@
 #include <platform/combinators/Sum.hpp>
 
 #include <concepts>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace Control::Comonad {
 
@@ -141,8 +143,10 @@ auto coproduct(L&& l, R&& r, const platform::functor::Sum<F, G, A>& s) {
 // documented leak of one cell). For comonads of several positions a strict
 // context cannot be its own extension, so cfix and kfix are not offered;
 // wfix there computes each refocused context's fixed point in a cell of its
-// own, as its definition reads (a function demanding the focus of its own
-// context again descends one level per demand).
+// own, as its definition reads, the focus's cell being the result's own: a
+// function demanding the focus of its own context again gets the loop error;
+// one demanding another position's cell ties that position's knot (one
+// level deeper per position so demanded).
 
 /// Opt-in: W has exactly one position (so `pure` gives every shape).
 template <class W, class = void>
@@ -164,9 +168,44 @@ A wfixAt(const X& w) {
     // The focus's context of fixed points is the result's own context.
     return extract(knot<W, A>(extract(w))).force();
   } else {
+    // Each position's fixed point in a cell of its own. The focus's cell is
+    // the result's: it computes extract w of this very context, so a demand
+    // of the focus while it is being computed is the cell's loop error. The
+    // other cells start a knot of their own when forced. The knot holds the
+    // context only while the focus is computed (no cycle outlives wfix).
     using Cell = platform::Lazy<A>;
-    auto fixes = extend([](const X& v) { return Cell::defer([v] { return wfixAt<A>(v); }); }, w);
-    return extract(w)(fixes);
+    using Ctx = Ap<W, Cell>;
+    struct Knot {
+      std::vector<Cell> made;  // in extend's order, until the focus is found
+      std::size_t focus = static_cast<std::size_t>(-1);
+      std::optional<Ctx> fixes;
+    };
+    auto k = std::make_shared<Knot>();
+    struct Untie {  // whatever happens, the knot holds no cell once wfix returns
+      Knot& k;
+      ~Untie() {
+        k.made.clear();
+        k.fixes.reset();
+      }
+    } untie{*k};
+    Ctx fixes = extend(
+        [k](const X& v) {
+          const std::size_t at = k->made.size();
+          Cell c = Cell::defer([v, k, at]() -> A {
+            if (at == k->focus && k->fixes) return extract(v)(*k->fixes);
+            return wfixAt<A>(v);
+          });
+          k->made.push_back(c);
+          return c;
+        },
+        w);
+    const Cell focus = extract(fixes);
+    for (std::size_t i = 0; i < k->made.size(); ++i)
+      if (k->made[i].identical(focus)) k->focus = i;
+    k->made.clear();
+    if (k->focus == static_cast<std::size_t>(-1)) return extract(w)(fixes);
+    k->fixes.emplace(std::move(fixes));
+    return focus.force();
   }
 }
 }  // namespace detail

@@ -28,9 +28,12 @@
 // a work list and handled one layer at a time (equality as the conjunction
 // of the layers', order lexicographic, as every derived instance is; a fold
 // collects the elements in order, then combines their images). `traverse`
-// nests as deeply as the value does (an applicative's effects cannot be put
-// off this way); the readers give up, with no parse, past the reader's
-// nesting limit. Releasing a value frees its layers one after another.
+// records each layer's bitraverse, its nested values left as holes, and
+// replays the whole recording into the applicative on an explicit stack
+// (the applicative's uses in the nested definition's shape, f called once
+// per element in the traversal's order). The readers give up, with no
+// parse, past the reader's nesting limit. Releasing a value frees its
+// layers one after another.
 //
 // Ownership: a value shares its cell with its copies; the cell holds the
 // layer (or the computation that makes it) and frees it with the last copy.
@@ -39,6 +42,7 @@
 #pragma once
 
 #include <Data/Biapplicative.hpp>
+#include <Data/Biapplicative/Mag.hpp>
 #include <Data/Bifunctor/Conventions.hpp>
 #include <Data/Bifunctor/GenericMeta.hpp>
 
@@ -49,6 +53,8 @@
 
 #include <compare>
 #include <cstddef>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -263,6 +269,84 @@ platform::Parses<T> nested(Read&& read, int p, platform::ReadCursor at) {
   } leave{st};
   return read(p, at);
 }
+
+namespace rec = Data::Biapplicative::detail;
+/// The replay of a traversal's recording into the applicative g: each
+/// recorded use of the applicative becomes g's own, each element f's result
+/// brought in with one fmap. (The recording is read once: the second
+/// reading the replay walks in lockstep is the same one.)
+template <class G, class A, class B, class Fn>
+struct IntoApplicative final : rec::Ops {
+  using GV = platform::Ap<G, rec::Value>;
+  Fn& f;
+  explicit IntoApplicative(Fn& fn) : f(fn) {}
+  static rec::Box hold(GV g) { return std::make_shared<const GV>(std::move(g)); }
+  static const GV& get(const rec::Box& b) { return *static_cast<const GV*>(b.get()); }
+  rec::Box pure(const rec::Value& a, const rec::Value&) const override { return hold(platform::Applicative<G>::pure(a)); }
+  rec::Box map(const rec::Fn1& g, const rec::Fn1&, const rec::Box& p) const override {
+    return hold(platform::Functor<G>::fmap(g, get(p)));
+  }
+  rec::Box ap(const rec::Box& fs, const rec::Box& xs) const override {
+    return hold(platform::Applicative<G>::apply(get(fs), get(xs)));
+  }
+  rec::Box lift(const rec::Fn2& g, const rec::Fn2&, const rec::Box& x, const rec::Box& y) const override {
+    return hold(platform::Applicative<G>::liftA2(g, get(x), get(y)));
+  }
+  rec::Box one(const rec::Value& e, const rec::Link* call, const rec::Link*) const override {
+    return hold(platform::Functor<G>::fmap(
+        [call](const B& b) {
+          rec::Value v = rec::box<B>(b);
+          v.call = call;
+          return v;
+        },
+        f(rec::unbox<A>(e))));
+  }
+};
+
+/// traverse f x without recursion. Each layer's bitraverse is run inside the
+/// recording applicative, the nested values left as holes (taken up in the
+/// order p consulted them, depth first, as the nested definition reaches
+/// them); each hole then becomes the recording of its own layer under In.
+/// The whole recording is replayed into g on the replay's explicit stack:
+/// g sees the uses of the nested definition in the same shape, so results
+/// and effects come out as there, and f is called once per element in the
+/// traversal's order. The recording is freed without recursion.
+template <class P, class G, class B, class Fn, class A>
+platform::Ap<G, Fix<P, B>> traverseLayers(Fn& f, const Fix<P, A>& x) {
+  using T = Fix<P, A>;
+  using U = Fix<P, B>;
+  using LayerB = platform::Ap2<P, U, B>;
+  struct Hole {
+    std::shared_ptr<rec::MagNode> node;
+    T value;
+  };
+  std::vector<Hole> holes;  // a stack: the next hole to take up last
+  std::vector<Hole> found;  // one layer's, in the order p consulted them
+  auto seal = [&holes, &found](rec::MagNode& into, const T& v) {
+    found.clear();
+    auto nested = [&found](const T& n) {
+      auto node = std::make_shared<rec::MagNode>(rec::MagNode::Kind::One);
+      found.push_back({node, n});
+      return Data::Biapplicative::Mag<A, B, U>{node};
+    };
+    auto element = [](const A& a) { return Data::Biapplicative::one<A, B>(a); };
+    auto layer = platform::Bitraversable<P>::template bitraverse<Data::Biapplicative::MagF<A, B>>(nested, element, v.out());
+    into.kind = rec::MagNode::Kind::Map;
+    into.left = std::move(layer.node);
+    into.map = [](const rec::Value& l) { return rec::box<U>(In<P, B>(rec::unbox<LayerB>(l))); };
+    holes.insert(holes.end(), std::make_move_iterator(found.rbegin()), std::make_move_iterator(found.rend()));
+  };
+  auto top = std::make_shared<rec::MagNode>(rec::MagNode::Kind::Map);
+  seal(*top, x);
+  while (!holes.empty()) {
+    Hole h = std::move(holes.back());
+    holes.pop_back();
+    seal(*h.node, h.value);
+  }
+  const IntoApplicative<G, A, B, Fn> ops(f);
+  const rec::Box result = rec::replay(*top, *top, ops);
+  return platform::Functor<G>::fmap([](const rec::Value& v) { return rec::unbox<U>(v); }, ops.get(result));
+}
 }  // namespace detail
 
 }  // namespace Data::Bifunctor::Fix
@@ -352,15 +436,13 @@ struct Foldable<Data::Bifunctor::Fix::FixF<P>> : FoldableDefaults<Data::Bifuncto
 template <class P>
   requires IsBitraversable<P>
 struct Traversable<Data::Bifunctor::Fix::FixF<P>> : TraversableDefaults<Data::Bifunctor::Fix::FixF<P>> {
+  /// p's bitraverse of every layer, recorded one layer at a time and
+  /// replayed into g on a work list (see detail::traverseLayers).
   template <class G, class Fn, class A>
   static Ap<G, Data::Bifunctor::Fix::Fix<P, ArgOf<std::invoke_result_t<Fn&, const A&>>>> traverse(
       Fn&& f, const Data::Bifunctor::Fix::Fix<P, A>& x) {
     using B = ArgOf<std::invoke_result_t<Fn&, const A&>>;
-    using Layer = Ap2<P, Data::Bifunctor::Fix::Fix<P, B>, B>;
-    return Functor<G>::fmap([](const Layer& l) { return Data::Bifunctor::Fix::In<P, B>(l); },
-                            Bitraversable<P>::template bitraverse<G>(
-                                [&f](const Data::Bifunctor::Fix::Fix<P, A>& inner) { return traverse<G>(f, inner); }, f,
-                                x.out()));
+    return Data::Bifunctor::Fix::detail::traverseLayers<P, G, B>(f, x);
   }
 };
 
