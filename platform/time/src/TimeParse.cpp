@@ -230,10 +230,16 @@ ReadP<TimeFields> piece(const TimeLocale* l, Item it) {
   });
 }
 
-/// The fields read so far, newest first, shared between readings.
+/// The fields read so far, newest first, shared between readings. A chain
+/// is as long as the format (a hundred thousand items and more): its last
+/// owner releases it in a loop, not one destructor inside the other.
 struct Read {
   TimeFields fields;
-  std::shared_ptr<const Read> before;
+  mutable std::shared_ptr<const Read> before;
+  ~Read() {
+    std::shared_ptr<const Read> next = std::move(before);
+    while (next && next.use_count() == 1) next = std::move(next->before);
+  }
 };
 struct Progress {
   std::size_t next;
