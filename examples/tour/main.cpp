@@ -47,5 +47,8 @@ int main() {
 #ifdef SUITE_TOUR_GOLBAR
   tourGolbar();
 #endif
+#ifdef SUITE_TOUR_VARNIS
+  tourVarnis();
+#endif
   std::puts("tour complete");
 }

@@ -16,3 +16,4 @@ void tourFunctor();
 void tourContainers();
 void tourVestra();
 void tourGolbar();
+void tourVarnis();

@@ -1,5 +1,6 @@
 #include <Control/Comonad.hpp>
 #include <Control/Comonad/Hoist/Class.hpp>
+#include <Control/Comonad/Package.hpp>
 #include <Control/Comonad/Trans/Class.hpp>
 
 #include <gtest/gtest.h>
@@ -32,7 +33,8 @@ TEST(ComonadTrans, TypeRepresentationsNameTheClasses) {
   EXPECT_EQ(t.tyCon()->module, "Control.Comonad.Trans.Class");
   EXPECT_EQ(h.tyCon()->name, "ComonadHoist");
   EXPECT_EQ(h.tyCon()->module, "Control.Comonad.Hoist.Class");
-  EXPECT_EQ(h.tyCon()->package, "morrek");
+  EXPECT_EQ(h.tyCon()->package, Control::Comonad::packageId());
+  EXPECT_EQ(t.tyCon()->package, Control::Comonad::packageId());
 }
 
 }  // namespace TransClassesTest

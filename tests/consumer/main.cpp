@@ -169,6 +169,11 @@
 #include <Data/Time/Orphans.hpp>
 #endif
 
+#ifdef HAVE_VARNIS
+#include <Data/Functor/Bind.hpp>
+#include <Data/Functor/Extend.hpp>
+#endif
+
 #if defined(HAVE_NUVIAL) && defined(HAVE_PLATFORM_RANDOM)
 // A stateful generator whose every draw is 0.
 struct ZeroGen {};
@@ -579,6 +584,20 @@ int main() {
               Data::Time::Calendar::Private::show4(std::int64_t{-7}) == U"-0007" && day &&
               platform::hash(platform::time::DayOfWeek::Monday) == static_cast<std::int64_t>(0xaf63bd4c8601b7deULL),
           "rastel");
+  }
+#endif
+#ifdef HAVE_VARNIS
+  {
+    namespace C = Data::Functor::Bind::Class;
+    namespace H = Data::HashMap::Internal;
+    auto a = H::fromList<std::int64_t, std::int64_t>({{1, 10}, {2, 20}});
+    auto b = H::fromList<std::int64_t, std::int64_t>({{2, 3}, {3, 4}});
+    auto sum = C::liftF2([](std::int64_t x, std::int64_t y) { return x + y; }, a, b);
+    auto dup = Data::Functor::Extend::duplicated(std::vector<int>{1, 2});
+    check(H::size(sum) == 1 && H::lookup(std::int64_t(2), sum) == std::optional<std::int64_t>(23) && dup.size() == 2 &&
+              Data::Functor::Bind::kleisliThen([](int x) { return std::optional<int>(x + 1); },
+                                               [](int y) { return std::optional<int>(y * 2); })(3) == std::optional<int>(8),
+          "varnis");
   }
 #endif
   if (failures == 0) std::puts("consumer: installed libraries work");

@@ -7,6 +7,11 @@
 //   Control/Comonad/Instances.hpp     the instances for pairs, Arg, functions, Identity, Tagged,
 //                                     IdentityT, Tree, NonEmpty and the functor Sum
 //
+// Included on their own: the transformers Control/Comonad/Trans/Env.hpp (EnvT, its reflective
+// record in Trans/Env/Data.hpp), Trans/Store.hpp (StoreT) and Trans/Traced.hpp (TracedT), and
+// the classes that lift their operations, Control/Comonad/Env/Class.hpp, Store/Class.hpp and
+// Traced/Class.hpp.
+//
 //   Control::Comonad::duplicate(std::pair(3, 4));                  // (3, (3, 4))
 //
 // Thread-safety: all operations are pure.

@@ -167,6 +167,15 @@ wb::Tree<std::pair<K, C>> intersectionWith(const wb::Tree<std::pair<K, V>>& a, c
   if (found) return wb::link(std::pair<K, C>(a->elem.first, f(a->elem.first, a->elem.second, *found)), l, r);
   return wb::merge(l, r);
 }
+template <class B, class K, class V, class F>
+wb::Tree<std::pair<K, B>> mapMaybeWithKey(const wb::Tree<std::pair<K, V>>& t, F& f) {
+  if (!t) return {};
+  auto l = mapMaybeWithKey<B>(t->left, f);
+  std::optional<B> y = f(t->elem.first, t->elem.second);
+  auto r = mapMaybeWithKey<B>(t->right, f);
+  if (y) return wb::link(std::pair<K, B>(t->elem.first, std::move(*y)), l, r);
+  return wb::merge(l, r);
+}
 template <class E, class P>
 wb::Tree<E> filter(const wb::Tree<E>& t, P& pred) {
   if (!t) return {};
@@ -353,6 +362,17 @@ auto mapWithKey(F&& f, const Map<K, V>& m) {
 template <class F, class K, class V>
 auto map(F&& f, const Map<K, V>& m) {
   return mapWithKey([&](const K&, const V& v) { return f(v); }, m);
+}
+/// The entries for which f(key, value) gives a value, with that value; f
+/// runs on the entries in ascending key order.
+template <class F, class K, class V>
+auto mapMaybeWithKey(F&& f, const Map<K, V>& m) {
+  using B = typename std::decay_t<std::invoke_result_t<F&, const K&, const V&>>::value_type;
+  return Map<K, B>(detail::mapMaybeWithKey<B>(m.root(), f));
+}
+template <class F, class K, class V>
+auto mapMaybe(F&& f, const Map<K, V>& m) {
+  return mapMaybeWithKey([&](const K&, const V& v) { return f(v); }, m);
 }
 /// Right fold: f(key, value, acc), the smallest key outermost.
 template <class F, class B, class K, class V>

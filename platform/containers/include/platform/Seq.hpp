@@ -159,6 +159,19 @@ template <class T>
 Seq<T> fromList(std::initializer_list<T> xs) {
   return fromList(std::vector<T>(xs));
 }
+/// The suffixes of s, longest first: s itself, then s without its first
+/// element, ..., down to the empty sequence (length(s) + 1 of them).
+template <class T>
+Seq<Seq<T>> tails(const Seq<T>& s) {
+  std::vector<Seq<T>> out;
+  out.reserve(length(s) + 1);
+  out.push_back(s);
+  for (Seq<T> rest = s; !rest.empty();) {
+    rest = Seq<T>(wb::deleteMin(rest.root()));
+    out.push_back(rest);
+  }
+  return fromList(out);
+}
 template <class F, class T>
 auto map(F&& f, const Seq<T>& s) {
   using B = std::decay_t<std::invoke_result_t<F&, const T&>>;

@@ -162,6 +162,14 @@ struct Functor<generic::U1F> : FunctorDefaults<generic::U1F> {
     return u;
   }
 };
+/// V1 has no values: its fmap is never reached.
+template <>
+struct Functor<generic::V1F> : FunctorDefaults<generic::V1F> {
+  template <class Fn>
+  static generic::V1 fmap(Fn&&, const generic::V1& v) {
+    return v;
+  }
+};
 template <class C>
 struct Functor<generic::K1F<C>> : FunctorDefaults<generic::K1F<C>> {
   template <class Fn>

@@ -1,0 +1,19 @@
+#include "tour.hpp"
+
+#include <Data/Functor/Bind/Class/Containers.hpp>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+void tourVarnis() {
+  namespace C = Data::Functor::Bind::Class;
+  // Prices and stock by product: liftF2 keeps the products both maps know.
+  auto prices = platform::ordmap::fromList<std::string, int>({{"apple", 3}, {"pear", 5}, {"plum", 2}});
+  auto stock = platform::ordmap::fromList<std::string, int>({{"pear", 4}, {"plum", 10}, {"fig", 7}});
+  auto worth = C::liftF2([](int price, int count) { return price * count; }, prices, stock);
+  std::string shown;
+  for (const auto& [name, value] : platform::ordmap::toAscList(worth))
+    shown += (shown.empty() ? "" : ", ") + name + " " + std::to_string(value);
+  std::printf("[varnis] liftF2 over two maps: %s\n", shown.c_str());
+}
