@@ -48,6 +48,9 @@
 #include <platform/Tree.hpp>
 #include <platform/combinators/Sum.hpp>
 #include <platform/trans/IdentityT.hpp>
+#include <Data/Bifunctor/Biff.hpp>
+#include <Data/Bifunctor/Product.hpp>
+#include <Data/Bifunctor/Tannen.hpp>
 
 #include <optional>
 #include <vector>
@@ -464,6 +467,186 @@ struct Traversable1<platform::generic::SumF<L, R>> : Traversable1Defaults<platfo
                                         Traversable1<L>::template traverse1<F>(g, *x.l1()));
     return platform::Functor<F>::fmap([](const Ap<R, B>& b) { return S::R1(b); },
                                       Traversable1<R>::template traverse1<F>(g, *x.r1()));
+  }
+};
+
+// ---- Bitraversable1 ---------------------------------------------------------------------------------
+
+template <class P, class = void>
+struct Bitraversable1;
+
+template <class P>
+concept IsBitraversable1 =
+    platform::IsBifoldable1<P> && platform::IsBitraversable<P> &&
+    requires(const platform::Ap2<P, platform::detail::ProbeA, platform::detail::ProbeA>& p,
+             std::optional<platform::detail::ProbeB> (*f)(const platform::detail::ProbeA&)) {
+      {
+        Bitraversable1<P>::template bitraverse1<platform::MaybeF>(f, f, p)
+      } -> std::same_as<std::optional<platform::Ap2<P, platform::detail::ProbeB, platform::detail::ProbeB>>>;
+    };
+
+/// bitraverse1 u v = bisequence1 . bimap u v (u first); bisequence1 = bitraverse1 id id.
+template <class P>
+struct Bitraversable1Defaults {
+  template <class F, class U, class V, class X>
+  static auto bitraverse1(U&& u, V&& v, const X& x) {
+    return Bitraversable1<P>::template bisequence1<F>(platform::Bifunctor<P>::bimap(std::forward<U>(u), std::forward<V>(v), x));
+  }
+  template <class F, class X>
+  static auto bisequence1(const X& x) {
+    return Bitraversable1<P>::template bitraverse1<F>(detail::IdFn{}, detail::IdFn{}, x);
+  }
+};
+
+/// bitraverse1(u, v, t), the effect's tag found from u's result; bitraverse1<F>(u, v, t) names it.
+template <class F = void, class U, class V, class X>
+auto bitraverse1(U&& u, V&& v, const X& x) {
+  using E = std::conditional_t<std::is_void_v<F>, detail::EffectOf<U, typename platform::TyCon2Of<X>::first>, F>;
+  return Bitraversable1<platform::TyCon2<X>>::template bitraverse1<E>(std::forward<U>(u), std::forward<V>(v), x);
+}
+template <class F = void, class X>
+auto bisequence1(const X& x) {
+  using E = std::conditional_t<std::is_void_v<F>, TyCon<typename platform::TyCon2Of<X>::first>, F>;
+  return Bitraversable1<platform::TyCon2<X>>::template bisequence1<E>(x);
+}
+
+namespace detail {
+/// (fmap mk (ea)) <.> (eb), mk taking the two new values.
+template <class F, class EA, class EB, class Mk>
+auto both(const EA& ea, const EB& eb, Mk mk) {
+  using A = ArgOf<EA>;
+  using B = ArgOf<EB>;
+  return BC::Apply<F>::ap(platform::Functor<F>::fmap([mk](const A& a) { return [mk, a](const B& b) { return mk(a, b); }; }, ea),
+                          eb);
+}
+template <class U, class A>
+using Res1 = ArgOf<std::decay_t<std::invoke_result_t<U&, const A&>>>;
+/// The new type of a phantom position: what the unused function would give
+/// for it, or the type itself where that function does not take it.
+template <class U, class A, class = void>
+struct PhantomT {
+  using type = A;
+};
+template <class U, class A>
+struct PhantomT<U, A, std::enable_if_t<std::is_invocable_v<U&, const A&>>> {
+  using type = Res1<U, A>;
+};
+template <class U, class A>
+using Phantom = typename PhantomT<U, A>::type;
+}  // namespace detail
+
+template <>
+struct Bitraversable1<platform::ArgF2> : Bitraversable1Defaults<platform::ArgF2> {
+  template <class F, class U, class V, class A, class B>
+  static auto bitraverse1(U&& u, V&& v, const platform::Arg<A, B>& x) {
+    using C = detail::Res1<U, A>;
+    using D = detail::Res1<V, B>;
+    return detail::both<F>(u(x.value), v(x.payload), [](const C& c, const D& d) { return platform::Arg<C, D>{c, d}; });
+  }
+};
+template <>
+struct Bitraversable1<platform::EitherF2> : Bitraversable1Defaults<platform::EitherF2> {
+  template <class F, class U, class V, class A, class B>
+  static auto bitraverse1(U&& u, V&& v, const platform::Either<A, B>& x) {
+    using C = detail::Res1<U, A>;
+    using D = detail::Res1<V, B>;
+    using E = platform::Either<C, D>;
+    if (x.isLeft()) return platform::Functor<F>::fmap([](const C& c) { return E(platform::Left(c)); }, u(x.left()));
+    return platform::Functor<F>::fmap([](const D& d) { return E(platform::Right(d)); }, v(x.right()));
+  }
+};
+template <>
+struct Bitraversable1<platform::PairF2> : Bitraversable1Defaults<platform::PairF2> {
+  template <class F, class U, class V, class A, class B>
+  static auto bitraverse1(U&& u, V&& v, const std::pair<A, B>& x) {
+    using C = detail::Res1<U, A>;
+    using D = detail::Res1<V, B>;
+    return detail::both<F>(u(x.first), v(x.second), [](const C& c, const D& d) { return std::pair<C, D>(c, d); });
+  }
+};
+/// Tuples of 3 to 5: the leading components kept, never passed to u or v.
+template <class... L>
+  requires(sizeof...(L) >= 1 && sizeof...(L) <= 3)
+struct Bitraversable1<platform::TupleF2<L...>> : Bitraversable1Defaults<platform::TupleF2<L...>> {
+  template <class F, class U, class V, class X>
+  static auto bitraverse1(U&& u, V&& v, const X& x) {
+    constexpr std::size_t n = sizeof...(L);
+    using A = std::tuple_element_t<n, X>;
+    using B = std::tuple_element_t<n + 1, X>;
+    using C = detail::Res1<U, A>;
+    using D = detail::Res1<V, B>;
+    auto lead = leading(x, std::make_index_sequence<n>{});
+    return detail::both<F>(u(std::get<n>(x)), v(std::get<n + 1>(x)),
+                           [lead](const C& c, const D& d) { return std::tuple_cat(lead, std::tuple<C, D>(c, d)); });
+  }
+  template <class X, std::size_t... I>
+  static std::tuple<L...> leading(const X& x, std::index_sequence<I...>) {
+    return {std::get<I>(x)...};
+  }
+};
+template <>
+struct Bitraversable1<platform::ConstF2> : Bitraversable1Defaults<platform::ConstF2> {
+  template <class F, class U, class V, class A, class B>
+  static auto bitraverse1(U&& u, V&&, const platform::Const<A, B>& x) {
+    using C = detail::Res1<U, A>;
+    using D = detail::Phantom<V, B>;
+    return platform::Functor<F>::fmap([](const C& c) { return platform::Const<C, D>{c}; }, u(x.getConst));
+  }
+};
+template <>
+struct Bitraversable1<platform::TaggedF2> : Bitraversable1Defaults<platform::TaggedF2> {
+  template <class F, class U, class V, class S, class B>
+  static auto bitraverse1(U&&, V&& v, const platform::Tagged<S, B>& x) {
+    using T = detail::Phantom<U, S>;
+    using D = detail::Res1<V, B>;
+    return platform::Functor<F>::fmap([](const D& d) { return platform::Tagged<T, D>{d}; }, v(x.unTagged));
+  }
+};
+
+// ---- the two-argument wrappers of pennick ----------------------------------------------------------
+
+/// (fmap Pair (p's traversal)) <.> (q's traversal).
+template <class P, class Q>
+struct Bitraversable1<::Data::Bifunctor::Product::ProductF2<P, Q>>
+    : Bitraversable1Defaults<::Data::Bifunctor::Product::ProductF2<P, Q>> {
+  template <class F, class U, class V, class A, class B>
+  static auto bitraverse1(U&& u, V&& v, const ::Data::Bifunctor::Product::Product<P, Q, A, B>& x) {
+    using C = detail::Res1<U, A>;
+    using D = detail::Res1<V, B>;
+    using Out = ::Data::Bifunctor::Product::Product<P, Q, C, D>;
+    return detail::both<F>(Bitraversable1<P>::template bitraverse1<F>(u, v, x.first),
+                           Bitraversable1<Q>::template bitraverse1<F>(u, v, x.second),
+                           [](const platform::Ap2<P, C, D>& l, const platform::Ap2<Q, C, D>& r) { return Out{l, r}; });
+  }
+};
+/// p's traversal with f's traverse1 u and g's traverse1 v.
+template <class P, class FF, class GG>
+struct Bitraversable1<::Data::Bifunctor::Biff::BiffF2<P, FF, GG>>
+    : Bitraversable1Defaults<::Data::Bifunctor::Biff::BiffF2<P, FF, GG>> {
+  template <class F, class U, class V, class A, class B>
+  static auto bitraverse1(U&& u, V&& v, const ::Data::Bifunctor::Biff::Biff<P, FF, GG, A, B>& x) {
+    using C = detail::Res1<U, A>;
+    using D = detail::Res1<V, B>;
+    auto r = Bitraversable1<P>::template bitraverse1<F>(
+        [&u](const Ap<FF, A>& fa) { return Traversable1<FF>::template traverse1<F>(u, fa); },
+        [&v](const Ap<GG, B>& gb) { return Traversable1<GG>::template traverse1<F>(v, gb); }, x.runBiff);
+    return platform::Functor<F>::fmap(
+        [](const platform::Ap2<P, Ap<FF, C>, Ap<GG, D>>& y) { return ::Data::Bifunctor::Biff::Biff<P, FF, GG, C, D>{y}; }, r);
+  }
+};
+/// f's traversal with p's bitraverse1 u v as its element function.
+template <class FF, class P>
+struct Bitraversable1<::Data::Bifunctor::Tannen::TannenF2<FF, P>>
+    : Bitraversable1Defaults<::Data::Bifunctor::Tannen::TannenF2<FF, P>> {
+  template <class F, class U, class V, class A, class B>
+  static auto bitraverse1(U&& u, V&& v, const ::Data::Bifunctor::Tannen::Tannen<FF, P, A, B>& x) {
+    using C = detail::Res1<U, A>;
+    using D = detail::Res1<V, B>;
+    auto r = Traversable1<FF>::template traverse1<F>(
+        [&u, &v](const platform::Ap2<P, A, B>& p) { return Bitraversable1<P>::template bitraverse1<F>(u, v, p); },
+        x.runTannen);
+    return platform::Functor<F>::fmap(
+        [](const Ap<FF, platform::Ap2<P, C, D>>& y) { return ::Data::Bifunctor::Tannen::Tannen<FF, P, C, D>{y}; }, r);
   }
 };
 
