@@ -5,7 +5,8 @@
 // run functions (`mkWriterT`, `unWriterT`, `mkRWST`, `unRWST`).
 //
 // `Payload<W>` gives, for a wrapper tag W whose value is one F-value
-// (platform::AltF<F>, platform::IdentityTF<F>, platform::generic::Rec1F<F>),
+// (platform::AltF<F>, platform::IdentityTF<F>, platform::BackwardsF<F>,
+// platform::ReverseF<F>, platform::generic::Rec1F<F>),
 // the inner tag `inner`, `unwrap` and `wrap<A>`. The instances of such
 // wrappers are those of their payload, unwrapped and wrapped again:
 //
@@ -22,34 +23,13 @@
 #include <platform/trans/WriterCPS.hpp>
 #include <varnis/export.hpp>
 
+#include <string>
+
 namespace Varnis::Internal {
 
+/// The platform's own wrappers (Alt, IdentityT, Backwards, Reverse) as the platform describes them.
 template <class W>
-struct Payload;
-template <class F>
-struct Payload<platform::AltF<F>> {
-  using inner = F;
-  template <class A>
-  static platform::Alt<F, A> wrap(platform::Ap<F, A> x) {
-    return {std::move(x)};
-  }
-  template <class A>
-  static const platform::Ap<F, A>& unwrap(const platform::Alt<F, A>& x) {
-    return x.getAlt;
-  }
-};
-template <class F>
-struct Payload<platform::IdentityTF<F>> {
-  using inner = F;
-  template <class A>
-  static platform::IdentityT<F, A> wrap(platform::Ap<F, A> x) {
-    return {std::move(x)};
-  }
-  template <class A>
-  static const platform::Ap<F, A>& unwrap(const platform::IdentityT<F, A>& x) {
-    return x.runIdentityT;
-  }
-};
+struct Payload : platform::detail::WrapperOf<W> {};
 template <class F>
 struct Payload<platform::generic::Rec1F<F>> {
   using inner = F;
@@ -78,5 +58,10 @@ using platform::unWriterT;
 
 /// Reached only with a value of `V1`, which has none: raises platform::Error.
 [[noreturn]] VARNIS_API void absurdV1();
+/// varnis's package identifier (docs/packages.md): "varnis-0.1.0.0-" and 16 hex digits.
+VARNIS_API const std::string& packageId();
+/// Raises the error of the IO action `zero`: platform::Error "zero", called
+/// as "error" in Data.Functor.Plus.
+[[noreturn]] VARNIS_API void raiseZero();
 
 }  // namespace Varnis::Internal
