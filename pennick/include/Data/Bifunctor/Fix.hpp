@@ -1,0 +1,489 @@
+// Data/Bifunctor/Fix.hpp — the fixed point of a two-argument functor in its
+// first argument.
+//
+// `Fix<P, A>` is one layer `Ap2<P, Fix<P, A>, A>`: p's first argument holds
+// the smaller structures, its second the elements. With p = Either a value
+// is a chain of Left layers ended by a Right; with p the pair type every
+// layer holds a further structure, so every value is an endless stream.
+// The layer stands behind a deferred cell (`out()` forces it), so endless
+// values are legal: `pure` over pairs builds each layer anew when it is
+// first reached, and `fmap` and `apply` return at once, their layers built
+// on demand with one call of p's method per layer reached.
+//
+//   namespace X = Data::Bifunctor::Fix;
+//   using Chain = X::Fix<platform::EitherF2, int>;
+//   Chain c = X::In<platform::EitherF2, int>(platform::Either<Chain, int>(platform::Left(
+//       X::In<platform::EitherF2, int>(platform::Either<Chain, int>(platform::Right(1))))));
+//   platform::show(c);                                   // "In {out = Left (In {out = Right 1})}"
+//   platform::toList(c);                                 // {1}
+//   auto xs = platform::pure<X::FixF<platform::PairF2>>(U'x');   // x, x, x, ... forever
+//   xs.out().first.out().second;                         // U'x'
+//
+// Instances: Functor (fmap), Applicative (pure, apply), Foldable (foldMap),
+// Traversable (traverse), Eq1/Ord1/Show1/Read1, Eq/Ord (the layer's), Show/
+// Read (the record form "In {out = ...}") and the generic view. Every other
+// method is the class default over these. Each operation hands Fix's own
+// operation to p for the nested structures. The folds, comparisons and
+// writers hold at any depth: the nested structures p reaches are put off to
+// a work list and handled one layer at a time (equality as the conjunction
+// of the layers', order lexicographic, as every derived instance is; a fold
+// collects the elements in order, then combines their images). `traverse`
+// nests as deeply as the value does (an applicative's effects cannot be put
+// off this way); the readers give up, with no parse, past the reader's
+// nesting limit. Releasing a value frees its layers one after another.
+//
+// Ownership: a value shares its cell with its copies; the cell holds the
+// layer (or the computation that makes it) and frees it with the last copy.
+// Thread-safety: values are immutable; a cell may be forced by any number of
+// threads at once.
+#pragma once
+
+#include <Data/Biapplicative.hpp>
+#include <Data/Bifunctor/Conventions.hpp>
+#include <Data/Bifunctor/GenericMeta.hpp>
+
+#include <platform/Error.hpp>
+#include <platform/Lazy.hpp>
+#include <platform/Lifted.hpp>
+#include <platform/Node.hpp>
+
+#include <compare>
+#include <cstddef>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Data::Bifunctor::Fix {
+
+namespace detail {
+/// The deferred cell behind `out`, a node so that long chains are freed
+/// through the nodes' work list rather than by nested destructors.
+template <class T>
+struct Cell : platform::Node {
+  explicit Cell(platform::Lazy<T> l) : layer(std::move(l)) {}
+  platform::Lazy<T> layer;
+};
+
+/// One layer compared, its nested comparisons put off: the layer's own
+/// answer (given as if every nested pair were equal) and the nested pairs
+/// in the order the layer consulted them.
+template <class R, class X, class Y>
+struct Compared {
+  R answer;
+  std::vector<std::pair<X, Y>> pending;
+};
+/// Whether a comparison's result decides the whole (unequal).
+inline bool decides(bool r) { return !r; }
+inline bool decides(platform::Ordering o) { return o != platform::Ordering::EQ; }
+
+/// A comparison of two values walked layer by layer on a work list, so
+/// that it holds at any depth. layer(x, y) compares one layer and returns
+/// its `Compared`. An equality is the conjunction of the layer's answer and
+/// the nested ones; an order is lexicographic: a nested pair was consulted
+/// before whatever decided the layer, so the first unequal nested pair
+/// decides, else the layer's answer. (Both hold for the derived and the
+/// standard instances; they are how the nesting is undone without recursion.)
+template <class R, class X, class Y, class Layer>
+R compareLayers(const X& x, const Y& y, Layer&& layer) {
+  struct Frame {
+    Compared<R, X, Y> c;
+    std::size_t next = 0;
+  };
+  std::vector<Frame> stack;
+  stack.push_back(Frame{layer(x, y)});
+  for (;;) {
+    Frame& top = stack.back();
+    if constexpr (std::is_same_v<R, bool>)
+      if (!top.c.answer) return false;
+    if (top.next < top.c.pending.size()) {
+      const auto& [a, b] = top.c.pending[top.next++];
+      Compared<R, X, Y> c = layer(a, b);
+      stack.push_back(Frame{std::move(c)});
+      continue;
+    }
+    R r = top.c.answer;
+    stack.pop_back();
+    if (stack.empty() || decides(r)) return r;
+  }
+}
+
+/// Text written layer by layer: a layer's text with holes where nested values go.
+template <class T>
+struct Holes {
+  std::string text;
+  struct Hole {
+    std::size_t at;
+    int prec;
+    T value;
+  };
+  std::vector<Hole> holes;
+};
+/// Writes x at precedence d into out by layer(d, x, holes), which writes one
+/// layer's text into holes.text and leaves holes where the nested values go;
+/// the holes are filled from a work list, so that any depth holds. When a
+/// layer fails (its computation throws), the text it wrote is kept, as a
+/// writer that went straight to `out` would have left it.
+template <class T, class Layer>
+void writeLayers(std::string& out, int d, const T& x, Layer&& layer) {
+  struct Frame {
+    Holes<T> h;
+    std::size_t next = 0, done = 0;
+  };
+  auto run = [&](int prec, const T& v) {
+    Frame f;
+    try {
+      layer(prec, v, f.h);
+    } catch (...) {
+      out += f.h.text;
+      throw;
+    }
+    return f;
+  };
+  std::vector<Frame> stack;
+  stack.push_back(run(d, x));
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next < top.h.holes.size()) {
+      const auto& hole = top.h.holes[top.next++];
+      out.append(top.h.text, top.done, hole.at - top.done);
+      top.done = hole.at;
+      const int prec = hole.prec;
+      const T value = hole.value;
+      stack.push_back(run(prec, value));
+      continue;
+    }
+    out.append(top.h.text, top.done, std::string::npos);
+    stack.pop_back();
+  }
+}
+
+/// Where the derived comparisons and writer of one Fix type put off nested
+/// values while a layer is being handled on this thread.
+template <class T>
+struct Sink {
+  static inline thread_local std::vector<std::pair<T, T>>* pairs = nullptr;
+  static inline thread_local Holes<T>* holes = nullptr;
+};
+/// Sets a sink for the scope.
+template <class S>
+struct Scoped {
+  S*& slot;
+  S* saved;
+  Scoped(S*& s, S* now) : slot(s), saved(s) { slot = now; }
+  ~Scoped() { slot = saved; }
+  Scoped(const Scoped&) = delete;
+  Scoped& operator=(const Scoped&) = delete;
+};
+}  // namespace detail
+
+/// The fixed point of p in its first argument: one layer p (Fix p a) a.
+template <class P, class A>
+struct Fix {
+  using Layer = platform::Ap2<P, Fix, A>;
+  /// The deferred layer; shared by copies.
+  platform::Ref<const detail::Cell<Layer>> cell;
+
+  /// The layer, computed on first use. A value made without `In` or
+  /// `deferIn` (an empty cell) raises "Data.Bifunctor.Fix: a value without a layer".
+  const Layer& out() const {
+    if (!cell) platform::raise("Data.Bifunctor.Fix: a value without a layer");
+    return cell->layer.force();
+  }
+
+  /// The layers' own ==, their nested values compared on a work list.
+  friend bool operator==(const Fix& x, const Fix& y) {
+    using S = detail::Sink<Fix>;
+    if (S::pairs) {
+      S::pairs->emplace_back(x, y);
+      return true;
+    }
+    return detail::compareLayers<bool>(x, y, [](const Fix& a, const Fix& b) {
+      detail::Compared<bool, Fix, Fix> c{false, {}};
+      const Layer& la = a.out();
+      const Layer& lb = b.out();
+      detail::Scoped<std::vector<std::pair<Fix, Fix>>> scope(S::pairs, &c.pending);
+      c.answer = la == lb;
+      return c;
+    });
+  }
+  /// The layers' own <=>, their nested values compared on a work list.
+  friend std::weak_ordering operator<=>(const Fix& x, const Fix& y) {
+    using S = detail::Sink<Fix>;
+    if (S::pairs) {
+      S::pairs->emplace_back(x, y);
+      return std::weak_ordering::equivalent;
+    }
+    const platform::Ordering o = detail::compareLayers<platform::Ordering>(x, y, [](const Fix& a, const Fix& b) {
+      detail::Compared<platform::Ordering, Fix, Fix> c{platform::Ordering::EQ, {}};
+      const Layer& la = a.out();
+      const Layer& lb = b.out();
+      detail::Scoped<std::vector<std::pair<Fix, Fix>>> scope(S::pairs, &c.pending);
+      c.answer = platform::toOrdering(la <=> lb);
+      return c;
+    });
+    return o == platform::Ordering::LT   ? std::weak_ordering::less
+           : o == platform::Ordering::GT ? std::weak_ordering::greater
+                                         : std::weak_ordering::equivalent;
+  }
+};
+
+/// Fix p as a one-argument constructor.
+template <class P>
+struct FixF {
+  template <class A>
+  using ap = Fix<P, A>;
+};
+
+/// The constructor `In`: a value of the given layer.
+template <class P, class A>
+Fix<P, A> In(platform::Ap2<P, Fix<P, A>, A> layer) {
+  return {platform::makeRef<const detail::Cell<platform::Ap2<P, Fix<P, A>, A>>>(
+      platform::Lazy<platform::Ap2<P, Fix<P, A>, A>>(std::move(layer)))};
+}
+/// A value whose layer make() computes when it is first reached.
+template <class P, class A, class Make>
+Fix<P, A> deferIn(Make&& make) {
+  using L = platform::Ap2<P, Fix<P, A>, A>;
+  return {platform::makeRef<const detail::Cell<L>>(platform::Lazy<L>::defer(std::forward<Make>(make)))};
+}
+
+namespace detail {
+inline const Conventions::WrapperInfo& info() { return Conventions::wrapperInfo(Conventions::Wrapper::Fix); }
+template <class Fn, class A>
+using Res = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
+/// read(p, at) one nesting level deeper, no parse past the reader's limit.
+template <class T, class Read>
+platform::Parses<T> nested(Read&& read, int p, platform::ReadCursor at) {
+  platform::detail::ReadState& st = at.state();
+  if (!st.enter()) return {};
+  struct Leave {
+    platform::detail::ReadState& st;
+    ~Leave() { st.leave(); }
+  } leave{st};
+  return read(p, at);
+}
+}  // namespace detail
+
+}  // namespace Data::Bifunctor::Fix
+
+template <class P, class A>
+struct platform::TyConOf<Data::Bifunctor::Fix::Fix<P, A>> {
+  using type = Data::Bifunctor::Fix::FixF<P>;
+  using arg = A;
+};
+
+namespace platform {
+
+template <class P>
+  requires IsBifunctor<P>
+struct Functor<Data::Bifunctor::Fix::FixF<P>> : FunctorDefaults<Data::Bifunctor::Fix::FixF<P>> {
+  /// Returns at once; the layer is p's bimap of (fmap f) and f when reached.
+  template <class Fn, class A>
+  static Data::Bifunctor::Fix::Fix<P, Data::Bifunctor::Fix::detail::Res<Fn, A>> fmap(Fn&& f,
+                                                                                     const Data::Bifunctor::Fix::Fix<P, A>& x) {
+    using B = Data::Bifunctor::Fix::detail::Res<Fn, A>;
+    return Data::Bifunctor::Fix::deferIn<P, B>([f = std::decay_t<Fn>(f), x] {
+      return Bifunctor<P>::bimap([&f](const Data::Bifunctor::Fix::Fix<P, A>& inner) { return fmap(f, inner); }, f, x.out());
+    });
+  }
+};
+
+template <class P>
+  requires Data::Biapplicative::IsBiapplicative<P>
+struct Applicative<Data::Bifunctor::Fix::FixF<P>> : ApplicativeDefaults<Data::Bifunctor::Fix::FixF<P>> {
+  /// a at p's second argument and, at its first, pure a once more, made anew when reached.
+  template <class A>
+  static Data::Bifunctor::Fix::Fix<P, A> pure(A a) {
+    return Data::Bifunctor::Fix::deferIn<P, A>([a] { return Data::Biapplicative::Biapplicative<P>::bipure(pure(a), a); });
+  }
+  /// p's biliftA2 of Fix's own apply (the nested structures) and application (the elements).
+  template <class FF, class A>
+  static Data::Bifunctor::Fix::Fix<P, std::decay_t<std::invoke_result_t<const FF&, const A&>>> apply(
+      const Data::Bifunctor::Fix::Fix<P, FF>& ff, const Data::Bifunctor::Fix::Fix<P, A>& x) {
+    using B = std::decay_t<std::invoke_result_t<const FF&, const A&>>;
+    return Data::Bifunctor::Fix::deferIn<P, B>([ff, x] {
+      return Data::Biapplicative::Biapplicative<P>::biliftA2(
+          [](const Data::Bifunctor::Fix::Fix<P, FF>& g, const Data::Bifunctor::Fix::Fix<P, A>& y) { return apply(g, y); },
+          [](const FF& f, const A& a) { return f(a); }, ff.out(), x.out());
+    });
+  }
+};
+
+template <class P>
+  requires IsBifoldable<P>
+struct Foldable<Data::Bifunctor::Fix::FixF<P>> : FoldableDefaults<Data::Bifunctor::Fix::FixF<P>> {
+  /// p's bifoldMap of each layer, into the sequence of its nested values and
+  /// elements in order; the nested ones are unfolded on a work list, then f
+  /// is applied to the elements in order and the images combined (so any
+  /// depth holds; a lawful monoid gives the same value as the nested fold).
+  template <class Fn, class A>
+  static Data::Bifunctor::Fix::detail::Res<Fn, A> foldMap(Fn&& f, const Data::Bifunctor::Fix::Fix<P, A>& x) {
+    using T = Data::Bifunctor::Fix::Fix<P, A>;
+    using M = Data::Bifunctor::Fix::detail::Res<Fn, A>;
+    using Item = Either<T, A>;
+    auto items = [](const T& v) {
+      return Bifoldable<P>::bifoldMap([](const T& n) { return std::vector<Item>{Item(Left(n))}; },
+                                      [](const A& a) { return std::vector<Item>{Item(Right(a))}; }, v.out());
+    };
+    std::vector<M> images;
+    std::vector<std::pair<std::vector<Item>, std::size_t>> stack;
+    stack.emplace_back(items(x), 0);
+    while (!stack.empty()) {
+      auto& [its, next] = stack.back();
+      if (next == its.size()) {
+        stack.pop_back();
+        continue;
+      }
+      const Item& it = its[next++];
+      if (it.isRight()) {
+        images.push_back(f(it.right()));
+      } else {
+        T inner = it.left();
+        stack.emplace_back(items(inner), 0);
+      }
+    }
+    M acc = Monoid<M>::mempty();
+    for (std::size_t i = images.size(); i-- > 0;) acc = Semigroup<M>::combine(images[i], acc);
+    return acc;
+  }
+};
+
+template <class P>
+  requires IsBitraversable<P>
+struct Traversable<Data::Bifunctor::Fix::FixF<P>> : TraversableDefaults<Data::Bifunctor::Fix::FixF<P>> {
+  template <class G, class Fn, class A>
+  static Ap<G, Data::Bifunctor::Fix::Fix<P, ArgOf<std::invoke_result_t<Fn&, const A&>>>> traverse(
+      Fn&& f, const Data::Bifunctor::Fix::Fix<P, A>& x) {
+    using B = ArgOf<std::invoke_result_t<Fn&, const A&>>;
+    using Layer = Ap2<P, Data::Bifunctor::Fix::Fix<P, B>, B>;
+    return Functor<G>::fmap([](const Layer& l) { return Data::Bifunctor::Fix::In<P, B>(l); },
+                            Bitraversable<P>::template bitraverse<G>(
+                                [&f](const Data::Bifunctor::Fix::Fix<P, A>& inner) { return traverse<G>(f, inner); }, f,
+                                x.out()));
+  }
+};
+
+template <class P>
+  requires IsEq2<P>
+struct Eq1<Data::Bifunctor::Fix::FixF<P>> {
+  /// p's liftEq2 per layer, Fix's own liftEq for the nested values (put off to a work list).
+  template <class Eq, class A, class B>
+  static bool liftEq(Eq&& eq, const Data::Bifunctor::Fix::Fix<P, A>& x, const Data::Bifunctor::Fix::Fix<P, B>& y) {
+    using X = Data::Bifunctor::Fix::Fix<P, A>;
+    using Y = Data::Bifunctor::Fix::Fix<P, B>;
+    return Data::Bifunctor::Fix::detail::compareLayers<bool>(x, y, [&eq](const X& a, const Y& b) {
+      Data::Bifunctor::Fix::detail::Compared<bool, X, Y> c{false, {}};
+      auto self = [&c](const X& u, const Y& v) {
+        c.pending.emplace_back(u, v);
+        return true;
+      };
+      c.answer = Eq2<P>::liftEq2(self, eq, a.out(), b.out());
+      return c;
+    });
+  }
+};
+template <class P>
+  requires IsOrd2<P>
+struct Ord1<Data::Bifunctor::Fix::FixF<P>> {
+  /// p's liftCompare2 per layer, Fix's own liftCompare for the nested values (put off to a work list).
+  template <class Cmp, class A, class B>
+  static Ordering liftCompare(Cmp&& cmp, const Data::Bifunctor::Fix::Fix<P, A>& x, const Data::Bifunctor::Fix::Fix<P, B>& y) {
+    using X = Data::Bifunctor::Fix::Fix<P, A>;
+    using Y = Data::Bifunctor::Fix::Fix<P, B>;
+    return Data::Bifunctor::Fix::detail::compareLayers<Ordering>(x, y, [&cmp](const X& a, const Y& b) {
+      Data::Bifunctor::Fix::detail::Compared<Ordering, X, Y> c{Ordering::EQ, {}};
+      auto self = [&c](const X& u, const Y& v) {
+        c.pending.emplace_back(u, v);
+        return Ordering::EQ;
+      };
+      c.answer = Ord2<P>::liftCompare2(self, cmp, a.out(), b.out());
+      return c;
+    });
+  }
+};
+template <class P>
+  requires IsShow2<P>
+struct Show1<Data::Bifunctor::Fix::FixF<P>> : Show1Defaults<Data::Bifunctor::Fix::FixF<P>> {
+  /// "In {out = " is written before the layer is computed.
+  /// One layer at a time: the nested values, written by Fix's own liftShowsPrec
+  /// (and its list form), are left as holes filled from a work list.
+  template <class Sp, class Sl, class A>
+  static void liftShowsPrec(Sp&& sp, Sl&& sl, std::string& out, int d, const Data::Bifunctor::Fix::Fix<P, A>& x) {
+    using T = Data::Bifunctor::Fix::Fix<P, A>;
+    using H = Data::Bifunctor::Fix::detail::Holes<T>;
+    Data::Bifunctor::Fix::detail::writeLayers(out, d, x, [&](int prec, const T& v, H& h) {
+      auto selfSp = [&h](std::string& o, int p, const T& n) { h.holes.push_back({o.size(), p, n}); };
+      auto selfSl = [&h](std::string& o, const std::vector<T>& ns) {
+        o += '[';
+        for (std::size_t i = 0; i < ns.size(); ++i) {
+          if (i) o += ',';
+          h.holes.push_back({o.size(), 0, ns[i]});
+        }
+        o += ']';
+      };
+      auto field = [&](std::string& o, int p, const T& w) { Show2<P>::liftShowsPrec2(selfSp, selfSl, sp, sl, o, p, w.out()); };
+      Data::Bifunctor::Conventions::showsRecord(field, Data::Bifunctor::Fix::detail::info(), h.text, prec, v);
+    });
+  }
+};
+template <class P>
+  requires IsRead2<P>
+struct Read1<Data::Bifunctor::Fix::FixF<P>> : Read1Defaults<Data::Bifunctor::Fix::FixF<P>> {
+  template <class Rp, class Rl>
+  static Parses<Data::Bifunctor::Fix::Fix<P, ReadElem<Rp>>> liftReadsPrec(Rp&& rp, Rl&& rl, int d, ReadCursor at) {
+    using A = ReadElem<Rp>;
+    using T = Data::Bifunctor::Fix::Fix<P, A>;
+    auto selfRp = [&](int p, ReadCursor c) {
+      return Data::Bifunctor::Fix::detail::nested<T>([&](int q, ReadCursor e) { return liftReadsPrec(rp, rl, q, e); }, p, c);
+    };
+    auto selfRl = [&](ReadCursor c) { return readListWith<T>(c, [&](ReadCursor e) { return selfRp(0, e); }); };
+    auto field = [&](int p, ReadCursor c) { return Read2<P>::liftReadsPrec2(selfRp, selfRl, rp, rl, p, c); };
+    auto cons = [](Ap2<P, T, A> l) { return Data::Bifunctor::Fix::In<P, A>(std::move(l)); };
+    return Data::Bifunctor::Conventions::liftReadsRecord(field, Data::Bifunctor::Fix::detail::info(), cons, d, at);
+  }
+};
+
+/// The record form with the layer's own writer, written before the layer is
+/// computed; the nested values are left as holes filled from a work list.
+template <class P, class A>
+struct Show<Data::Bifunctor::Fix::Fix<P, A>> {
+  static void showsPrec(std::string& out, int d, const Data::Bifunctor::Fix::Fix<P, A>& x) {
+    using T = Data::Bifunctor::Fix::Fix<P, A>;
+    using S = Data::Bifunctor::Fix::detail::Sink<T>;
+    if (S::holes) {
+      S::holes->holes.push_back({out.size(), d, x});
+      return;
+    }
+    using H = Data::Bifunctor::Fix::detail::Holes<T>;
+    Data::Bifunctor::Fix::detail::writeLayers(out, d, x, [](int prec, const T& v, H& h) {
+      // The layer is computed after the opening text and before the sink is
+      // set, so nothing its computation runs is taken for a nested value.
+      auto field = [&h](std::string& o, int p, const T& w) {
+        const auto& layer = w.out();
+        Data::Bifunctor::Fix::detail::Scoped<H> scope(S::holes, &h);
+        platform::showsPrec(o, p, layer);
+      };
+      Data::Bifunctor::Conventions::showsRecord(field, Data::Bifunctor::Fix::detail::info(), h.text, prec, v);
+    });
+  }
+};
+template <class P, class A>
+struct Read<Data::Bifunctor::Fix::Fix<P, A>> {
+  static Parses<Data::Bifunctor::Fix::Fix<P, A>> readsPrec(int d, ReadCursor at) {
+    using L = Ap2<P, Data::Bifunctor::Fix::Fix<P, A>, A>;
+    auto cons = [](L l) { return Data::Bifunctor::Fix::In<P, A>(std::move(l)); };
+    return Data::Bifunctor::Conventions::readsRecord(ReadsPrecOf<L>{}, Data::Bifunctor::Fix::detail::info(), cons, d, at);
+  }
+};
+
+template <class P, class A>
+struct generic::Generic<Data::Bifunctor::Fix::Fix<P, A>> {
+  using T = Data::Bifunctor::Fix::Fix<P, A>;
+  using Rep = Ap2<P, T, A>;
+  using Shape = Data::Bifunctor::Conventions::RecordShape<Data::Bifunctor::Conventions::Wrapper::Fix, K1<Rep>>;
+  static Rep from(const T& x) { return x.out(); }
+  static T to(const Rep& r) { return Data::Bifunctor::Fix::In<P, A>(r); }
+};
+
+}  // namespace platform
