@@ -162,4 +162,65 @@ TEST(Bitraversable1, Bisequence1IntoOptional) {
   EXPECT_EQ(e->right(), 4);
 }
 
+TEST(Biapply, OneFunctorWrappersAndJoin) {
+  namespace Fl = Data::Bifunctor::Flip;
+  namespace Wr = Data::Bifunctor::Wrapped;
+  namespace Cl = Data::Bifunctor::Clown;
+  namespace Jk = Data::Bifunctor::Joker;
+  namespace Jn = Data::Bifunctor::Join;
+  auto flip = BA::biap(Fl::Flip<platform::PairF2, Fn, Fn>{{inc, dbl}}, Fl::Flip<platform::PairF2, int, int>{{1, 2}});
+  EXPECT_EQ(flip.runFlip, std::pair(2, 4));
+  auto wrapped = BA::biapLeft(Wr::WrappedBifunctor<platform::PairF2, int, int>{{1, 2}},
+                              Wr::WrappedBifunctor<platform::PairF2, int, int>{{3, 4}});
+  EXPECT_EQ(wrapped.unwrapBifunctor, std::pair(1, 2));
+  auto clown = BA::biap(Cl::Clown<platform::ListF, Fn, std::string>{{inc, dbl}}, Cl::Clown<platform::ListF, int, int>{{5}});
+  EXPECT_EQ(clown.runClown, (V{6, 10}));
+  auto joker = BA::biapRight(Jk::Joker<platform::ListF, int, int>{{1, 2}}, Jk::Joker<platform::ListF, int, int>{{7}});
+  EXPECT_EQ(joker.runJoker, (V{7, 7}));
+
+  using J = Jn::Join<platform::PairF2, int>;
+  namespace C = Data::Functor::Bind::Class;
+  static_assert(C::IsApply<Jn::JoinF<platform::PairF2>>);
+  EXPECT_EQ(C::ap(Jn::Join<platform::PairF2, Fn>{{inc, dbl}}, J{{1, 2}}).runJoin, std::pair(2, 4));
+  EXPECT_EQ(C::liftF2(std::plus<>{}, J{{1, 2}}, J{{10, 20}}).runJoin, std::pair(11, 22));
+  EXPECT_EQ(C::apRight(J{{1, 2}}, J{{10, 20}}).runJoin, std::pair(10, 20));
+  EXPECT_EQ(C::apLeft(J{{1, 2}}, J{{10, 20}}).runJoin, std::pair(1, 2));
+}
+
+TEST(Bitraversable1, OneFunctorWrappersAndJoin) {
+  namespace Fl = Data::Bifunctor::Flip;
+  namespace Wr = Data::Bifunctor::Wrapped;
+  namespace Cl = Data::Bifunctor::Clown;
+  namespace Jk = Data::Bifunctor::Joker;
+  namespace Jn = Data::Bifunctor::Join;
+  namespace T1 = Data::Semigroup::Traversable::Class;
+  using NE = platform::NonEmpty<int>;
+  struct Row {
+    const char* name;
+    V log;
+    V want;
+  };
+  const Row rows[] = {
+      // a flipped pair holds (1, 2) as p's first and second: v runs on 1, then u on 2
+      {"Flip hands p the functions swapped", BT::bitraverse1(first, second, Fl::Flip<platform::PairF2, int, int>{{1, 2}}).first,
+       {101, 2}},
+      {"WrappedBifunctor", BT::bitraverse1(first, second, Wr::WrappedBifunctor<platform::PairF2, int, int>{{1, 2}}).first,
+       {1, 102}},
+      {"Clown ignores v", BT::bitraverse1(first, second, Cl::Clown<platform::NonEmptyF, int, int>{NE{1, {2}}}).first, {1, 2}},
+      {"Joker ignores u", BT::bitraverse1(first, second, Jk::Joker<platform::NonEmptyF, int, int>{NE{1, {2}}}).first,
+       {101, 102}},
+      {"Join: p's order", T1::traverse1(first, Jn::Join<platform::PairF2, int>{{1, 2}}).first, {1, 2}},
+      {"Joker as one-argument", T1::traverse1(first, Jk::Joker<platform::NonEmptyF, char, int>{NE{3, {4}}}).first, {3, 4}},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.log, r.want) << r.name;
+  auto flipped = BT::bitraverse1(first, second, Fl::Flip<platform::PairF2, int, int>{{1, 2}}).second;
+  EXPECT_EQ(flipped.runFlip, std::pair(1, 2));
+
+  using O = std::optional<int>;
+  auto seq = T1::sequence1(Jn::Join<platform::PairF2, O>{{O(1), O(2)}});
+  ASSERT_TRUE(seq.has_value());
+  EXPECT_EQ(seq->runJoin, std::pair(1, 2));
+  EXPECT_FALSE(T1::sequence1(Jn::Join<platform::PairF2, O>{{O(1), O()}}).has_value());
+}
+
 }  // namespace biapply_test

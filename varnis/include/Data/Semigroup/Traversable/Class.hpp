@@ -49,8 +49,13 @@
 #include <platform/combinators/Sum.hpp>
 #include <platform/trans/IdentityT.hpp>
 #include <Data/Bifunctor/Biff.hpp>
+#include <Data/Bifunctor/Clown.hpp>
+#include <Data/Bifunctor/Flip.hpp>
+#include <Data/Bifunctor/Join.hpp>
+#include <Data/Bifunctor/Joker.hpp>
 #include <Data/Bifunctor/Product.hpp>
 #include <Data/Bifunctor/Tannen.hpp>
+#include <Data/Bifunctor/Wrapped.hpp>
 
 #include <optional>
 #include <vector>
@@ -647,6 +652,79 @@ struct Bitraversable1<::Data::Bifunctor::Tannen::TannenF2<FF, P>>
         x.runTannen);
     return platform::Functor<F>::fmap(
         [](const Ap<FF, platform::Ap2<P, C, D>>& y) { return ::Data::Bifunctor::Tannen::Tannen<FF, P, C, D>{y}; }, r);
+  }
+};
+
+/// p's traversal with the two functions exchanged: p's order of parts decides.
+template <class P>
+struct Bitraversable1<::Data::Bifunctor::Flip::FlipF2<P>> : Bitraversable1Defaults<::Data::Bifunctor::Flip::FlipF2<P>> {
+  template <class F, class U, class V, class A, class B>
+  static auto bitraverse1(U&& u, V&& v, const ::Data::Bifunctor::Flip::Flip<P, A, B>& x) {
+    using C = detail::Res1<U, A>;
+    using D = detail::Res1<V, B>;
+    return platform::Functor<F>::fmap([](const platform::Ap2<P, D, C>& y) { return ::Data::Bifunctor::Flip::Flip<P, C, D>{y}; },
+                                      Bitraversable1<P>::template bitraverse1<F>(v, u, x.runFlip));
+  }
+};
+template <class P>
+struct Bitraversable1<::Data::Bifunctor::Wrapped::WrappedF2<P>>
+    : Bitraversable1Defaults<::Data::Bifunctor::Wrapped::WrappedF2<P>> {
+  template <class F, class U, class V, class A, class B>
+  static auto bitraverse1(U&& u, V&& v, const ::Data::Bifunctor::Wrapped::WrappedBifunctor<P, A, B>& x) {
+    using C = detail::Res1<U, A>;
+    using D = detail::Res1<V, B>;
+    return platform::Functor<F>::fmap(
+        [](const platform::Ap2<P, C, D>& y) { return ::Data::Bifunctor::Wrapped::WrappedBifunctor<P, C, D>{y}; },
+        Bitraversable1<P>::template bitraverse1<F>(u, v, x.unwrapBifunctor));
+  }
+};
+/// f's traversal with u; v is not used.
+template <class FF>
+struct Bitraversable1<::Data::Bifunctor::Clown::ClownF2<FF>> : Bitraversable1Defaults<::Data::Bifunctor::Clown::ClownF2<FF>> {
+  template <class F, class U, class V, class A, class B>
+  static auto bitraverse1(U&& u, V&&, const ::Data::Bifunctor::Clown::Clown<FF, A, B>& x) {
+    using C = detail::Res1<U, A>;
+    using D = detail::Phantom<V, B>;
+    return platform::Functor<F>::fmap([](const Ap<FF, C>& y) { return ::Data::Bifunctor::Clown::Clown<FF, C, D>{y}; },
+                                      Traversable1<FF>::template traverse1<F>(u, x.runClown));
+  }
+};
+/// g's traversal with v; u is not used.
+template <class GG>
+struct Bitraversable1<::Data::Bifunctor::Joker::JokerF2<GG>> : Bitraversable1Defaults<::Data::Bifunctor::Joker::JokerF2<GG>> {
+  template <class F, class U, class V, class A, class B>
+  static auto bitraverse1(U&&, V&& v, const ::Data::Bifunctor::Joker::Joker<GG, A, B>& x) {
+    using C = detail::Phantom<U, A>;
+    using D = detail::Res1<V, B>;
+    return platform::Functor<F>::fmap([](const Ap<GG, D>& y) { return ::Data::Bifunctor::Joker::Joker<GG, C, D>{y}; },
+                                      Traversable1<GG>::template traverse1<F>(v, x.runJoker));
+  }
+};
+
+/// Joker g a as a one-argument structure: g's traversal.
+template <class GG, class A0>
+struct Traversable1<::Data::Bifunctor::Joker::JokerF<GG, A0>> : Traversable1Defaults<::Data::Bifunctor::Joker::JokerF<GG, A0>> {
+  template <class F, class G, class B>
+  static auto traverse1(G&& g, const ::Data::Bifunctor::Joker::Joker<GG, A0, B>& x) {
+    using D = detail::Elem<G, B>;
+    return platform::Functor<F>::fmap([](const Ap<GG, D>& y) { return ::Data::Bifunctor::Joker::Joker<GG, A0, D>{y}; },
+                                      Traversable1<GG>::template traverse1<F>(g, x.runJoker));
+  }
+};
+/// Join p: p's bitraverse1 with g on both sides; sequence1 is p's own bisequence1.
+template <class P>
+struct Traversable1<::Data::Bifunctor::Join::JoinF<P>> {
+  template <class F, class G, class A>
+  static auto traverse1(G&& g, const ::Data::Bifunctor::Join::Join<P, A>& x) {
+    using B = detail::Elem<G, A>;
+    return platform::Functor<F>::fmap([](const platform::Ap2<P, B, B>& y) { return ::Data::Bifunctor::Join::Join<P, B>{y}; },
+                                      Bitraversable1<P>::template bitraverse1<F>(g, g, x.runJoin));
+  }
+  template <class F, class X>
+  static auto sequence1(const X& x) {
+    using B = ArgOf<ArgOf<X>>;
+    return platform::Functor<F>::fmap([](const platform::Ap2<P, B, B>& y) { return ::Data::Bifunctor::Join::Join<P, B>{y}; },
+                                      Bitraversable1<P>::template bisequence1<F>(x.runJoin));
   }
 };
 

@@ -18,8 +18,10 @@
 // semigroup of their leading components (combined left operand's first).
 //
 // Instances: pairs, `Arg`, tuples of 3 to 5, `Const`, `Tagged`, and
-// pennick's `Biff`, `Product` and `Tannen` (with an Apply or Biapply of
-// their parameters). A phantom position (the second of `Const`, the first of
+// pennick's `Biff`, `Clown`, `Flip`, `Joker`, `Product`, `Tannen` and
+// `WrappedBifunctor` (with an Apply or Biapply of their parameters). The
+// one-argument `Join` of a Biapply is an Apply: `ap`, `apRight`, `apLeft`
+// are p's own `biap`, `biapRight`, `biapLeft`; liftF2 the class default. A phantom position (the second of `Const`, the first of
 // `Tagged`) takes the type the left operand's phantom function would give,
 // or keeps the right operand's.
 //
@@ -29,8 +31,13 @@
 #include <Data/Functor/Bind/Class.hpp>
 #include <Data/Functor/Bind/Class/Combinators.hpp>
 #include <Data/Bifunctor/Biff.hpp>
+#include <Data/Bifunctor/Clown.hpp>
+#include <Data/Bifunctor/Flip.hpp>
+#include <Data/Bifunctor/Join.hpp>
+#include <Data/Bifunctor/Joker.hpp>
 #include <Data/Bifunctor/Product.hpp>
 #include <Data/Bifunctor/Tannen.hpp>
+#include <Data/Bifunctor/Wrapped.hpp>
 #include <platform/Bifunctor.hpp>
 
 #include <tuple>
@@ -204,6 +211,69 @@ struct Biapply<::Data::Bifunctor::Tannen::TannenF2<F, P>> : BiapplyDefaults<::Da
                    const ::Data::Bifunctor::Tannen::Tannen<F, P, A, B>& x) {
     return ::Data::Bifunctor::Tannen::Tannen<F, P, detail::Res<FA, A>, detail::Res<FB, B>>{
         Apply<F>::ap(platform::Functor<F>::fmap(detail::ToBiapTo<P>{}, ff.runTannen), x.runTannen)};
+  }
+};
+
+namespace detail {
+template <class Fn, class A>
+using ResOr = PhantomAp<Fn, A>;
+}  // namespace detail
+
+/// p's <<.>> on the flipped values.
+template <class P>
+  requires IsBiapply<P>
+struct Biapply<::Data::Bifunctor::Flip::FlipF2<P>> : BiapplyDefaults<::Data::Bifunctor::Flip::FlipF2<P>> {
+  template <class FA, class FB, class A, class B>
+  static auto biap(const ::Data::Bifunctor::Flip::Flip<P, FA, FB>& ff, const ::Data::Bifunctor::Flip::Flip<P, A, B>& x) {
+    return ::Data::Bifunctor::Flip::Flip<P, detail::Res<FA, A>, detail::Res<FB, B>>{Biapply<P>::biap(ff.runFlip, x.runFlip)};
+  }
+};
+template <class P>
+  requires IsBiapply<P>
+struct Biapply<::Data::Bifunctor::Wrapped::WrappedF2<P>> : BiapplyDefaults<::Data::Bifunctor::Wrapped::WrappedF2<P>> {
+  template <class FA, class FB, class A, class B>
+  static auto biap(const ::Data::Bifunctor::Wrapped::WrappedBifunctor<P, FA, FB>& ff,
+                   const ::Data::Bifunctor::Wrapped::WrappedBifunctor<P, A, B>& x) {
+    return ::Data::Bifunctor::Wrapped::WrappedBifunctor<P, detail::Res<FA, A>, detail::Res<FB, B>>{
+        Biapply<P>::biap(ff.unwrapBifunctor, x.unwrapBifunctor)};
+  }
+};
+/// f's <.> on the wrapped values; the second position is phantom.
+template <class F>
+  requires IsApply<F>
+struct Biapply<::Data::Bifunctor::Clown::ClownF2<F>> : BiapplyDefaults<::Data::Bifunctor::Clown::ClownF2<F>> {
+  template <class FA, class FB, class A, class B>
+  static auto biap(const ::Data::Bifunctor::Clown::Clown<F, FA, FB>& ff, const ::Data::Bifunctor::Clown::Clown<F, A, B>& x) {
+    return ::Data::Bifunctor::Clown::Clown<F, detail::Res<FA, A>, detail::ResOr<FB, B>>{Apply<F>::ap(ff.runClown, x.runClown)};
+  }
+};
+/// g's <.> on the wrapped values; the first position is phantom.
+template <class G>
+  requires IsApply<G>
+struct Biapply<::Data::Bifunctor::Joker::JokerF2<G>> : BiapplyDefaults<::Data::Bifunctor::Joker::JokerF2<G>> {
+  template <class FA, class FB, class A, class B>
+  static auto biap(const ::Data::Bifunctor::Joker::Joker<G, FA, FB>& ff, const ::Data::Bifunctor::Joker::Joker<G, A, B>& x) {
+    return ::Data::Bifunctor::Joker::Joker<G, detail::ResOr<FA, A>, detail::Res<FB, B>>{Apply<G>::ap(ff.runJoker, x.runJoker)};
+  }
+};
+
+/// Join p: p's own <<.>>, .>> and <<. on the wrapped values.
+template <class P>
+  requires IsBiapply<P>
+struct Apply<::Data::Bifunctor::Join::JoinF<P>> : ApplyDefaults<::Data::Bifunctor::Join::JoinF<P>> {
+  template <class B>
+  using J = ::Data::Bifunctor::Join::Join<P, B>;
+  template <class FF, class A>
+  static auto ap(const J<FF>& ff, const J<A>& x) {
+    return J<detail::Res<FF, A>>{Biapply<P>::biap(ff.runJoin, x.runJoin)};
+  }
+  template <class A, class B>
+  static J<B> apRight(const J<A>& a, const J<B>& b) {
+    return {Biapply<P>::biapRight(a.runJoin, b.runJoin)};
+  }
+  template <class A, class B>
+  static J<A> apLeft(const J<A>& a, const J<B>& b) {
+    return {Biapply<P>::biapLeft(a.runJoin, b.runJoin)};
   }
 };
 
