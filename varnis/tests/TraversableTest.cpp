@@ -25,7 +25,39 @@ struct RecF {
   using ap = Rec<A>;
 };
 inline int apCalls = 0;
+
+/// A type seen through its one-parameter view: a first value, then a non-empty rest.
+template <class A>
+struct Two {
+  A first;
+  platform::NonEmpty<A> rest;
+  friend bool operator==(const Two&, const Two&) = default;
+};
+struct TwoF {
+  template <class A>
+  using ap = Two<A>;
+};
 }  // namespace traversable_test
+
+template <class A>
+struct platform::TyConOf<traversable_test::Two<A>> {
+  using type = traversable_test::TwoF;
+  using arg = A;
+};
+template <>
+struct platform::generic::Generic1<traversable_test::TwoF> {
+  using Rep1F = ProdF<Par1F, Rec1F<NonEmptyF>>;
+  template <class A>
+  using Rep1 = Prod<Par1<A>, Rec1<NonEmptyF, A>>;
+  template <class A>
+  static Rep1<A> from1(const traversable_test::Two<A>& x) {
+    return {{x.first}, {x.rest}};
+  }
+  template <class A>
+  static traversable_test::Two<A> to1(const Rep1<A>& r) {
+    return {r.left.unPar1, r.right.unRec1};
+  }
+};
 
 template <class A>
 struct platform::TyConOf<traversable_test::Rec<A>> {
@@ -58,6 +90,21 @@ namespace T = Data::Semigroup::Traversable;
 using NE = platform::NonEmpty<int>;
 using Tr = platform::Tree<int>;
 using V = std::vector<int>;
+
+static_assert(T::IsTraversable1<platform::NonEmptyF>);
+static_assert(T::IsTraversable1<platform::TreeF>);
+static_assert(T::IsTraversable1<platform::IdentityF>);
+static_assert(T::IsTraversable1<platform::TaggedF<int>>);
+static_assert(T::IsTraversable1<platform::NewtypeF<platform::Max>>);
+static_assert(T::IsTraversable1<platform::PairF<std::string>>);
+static_assert(T::IsTraversable1<platform::ReverseF<platform::NonEmptyF>>);
+static_assert(T::IsTraversable1<platform::BackwardsF<platform::NonEmptyF>>);
+static_assert(T::IsTraversable1<platform::IdentityTF<platform::NonEmptyF>>);
+static_assert(T::IsTraversable1<platform::LiftF<platform::NonEmptyF>>);
+static_assert(T::IsTraversable1<platform::ComposeF<platform::NonEmptyF, platform::TreeF>>);
+static_assert(T::IsTraversable1<platform::functor::ProductF<platform::NonEmptyF, platform::IdentityF>>);
+static_assert(T::IsTraversable1<platform::functor::SumF<platform::NonEmptyF, platform::IdentityF>>);
+static_assert(T::IsTraversable1<platform::generic::ProdF<platform::generic::Par1F, platform::generic::Rec1F<platform::NonEmptyF>>>);
 
 Rec<int> rec(int x) { return {{x}, x}; }
 V single(int x) { return {x}; }
@@ -153,6 +200,16 @@ TEST(Traversable1, FoldMap1DefaultAndSequence1) {
   for (const Row& r : {Row{{O(1), {O(2)}}, NE{1, {2}}}, Row{{O(1), {std::nullopt, O(3)}}, std::nullopt},
                        Row{{std::nullopt, {}}, std::nullopt}, Row{{O(4), {}}, NE{4, {}}}})
     EXPECT_EQ(T::sequence1(r.in), r.out);
+}
+
+TEST(Traversable1, GenericForms) {
+  Two<int> x{1, NE{2, {3}}};
+  auto r = T::gtraverse1(rec, x);
+  EXPECT_EQ(r.log, (V{1, 2, 3}));  // the first field before the second
+  EXPECT_EQ(r.value, x);
+  using O = std::optional<int>;
+  EXPECT_EQ(T::gsequence1(Two<O>{O(1), platform::NonEmpty<O>{O(2), {}}}), std::optional(Two<int>{1, NE{2, {}}}));
+  EXPECT_EQ(T::gsequence1(Two<O>{O(1), platform::NonEmpty<O>{std::nullopt, {}}}), std::nullopt);
 }
 
 TEST(Traversable1, LongAndDeepWithoutRecursion) {
