@@ -343,6 +343,19 @@ struct Traversable1<platform::PairF<C>> : Traversable1Defaults<platform::PairF<C
   }
 };
 
+/// No value of V1 exists, so neither returns.
+template <>
+struct Traversable1<platform::generic::V1F> {
+  template <class F, class G, class X>
+  [[noreturn]] static Ap<F, platform::generic::V1> traverse1(G&&, const X&) {
+    Varnis::Internal::absurdV1();
+  }
+  template <class F, class X>
+  [[noreturn]] static Ap<F, platform::generic::V1> sequence1(const X&) {
+    Varnis::Internal::absurdV1();
+  }
+};
+
 /// Wrappers of one traversable structure (the monoid wrapper Alt, IdentityT,
 /// Backwards, Rec1): fmap of the wrapper over the inner traversal, effects in
 /// the inner structure's order.
