@@ -19,6 +19,11 @@ namespace biapply_test {
 namespace BA = Data::Bifunctor::Apply;
 namespace BT = Data::Semigroup::Bitraversable;
 using V = std::vector<int>;
+namespace Fl = Data::Bifunctor::Flip;
+namespace Wr = Data::Bifunctor::Wrapped;
+namespace Cl = Data::Bifunctor::Clown;
+namespace Jk = Data::Bifunctor::Joker;
+namespace Jn = Data::Bifunctor::Join;
 using Fn = std::function<int(int)>;
 using W = std::pair<V, int>;  // a writer: the log, then the value
 
@@ -163,11 +168,6 @@ TEST(Bitraversable1, Bisequence1IntoOptional) {
 }
 
 TEST(Biapply, OneFunctorWrappersAndJoin) {
-  namespace Fl = Data::Bifunctor::Flip;
-  namespace Wr = Data::Bifunctor::Wrapped;
-  namespace Cl = Data::Bifunctor::Clown;
-  namespace Jk = Data::Bifunctor::Joker;
-  namespace Jn = Data::Bifunctor::Join;
   auto flip = BA::biap(Fl::Flip<platform::PairF2, Fn, Fn>{{inc, dbl}}, Fl::Flip<platform::PairF2, int, int>{{1, 2}});
   EXPECT_EQ(flip.runFlip, std::pair(2, 4));
   auto wrapped = BA::biapLeft(Wr::WrappedBifunctor<platform::PairF2, int, int>{{1, 2}},
@@ -188,11 +188,6 @@ TEST(Biapply, OneFunctorWrappersAndJoin) {
 }
 
 TEST(Bitraversable1, OneFunctorWrappersAndJoin) {
-  namespace Fl = Data::Bifunctor::Flip;
-  namespace Wr = Data::Bifunctor::Wrapped;
-  namespace Cl = Data::Bifunctor::Clown;
-  namespace Jk = Data::Bifunctor::Joker;
-  namespace Jn = Data::Bifunctor::Join;
   namespace T1 = Data::Semigroup::Traversable::Class;
   using NE = platform::NonEmpty<int>;
   struct Row {

@@ -14,7 +14,7 @@
 // Thread-safety: all functions are pure.
 #pragma once
 
-#include <Data/Functor/Bind/Class.hpp>
+#include <Data/Semigroup/Foldable.hpp>
 #include <platform/Foldable1.hpp>
 
 namespace Data::Semigroup::Bifoldable {
@@ -30,12 +30,7 @@ struct Act {
 template <class X>
   requires Data::Functor::Bind::Class::IsApply<platform::TyCon<X>>
 struct platform::Semigroup<Data::Semigroup::Bifoldable::Act<X>>
-    : platform::SemigroupDefaults<Data::Semigroup::Bifoldable::Act<X>> {
-  using T = Data::Semigroup::Bifoldable::Act<X>;
-  static T combine(const T& x, const T& y) {
-    return {Data::Functor::Bind::Class::Apply<platform::TyCon<X>>::apRight(x.getAct, y.getAct)};
-  }
-};
+    : Data::Semigroup::Foldable::detail::ActSemigroup<Data::Semigroup::Bifoldable::Act<X>> {};
 
 namespace Data::Semigroup::Bifoldable {
 

@@ -69,15 +69,22 @@ struct platform::Semigroup<Data::Semigroup::Foldable::JoinWith<A>>
     }};
   }
 };
-template <class X>
-  requires Data::Functor::Bind::Class::IsApply<platform::TyCon<X>>
-struct platform::Semigroup<Data::Semigroup::Foldable::Act<X>>
-    : platform::SemigroupDefaults<Data::Semigroup::Foldable::Act<X>> {
-  using T = Data::Semigroup::Foldable::Act<X>;
+namespace Data::Semigroup::Foldable::detail {
+/// The semigroup of an action wrapper T (`getAct`): both effects, the
+/// left's first, keeping the right's result. Shared by both `Act` types.
+template <class T>
+struct ActSemigroup : platform::SemigroupDefaults<T> {
   static T combine(const T& x, const T& y) {
+    using X = decltype(x.getAct);
     return {Data::Functor::Bind::Class::Apply<platform::TyCon<X>>::apRight(x.getAct, y.getAct)};
   }
 };
+}  // namespace Data::Semigroup::Foldable::detail
+
+template <class X>
+  requires Data::Functor::Bind::Class::IsApply<platform::TyCon<X>>
+struct platform::Semigroup<Data::Semigroup::Foldable::Act<X>>
+    : Data::Semigroup::Foldable::detail::ActSemigroup<Data::Semigroup::Foldable::Act<X>> {};
 template <class X>
   requires Data::Functor::Alt::IsAlt<platform::TyCon<X>>
 struct platform::Semigroup<Data::Semigroup::Foldable::Alt_<X>>
