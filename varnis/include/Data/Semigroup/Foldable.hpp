@@ -20,9 +20,11 @@
 //
 // `intercalateMap1` gives k x1 <> (j <> (k x2 <> (j <> ... k xn))), the
 // images in `toNonEmpty` order grouped to the right as the structures'
-// `foldMap1` groups them: it joins the images directly, without building a
-// chain of `JoinWith` closures (whose application would nest once per
-// element), so it runs in constant stack at any length.
+// `foldMap1` groups them: it hands the images and separators to the
+// semigroup's `sconcat` (same grouping) instead of building a chain of
+// `JoinWith` closures, whose application would nest once per element; so it
+// runs in constant stack at any length, and in linear time for lists and
+// strings.
 //
 // Thread-safety: all functions are pure; a `JoinWith` holds its function
 // shared.
@@ -96,15 +98,19 @@ struct platform::Semigroup<Data::Semigroup::Foldable::Alt_<X>>
 namespace Data::Semigroup::Foldable {
 
 /// k x1 <> (j <> (k x2 <> (j <> ... <> k xn))); j unused for one element.
+/// The pieces go to M's sconcat, which groups to the right the same way and
+/// lets a concatenating semigroup build the result in one pass.
 template <class M, class K, class T>
   requires platform::IsFoldable1<TyCon<T>>
 M intercalateMap1(const M& j, K&& k, const T& t) {
   const auto xs = platform::Foldable1<TyCon<T>>::toNonEmpty(t);
-  if (xs.tail.empty()) return k(xs.head);
-  M acc = k(xs.tail.back());
-  for (std::size_t i = xs.tail.size() - 1; i-- > 0;)
-    acc = platform::Semigroup<M>::combine(k(xs.tail[i]), platform::Semigroup<M>::combine(j, acc));
-  return platform::Semigroup<M>::combine(k(xs.head), platform::Semigroup<M>::combine(j, acc));
+  platform::NonEmpty<M> pieces{k(xs.head), {}};
+  pieces.tail.reserve(2 * xs.tail.size());
+  for (const auto& x : xs.tail) {
+    pieces.tail.push_back(j);
+    pieces.tail.push_back(k(x));
+  }
+  return platform::Semigroup<M>::sconcat(pieces);
 }
 
 /// Unit <$ (k x1 .> (k x2 .> ... k xn)), through foldMap1 with Act.
