@@ -179,6 +179,17 @@ TEST(Traversable1, RebuiltStructures) {
   EXPECT_EQ(c.realPart, 1);
   EXPECT_EQ(c.imagPart, 2);
   EXPECT_EQ(T::traverse1(rec, std::pair<std::string, int>("k", 7)).value, (std::pair<std::string, int>("k", 7)));
+
+  // an effect with several results: every partial rest is extended more than once
+  auto all = T::traverse1([](int x) { return V{x, 10 * x}; }, NE{1, {2, 3}});
+  std::vector<V> got;
+  for (const NE& ne : all) got.push_back(ne.toVector());
+  EXPECT_EQ(got, (std::vector<V>{{1, 2, 3}, {1, 2, 30}, {1, 20, 3}, {1, 20, 30},
+                                 {10, 2, 3}, {10, 2, 30}, {10, 20, 3}, {10, 20, 30}}));
+  using S = std::vector<std::string>;
+  auto strs = T::traverse1([](int x) { return S{std::string(x, 'a'), std::string(x, 'b')}; }, NE{1, {2}});
+  ASSERT_EQ(strs.size(), 4u);
+  EXPECT_EQ(strs[3].toVector(), (S{"b", "bb"}));
 }
 
 TEST(Traversable1, FoldMap1DefaultAndSequence1) {

@@ -28,8 +28,10 @@
 // per element: g is called on the elements in order, then the `<.>`s are
 // built from the last element back (the nesting, and so the order of the
 // effects, are those above). A `NonEmpty` of n elements or a tree of n nodes
-// costs n calls of g, n of fmap and n - 1 of `<.>`; the partial results are
-// shared lists, so nothing is rebuilt per element.
+// costs n calls of g, n of fmap and n - 1 of `<.>`; a NonEmpty's partial
+// rests fill one buffer in place (copied only where an effect extends the
+// same rest twice), a tree's children are shared lists, so nothing is
+// rebuilt per element.
 //
 // Writing an instance: inherit `Traversable1Defaults<T>` and give
 // `traverse1` or `sequence1` (each default calls the other).
@@ -57,6 +59,9 @@
 #include <Data/Bifunctor/Tannen.hpp>
 #include <Data/Bifunctor/Wrapped.hpp>
 
+#include <algorithm>
+#include <atomic>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -110,55 +115,95 @@ template <class B>
 struct Cons {
   ConsOnto<B> operator()(const B& b) const { return {b}; }
 };
-/// The last step of a walk: the head and the list of the rest built into the
-/// structure by mk.
-template <class B, class Mk>
-struct FinishOnto {
+/// The rest of a NonEmpty while its walk is built from the end: the
+/// elements, last first, in slots [0, len) of a buffer with room for the
+/// whole rest. Extending a suffix claims the next slot in place; a suffix
+/// extended a second time (an effect with several results, or one run twice)
+/// is copied first, so every value keeps seeing its own elements. Slots are
+/// claimed atomically and written before the longer suffix exists, so values
+/// may be shared across threads.
+template <class B>
+struct SlotBuffer : platform::Node {
+  explicit SlotBuffer(std::size_t c)
+      : cap(c), slots(static_cast<B*>(::operator new(sizeof(B) * c, std::align_val_t(alignof(B))))) {}
+  ~SlotBuffer() override {
+    const std::size_t n = claimed.load(std::memory_order_acquire);
+    for (std::size_t i = 0; i < n; ++i) slots[i].~B();
+    ::operator delete(slots, std::align_val_t(alignof(B)));
+  }
+  const std::size_t cap;
+  B* const slots;
+  mutable std::atomic<std::size_t> claimed{0};
+};
+template <class B>
+struct Suffix {
+  platform::Ref<const SlotBuffer<B>> buf;
+  std::size_t len = 0;
+};
+/// The suffix with b in front of tail.
+template <class B>
+Suffix<B> extend(const B& b, const Suffix<B>& tail) {
+  const SlotBuffer<B>& in = *tail.buf;
+  std::size_t expect = tail.len;
+  if (tail.len < in.cap && in.claimed.compare_exchange_strong(expect, tail.len + 1, std::memory_order_acq_rel)) {
+    try {
+      new (&in.slots[tail.len]) B(b);
+    } catch (...) {
+      in.claimed.store(tail.len, std::memory_order_release);
+      throw;
+    }
+    return {tail.buf, tail.len + 1};
+  }
+  auto out = platform::makeRef<const SlotBuffer<B>>(std::max(in.cap, tail.len + 1));
+  for (std::size_t i = 0; i < tail.len; ++i) {
+    new (&out->slots[i]) B(in.slots[i]);
+    out->claimed.store(i + 1, std::memory_order_release);
+  }
+  new (&out->slots[tail.len]) B(b);
+  out->claimed.store(tail.len + 1, std::memory_order_release);
+  return {std::move(out), tail.len + 1};
+}
+template <class B>
+struct SuffixOne {
+  std::size_t cap;
+  Suffix<B> operator()(const B& b) const { return extend(b, Suffix<B>{platform::makeRef<const SlotBuffer<B>>(cap), 0}); }
+};
+template <class B>
+struct SuffixOnto {
   B head;
-  Mk mk;
-  auto operator()(const List<B>& rest) const { return mk(head, rest); }
+  Suffix<B> operator()(const Suffix<B>& tail) const { return extend(head, tail); }
 };
-template <class B, class Mk>
-struct Finish {
-  Mk mk;
-  FinishOnto<B, Mk> operator()(const B& b) const { return {b, mk}; }
+template <class B>
+struct SuffixCons {
+  SuffixOnto<B> operator()(const B& b) const { return {b}; }
 };
-
-/// fmap cons e1 <.> (fmap cons e2 <.> (... fmap one en)), built from the end:
-/// the list of es[from..] in F.
+template <class B>
+struct NonEmptyOnto {
+  B head;
+  platform::NonEmpty<B> operator()(const Suffix<B>& rest) const {
+    platform::NonEmpty<B> out{head, {}};
+    out.tail.reserve(rest.len);
+    for (std::size_t i = rest.len; i-- > 0;) out.tail.push_back(rest.buf->slots[i]);
+    return out;
+  }
+};
+template <class B>
+struct NonEmptyCons {
+  NonEmptyOnto<B> operator()(const B& b) const { return {b}; }
+};
+/// A NonEmpty's walk: fmap cons e1 <.> (fmap cons e2 <.> (... fmap one en)).
 template <class F, class B>
-auto nestRight(std::vector<Ap<F, B>>& es, std::size_t from) {
-  auto acc = platform::Functor<F>::fmap(One<B>{}, es.back());
+auto walkNonEmptyFast(std::vector<Ap<F, B>>&& es) {
+  if (es.size() == 1) return platform::Functor<F>::fmap([](const B& b) { return platform::NonEmpty<B>{b, {}}; }, es.front());
+  auto acc = platform::Functor<F>::fmap(SuffixOne<B>{es.size() - 1}, es.back());
   es.pop_back();
-  while (es.size() > from) {
-    acc = BC::Apply<F>::ap(platform::Functor<F>::fmap(Cons<B>{}, es.back()), acc);
+  while (es.size() > 1) {
+    acc = BC::Apply<F>::ap(platform::Functor<F>::fmap(SuffixCons<B>{}, es.back()), acc);
     es.pop_back();
   }
-  return acc;
+  return BC::Apply<F>::ap(platform::Functor<F>::fmap(NonEmptyCons<B>{}, es.front()), acc);
 }
 
-/// A NonEmpty's walk over its effects, the whole built by mk(head, rest list).
-template <class F, class B, class Mk, class OneMk>
-auto walkNonEmpty(std::vector<Ap<F, B>>&& es, Mk mk, OneMk one) {
-  if (es.size() == 1) return platform::Functor<F>::fmap(one, es.front());
-  auto rest = nestRight<F, B>(es, 1);
-  return BC::Apply<F>::ap(platform::Functor<F>::fmap(Finish<B, Mk>{mk}, es.front()), rest);
-}
-
-template <class B>
-struct NonEmptyOf {
-  platform::NonEmpty<B> operator()(const B& h, const List<B>& rest) const { return {h, toVector(rest)}; }
-};
-template <class B>
-struct OneNonEmpty {
-  platform::NonEmpty<B> operator()(const B& b) const { return {b, {}}; }
-};
-template <class B>
-struct TreeOf {
-  platform::Tree<B> operator()(const B& h, const List<platform::Tree<B>>& kids) const {
-    return platform::Tree<B>::node(h, toVector(kids));
-  }
-};
 template <class B>
 struct Leaf {
   platform::Tree<B> operator()(const B& b) const { return platform::Tree<B>::node(b, {}); }
@@ -280,7 +325,7 @@ struct Traversable1<platform::NonEmptyF> : Traversable1Defaults<platform::NonEmp
     es.reserve(xs.size());
     es.push_back(g(xs.head));
     for (const A& x : xs.tail) es.push_back(g(x));
-    return detail::walkNonEmpty<F, B>(std::move(es), detail::NonEmptyOf<B>{}, detail::OneNonEmpty<B>{});
+    return detail::walkNonEmptyFast<F, B>(std::move(es));
   }
 };
 template <>
