@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -186,6 +187,15 @@ TEST(Traversable1, RebuiltStructures) {
   for (const NE& ne : all) got.push_back(ne.toVector());
   EXPECT_EQ(got, (std::vector<V>{{1, 2, 3}, {1, 2, 30}, {1, 20, 3}, {1, 20, 30},
                                  {10, 2, 3}, {10, 2, 30}, {10, 20, 3}, {10, 20, 30}}));
+  // an action run twice, the second time from other threads as well: each run rebuilds its own rest
+  auto act = T::traverse1([](int x) { return platform::io::action([x] { return x; }); }, NE{1, {2, 3, 4}});
+  EXPECT_EQ(act.run(), (NE{1, {2, 3, 4}}));
+  EXPECT_EQ(act.run(), (NE{1, {2, 3, 4}}));
+  std::vector<std::thread> runners;
+  std::vector<NE> results(4, NE{0, {}});
+  for (int i = 0; i < 4; ++i) runners.emplace_back([&act, &results, i] { results[i] = act.run(); });
+  for (auto& t : runners) t.join();
+  for (const NE& r : results) EXPECT_EQ(r, (NE{1, {2, 3, 4}}));
   using S = std::vector<std::string>;
   auto strs = T::traverse1([](int x) { return S{std::string(x, 'a'), std::string(x, 'b')}; }, NE{1, {2}});
   ASSERT_EQ(strs.size(), 4u);
