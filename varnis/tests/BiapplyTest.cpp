@@ -15,6 +15,25 @@
 #include <vector>
 
 namespace biapply_test {
+/// Pairs whose own bisequence1 is counted.
+struct CountedPairF2 {
+  template <class A, class B>
+  using ap2 = std::pair<A, B>;
+};
+inline int bisequenceCalls = 0;
+}  // namespace biapply_test
+
+template <>
+struct Data::Semigroup::Traversable::Class::Bitraversable1<biapply_test::CountedPairF2>
+    : Data::Semigroup::Traversable::Class::Bitraversable1<platform::PairF2> {
+  template <class F, class X>
+  static auto bisequence1(const X& x) {
+    ++biapply_test::bisequenceCalls;
+    return Bitraversable1<platform::PairF2>::template bisequence1<F>(x);
+  }
+};
+
+namespace biapply_test {
 
 namespace BA = Data::Bifunctor::Apply;
 namespace BT = Data::Semigroup::Bitraversable;
@@ -216,6 +235,13 @@ TEST(Bitraversable1, OneFunctorWrappersAndJoin) {
   ASSERT_TRUE(seq.has_value());
   EXPECT_EQ(seq->runJoin, std::pair(1, 2));
   EXPECT_FALSE(T1::sequence1(Jn::Join<platform::PairF2, O>{{O(1), O()}}).has_value());
+  // Join's sequence1 is p's own bisequence1; its traverse1 goes through p's bitraverse1
+  bisequenceCalls = 0;
+  auto counted = T1::sequence1(Jn::Join<CountedPairF2, O>{{O(3), O(4)}});
+  EXPECT_EQ(counted->runJoin, std::pair(3, 4));
+  EXPECT_EQ(bisequenceCalls, 1);
+  T1::traverse1([](int x) { return O(x); }, Jn::Join<CountedPairF2, int>{{5, 6}});
+  EXPECT_EQ(bisequenceCalls, 1);
 }
 
 }  // namespace biapply_test
