@@ -1,7 +1,7 @@
 // Biff: a functor on each argument of a two-argument functor.
 #include <Data/Bifunctor/Biff.hpp>
 
-#include "Recording.hpp"
+#include "CompositeRecording.hpp"
 
 #include <suite_test/ErrorText.hpp>
 
@@ -20,7 +20,7 @@ using platform::Left;
 using platform::ListF;
 using platform::MaybeF;
 using platform::Right;
-using recording::taken;
+using composite_recording::taken;
 
 template <class A, class C>
 using PairBiff = B::Biff<platform::PairF2, MaybeF, ListF, A, C>;
@@ -103,8 +103,8 @@ TEST(Biff, SwapWhereBothFunctorsAreOne) {
 }
 
 TEST(Biff, TextFormsAndReaders) {
-  recording::expectRecordTexts(PairBiff<int, int>{{1, {2}}}, "Biff {runBiff = (Just 1,[2])}");
-  recording::expectRecordTexts(EitherBiff<int, int>{Left(std::optional<int>(-1))}, "Biff {runBiff = Left (Just (-1))}");
+  composite_recording::expectRecordTexts(PairBiff<int, int>{{1, {2}}}, "Biff {runBiff = (Just 1,[2])}");
+  composite_recording::expectRecordTexts(EitherBiff<int, int>{Left(std::optional<int>(-1))}, "Biff {runBiff = Left (Just (-1))}");
 }
 
 TEST(Biff, ComparisonsAreTheFieldsOwn) {
@@ -118,7 +118,7 @@ TEST(Biff, ComparisonsAreTheFieldsOwn) {
 
 TEST(Biff, GenericViews) {
   using G = platform::generic::Generic<PairBiff<int, int>>;
-  using Meta = recording::DataMetaOf<typename G::Shape>::type;
+  using Meta = composite_recording::DataMetaOf<typename G::Shape>::type;
   EXPECT_EQ(Meta::info().name, "Biff");
   EXPECT_TRUE(Meta::info().isNewtype);
   auto con = Data::Bifunctor::detail::ConstructorMeta<Data::Bifunctor::Conventions::Wrapper::Biff, 0>::info();
@@ -135,8 +135,8 @@ TEST(Biff, GenericViews) {
 
 /// Every default reaches P, F and G through the defined methods alone.
 TEST(Biff, DefaultsReachTheComponentsThroughTheDefinedMethods) {
-  using R = B::Biff<recording::RecF2<0>, recording::Rec1<1>, recording::Rec1<2>, int, int>;
-  const R x{{recording::rec1<1>(std::vector<int>{7}), {recording::rec1<2>(std::vector<int>{1, 2})}}};
+  using R = B::Biff<composite_recording::RecF2<0>, composite_recording::Rec1<1>, composite_recording::Rec1<2>, int, int>;
+  const R x{{composite_recording::rec1<1>(std::vector<int>{7}), {composite_recording::rec1<2>(std::vector<int>{1, 2})}}};
   taken();
   struct Case {
     const char* what;

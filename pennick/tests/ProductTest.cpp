@@ -1,7 +1,7 @@
 // Product: two two-argument functors side by side, with its arrows and transformations.
 #include <Data/Bifunctor/Product.hpp>
 
-#include "Recording.hpp"
+#include "CompositeRecording.hpp"
 
 #include <suite_test/ErrorText.hpp>
 
@@ -22,8 +22,8 @@ using platform::FunctionA;
 using platform::Left;
 using platform::PairF2;
 using platform::Right;
-using recording::parsed;
-using recording::taken;
+using composite_recording::parsed;
+using composite_recording::taken;
 
 using EP = PR::Product<EitherF2, PairF2, int, char32_t>;
 using E = Either<int, char32_t>;
@@ -45,10 +45,10 @@ static_assert(BF::IsBifunctorComonad<PR::ProductT<PairF2>> && !BF::IsBifunctorMo
 TEST(Product, TextFormsAndReaders) {
   const EP x = PR::Pair(E(Left(1)), std::pair(2, U'c'));
   const std::string text = "Pair (Left 1) (2,'c')";
-  EXPECT_EQ(recording::shown(0, x), text);
-  EXPECT_EQ(recording::shown(11, x), "(" + text + ")");
-  EXPECT_EQ(recording::shownLifted(0, x), text);
-  EXPECT_EQ(recording::shownLifted(11, x), "(" + text + ")");
+  EXPECT_EQ(composite_recording::shown(0, x), text);
+  EXPECT_EQ(composite_recording::shown(11, x), "(" + text + ")");
+  EXPECT_EQ(composite_recording::shownLifted(0, x), text);
+  EXPECT_EQ(composite_recording::shownLifted(11, x), "(" + text + ")");
   const std::vector<EP> one{x}, none;
   struct Case {
     std::string text;
@@ -203,7 +203,7 @@ TEST(Product, KleisliZeroAndPlus) {
 
 TEST(Product, GenericViews) {
   using G = platform::generic::Generic<EP>;
-  using Meta = recording::DataMetaOf<typename G::Shape>::type;
+  using Meta = composite_recording::DataMetaOf<typename G::Shape>::type;
   EXPECT_EQ(Meta::info().name, "Product");
   EXPECT_FALSE(Meta::info().isNewtype);
   using W = Data::Bifunctor::Conventions::Wrapper;
@@ -221,7 +221,7 @@ TEST(Product, GenericViews) {
 /// The defaults reach the components through foldr, foldMap and null alone,
 /// by the road each default takes.
 TEST(Product, DefaultsReachTheComponentsByTheirRoads) {
-  using R = PR::Product<recording::RecF2<1>, recording::RecF2<2>, int, int>;
+  using R = PR::Product<composite_recording::RecF2<1>, composite_recording::RecF2<2>, int, int>;
   const R x{{0, {1, 2}}, {0, {3}}};
   taken();
   const std::vector<std::string> byFoldr{"2.foldr", "1.foldr"}, byFoldMap{"1.foldMap", "2.foldMap"};
@@ -265,8 +265,8 @@ TEST(Product, DefaultsReachTheComponentsByTheirRoads) {
     EXPECT_EQ(taken(), c.reached) << c.what;
   }
   // bifmap hands the Q value to the transformation and calls nothing of P
-  auto viaSecond = [](const recording::Rec<2, int, int>& q) { return platform::Bifunctor<recording::RecF2<2>>::second(twice, q); };
-  auto moved = BF::bifmap<PR::ProductT<recording::RecF2<1>>>(viaSecond)(x);
+  auto viaSecond = [](const composite_recording::Rec<2, int, int>& q) { return platform::Bifunctor<composite_recording::RecF2<2>>::second(twice, q); };
+  auto moved = BF::bifmap<PR::ProductT<composite_recording::RecF2<1>>>(viaSecond)(x);
   EXPECT_EQ(taken(), (std::vector<std::string>{"2.second"}));
   EXPECT_EQ(moved.first, x.first);
   EXPECT_EQ(moved.second.bs, (std::vector<int>{6}));

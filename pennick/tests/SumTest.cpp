@@ -1,7 +1,7 @@
 // Sum: a choice between two two-argument functors.
 #include <Data/Bifunctor/Sum.hpp>
 
-#include "Recording.hpp"
+#include "CompositeRecording.hpp"
 
 #include <suite_test/ErrorText.hpp>
 
@@ -21,8 +21,8 @@ using platform::EitherF2;
 using platform::Left;
 using platform::PairF2;
 using platform::Right;
-using recording::parsed;
-using recording::taken;
+using composite_recording::parsed;
+using composite_recording::taken;
 
 using PE = S::Sum<PairF2, EitherF2, int, int>;
 using E = Either<int, int>;
@@ -37,11 +37,11 @@ static_assert(BF::IsBifunctorMonad<S::SumT<PairF2>> && !BF::IsBifunctorComonad<S
 
 TEST(Sum, TextFormsAndReaders) {
   const PE l = PE::L2({1, 2}), r = PE::R2(E(Left(1)));
-  EXPECT_EQ(recording::shown(0, l), "L2 (1,2)");
-  EXPECT_EQ(recording::shown(11, l), "(L2 (1,2))");
-  EXPECT_EQ(recording::shown(11, r), "(R2 (Left 1))");
-  EXPECT_EQ(recording::shownLifted(0, l), "L2 (1,2)");
-  EXPECT_EQ(recording::shownLifted(11, r), "(R2 (Left 1))");
+  EXPECT_EQ(composite_recording::shown(0, l), "L2 (1,2)");
+  EXPECT_EQ(composite_recording::shown(11, l), "(L2 (1,2))");
+  EXPECT_EQ(composite_recording::shown(11, r), "(R2 (Left 1))");
+  EXPECT_EQ(composite_recording::shownLifted(0, l), "L2 (1,2)");
+  EXPECT_EQ(composite_recording::shownLifted(11, r), "(R2 (Left 1))");
   struct Case {
     std::string text;
     int d;
@@ -130,7 +130,7 @@ TEST(Sum, TransformationsLeaveAnL2Itself) {
 
 TEST(Sum, GenericViews) {
   using G = platform::generic::Generic<PE>;
-  using Meta = recording::DataMetaOf<typename G::Shape>::type;
+  using Meta = composite_recording::DataMetaOf<typename G::Shape>::type;
   EXPECT_EQ(Meta::info().name, "Sum");
   EXPECT_EQ(Meta::info().module, "Data.Bifunctor.Sum");
   EXPECT_FALSE(Meta::info().isNewtype);
@@ -148,7 +148,7 @@ TEST(Sum, GenericViews) {
 /// foldMap, foldr, null and <$ are the component's own; the other defaults
 /// reach it through them.
 TEST(Sum, DefaultsReachTheComponentByTheirRoads) {
-  using R = S::Sum<recording::RecF2<1>, recording::RecF2<2>, int, int>;
+  using R = S::Sum<composite_recording::RecF2<1>, composite_recording::RecF2<2>, int, int>;
   const R x = R::R2({0, {1, 2}});
   taken();
   struct Case {

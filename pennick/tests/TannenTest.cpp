@@ -1,7 +1,7 @@
 // Tannen: a functor around a two-argument functor, with its arrows and transformations.
 #include <Data/Bifunctor/Tannen.hpp>
 
-#include "Recording.hpp"
+#include "CompositeRecording.hpp"
 
 #include <suite_test/ErrorText.hpp>
 
@@ -25,7 +25,7 @@ using platform::ListF;
 using platform::MaybeF;
 using platform::PairF2;
 using platform::Right;
-using recording::taken;
+using composite_recording::taken;
 
 template <class A, class B>
 using ListPair = T::Tannen<ListF, PairF2, A, B>;
@@ -110,8 +110,8 @@ TEST(Tannen, BiapplicativeLeftElementsOutermost) {
 
 TEST(Tannen, TextFormsAndComparisons) {
   const MaybePair<int, int> x{std::pair(1, 2)};
-  recording::expectRecordTexts(x, "Tannen {runTannen = Just (1,2)}");
-  recording::expectRecordTexts(ListEither<int, char32_t>{{Either<int, char32_t>(Right(U'x'))}},
+  composite_recording::expectRecordTexts(x, "Tannen {runTannen = Just (1,2)}");
+  composite_recording::expectRecordTexts(ListEither<int, char32_t>{{Either<int, char32_t>(Right(U'x'))}},
                                "Tannen {runTannen = [Right 'x']}");
   EXPECT_FALSE((platform::eq2(ListPair<int, int>{{{1, 2}}}, ListPair<int, int>{{{1, 2}, {3, 4}}})));
   EXPECT_EQ(platform::compare2(x, MaybePair<int, int>{}), platform::Ordering::GT);
@@ -120,7 +120,7 @@ TEST(Tannen, TextFormsAndComparisons) {
 
 TEST(Tannen, GenericViews) {
   using G = platform::generic::Generic<ListPair<int, int>>;
-  using Meta = recording::DataMetaOf<typename G::Shape>::type;
+  using Meta = composite_recording::DataMetaOf<typename G::Shape>::type;
   EXPECT_EQ(Meta::info().name, "Tannen");
   EXPECT_EQ(Meta::info().module, "Data.Bifunctor.Tannen");
   EXPECT_TRUE(Meta::info().isNewtype);
@@ -214,7 +214,7 @@ struct platform::ArrowZero<tannen_test::Counting> {
 namespace tannen_test {
 
 TEST(Tannen, ArrowMethodsReachPureLiftA2AndFmap) {
-  using R = recording::Rec1<1>;
+  using R = composite_recording::Rec1<1>;
   using C = T::TannenF2<R, Counting>;
   built = 0;
   taken();
@@ -225,7 +225,7 @@ TEST(Tannen, ArrowMethodsReachPureLiftA2AndFmap) {
   EXPECT_EQ(built, 2);  // one identity and one zero arrow, each shared
   EXPECT_EQ(taken(), (std::vector<std::string>{"1.pure", "1.pure"}));
   using TR = T::Tannen<R, Counting, int, int>;
-  const TR a{recording::rec1<1>(std::vector<Fn>{add(1)})}, b{recording::rec1<1>(std::vector<Fn>{times(2)})};
+  const TR a{composite_recording::rec1<1>(std::vector<Fn>{add(1)})}, b{composite_recording::rec1<1>(std::vector<Fn>{times(2)})};
   struct Case {
     const char* what;
     std::function<void()> call;
@@ -247,8 +247,8 @@ TEST(Tannen, ArrowMethodsReachPureLiftA2AndFmap) {
 }
 
 TEST(Tannen, FoldableDefaultsReachTheOuterFoldMapOnly) {
-  using TR = T::Tannen<recording::Rec1<1>, recording::RecF2<2>, int, int>;
-  const TR x{recording::rec1<1>(std::vector<recording::Rec<2, int, int>>{{7, {1, 2}}, {8, {3}}})};
+  using TR = T::Tannen<composite_recording::Rec1<1>, composite_recording::RecF2<2>, int, int>;
+  const TR x{composite_recording::rec1<1>(std::vector<composite_recording::Rec<2, int, int>>{{7, {1, 2}}, {8, {3}}})};
   taken();
   EXPECT_EQ(platform::length(x), 3);
   EXPECT_EQ(taken(), (std::vector<std::string>{"1.foldMap", "2.bifoldMap", "2.bifoldMap"}));
