@@ -1,7 +1,7 @@
 // Biap: numbers, bounds, semigroups and monoids side by side through the biapplicative; the delegating instances.
 #include <Data/Bifunctor/Biap.hpp>
 
-#include "WrapperRecording.hpp"
+#include "Recording.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ namespace B = Data::Bifunctor::Biap;
 namespace BA = Data::Biapplicative;
 using platform::Integer;
 using platform::PairF2;
-using wrapper_recording::rec;
-using wrapper_recording::RecF2;
+using recording::rec;
+using recording::RecF2;
 using Str = std::vector<std::string>;
 using V = std::vector<int>;
 
@@ -95,8 +95,8 @@ TEST(Biap, NumbersSideBySide) {
   using D = B::Biap<PairF2, std::int64_t, double>;
   const D three = platform::Num<D>::fromInteger(Integer(std::int64_t{3}));
   EXPECT_EQ(three.getBiap, std::pair(std::int64_t{3}, 3.0));
-  EXPECT_EQ(wrapper_recording::shownAt(10, three), "Biap {getBiap = (3,3.0)}");
-  EXPECT_EQ(wrapper_recording::shownAt(11, three), "(Biap {getBiap = (3,3.0)})");
+  EXPECT_EQ(recording::shownAt(10, three), "Biap {getBiap = (3,3.0)}");
+  EXPECT_EQ(recording::shownAt(11, three), "(Biap {getBiap = (3,3.0)})");
   // - goes through negate: refused although the component's own subtraction works
   using M = platform::Num<B::Biap<PairF2, NoNeg, std::int64_t>>;
   EXPECT_EQ(platform::Num<NoNeg>::minus(NoNeg{5}, NoNeg{2}), NoNeg{3});
@@ -129,7 +129,7 @@ TEST(Biap, ReachesTheBiapplicativeAndDelegatesTheRest) {
   using RV = B::Biap<RecF2, V, V>;
   const RV l{rec(V{1}, V{2})};
   const auto vs = [](const auto& v) { return v; };
-  const std::vector<wrapper_recording::Case> cases = {
+  const std::vector<recording::Case> cases = {
       {"+", [&] { EXPECT_EQ(NT::plus(x, x).getBiap, rec(std::int64_t{2}, std::int64_t{4})); }, {"biliftA2"}},
       {"*", [&] { NT::times(x, x); }, {"biliftA2"}},
       {"negate", [&] { EXPECT_EQ(NT::negate(x).getBiap, rec(std::int64_t{-1}, std::int64_t{-2})); }, {"bimap"}},
@@ -158,7 +158,7 @@ TEST(Biap, ReachesTheBiapplicativeAndDelegatesTheRest) {
       {"liftEq2", [&] { EXPECT_TRUE(platform::eq2(x, x)); }, {"liftEq2"}},
       {"liftCompare2", [&] { EXPECT_EQ(platform::compare2(x, x), platform::Ordering::EQ); }, {"liftCompare2"}},
   };
-  wrapper_recording::runCases(cases);
+  recording::runCases(cases);
 }
 
 TEST(Biap, OneArgumentClassesAnswerAsTheWrappedType) {
@@ -229,18 +229,18 @@ TEST(Biap, TextsReadBackAndTheGenericViews) {
   const auto v = pb(1, 2);
   using T = std::remove_const_t<decltype(v)>;
   EXPECT_EQ(platform::show(v), "Biap {getBiap = (1,2)}");
-  EXPECT_EQ(wrapper_recording::shownAt(11, v), "(Biap {getBiap = (1,2)})");
+  EXPECT_EQ(recording::shownAt(11, v), "(Biap {getBiap = (1,2)})");
   const std::vector<std::pair<std::string, int>> accepted = {
       {"Biap {getBiap = (1,2)}", 11}, {"((Biap {getBiap = (1,2)}))", 0}, {" ( Biap{getBiap=(1,2)} ) ", 11}};
   for (const auto& [text, d] : accepted)
-    EXPECT_EQ(wrapper_recording::fullParses(text, [&](platform::ReadCursor at) { return platform::readsPrec<T>(d, at); }),
+    EXPECT_EQ(recording::fullParses(text, [&](platform::ReadCursor at) { return platform::readsPrec<T>(d, at); }),
               std::vector<T>{v})
         << text;
   for (const std::string& text : std::vector<std::string>{"Biap {getBiap (1,2)}", "Biap {(1,2)}", "Biap {getBiap = (1,2)", "Biap (1,2)",
                                  std::string(100000, '(')})
-    EXPECT_TRUE(wrapper_recording::fullParses(text, [](platform::ReadCursor at) { return platform::readsPrec<T>(0, at); }).empty())
+    EXPECT_TRUE(recording::fullParses(text, [](platform::ReadCursor at) { return platform::readsPrec<T>(0, at); }).empty())
         << text;
-  EXPECT_TRUE(wrapper_recording::fullParses("Biap {getBiap = (1,2)}", [](platform::ReadCursor at) {
+  EXPECT_TRUE(recording::fullParses("Biap {getBiap = (1,2)}", [](platform::ReadCursor at) {
                 return platform::readsPrec<T>(12, at);
               }).empty());
   using G1 = platform::generic::Generic1<B::BiapF<PairF2, int>>;

@@ -2,7 +2,7 @@
 #include <Data/Bifunctor/Clown.hpp>
 #include <Data/Bifunctor/Joker.hpp>
 
-#include "WrapperRecording.hpp"
+#include "Recording.hpp"
 
 #include <suite_test/ErrorText.hpp>
 
@@ -20,11 +20,11 @@ namespace K = Data::Bifunctor::Joker;
 namespace BA = Data::Biapplicative;
 using platform::ListF;
 using platform::Unit;
-using wrapper_recording::Case;
-using wrapper_recording::Never;
-using wrapper_recording::runCases;
-using wrapper_recording::RecList;
-using wrapper_recording::RecListF;
+using recording::Case;
+using recording::Never;
+using recording::runCases;
+using recording::RecList;
+using recording::RecListF;
 using Str = std::vector<std::string>;
 using V = std::vector<int>;
 using Fn = std::function<int(int)>;
@@ -71,12 +71,12 @@ TEST(Clown, TheLastArgumentHoldsNothing) {
   EXPECT_EQ(suite_test::errorText([&] { platform::foldl1(std::plus<>{}, v); }), "foldl1: empty structure");
   // nothing of f is reached by the one-argument instances
   const C::Clown<RecListF, int, int> r{{V{1, 2}}};
-  wrapper_recording::take();
+  recording::take();
   platform::fmap(inc, r);
   platform::replace(3, r);
   platform::length(r);
   platform::traverse(just, r);
-  EXPECT_TRUE(wrapper_recording::take().empty());
+  EXPECT_TRUE(recording::take().empty());
   static_assert(!platform::IsFoldable1<C::ClownF<ListF, int>>);
 }
 
@@ -177,9 +177,9 @@ TEST(ClownJoker, TextsReadBack) {
   using CT = std::remove_const_t<decltype(c)>;
   using KT = std::remove_const_t<decltype(k)>;
   EXPECT_EQ(platform::show(c), "Clown {runClown = [1]}");
-  EXPECT_EQ(wrapper_recording::shownAt(11, c), "(Clown {runClown = [1]})");
-  EXPECT_EQ(wrapper_recording::shownAt(10, k), "Joker {runJoker = [1]}");
-  EXPECT_EQ(wrapper_recording::shownAt(11, k), "(Joker {runJoker = [1]})");
+  EXPECT_EQ(recording::shownAt(11, c), "(Clown {runClown = [1]})");
+  EXPECT_EQ(recording::shownAt(10, k), "Joker {runJoker = [1]}");
+  EXPECT_EQ(recording::shownAt(11, k), "(Joker {runJoker = [1]})");
   std::string c2, c1, k2, k1;
   platform::showsPrec2(c2, 0, c);
   platform::showsPrec1(c1, 11, c);
@@ -192,33 +192,33 @@ TEST(ClownJoker, TextsReadBack) {
   for (int d : {0, 10, 11}) {
     for (const std::string& t : {platform::show(c), "(" + platform::show(c) + ")", "((" + platform::show(c) + "))"}) {
       const bool bare = t[0] != '(';
-      auto derived = wrapper_recording::fullParses(t, [&](platform::ReadCursor at) { return platform::readsPrec<CT>(d, at); });
-      auto lifted2 = wrapper_recording::fullParses(t, [&](platform::ReadCursor at) { return platform::readsPrec2<CT>(d, at); });
-      auto lifted1 = wrapper_recording::fullParses(t, [&](platform::ReadCursor at) { return platform::readsPrec1<CT>(d, at); });
+      auto derived = recording::fullParses(t, [&](platform::ReadCursor at) { return platform::readsPrec<CT>(d, at); });
+      auto lifted2 = recording::fullParses(t, [&](platform::ReadCursor at) { return platform::readsPrec2<CT>(d, at); });
+      auto lifted1 = recording::fullParses(t, [&](platform::ReadCursor at) { return platform::readsPrec1<CT>(d, at); });
       EXPECT_EQ(derived, std::vector<CT>{c}) << t << d;
       EXPECT_EQ(lifted2.size(), bare && d > 10 ? 0u : 1u) << t << d;
       EXPECT_EQ(lifted1.size(), bare && d > 10 ? 0u : 1u) << t << d;
     }
     const std::string kt = platform::show(k);
     auto viaJoker = [&](const std::string& t) {
-      return wrapper_recording::fullParses(t, [&](platform::ReadCursor at) {
+      return recording::fullParses(t, [&](platform::ReadCursor at) {
         return K::readsPrecJoker<int>(platform::ReadsPrecOf<V>{}, d, at);
       });
     };
     EXPECT_EQ(viaJoker(kt).size(), d > 10 ? 0u : 1u);
     EXPECT_EQ(viaJoker("(" + kt + ")"), std::vector<KT>{k});
-    EXPECT_EQ(wrapper_recording::fullParses("(" + kt + ")", [&](platform::ReadCursor at) { return platform::readsPrec2<KT>(d, at); }),
+    EXPECT_EQ(recording::fullParses("(" + kt + ")", [&](platform::ReadCursor at) { return platform::readsPrec2<KT>(d, at); }),
               std::vector<KT>{k});
-    EXPECT_EQ(wrapper_recording::fullParses("(" + kt + ")", [&](platform::ReadCursor at) { return platform::readsPrec1<KT>(d, at); }),
+    EXPECT_EQ(recording::fullParses("(" + kt + ")", [&](platform::ReadCursor at) { return platform::readsPrec1<KT>(d, at); }),
               std::vector<KT>{k});
-    EXPECT_EQ(wrapper_recording::fullParses(kt, [&](platform::ReadCursor at) { return platform::readsPrec<KT>(d, at); }).size(),
+    EXPECT_EQ(recording::fullParses(kt, [&](platform::ReadCursor at) { return platform::readsPrec<KT>(d, at); }).size(),
               d > 11 ? 0u : 1u);
   }
   for (const std::string& bad : std::vector<std::string>{"Joker {runJoker [1]}", "Clown {runClown [1]}", "Clown [1]", std::string(100000, '(')}) {
-    EXPECT_TRUE(wrapper_recording::fullParses(bad, [](platform::ReadCursor at) { return platform::readsPrec<KT>(0, at); }).empty());
-    EXPECT_TRUE(wrapper_recording::fullParses(bad, [](platform::ReadCursor at) { return platform::readsPrec1<KT>(0, at); }).empty());
-    EXPECT_TRUE(wrapper_recording::fullParses(bad, [](platform::ReadCursor at) { return platform::readsPrec<CT>(0, at); }).empty());
-    EXPECT_TRUE(wrapper_recording::fullParses(bad, [](platform::ReadCursor at) { return platform::readsPrec2<CT>(0, at); }).empty());
+    EXPECT_TRUE(recording::fullParses(bad, [](platform::ReadCursor at) { return platform::readsPrec<KT>(0, at); }).empty());
+    EXPECT_TRUE(recording::fullParses(bad, [](platform::ReadCursor at) { return platform::readsPrec1<KT>(0, at); }).empty());
+    EXPECT_TRUE(recording::fullParses(bad, [](platform::ReadCursor at) { return platform::readsPrec<CT>(0, at); }).empty());
+    EXPECT_TRUE(recording::fullParses(bad, [](platform::ReadCursor at) { return platform::readsPrec2<CT>(0, at); }).empty());
   }
   std::string viaShows;
   K::showsPrecJoker(platform::ShowsPrecOf<V>{}, viaShows, 11, k);

@@ -1,7 +1,7 @@
 // Fix: chains over Either, endless streams over pairs built layer by layer, text, long chains freed.
 #include <Data/Bifunctor/Fix.hpp>
 
-#include "WrapperRecording.hpp"
+#include "Recording.hpp"
 
 #include <suite_test/ErrorText.hpp>
 
@@ -175,8 +175,8 @@ TEST(Fix, LayersWithBothPositionsAnswerAsTheNestedDefinitions) {
 }
 
 TEST(Fix, TextsReadBack) {
-  EXPECT_EQ(wrapper_recording::shownAt(10, end(1)), "In {out = Right 1}");
-  EXPECT_EQ(wrapper_recording::shownAt(11, end(1)), "(In {out = Right 1})");
+  EXPECT_EQ(recording::shownAt(10, end(1)), "In {out = Right 1}");
+  EXPECT_EQ(recording::shownAt(11, end(1)), "(In {out = Right 1})");
   EXPECT_EQ(platform::show(more(end(1))), "In {out = Left (In {out = Right 1})}");
   std::string lifted, lifted11;
   platform::showsPrec1(lifted, 0, more(end(1)));
@@ -212,8 +212,8 @@ TEST(Fix, TextsReadBack) {
       {std::string(100000, '('), 0, std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
-    auto d = wrapper_recording::fullParses(c.text, [&](platform::ReadCursor at) { return platform::readsPrec<Chain>(c.d, at); });
-    auto l = wrapper_recording::fullParses(c.text, [&](platform::ReadCursor at) { return platform::readsPrec1<Chain>(c.d, at); });
+    auto d = recording::fullParses(c.text, [&](platform::ReadCursor at) { return platform::readsPrec<Chain>(c.d, at); });
+    auto l = recording::fullParses(c.text, [&](platform::ReadCursor at) { return platform::readsPrec1<Chain>(c.d, at); });
     EXPECT_EQ(d, c.derived ? std::vector<Chain>{*c.derived} : std::vector<Chain>{}) << c.text.substr(0, 40) << c.d;
     EXPECT_EQ(l, c.lifted ? std::vector<Chain>{*c.lifted} : std::vector<Chain>{}) << c.text.substr(0, 40) << c.d;
   }
@@ -239,28 +239,28 @@ TEST(Fix, StreamsOverPairsAreBuiltWhenReached) {
 
 /// One call of p's method per layer reached; nothing before a layer is reached.
 TEST(Fix, OneCallOfPPerLayerReached) {
-  using wrapper_recording::RecF2;
+  using recording::RecF2;
   using R = X::Fix<RecF2, int>;
   auto walk = [](R s, int n) {
     for (int i = 0; i < n; ++i) s = R(s.out().a);
     return s.out().b;
   };
-  wrapper_recording::take();
+  recording::take();
   const R ones = platform::pure<X::FixF<RecF2>>(1);
   const R twos = platform::fmap([](int v) { return v + 1; }, ones);
   const R sums = platform::apply(platform::fmap([](int v) { return std::function<int(int)>([v](int w) { return v + w; }); }, ones), twos);
-  EXPECT_TRUE(wrapper_recording::take().empty());  // all three return at once
+  EXPECT_TRUE(recording::take().empty());  // all three return at once
   EXPECT_EQ(walk(ones, 9), 1);
-  EXPECT_EQ(wrapper_recording::take(), std::vector<std::string>(10, "bipure"));
+  EXPECT_EQ(recording::take(), std::vector<std::string>(10, "bipure"));
   EXPECT_EQ(walk(twos, 4), 2);  // five layers of twos over layers of ones already built
-  EXPECT_EQ(wrapper_recording::take(), std::vector<std::string>(5, "bimap"));
+  EXPECT_EQ(recording::take(), std::vector<std::string>(5, "bimap"));
   EXPECT_EQ(walk(twos, 11), 2);  // layers 5 to 9 over built ones, 10 and 11 over new ones
-  EXPECT_EQ(wrapper_recording::take(), (std::vector<std::string>{"bimap", "bimap", "bimap", "bimap", "bimap", "bipure", "bimap",
+  EXPECT_EQ(recording::take(), (std::vector<std::string>{"bimap", "bimap", "bimap", "bimap", "bimap", "bipure", "bimap",
                                                          "bipure", "bimap"}));
   EXPECT_EQ(walk(twos, 4), 2);  // already built: no call
-  EXPECT_TRUE(wrapper_recording::take().empty());
+  EXPECT_TRUE(recording::take().empty());
   EXPECT_EQ(walk(sums, 0), 3);
-  const auto calls = wrapper_recording::take();
+  const auto calls = recording::take();
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "biliftA2"), 1);
 }
 

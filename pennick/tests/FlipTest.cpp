@@ -1,7 +1,7 @@
 // Flip: the exchanged sides, the methods of p each operation reaches, text, assoc and swap.
 #include <Data/Bifunctor/Flip.hpp>
 
-#include "WrapperRecording.hpp"
+#include "Recording.hpp"
 
 #include <suite_test/ErrorText.hpp>
 
@@ -18,8 +18,8 @@ namespace flip_test {
 namespace F = Data::Bifunctor::Flip;
 namespace BA = Data::Biapplicative;
 using platform::PairF2;
-using wrapper_recording::rec;
-using wrapper_recording::RecF2;
+using recording::rec;
+using recording::RecF2;
 using Str = std::vector<std::string>;
 
 const auto inc = [](int x) { return x + 1; };
@@ -58,7 +58,7 @@ TEST(Flip, ReachesExactlyTheNamedMethodsOfP) {
   using V = F::Flip<RecF2, int, int>;
   const V v{rec(1, 2)};
   const auto vs = [](const auto& x) { return std::vector<int>{x}; };
-  const std::vector<wrapper_recording::Case> cases = {
+  const std::vector<recording::Case> cases = {
       {"bimap", [&] { EXPECT_EQ(platform::bimap(inc, inc, v).runFlip, rec(2, 3)); }, {"bimap"}},
       {"first", [&] { EXPECT_EQ(platform::first(inc, v).runFlip, rec(1, 3)); }, {"second"}},
       {"second", [&] { EXPECT_EQ(platform::second(inc, v).runFlip, rec(2, 2)); }, {"first"}},
@@ -107,7 +107,7 @@ TEST(Flip, ReachesExactlyTheNamedMethodsOfP) {
          EXPECT_EQ(y.runFlip.b.runFlip, rec(2, 1));
        }, {"first", "assoc", "second"}},
   };
-  wrapper_recording::runCases(cases);
+  recording::runCases(cases);
 }
 
 TEST(Flip, EmptyFirstSideFoldsRaiseTheirTexts) {
@@ -120,8 +120,8 @@ TEST(Flip, EmptyFirstSideFoldsRaiseTheirTexts) {
 
 TEST(Flip, TextsReadBack) {
   const F::Flip<PairF2, char32_t, int> v = F::makeFlip(std::pair(1, U'c'));
-  EXPECT_EQ(wrapper_recording::shownAt(10, v), "Flip {runFlip = (1,'c')}");
-  EXPECT_EQ(wrapper_recording::shownAt(11, v), "(Flip {runFlip = (1,'c')})");
+  EXPECT_EQ(recording::shownAt(10, v), "Flip {runFlip = (1,'c')}");
+  EXPECT_EQ(recording::shownAt(11, v), "(Flip {runFlip = (1,'c')})");
   std::string lifted;
   platform::showsPrec2(lifted, 11, v);
   EXPECT_EQ(lifted, "(Flip {runFlip = (1,'c')})");
@@ -145,9 +145,9 @@ TEST(Flip, TextsReadBack) {
       {std::string(100000, '('), 0, false, false},
   };
   for (const Text& c : cases) {
-    auto derived = wrapper_recording::fullParses(c.text, [&](platform::ReadCursor at) { return platform::readsPrec<T>(c.d, at); });
-    auto lift = wrapper_recording::fullParses(c.text, [&](platform::ReadCursor at) { return platform::readsPrec2<T>(c.d, at); });
-    auto lift1 = wrapper_recording::fullParses(c.text, [&](platform::ReadCursor at) { return platform::readsPrec1<T>(c.d, at); });
+    auto derived = recording::fullParses(c.text, [&](platform::ReadCursor at) { return platform::readsPrec<T>(c.d, at); });
+    auto lift = recording::fullParses(c.text, [&](platform::ReadCursor at) { return platform::readsPrec2<T>(c.d, at); });
+    auto lift1 = recording::fullParses(c.text, [&](platform::ReadCursor at) { return platform::readsPrec1<T>(c.d, at); });
     EXPECT_EQ(lift1, lift) << c.text.substr(0, 40) << " at " << c.d;
     EXPECT_EQ(derived == std::vector<T>{v}, c.derived) << c.text.substr(0, 40) << " at " << c.d;
     EXPECT_EQ(lift == std::vector<T>{v}, c.lifted) << c.text.substr(0, 40) << " at " << c.d;

@@ -2,7 +2,7 @@
 #include <Data/Bifunctor/Join.hpp>
 #include <Data/Bifunctor/Wrapped.hpp>
 
-#include "WrapperRecording.hpp"
+#include "Recording.hpp"
 
 #include <suite_test/ErrorText.hpp>
 
@@ -20,10 +20,10 @@ namespace W = Data::Bifunctor::Wrapped;
 namespace BA = Data::Biapplicative;
 using platform::Either;
 using platform::PairF2;
-using wrapper_recording::Case;
-using wrapper_recording::rec;
-using wrapper_recording::runCases;
-using wrapper_recording::RecF2;
+using recording::Case;
+using recording::rec;
+using recording::runCases;
+using recording::RecF2;
 using Str = std::vector<std::string>;
 using V = std::vector<int>;
 
@@ -91,8 +91,8 @@ TEST(Join, ReachesExactlyTheNamedMethodsOfP) {
 TEST(Join, TextsReadBack) {
   const auto v = J::makeJoin(std::pair(1, 2));
   using T = std::remove_const_t<decltype(v)>;
-  EXPECT_EQ(wrapper_recording::shownAt(10, v), "Join {runJoin = (1,2)}");
-  EXPECT_EQ(wrapper_recording::shownAt(11, v), "(Join {runJoin = (1,2)})");
+  EXPECT_EQ(recording::shownAt(10, v), "Join {runJoin = (1,2)}");
+  EXPECT_EQ(recording::shownAt(11, v), "(Join {runJoin = (1,2)})");
   std::string lifted;
   platform::showsPrec1(lifted, 11, v);
   EXPECT_EQ(lifted, "(Join {runJoin = (1,2)})");
@@ -108,8 +108,8 @@ TEST(Join, TextsReadBack) {
       {std::string(100000, '('), 0, false, false},
   };
   for (const Text& c : cases) {
-    auto d = wrapper_recording::fullParses(c.text, [&](platform::ReadCursor at) { return platform::readsPrec<T>(c.d, at); });
-    auto l = wrapper_recording::fullParses(c.text, [&](platform::ReadCursor at) { return platform::readsPrec1<T>(c.d, at); });
+    auto d = recording::fullParses(c.text, [&](platform::ReadCursor at) { return platform::readsPrec<T>(c.d, at); });
+    auto l = recording::fullParses(c.text, [&](platform::ReadCursor at) { return platform::readsPrec1<T>(c.d, at); });
     EXPECT_EQ(d == std::vector<T>{v}, c.derived) << c.text << " at " << c.d;
     EXPECT_EQ(l == std::vector<T>{v}, c.lifted) << c.text << " at " << c.d;
   }
@@ -177,19 +177,19 @@ TEST(WrappedBifunctor, TextsReadBackAndTheGenericViews) {
   const auto v = W::wrapBifunctor(std::pair(1, 2));
   using T = std::remove_const_t<decltype(v)>;
   EXPECT_EQ(platform::show(v), "WrapBifunctor {unwrapBifunctor = (1,2)}");
-  EXPECT_EQ(wrapper_recording::shownAt(11, v), "(WrapBifunctor {unwrapBifunctor = (1,2)})");
+  EXPECT_EQ(recording::shownAt(11, v), "(WrapBifunctor {unwrapBifunctor = (1,2)})");
   std::string s2, s1;
   platform::showsPrec2(s2, 0, v);
   platform::showsPrec1(s1, 11, v);
   EXPECT_EQ(s2, platform::show(v));
-  EXPECT_EQ(s1, wrapper_recording::shownAt(11, v));
+  EXPECT_EQ(s1, recording::shownAt(11, v));
   for (int d : {0, 10, 11}) {
     const std::string bare = platform::show(v), wrapped = "(" + bare + ")";
     auto lift2 = [&](const std::string& t) {
-      return wrapper_recording::fullParses(t, [&](platform::ReadCursor at) { return platform::readsPrec2<T>(d, at); });
+      return recording::fullParses(t, [&](platform::ReadCursor at) { return platform::readsPrec2<T>(d, at); });
     };
     auto lift1 = [&](const std::string& t) {
-      return wrapper_recording::fullParses(t, [&](platform::ReadCursor at) { return platform::readsPrec1<T>(d, at); });
+      return recording::fullParses(t, [&](platform::ReadCursor at) { return platform::readsPrec1<T>(d, at); });
     };
     EXPECT_EQ(lift2(wrapped), std::vector<T>{v});
     EXPECT_EQ(lift1(wrapped), std::vector<T>{v});
@@ -197,8 +197,8 @@ TEST(WrappedBifunctor, TextsReadBackAndTheGenericViews) {
     EXPECT_EQ(lift1(bare).size(), d > 10 ? 0u : 1u);
   }
   for (const std::string& bad : std::vector<std::string>{"WrapBifunctor {unwrapBifunctor (1,2)}", "WrapBifunctor (1,2)", std::string(100000, '(')}) {
-    EXPECT_TRUE(wrapper_recording::fullParses(bad, [](platform::ReadCursor at) { return platform::readsPrec<T>(0, at); }).empty());
-    EXPECT_TRUE(wrapper_recording::fullParses(bad, [](platform::ReadCursor at) { return platform::readsPrec2<T>(0, at); }).empty());
+    EXPECT_TRUE(recording::fullParses(bad, [](platform::ReadCursor at) { return platform::readsPrec<T>(0, at); }).empty());
+    EXPECT_TRUE(recording::fullParses(bad, [](platform::ReadCursor at) { return platform::readsPrec2<T>(0, at); }).empty());
   }
   using G1 = platform::generic::Generic1<W::WrappedF<PairF2, int>>;
   EXPECT_EQ(G1::from1(v).unRec1, std::pair(1, 2));
