@@ -172,6 +172,7 @@
 #ifdef HAVE_VARNIS
 #include <Data/Functor/Bind.hpp>
 #include <Data/Functor/Extend.hpp>
+#include <Data/Functor/Plus.hpp>
 #endif
 
 #if defined(HAVE_NUVIAL) && defined(HAVE_PLATFORM_RANDOM)
@@ -598,6 +599,8 @@ int main() {
               Data::Functor::Bind::kleisliThen([](int x) { return std::optional<int>(x + 1); },
                                                [](int y) { return std::optional<int>(y * 2); })(3) == std::optional<int>(8),
           "varnis");
+    check(Data::Functor::Plus::psum(std::vector<std::optional<int>>{std::nullopt, 1, 2}) == std::optional<int>(1),
+          "varnis (choice)");
   }
 #endif
   if (failures == 0) std::puts("consumer: installed libraries work");

@@ -8,6 +8,40 @@
 #include <vector>
 
 namespace plus_test {
+/// A record of an optional field and a list field, with its one-parameter view.
+template <class A>
+struct MaybeAndList {
+  std::optional<A> first;
+  std::vector<A> rest;
+  friend bool operator==(const MaybeAndList&, const MaybeAndList&) = default;
+};
+struct MaybeAndListF {
+  template <class A>
+  using ap = MaybeAndList<A>;
+};
+}  // namespace plus_test
+
+template <class A>
+struct platform::TyConOf<plus_test::MaybeAndList<A>> {
+  using type = plus_test::MaybeAndListF;
+  using arg = A;
+};
+template <>
+struct platform::generic::Generic1<plus_test::MaybeAndListF> {
+  using Rep1F = ProdF<Rec1F<platform::MaybeF>, Rec1F<platform::ListF>>;
+  template <class A>
+  using Rep1 = Prod<Rec1<platform::MaybeF, A>, Rec1<platform::ListF, A>>;
+  template <class A>
+  static Rep1<A> from1(const plus_test::MaybeAndList<A>& x) {
+    return {{x.first}, {x.rest}};
+  }
+  template <class A>
+  static plus_test::MaybeAndList<A> to1(const Rep1<A>& r) {
+    return {r.left.unRec1, r.right.unRec1};
+  }
+};
+
+namespace plus_test {
 
 namespace P = Data::Functor::Plus;
 namespace A = Data::Functor::Alt;
@@ -80,15 +114,26 @@ TEST(Plus, TransformerAndCombinatorZeros) {
   EXPECT_EQ((P::zero<platform::ExceptTF<V, platform::MaybeF>, int>().run),
             (std::optional<platform::Either<V, int>>(platform::Either<V, int>(platform::Left(V{})))));
   EXPECT_EQ((P::zero<platform::MaybeTF<platform::ListF>, int>().runMaybeT), (std::vector<std::optional<int>>{std::nullopt}));
+  EXPECT_EQ((P::zero<platform::ErrorTF<std::string, platform::MaybeF>, int>().run),
+            (std::optional<platform::Either<std::string, int>>(platform::Either<std::string, int>(platform::Left(std::string())))));
+  using KA = platform::KleisliA<platform::ListF>;
+  using WA = platform::WrappedArrow<KA, int, int>;
+  const WA twice{{[](int x) { return std::vector<int>{x, x}; }}};
+  EXPECT_EQ(A::alt(P::zero<platform::WrappedArrowF<KA, int>, int>(), twice).unwrapArrow(3), (V{3, 3}));
+  EXPECT_EQ(A::alt(twice, twice).unwrapArrow(1), (V{1, 1, 1, 1}));
   auto lifted = P::zero<platform::LiftF<platform::ListF>, int>();  // Other []
   ASSERT_FALSE(lifted.isPure());
   EXPECT_TRUE(lifted.other().empty());
   auto prod = (P::zero<platform::functor::ProductF<platform::MaybeF, platform::ListF>, int>());
   EXPECT_EQ(prod.first, std::nullopt);
   EXPECT_TRUE(prod.second.empty());
-  // gzero through a view that is a product of a Maybe field and a list field.
-  using G = platform::generic::Generic1<platform::NonEmptyF>;
-  static_assert(!P::IsPlus<G::Rep1F>);  // Par1 has no zero: NonEmpty has no gzero
+}
+
+TEST(Plus, GenericZeroAndChoice) {
+  using ML = MaybeAndList<int>;
+  EXPECT_EQ((P::gzero<MaybeAndListF, int>()), (ML{std::nullopt, {}}));
+  EXPECT_EQ(A::galt(ML{std::nullopt, {1}}, ML{2, {3}}), (ML{2, {1, 3}}));
+  EXPECT_EQ(A::galt(ML{4, {}}, ML{2, {3}}), (ML{4, {3}}));
 }
 
 }  // namespace plus_test

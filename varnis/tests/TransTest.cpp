@@ -4,6 +4,43 @@
 #include <gtest/gtest.h>
 
 namespace trans_test {
+/// A one-value functor whose own `.>` is not the default: it gives a value-initialised value.
+template <class A>
+struct Odd {
+  A value;
+  friend bool operator==(const Odd&, const Odd&) = default;
+};
+struct OddF {
+  template <class A>
+  using ap = Odd<A>;
+};
+}  // namespace trans_test
+
+template <class A>
+struct platform::TyConOf<trans_test::Odd<A>> {
+  using type = trans_test::OddF;
+  using arg = A;
+};
+template <>
+struct platform::Functor<trans_test::OddF> : platform::FunctorDefaults<trans_test::OddF> {
+  template <class Fn, class A>
+  static auto fmap(Fn&& f, const trans_test::Odd<A>& x) {
+    return trans_test::Odd<std::decay_t<std::invoke_result_t<Fn&, const A&>>>{f(x.value)};
+  }
+};
+template <>
+struct Data::Functor::Bind::Class::Apply<trans_test::OddF> : ApplyDefaults<trans_test::OddF> {
+  template <class FF, class A>
+  static auto ap(const trans_test::Odd<FF>& f, const trans_test::Odd<A>& x) {
+    return trans_test::Odd<std::decay_t<std::invoke_result_t<const FF&, const A&>>>{f.value(x.value)};
+  }
+  template <class A, class B>
+  static trans_test::Odd<B> apRight(const trans_test::Odd<A>&, const trans_test::Odd<B>&) {
+    return {B{}};
+  }
+};
+
+namespace trans_test {
 
 namespace C = Data::Functor::Bind::Class;
 using platform::IdentityF;
@@ -46,8 +83,12 @@ TEST(EnvironmentTransformers, BothOperandsSeeTheSameEnvironment) {
                 .runIdentity,
             30);
   EXPECT_EQ(seen, (std::vector<int>{5, 5, 5, 5}));
-  // IdentityT's .> is the default over its fmap and m's <.>, not m's own .>:
-  // over Map the keys still intersect.
+  // IdentityT's and ReaderT's .> are the defaults over their fmap and m's <.>, not m's own .>.
+  EXPECT_EQ(C::apRight(Odd<int>{1}, Odd<int>{2}), Odd<int>{0});
+  EXPECT_EQ(C::apRight(platform::IdentityT<OddF, int>{{1}}, platform::IdentityT<OddF, int>{{2}}).runIdentityT, Odd<int>{2});
+  using RO = platform::ReaderT<int, OddF, int>;
+  EXPECT_EQ(C::apRight(RO([](const int& e) { return Odd<int>{e}; }), RO([](const int& e) { return Odd<int>{e + 1}; })).run(5),
+            Odd<int>{6});
   using IT = platform::IdentityT<platform::MapF<int>, int>;
   auto a = IT{platform::ordmap::fromList<int, int>({{1, 1}, {2, 2}})}, b = IT{platform::ordmap::fromList<int, int>({{2, 9}})};
   EXPECT_EQ(platform::ordmap::toAscList(C::apRight(a, b).runIdentityT), (std::vector<std::pair<int, int>>{{2, 9}}));

@@ -48,6 +48,7 @@
 #include <platform/combinators/Lift.hpp>
 #include <platform/combinators/Product.hpp>
 #include <platform/combinators/Reverse.hpp>
+#include <platform/combinators/WrappedArrow.hpp>
 #include <platform/combinators/WrappedMonad.hpp>
 
 #include <cxxabi.h>
@@ -528,6 +529,16 @@ struct Alt<platform::WrappedMonadF<M>> : AltDefaults<platform::WrappedMonadF<M>>
   template <class A>
   static platform::WrappedMonad<M, A> alt(const platform::WrappedMonad<M, A>& a, const platform::WrappedMonad<M, A>& b) {
     return {platform::MonadPlus<M>::mplus(a.unwrapMonad, b.unwrapMonad)};
+  }
+};
+
+/// The arrow's `<+>`.
+template <class Arr, class B>
+  requires platform::IsArrowPlus<Arr>
+struct Alt<platform::WrappedArrowF<Arr, B>> : AltDefaults<platform::WrappedArrowF<Arr, B>> {
+  template <class C>
+  static platform::WrappedArrow<Arr, B, C> alt(const platform::WrappedArrow<Arr, B, C>& a, const platform::WrappedArrow<Arr, B, C>& b) {
+    return {platform::ArrowPlus<Arr>::plusA(a.unwrapArrow, b.unwrapArrow)};
   }
 };
 

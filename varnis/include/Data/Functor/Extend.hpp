@@ -28,7 +28,8 @@
 // `Sum` and morrek's comonad transformers `EnvT` (the environment at every
 // position), `StoreT` (the stored position kept) and `TracedT` over a
 // semigroup (the outer trace on the left of <>) over extendable functors.
-// Every instance defines both methods.
+// Every instance defines both methods (duplicated as extended of the
+// identity where the two coincide).
 //
 // Strictness: a list or sequence is finite, so its suffixes are all built
 // at once (the served language's infinite lists do not arise). The walks
@@ -135,11 +136,7 @@ auto gextended(Fn&& f, const X& w) {
 // ---- lists and sequences: the non-empty suffixes, longest first ------------------------------------
 
 template <>
-struct Extend<platform::ListF> {
-  template <class A>
-  static std::vector<std::vector<A>> duplicated(const std::vector<A>& w) {
-    return extended([](const std::vector<A>& s) { return s; }, w);
-  }
+struct Extend<platform::ListF> : ExtendDefaults<platform::ListF> {
   template <class Fn, class A>
   static auto extended(Fn&& f, const std::vector<A>& w) {
     std::vector<detail::Res<Fn, std::vector<A>>> out;
@@ -240,11 +237,7 @@ struct Extend<platform::TreeF> {
   }
 };
 template <>
-struct Extend<platform::NonEmptyF> {
-  template <class A>
-  static platform::NonEmpty<platform::NonEmpty<A>> duplicated(const platform::NonEmpty<A>& w) {
-    return extended([](const platform::NonEmpty<A>& s) { return s; }, w);
-  }
+struct Extend<platform::NonEmptyF> : ExtendDefaults<platform::NonEmptyF> {
   /// f on every suffix, the whole list first.
   template <class Fn, class A>
   static auto extended(Fn&& f, const platform::NonEmpty<A>& w) {
@@ -408,15 +401,11 @@ struct Extend<Control::Comonad::Trans::Env::EnvTF<E, G>> {
 
 template <class S, class G>
   requires IsExtend<G>
-struct Extend<Control::Comonad::Trans::Store::StoreTF<S, G>> {
+struct Extend<Control::Comonad::Trans::Store::StoreTF<S, G>> : ExtendDefaults<Control::Comonad::Trans::Store::StoreTF<S, G>> {
   template <class B>
   using T = Control::Comonad::Trans::Store::StoreT<S, G, B>;
-  /// Each position holds the function from a position s' to the store of the
-  /// sub-structure there at s'; the stored position stays.
-  template <class A>
-  static T<T<A>> duplicated(const T<A>& w) {
-    return extended([](const T<A>& x) { return x; }, w);
-  }
+  /// Each position holds f of the store of the sub-structure there at a new
+  /// position s'; the stored position stays (duplicated: f the identity).
   template <class Fn, class A>
   static auto extended(Fn&& f, const T<A>& w) {
     using B = detail::Res<Fn, T<A>>;
@@ -429,13 +418,9 @@ struct Extend<Control::Comonad::Trans::Store::StoreTF<S, G>> {
 
 template <class M, class G>
   requires IsExtend<G> && platform::IsSemigroup<M>
-struct Extend<Control::Comonad::Trans::Traced::TracedTF<M, G>> {
+struct Extend<Control::Comonad::Trans::Traced::TracedTF<M, G>> : ExtendDefaults<Control::Comonad::Trans::Traced::TracedTF<M, G>> {
   template <class B>
   using T = Control::Comonad::Trans::Traced::TracedT<M, G, B>;
-  template <class A>
-  static T<T<A>> duplicated(const T<A>& w) {
-    return extended([](const T<A>& x) { return x; }, w);
-  }
   /// At a sub-structure and an accumulated m1: f of the sub-structure whose
   /// functions p read p (m1 <> m2): the outer value on the left.
   template <class Fn, class A>

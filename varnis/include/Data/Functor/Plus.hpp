@@ -19,7 +19,8 @@
 // Instances: Proxy, U1, lists, optional values, IO, IntMap, Seq, the monoid
 // First and Last, Map, HashMap, K1 over a monoid, Rec1, :*:, :.:,
 // WrappedApplicative, WrappedMonad, IdentityT, ReaderT, StateT, WriterT,
-// RWST (all variants), MaybeT, ExceptT over a monoid error, ListT, Backwards,
+// RWST (all variants), MaybeT, ErrorT over an error value, ExceptT over a
+// monoid error, ListT, WrappedArrow over an ArrowPlus, Backwards,
 // Reverse, Compose, Lift and Product.
 //
 // Thread-safety: the shared zeros are immutable; all operations are pure.
@@ -217,6 +218,16 @@ struct Plus<platform::WrappedMonadF<M>> {
   }
 };
 
+template <class Arr, class B>
+  requires platform::IsArrowPlus<Arr>
+struct Plus<platform::WrappedArrowF<Arr, B>> {
+  template <class C>
+  static platform::WrappedArrow<Arr, B, C> zero() {
+    return detail::shared<platform::WrappedArrowF<Arr, B>, C>(
+        [] { return platform::WrappedArrow<Arr, B, C>{platform::ArrowZero<Arr>::template zeroArrow<B, C>()}; });
+  }
+};
+
 // ---- transformers -------------------------------------------------------------------------------------
 
 /// WriterT: M's zero, wrapped (no Monoid needed).
@@ -298,6 +309,17 @@ struct Plus<platform::ExceptTF<E, M>> {
   static platform::ExceptT<E, M, A> zero() {
     return detail::shared<platform::ExceptTF<E, M>, A>([] {
       return platform::ExceptT<E, M, A>{platform::Applicative<M>::pure(platform::Either<E, A>(platform::Left(platform::Monoid<E>::mempty())))};
+    });
+  }
+};
+/// return (Left noMsg).
+template <class E, class M>
+  requires platform::IsMonad<M> && platform::IsErrorValue<E>
+struct Plus<platform::ErrorTF<E, M>> {
+  template <class A>
+  static platform::ErrorT<E, M, A> zero() {
+    return detail::shared<platform::ErrorTF<E, M>, A>([] {
+      return platform::ErrorT<E, M, A>{platform::Applicative<M>::pure(platform::Either<E, A>(platform::Left(platform::ErrorValue<E>::noMsg())))};
     });
   }
 };

@@ -238,13 +238,9 @@ namespace Data::Functor::Extend {
 /// Left: F's extended, each position wrapped as a Left; Right: the value itself at the one position.
 template <class F>
   requires IsExtend<F>
-struct Extend<::Data::Functor::Bind::Class::MaybeApplyF<F>> {
+struct Extend<::Data::Functor::Bind::Class::MaybeApplyF<F>> : ExtendDefaults<::Data::Functor::Bind::Class::MaybeApplyF<F>> {
   template <class B>
   using M = ::Data::Functor::Bind::Class::MaybeApply<F, B>;
-  template <class A>
-  static M<M<A>> duplicated(const M<A>& w) {
-    return extended([](const M<A>& x) { return x; }, w);
-  }
   template <class Fn, class A>
   static auto extended(Fn&& h, const M<A>& w) {
     using B = detail::Res<Fn, M<A>>;
@@ -259,17 +255,14 @@ struct Extend<::Data::Functor::Bind::Class::MaybeApplyF<F>> {
 namespace Control::Comonad {
 /// extract: F's extract of a Left, the value of a Right; extend as Extend's, with F's extend.
 template <class F>
-struct Comonad<::Data::Functor::Bind::Class::MaybeApplyF<F>, std::enable_if_t<IsComonad<F>>> {
+struct Comonad<::Data::Functor::Bind::Class::MaybeApplyF<F>, std::enable_if_t<IsComonad<F>>>
+    : ComonadDefaults<::Data::Functor::Bind::Class::MaybeApplyF<F>> {
   template <class B>
   using M = ::Data::Functor::Bind::Class::MaybeApply<F, B>;
   template <class A>
   static A extract(const M<A>& w) {
     if (w.runMaybeApply.isLeft()) return Comonad<F>::extract(w.runMaybeApply.left());
     return w.runMaybeApply.right();
-  }
-  template <class A>
-  static M<M<A>> duplicate(const M<A>& w) {
-    return extend([](const M<A>& x) { return x; }, w);
   }
   template <class Fn, class A>
   static auto extend(Fn&& h, const M<A>& w) {
