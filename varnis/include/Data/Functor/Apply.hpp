@@ -19,6 +19,7 @@
 #pragma once
 
 #include <Data/Functor/Bind/Class.hpp>
+#include <Data/Functor/Bind/Class/Combinators.hpp>
 #include <Data/Functor/Bind/Class/Containers.hpp>
 #include <Data/Functor/Bind/Class/Generic.hpp>
 #include <Data/Functor/Bind/Class/HashMap.hpp>
