@@ -20,6 +20,16 @@ ByteString ByteString::fromForeignPtr(const ForeignPtr<const std::uint8_t>& fp, 
   return r;
 }
 
+ByteString ByteString::uninitialised(std::int64_t n) {
+  if (n < 0) raise("mallocForeignPtrBytes: size must be >= 0");
+  auto block = std::make_shared_for_overwrite<std::uint8_t[]>(n > 0 ? static_cast<std::size_t>(n) : 1);
+  ByteString r;
+  r.p_ = block.get();
+  r.owner_ = std::move(block);
+  r.n_ = n;
+  return r;
+}
+
 std::int64_t ByteString::checkedUsed(std::int64_t used, std::int64_t n) {
   if (used < 0 || used > n) raise("ByteString.createUpTo: fill reported a length outside the buffer");
   return used;
