@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <stdexcept>
 
 namespace byte_string_test {
 
@@ -71,6 +73,26 @@ TEST(ByteString, CountsClampAndErrorsAreClear) {
             "mallocForeignPtrBytes: size must be >= 0");
   ByteString part = ByteString::createUpTo(10, [](std::uint8_t* p) { p[0] = 'z'; return 1; });
   EXPECT_EQ(part.view(), "z");
+}
+
+// A created block lives as long as its last slice, and nothing written
+// means the empty string, with no block kept.
+TEST(ByteString, CreatedBlocksAndTheirOwners) {
+  ByteString tail = ByteString::create(5, [](std::uint8_t* p) { std::memcpy(p, "hello", 5); }).drop(3);
+  EXPECT_EQ(tail.view(), "lo");
+  EXPECT_NE(tail.owner(), nullptr);
+  for (const ByteString& e : {ByteString::create(0, [](std::uint8_t*) {}),
+                              ByteString::createUpTo(8, [](std::uint8_t*) { return std::int64_t{0}; })}) {
+    EXPECT_TRUE(e.null());
+    EXPECT_EQ(e.owner(), nullptr);
+    EXPECT_EQ(e.data(), nullptr);
+  }
+  for (std::int64_t bad : {std::int64_t{-1}, std::int64_t{9}})
+    EXPECT_EQ(errorText([bad] { ByteString::createUpTo(8, [bad](std::uint8_t*) { return bad; }); }),
+              "ByteString.createUpTo: fill reported a length outside the buffer")
+        << bad;
+  EXPECT_THROW(ByteString::create(4, [](std::uint8_t*) { throw std::runtime_error("fill failed"); }),
+               std::runtime_error);
 }
 
 TEST(ByteString, OrderEqualityAndPrinting) {
