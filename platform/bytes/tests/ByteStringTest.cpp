@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace byte_string_test {
 
@@ -93,6 +95,31 @@ TEST(ByteString, CreatedBlocksAndTheirOwners) {
         << bad;
   EXPECT_THROW(ByteString::create(4, [](std::uint8_t*) { throw std::runtime_error("fill failed"); }),
                std::runtime_error);
+}
+
+// Small strings made on one thread and freed on another, before and after
+// the thread that made them has ended; the bytes stay intact throughout.
+TEST(ByteString, CreatedBlocksPassBetweenThreads) {
+  auto make = [](int i) {
+    return ByteString::create(20 + i % 60, [i](std::uint8_t* p) { std::memset(p, 'a' + i % 26, 20 + i % 60); });
+  };
+  auto intact = [](const ByteString& s, int i) {
+    return s.length() == 20 + i % 60 && s.view().find_first_not_of(static_cast<char>('a' + i % 26)) == std::string_view::npos;
+  };
+  std::vector<ByteString> fromThread;
+  std::thread([&] {
+    for (int i = 0; i < 200; ++i) fromThread.push_back(make(i));
+    fromThread.resize(100);  // some freed on the making thread, the rest below
+  }).join();
+  std::vector<ByteString> fromMain;
+  for (int i = 0; i < 200; ++i) fromMain.push_back(make(i));
+  std::thread([&] {
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(intact(fromThread[i], i)) << i;
+    fromMain.resize(50);
+    for (int i = 0; i < 100; ++i) fromThread.push_back(make(i));
+  }).join();
+  for (int i = 0; i < 50; ++i) EXPECT_TRUE(intact(fromMain[i], i)) << i;
+  for (int i = 0; i < 200; ++i) EXPECT_TRUE(intact(fromThread[i], i % 100)) << i;
 }
 
 TEST(ByteString, OrderEqualityAndPrinting) {
