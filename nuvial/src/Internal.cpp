@@ -136,12 +136,9 @@ std::u32string toString(const UUID& u) {
   return std::u32string(b, b + 36);
 }
 
-// One allocation holds both the count and the 36 bytes.
+// Written straight into the string's block (one allocation with its count).
 platform::ByteString toASCIIBytes(const UUID& u) {
-  auto block = std::make_shared<std::array<std::uint8_t, 36>>();
-  detail::writeASCII(u, block->data());
-  const std::uint8_t* p = block->data();
-  return platform::ByteString::fromForeignPtr(platform::ForeignPtr<const std::uint8_t>(p, std::move(block), 36), 0, 36);
+  return platform::ByteString::create(36, [&u](std::uint8_t* p) { detail::writeASCII(u, p); });
 }
 
 platform::LazyByteString toLazyASCIIBytes(const UUID& u) {

@@ -2,6 +2,16 @@
 #include <platform/LazyByteString.hpp>
 
 #include <algorithm>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define BYTES_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define BYTES_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define BYTES_POISON(p, n) ((void)(p), (void)(n))
+#define BYTES_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace platform {
 
@@ -17,6 +27,94 @@ ByteString ByteString::fromForeignPtr(const ForeignPtr<const std::uint8_t>& fp, 
     r.p_ = fp.get() + offset;
     r.n_ = length;
   }
+  return r;
+}
+
+namespace {
+
+// Small created blocks (the count and up to about 100 bytes) come from cells
+// of one size. Each thread keeps up to 32 freed cells for its next small
+// strings; a thread's kept cells go back to the general allocator when it
+// ends, and cells freed after that (later in its exit) go straight there.
+// A cell may be freed on another thread than the one that made it. Under
+// AddressSanitizer a kept cell is poisoned until it is handed out again.
+constexpr std::size_t kCellBytes = 128;
+constexpr int kKeptCells = 32;
+
+struct Cell {
+  Cell* next;
+};
+
+// The library is loaded with the program, so its thread-locals take the
+// initial-exec model: a plain load, not a call per access.
+[[gnu::tls_model("initial-exec")]] thread_local bool cellsClosed = false;
+
+struct KeptCells {
+  Cell* head = nullptr;
+  int count = 0;
+  ~KeptCells() {
+    cellsClosed = true;
+    while (head) {
+      Cell* c = head;
+      BYTES_UNPOISON(c, kCellBytes);
+      head = c->next;
+      ::operator delete(c);
+    }
+  }
+};
+
+[[gnu::tls_model("initial-exec")]] thread_local KeptCells keptCells;
+
+void* takeBlock(std::size_t bytes) {
+  if (bytes > kCellBytes) return ::operator new(bytes);
+  if (!cellsClosed) {
+    KeptCells& k = keptCells;
+    if (Cell* c = k.head) {
+      BYTES_UNPOISON(c, kCellBytes);
+      k.head = c->next;
+      --k.count;
+      return c;
+    }
+  }
+  return ::operator new(kCellBytes);
+}
+
+void giveBlock(void* p, std::size_t bytes) noexcept {
+  if (bytes <= kCellBytes && !cellsClosed) {
+    KeptCells& k = keptCells;
+    if (k.count < kKeptCells) {
+      Cell* c = static_cast<Cell*>(p);
+      c->next = k.head;
+      k.head = c;
+      ++k.count;
+      BYTES_POISON(c, kCellBytes);
+      return;
+    }
+  }
+  ::operator delete(p);
+}
+
+template <class T>
+struct CellAllocator {
+  using value_type = T;
+  CellAllocator() = default;
+  template <class U>
+  CellAllocator(const CellAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(takeBlock(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { giveBlock(p, n * sizeof(T)); }
+  friend bool operator==(const CellAllocator&, const CellAllocator&) noexcept { return true; }
+};
+
+}  // namespace
+
+ByteString ByteString::uninitialised(std::int64_t n) {
+  if (n < 0) raise("mallocForeignPtrBytes: size must be >= 0");
+  auto block = std::allocate_shared_for_overwrite<std::uint8_t[]>(CellAllocator<std::uint8_t>(),
+                                                                   n > 0 ? static_cast<std::size_t>(n) : 1);
+  ByteString r;
+  r.p_ = block.get();
+  r.owner_ = std::move(block);
+  r.n_ = n;
   return r;
 }
 

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace byte_string_test {
 
@@ -71,6 +75,51 @@ TEST(ByteString, CountsClampAndErrorsAreClear) {
             "mallocForeignPtrBytes: size must be >= 0");
   ByteString part = ByteString::createUpTo(10, [](std::uint8_t* p) { p[0] = 'z'; return 1; });
   EXPECT_EQ(part.view(), "z");
+}
+
+// A created block lives as long as its last slice, and nothing written
+// means the empty string, with no block kept.
+TEST(ByteString, CreatedBlocksAndTheirOwners) {
+  ByteString tail = ByteString::create(5, [](std::uint8_t* p) { std::memcpy(p, "hello", 5); }).drop(3);
+  EXPECT_EQ(tail.view(), "lo");
+  EXPECT_NE(tail.owner(), nullptr);
+  for (const ByteString& e : {ByteString::create(0, [](std::uint8_t*) {}),
+                              ByteString::createUpTo(8, [](std::uint8_t*) { return std::int64_t{0}; })}) {
+    EXPECT_TRUE(e.null());
+    EXPECT_EQ(e.owner(), nullptr);
+    EXPECT_EQ(e.data(), nullptr);
+  }
+  for (std::int64_t bad : {std::int64_t{-1}, std::int64_t{9}})
+    EXPECT_EQ(errorText([bad] { ByteString::createUpTo(8, [bad](std::uint8_t*) { return bad; }); }),
+              "ByteString.createUpTo: fill reported a length outside the buffer")
+        << bad;
+  EXPECT_THROW(ByteString::create(4, [](std::uint8_t*) { throw std::runtime_error("fill failed"); }),
+               std::runtime_error);
+}
+
+// Small strings made on one thread and freed on another, before and after
+// the thread that made them has ended; the bytes stay intact throughout.
+TEST(ByteString, CreatedBlocksPassBetweenThreads) {
+  auto make = [](int i) {
+    return ByteString::create(20 + i % 60, [i](std::uint8_t* p) { std::memset(p, 'a' + i % 26, 20 + i % 60); });
+  };
+  auto intact = [](const ByteString& s, int i) {
+    return s.length() == 20 + i % 60 && s.view().find_first_not_of(static_cast<char>('a' + i % 26)) == std::string_view::npos;
+  };
+  std::vector<ByteString> fromThread;
+  std::thread([&] {
+    for (int i = 0; i < 200; ++i) fromThread.push_back(make(i));
+    fromThread.resize(100);  // some freed on the making thread, the rest below
+  }).join();
+  std::vector<ByteString> fromMain;
+  for (int i = 0; i < 200; ++i) fromMain.push_back(make(i));
+  std::thread([&] {
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(intact(fromThread[i], i)) << i;
+    fromMain.resize(50);
+    for (int i = 0; i < 100; ++i) fromThread.push_back(make(i));
+  }).join();
+  for (int i = 0; i < 50; ++i) EXPECT_TRUE(intact(fromMain[i], i)) << i;
+  for (int i = 0; i < 200; ++i) EXPECT_TRUE(intact(fromThread[i], i % 100)) << i;
 }
 
 TEST(ByteString, OrderEqualityAndPrinting) {

@@ -60,21 +60,23 @@ class ByteString {
     return fromForeignPtr(
         ForeignPtr<const std::uint8_t>(fp.get(), fp.owner(), fp.blockBytes()), offset, length);
   }
-  /// A fresh block of `n` bytes, filled once by `fill(std::uint8_t*)`.
-  /// A negative `n` throws platform::Error.
+  /// A fresh block of `n` bytes, filled once by `fill(std::uint8_t*)`,
+  /// which writes all `n` of them. The block and its count are one
+  /// allocation. A negative `n` throws platform::Error.
   template <class F>
   static ByteString create(std::int64_t n, F&& fill) {
-    auto fp = mallocForeignPtrBytes<std::uint8_t>(n);
-    fill(fp.get());
-    return fromForeignPtr(fp, 0, n);
+    ByteString r = uninitialised(n);
+    fill(const_cast<std::uint8_t*>(r.p_));
+    r.keepFirst(n);
+    return r;
   }
   /// A fresh block of `n` bytes; `fill` returns how many of them it wrote
   /// (from 0 to n), and the string is that many bytes over the same block.
   template <class F>
   static ByteString createUpTo(std::int64_t n, F&& fill) {
-    auto fp = mallocForeignPtrBytes<std::uint8_t>(n);
-    const std::int64_t used = fill(fp.get());
-    return fromForeignPtr(fp, 0, checkedUsed(used, n));
+    ByteString r = uninitialised(n);
+    r.keepFirst(checkedUsed(fill(const_cast<std::uint8_t*>(r.p_)), n));
+    return r;
   }
   /// A copy of `n` bytes at `p`.
   PLATFORM_BYTES_API static ByteString copy(const std::uint8_t* p, std::int64_t n);
@@ -130,6 +132,16 @@ class ByteString {
 
  private:
   PLATFORM_BYTES_API static std::int64_t checkedUsed(std::int64_t used, std::int64_t n);
+  // A block of `n` writable bytes (at least one allocated) and its owner,
+  // not yet written; `create` fills it and then keeps its first bytes.
+  PLATFORM_BYTES_API static ByteString uninitialised(std::int64_t n);
+  void keepFirst(std::int64_t k) noexcept {
+    n_ = k;
+    if (k == 0) {
+      owner_.reset();
+      p_ = nullptr;
+    }
+  }
   std::shared_ptr<const void> owner_;
   const std::uint8_t* p_ = nullptr;
   std::int64_t n_ = 0;
