@@ -304,11 +304,11 @@ bool readShort(std::string_view utf8, std::int64_t& coefficient, std::int64_t& e
 
 // ASCII text without parentheses is read by the scanner alone, with the
 // generic reading's rules: exactly one parse whose rest is white space.
-template <>
-::Data::Scientific::Scientific platform::read<::Data::Scientific::Scientific>(std::string_view utf8) {
+namespace {
+// Every text that the one-pass reading leaves: kept out of line, so that the
+// common path sets up no more than it uses.
+[[gnu::noinline]] ::Data::Scientific::Scientific readGeneral(std::string_view utf8) {
   using ::Data::Scientific::Scientific;
-  std::int64_t c, e;
-  if (readShort(utf8, c, e)) return Scientific{Integer(c), e};
   bool plain = true;
   std::size_t k = 0;
   for (; k + 8 <= utf8.size() && plain; k += 8) {
@@ -317,7 +317,7 @@ template <>
   }
   for (; k < utf8.size() && plain; ++k)
     plain = static_cast<unsigned char>(utf8[k]) < 0x80 && utf8[k] != '(';
-  if (!plain) return platform::read<Scientific>(std::u32string_view(detail::fromUtf8Text(utf8)));
+  if (!plain) return platform::read<Scientific>(std::u32string_view(platform::detail::fromUtf8Text(utf8)));
   std::size_t i = 0;
   while (i < utf8.size() && asciiSpace(utf8[i])) ++i;
   auto got = ::Data::Scientific::detail::scanNumber<char>(utf8, i);
@@ -332,4 +332,12 @@ template <>
   if (complete == 0) platform::raise(platform::kReadNoParse);
   if (complete > 1) platform::raise(platform::kReadAmbiguous);
   return Scientific{std::move(got.coefficient), got.exponent[found]};
+}
+}  // namespace
+
+template <>
+::Data::Scientific::Scientific platform::read<::Data::Scientific::Scientific>(std::string_view utf8) {
+  std::int64_t c, e;
+  if (readShort(utf8, c, e)) return ::Data::Scientific::Scientific{Integer(c), e};
+  return readGeneral(utf8);
 }
