@@ -248,15 +248,12 @@ const char* digitsInto(const char* p, const char* end, std::uint64_t& v) noexcep
   for (; p < end && static_cast<unsigned>(*p - '0') < 10; ++p) v = v * 10 + static_cast<unsigned>(*p - '0');
   return p;
 }
-const char* skipDigits(const char* p, const char* end) noexcept {
-  std::uint64_t ignored = 0;
-  return digitsInto(p, end, ignored);
-}
+
 // The common text in one pass: ASCII white space, a number of at most 18
-// digits with its exponent, white space to the end. Nothing when the text
-// is anything else; the general reading then decides (it gives the same
-// value for every text this one reads).
-std::optional<::Data::Scientific::Scientific> readShort(std::string_view utf8) {
+// digits with its exponent, white space to the end. False when the text is
+// anything else; the general reading then decides (it gives the same value
+// for every text this one reads).
+bool readShort(std::string_view utf8, std::int64_t& coefficient, std::int64_t& exponent) noexcept {
   const char* p = utf8.data();
   const char* const end = p + utf8.size();
   while (p < end && asciiSpace(*p)) ++p;
@@ -265,13 +262,13 @@ std::optional<::Data::Scientific::Scientific> readShort(std::string_view utf8) {
   std::uint64_t u = 0;
   const char* const intStart = p;
   const char* const intEnd = digitsInto(p, end, u);
-  if (intEnd == intStart) return std::nullopt;
+  if (intEnd == intStart) return false;
   const char *fracStart = intEnd, *fracEnd = intEnd;
   if (end - intEnd >= 2 && *intEnd == '.' && static_cast<unsigned>(intEnd[1] - '0') < 10) {
     fracStart = intEnd + 1;
     fracEnd = digitsInto(fracStart, end, u);
   }
-  if ((intEnd - intStart) + (fracEnd - fracStart) > 18) return std::nullopt;
+  if ((intEnd - intStart) + (fracEnd - fracStart) > 18) return false;
   const auto v = static_cast<std::int64_t>(u);
   std::int64_t e = -static_cast<std::int64_t>(fracEnd - fracStart);
   p = fracEnd;
@@ -279,26 +276,39 @@ std::optional<::Data::Scientific::Scientific> readShort(std::string_view utf8) {
     const char* q = p + 1;
     bool eneg = false;
     if (q < end && (*q == '+' || *q == '-')) eneg = *q++ == '-';
-    const char* const eEnd = skipDigits(q, end);
-    if (eEnd == q) return std::nullopt;
-    const std::optional<std::int64_t> ev =
-        ::Data::Scientific::exponentValue(e, eneg, std::string_view(q, static_cast<std::size_t>(eEnd - q)));
-    if (!ev) return std::nullopt;
-    e = *ev;
-    p = eEnd;
+    // Up to seven digits are added straight (well inside 64 bits); a
+    // longer exponent is checked.
+    std::int64_t ev = 0;
+    const char* r = q;
+    for (; r < end && r - q < 7 && static_cast<unsigned>(*r - '0') < 10; ++r) ev = ev * 10 + (*r - '0');
+    if (r == q) return false;
+    if (r < end && static_cast<unsigned>(*r - '0') < 10) {
+      std::uint64_t ignored = 0;
+      r = digitsInto(r, end, ignored);
+      const std::optional<std::int64_t> checked =
+          ::Data::Scientific::exponentValue(e, eneg, std::string_view(q, static_cast<std::size_t>(r - q)));
+      if (!checked) return false;
+      e = *checked;
+    } else {
+      e = eneg ? e - ev : e + ev;
+    }
+    p = r;
   }
   while (p < end && asciiSpace(*p)) ++p;
-  if (p != end) return std::nullopt;
-  return ::Data::Scientific::Scientific{platform::Integer(negative ? -v : v), e};
+  if (p != end) return false;
+  coefficient = negative ? -v : v;
+  exponent = e;
+  return true;
 }
 }  // namespace
 
 // ASCII text without parentheses is read by the scanner alone, with the
 // generic reading's rules: exactly one parse whose rest is white space.
-template <>
-::Data::Scientific::Scientific platform::read<::Data::Scientific::Scientific>(std::string_view utf8) {
+namespace {
+// Every text that the one-pass reading leaves: kept out of line, so that the
+// common path sets up no more than it uses.
+[[gnu::noinline]] ::Data::Scientific::Scientific readGeneral(std::string_view utf8) {
   using ::Data::Scientific::Scientific;
-  if (std::optional<Scientific> quick = readShort(utf8)) return std::move(*quick);
   bool plain = true;
   std::size_t k = 0;
   for (; k + 8 <= utf8.size() && plain; k += 8) {
@@ -307,7 +317,7 @@ template <>
   }
   for (; k < utf8.size() && plain; ++k)
     plain = static_cast<unsigned char>(utf8[k]) < 0x80 && utf8[k] != '(';
-  if (!plain) return platform::read<Scientific>(std::u32string_view(detail::fromUtf8Text(utf8)));
+  if (!plain) return platform::read<Scientific>(std::u32string_view(platform::detail::fromUtf8Text(utf8)));
   std::size_t i = 0;
   while (i < utf8.size() && asciiSpace(utf8[i])) ++i;
   auto got = ::Data::Scientific::detail::scanNumber<char>(utf8, i);
@@ -322,4 +332,12 @@ template <>
   if (complete == 0) platform::raise(platform::kReadNoParse);
   if (complete > 1) platform::raise(platform::kReadAmbiguous);
   return Scientific{std::move(got.coefficient), got.exponent[found]};
+}
+}  // namespace
+
+template <>
+::Data::Scientific::Scientific platform::read<::Data::Scientific::Scientific>(std::string_view utf8) {
+  std::int64_t c, e;
+  if (readShort(utf8, c, e)) return ::Data::Scientific::Scientific{Integer(c), e};
+  return readGeneral(utf8);
 }

@@ -519,21 +519,39 @@ std::optional<double> fastDouble(std::uint64_t w, std::int64_t q) {
   return d;
 }
 
-// The exact rational c × 10^e, rounded once. Both operands of the fast
-// paths are exact in the type, so the one operation rounds correctly.
+// The value of a coefficient of at most 64 bits, when a fast path gives it
+// correctly rounded; nothing otherwise. Coefficient and power both exact in
+// the type: the one multiply or divide rounds correctly. Otherwise (double
+// only) the 128-bit product with the power of five, when it decides the
+// rounding and the result is normal.
 template <class R>
-R exactToFloat(const Integer& c, std::int64_t e) {
+std::optional<R> smallToFloat(const Integer& c, std::int64_t e) noexcept {
   constexpr bool isDouble = std::is_same_v<R, double>;
   constexpr std::int64_t mantissaLimit = isDouble ? (std::int64_t{1} << 53) : (std::int64_t{1} << 24);
   constexpr std::int64_t powLimit = isDouble ? 22 : 10;
-  if (c.isSmall() && c.small() <= mantissaLimit && c.small() >= -mantissaLimit && e >= -powLimit && e <= powLimit) {
-    const R m = static_cast<R>(c.small());
+  if (!c.isSmall()) return std::nullopt;
+  const std::int64_t v = c.small();
+  if (v <= mantissaLimit && v >= -mantissaLimit && e >= -powLimit && e <= powLimit) {
+    const R m = static_cast<R>(v);
     const R p = isDouble ? static_cast<R>(kPow10d[e < 0 ? -e : e]) : static_cast<R>(kPow10f[e < 0 ? -e : e]);
     return e < 0 ? m / p : m * p;
   }
+  if constexpr (isDouble) {
+    const std::uint64_t mag = v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    if (std::optional<double> d = fastDouble(mag, e)) return v < 0 ? -*d : *d;
+  }
+  return std::nullopt;
+}
+
+// The exact rational c × 10^e, rounded once.
+template <class R>
+R exactToFloat(const Integer& c, std::int64_t e) {
+  constexpr bool isDouble = std::is_same_v<R, double>;
+  if (std::optional<R> quick = smallToFloat<R>(c, e)) return *quick;
   if constexpr (isDouble)
-    if (std::optional<std::uint64_t> mag = Integer::abs(c).toUInt64())
-      if (std::optional<double> d = fastDouble(*mag, e)) return c.signum() < 0 ? -*d : *d;
+    if (!c.isSmall())
+      if (std::optional<std::uint64_t> mag = Integer::abs(c).toUInt64())
+        if (std::optional<double> d = fastDouble(*mag, e)) return c.signum() < 0 ? -*d : *d;
   // A whole number rounds straight from the integer (correctly rounded).
   if constexpr (isDouble)
     if (e >= 0) return (e == 0 ? c : c * detail::pow10(e)).toDouble();
@@ -574,13 +592,18 @@ template <>
 platform::Either<float, float> toBoundedRealFloat<float>(const Scientific& s) {
   return boundedRealFloat<float>(s, 39, -46);
 }
+// A value that a fast path gives is always in range (the bounds above
+// only reject values beyond the largest and below the smallest subnormal),
+// so it is taken before the Either.
 template <>
 double toRealFloat<double>(const Scientific& s) {
+  if (std::optional<double> quick = smallToFloat<double>(s.coefficient, s.base10Exponent)) return *quick;
   auto r = toBoundedRealFloat<double>(s);
   return r.isLeft() ? r.left() : r.right();
 }
 template <>
 float toRealFloat<float>(const Scientific& s) {
+  if (std::optional<float> quick = smallToFloat<float>(s.coefficient, s.base10Exponent)) return *quick;
   auto r = toBoundedRealFloat<float>(s);
   return r.isLeft() ? r.left() : r.right();
 }

@@ -112,6 +112,57 @@ TEST(Convert, RealFloatIsCorrectlyRoundedLikeTheCLibrary) {
   }
 }
 
+// Coefficients of up to 64 bits take fast paths (one exact multiply or
+// divide, or a 128-bit product with a power of five); each result must be
+// the exact rational rounded once, bit for bit. Edges of the fast paths in
+// a table, then random coefficients of every width and exponents near and
+// far from zero.
+TEST(Convert, FastPathsAgreeWithTheExactRational) {
+  auto exact = [](const Integer& c, std::int64_t e) {
+    const Integer p = Integer::pow(Integer(10), static_cast<std::uint64_t>(e < 0 ? -e : e));
+    return e < 0 ? platform::Rational(c, p) : platform::Rational(c * p);
+  };
+  auto bits = [](double d) {
+    std::uint64_t b;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+  };
+  auto fbits = [](float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+  };
+  auto check = [&](const Integer& c, std::int64_t e) {
+    const platform::Rational q = exact(c, e);
+    const Scientific s = sc(c, e);
+    EXPECT_EQ(bits(toRealFloat<double>(s)), bits(q.toDouble())) << c.toString() << "e" << e;
+    EXPECT_EQ(fbits(toRealFloat<float>(s)), fbits(q.toFloat())) << c.toString() << "e" << e;
+    const auto bounded = toBoundedRealFloat<double>(s);
+    EXPECT_EQ(bits(bounded.isLeft() ? bounded.left() : bounded.right()), bits(q.toDouble())) << c.toString() << "e" << e;
+  };
+  const Integer two53 = Integer::pow(Integer(2), 53), two24(std::int64_t{1} << 24);
+  const Integer coefficients[] = {1, 7, 9, two53 - 1, two53, two53 + 1, two24 - 1, two24, two24 + 1,
+                                  Integer(INT64_MAX), Integer(INT64_MIN), Integer(std::uint64_t{UINT64_MAX}),
+                                  Integer::pow(Integer(2), 64), Integer(std::int64_t{9007199254740993}),
+                                  Integer(std::int64_t{22250738585072011}), Integer(std::int64_t{17976931348623157}),
+                                  Integer(std::int64_t{49406564584124654}), Integer(std::int64_t{999999999999999999})};
+  const std::int64_t exponents[] = {0, 1, -1, 10, -10, 11, -11, 22, -22, 23, -23, 37, -37, 292, 308, 309,
+                                    -307, -308, -324, -325, -340, -342, -343, -360};
+  for (const Integer& c : coefficients)
+    for (std::int64_t e : exponents) {
+      check(c, e);
+      check(-c, e);
+    }
+  std::mt19937_64 rng(67);
+  for (int i = 0; i < 4000; ++i) {
+    const unsigned width = 1 + static_cast<unsigned>(rng() % 64);
+    const std::uint64_t m = width == 64 ? rng() : rng() & ((std::uint64_t{1} << width) - 1);
+    const Integer c = rng() % 2 ? -Integer(m) : Integer(m);
+    const std::int64_t e = rng() % 2 ? static_cast<std::int64_t>(rng() % 61) - 30 : static_cast<std::int64_t>(rng() % 671) - 360;
+    check(c, e);
+  }
+}
+
 TEST(Convert, FloatingOrInteger) {
   auto r = floatingOrInteger<double, std::int64_t>(sc(2, 3));
   ASSERT_TRUE(r.isRight());

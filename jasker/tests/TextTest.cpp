@@ -239,8 +239,10 @@ TEST(Text, ReadingBytesAgreesWithReadingCharacters) {
                          "12345678.87654321", "123456789012345678", "1234567890123456789", "0.000000000000000001",
                          "1.5e9223372036854775807", "1.5e-9223372036854775808", "1e99999999999999999999",
                          "1e", "1e+", "1.", ".5", "1.5x", "1.5 x", "--1", "", "  ", "(1.5)", " ( -2e3 ) ",
-                         "1\u00a0", "\u00a01", "12345678", "1234567a", "00000000000000000000001.5"};
-  for (const char* t : texts) {
+                         "1\u00a0", "\u00a01", "12345678", "1234567a", "00000000000000000000001.5",
+                         "1e1234567", "-1.5e-9999999", "1e12345678", "1e-00000000000000000000005", "1e0",
+                         "2.5E-0000007", "1.25e-9223372036854775807", "1e 5", "1e5 ", "1e5x"};
+  auto agree = [](const std::string& t) {
     std::optional<Scientific> bytes, chars;
     try {
       bytes = platform::read<Scientific>(std::string_view(t));
@@ -255,6 +257,30 @@ TEST(Text, ReadingBytesAgreesWithReadingCharacters) {
       EXPECT_EQ(bytes->coefficient, chars->coefficient) << t;
       EXPECT_EQ(bytes->base10Exponent, chars->base10Exponent) << t;
     }
+  };
+  for (const char* t : texts) agree(t);
+  // Random texts around the one-pass reading's limits: 1-22 digits split
+  // at any point, exponents of 0-12 digits with leading zeros, spaces, and
+  // now and then a stray character.
+  std::mt19937_64 rng(6767);
+  const std::string stray = " .eE+-x";
+  for (int i = 0; i < 3000; ++i) {
+    std::string t(rng() % 3, ' ');
+    if (rng() % 3 == 0) t += rng() % 2 ? '-' : '+';
+    const auto digits = 1 + rng() % 22;
+    const auto point = rng() % (digits + 1);
+    for (std::size_t k = 0; k < digits; ++k) {
+      if (k == point && k > 0) t += '.';
+      t += static_cast<char>('0' + rng() % 10);
+    }
+    if (rng() % 2) {
+      t += rng() % 2 ? 'e' : 'E';
+      if (rng() % 2) t += rng() % 2 ? '-' : '+';
+      for (auto k = rng() % 13; k > 0; --k) t += static_cast<char>('0' + (rng() % 3 == 0 ? 0 : rng() % 10));
+    }
+    if (rng() % 8 == 0) t.insert(rng() % (t.size() + 1), 1, stray[rng() % stray.size()]);
+    t += std::string(rng() % 2, '\t');
+    agree(t);
   }
 }
 
