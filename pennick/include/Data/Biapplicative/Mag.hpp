@@ -260,6 +260,24 @@ struct Ops {
 /// stack; raises std::logic_error if their shapes differ.
 PENNICK_API void replay(const MagNode& x, const MagNode& y, Ops& ops);
 
+/// The function a recorded `Map` (`LiftA2`) node applies, over erased
+/// values, its results applied through call. It refers to the node, which
+/// must outlive it.
+inline auto mapReading(const MagNode& n, const Link* call) {
+  return [&n, call](const Value& v) {
+    Value r = n.op.map(n, v);
+    r.call = call;
+    return r;
+  };
+}
+inline auto liftReading(const MagNode& n, const Link* call) {
+  return [&n, call](const Value& a, const Value& b) {
+    Value r = n.op.lift(n, a, b);
+    r.call = call;
+    return r;
+  };
+}
+
 template <class Fn, class X, class R>
 Value applyTyped(const Value& fn, const Value& x) {
   return box<R>(unbox<Fn>(fn)(unbox<X>(x)));
@@ -365,24 +383,10 @@ struct OpsFor final : Ops {
     stack.pop_back();
     return p;
   }
-  static auto reading(const MagNode& n, const Link* call) {
-    return [&n, call](const Value& v) {
-      Value r = n.op.map(n, v);
-      r.call = call;
-      return r;
-    };
-  }
-  static auto reading2(const MagNode& n, const Link* call) {
-    return [&n, call](const Value& a, const Value& b) {
-      Value r = n.op.lift(n, a, b);
-      r.call = call;
-      return r;
-    };
-  }
   void pure(const Value& a, const Value& b) override { stack.push_back(Biapplicative<P>::bipure(a, b)); }
   void map(const MagNode& x, const MagNode& y, const Link* cx, const Link* cy) override {
     PV p = take();
-    stack.push_back(platform::Bifunctor<P>::bimap(reading(x, cx), reading(y, cy), p));
+    stack.push_back(platform::Bifunctor<P>::bimap(mapReading(x, cx), mapReading(y, cy), p));
   }
   void ap() override {
     PV xs = take();
@@ -392,7 +396,7 @@ struct OpsFor final : Ops {
   void lift(const MagNode& x, const MagNode& y, const Link* cx, const Link* cy) override {
     PV b = take();
     PV a = take();
-    stack.push_back(Biapplicative<P>::biliftA2(reading2(x, cx), reading2(y, cy), a, b));
+    stack.push_back(Biapplicative<P>::biliftA2(liftReading(x, cx), liftReading(y, cy), a, b));
   }
   void one(const Value& e, const Link* cb, const Link* cc) override {
     stack.push_back(platform::Bifunctor<P>::bimap(

@@ -55,6 +55,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -271,29 +272,44 @@ platform::Parses<T> nested(Read&& read, int p, platform::ReadCursor at) {
 }
 
 namespace rec = Data::Biapplicative::detail;
-/// The replay of a traversal's recording into the applicative g: each
-/// recorded use of the applicative becomes g's own, each element f's result
-/// brought in with one fmap. (The recording is read once: the second
-/// reading the replay walks in lockstep is the same one.)
+/// The replay of a traversal's recording into the applicative g, on a stack
+/// of g values: each recorded use of the applicative becomes g's own, each
+/// element f's result brought in with one fmap. (The recording is read once:
+/// the second reading the replay walks in lockstep is the same one.) The
+/// functions handed to g keep the recording's arena, for a g that calls
+/// them later.
 template <class G, class A, class B, class Fn>
 struct IntoApplicative final : rec::Ops {
   using GV = platform::Ap<G, rec::Value>;
   Fn& f;
-  explicit IntoApplicative(Fn& fn) : f(fn) {}
-  static rec::Box hold(GV g) { return std::make_shared<const GV>(std::move(g)); }
-  static const GV& get(const rec::Box& b) { return *static_cast<const GV*>(b.get()); }
-  rec::Box pure(const rec::Value& a, const rec::Value&) const override { return hold(platform::Applicative<G>::pure(a)); }
-  rec::Box map(const rec::Fn1& g, const rec::Fn1&, const rec::Box& p) const override {
-    return hold(platform::Functor<G>::fmap(g, get(p)));
+  platform::Ref<const rec::Arena> keep;
+  std::vector<GV> stack;
+  IntoApplicative(Fn& fn, platform::Ref<const rec::Arena> arena) : f(fn), keep(std::move(arena)) {}
+  GV take() {
+    GV g = std::move(stack.back());
+    stack.pop_back();
+    return g;
   }
-  rec::Box ap(const rec::Box& fs, const rec::Box& xs) const override {
-    return hold(platform::Applicative<G>::apply(get(fs), get(xs)));
+  void pure(const rec::Value& a, const rec::Value&) override { stack.push_back(platform::Applicative<G>::pure(a)); }
+  void map(const rec::MagNode& x, const rec::MagNode&, const rec::Link* cx, const rec::Link*) override {
+    GV p = take();
+    stack.push_back(platform::Functor<G>::fmap(
+        [g = rec::mapReading(x, cx), keep = keep](const rec::Value& v) { return g(v); }, p));
   }
-  rec::Box lift(const rec::Fn2& g, const rec::Fn2&, const rec::Box& x, const rec::Box& y) const override {
-    return hold(platform::Applicative<G>::liftA2(g, get(x), get(y)));
+  void ap() override {
+    GV xs = take();
+    GV fs = take();
+    stack.push_back(platform::Applicative<G>::apply(fs, xs));
   }
-  rec::Box one(const rec::Value& e, const rec::Link* call, const rec::Link*) const override {
-    return hold(platform::Functor<G>::fmap(
+  void lift(const rec::MagNode& x, const rec::MagNode&, const rec::Link* cx, const rec::Link*) override {
+    GV b = take();
+    GV a = take();
+    stack.push_back(platform::Applicative<G>::liftA2(
+        [g = rec::liftReading(x, cx), keep = keep](const rec::Value& l, const rec::Value& r) { return g(l, r); }, a,
+        b));
+  }
+  void one(const rec::Value& e, const rec::Link* call, const rec::Link*) override {
+    stack.push_back(platform::Functor<G>::fmap(
         [call](const B& b) {
           rec::Value v = rec::box<B>(b);
           v.call = call;
@@ -306,46 +322,58 @@ struct IntoApplicative final : rec::Ops {
 /// traverse f x without recursion. Each layer's bitraverse is run inside the
 /// recording applicative, the nested values left as holes (taken up in the
 /// order p consulted them, depth first, as the nested definition reaches
-/// them); each hole then becomes the recording of its own layer under In.
-/// The whole recording is replayed into g on the replay's explicit stack:
-/// g sees the uses of the nested definition in the same shape, so results
-/// and effects come out as there, and f is called once per element in the
-/// traversal's order. The recording is freed without recursion.
+/// them); each hole is a `Map` node (In of its value) whose child, the
+/// recording of its own layer, is filled in when the hole is taken up. All
+/// nodes go to one arena. The whole recording is replayed into g on the
+/// replay's explicit stack: g sees the uses of the nested definition in the
+/// same shape, so results and effects come out as there, and f is called
+/// once per element in the traversal's order. The arena frees the recording.
 template <class P, class G, class B, class Fn, class A>
 platform::Ap<G, Fix<P, B>> traverseLayers(Fn& f, const Fix<P, A>& x) {
   using T = Fix<P, A>;
   using U = Fix<P, B>;
   using LayerB = platform::Ap2<P, U, B>;
+  struct Wrap {
+    U operator()(const LayerB& l) const { return In<P, B>(l); }
+  };
   struct Hole {
-    std::shared_ptr<rec::MagNode> node;
+    rec::MagNode* node;
     T value;
+  };
+  std::optional<rec::ArenaScope> scope(std::in_place);
+  const rec::Arena* const arena = rec::Arena::current();
+  std::vector<platform::Ref<const rec::Arena>> others;  // a layer recorded elsewhere, kept while replayed
+  auto hole = [] {
+    rec::NodeRef n = rec::makeNode<rec::FnNode<Wrap>>(nullptr, nullptr, rec::MagNode::Kind::Map, Wrap{});
+    const_cast<rec::MagNode*>(n.node)->op.map = &rec::mapTyped<Wrap, LayerB, U>;
+    return n;
   };
   std::vector<Hole> holes;  // a stack: the next hole to take up last
   std::vector<Hole> found;  // one layer's, in the order p consulted them
-  auto seal = [&holes, &found](rec::MagNode& into, const T& v) {
+  auto seal = [&](rec::MagNode& into, const T& v) {
     found.clear();
-    auto nested = [&found](const T& n) {
-      auto node = std::make_shared<rec::MagNode>(rec::MagNode::Kind::One);
-      found.push_back({node, n});
-      return Data::Biapplicative::Mag<A, B, U>{node};
+    auto nested = [&found, &hole](const T& n) {
+      rec::NodeRef node = hole();
+      found.push_back({const_cast<rec::MagNode*>(node.node), n});
+      return Data::Biapplicative::Mag<A, B, U>{std::move(node)};
     };
     auto element = [](const A& a) { return Data::Biapplicative::one<A, B>(a); };
     auto layer = platform::Bitraversable<P>::template bitraverse<Data::Biapplicative::MagF<A, B>>(nested, element, v.out());
-    into.kind = rec::MagNode::Kind::Map;
-    into.left = std::move(layer.node);
-    into.map = [](const rec::Value& l) { return rec::box<U>(In<P, B>(rec::unbox<LayerB>(l))); };
+    into.left = layer.node.node;
+    if (layer.node.arena.get() != arena) others.push_back(std::move(layer.node.arena));
     holes.insert(holes.end(), std::make_move_iterator(found.rbegin()), std::make_move_iterator(found.rend()));
   };
-  auto top = std::make_shared<rec::MagNode>(rec::MagNode::Kind::Map);
-  seal(*top, x);
+  const rec::NodeRef top = hole();
+  seal(*const_cast<rec::MagNode*>(top.node), x);
   while (!holes.empty()) {
     Hole h = std::move(holes.back());
     holes.pop_back();
     seal(*h.node, h.value);
   }
-  const IntoApplicative<G, A, B, Fn> ops(f);
-  const rec::Box result = rec::replay(*top, *top, ops);
-  return platform::Functor<G>::fmap([](const rec::Value& v) { return rec::unbox<U>(v); }, ops.get(result));
+  scope.reset();  // g's own nodes, if g records, go where its recording does
+  IntoApplicative<G, A, B, Fn> ops(f, top.arena);
+  rec::replay(*top, *top, ops);
+  return platform::Functor<G>::fmap([](const rec::Value& v) { return rec::unbox<U>(v); }, ops.stack.back());
 }
 }  // namespace detail
 
