@@ -1,6 +1,6 @@
 // Non-empty traversals beside plain loops: traverse1 of a NonEmpty into
 // optional values (every element a Just, so the whole is rebuilt) against a
-// loop that checks each element and fills a reserved vector, and
+// loop calling the same element function and filling a fresh vector, and
 // foldMap1Default into a sum against a summing loop, over 10^3 to 10^6
 // elements. Prints each ratio (varnis time / loop time) and how the time per
 // element grows from 10^3 to 10^6 elements.
@@ -27,29 +27,39 @@ platform::NonEmpty<std::int64_t> numbers(std::int64_t n) {
   return xs;
 }
 
+// The element function both sides call: a Just for every element of the
+// benchmark's input, so the whole structure is rebuilt.
+std::optional<std::int64_t> plusOne(std::int64_t x) { return x >= 0 ? std::optional<std::int64_t>(x + 1) : std::nullopt; }
+
 void traverse1Varnis(benchmark::State& st) {
   const auto xs = numbers(st.range(0));
   for (auto _ : st) {
-    auto r = T::traverse1([](std::int64_t x) { return x >= 0 ? std::optional<std::int64_t>(x + 1) : std::nullopt; }, xs);
+    auto r = T::traverse1(plusOne, xs);
     benchmark::DoNotOptimize(r->tail.data());
   }
   st.SetItemsProcessed(st.iterations() * st.range(0));
 }
+// What traverse1 does for its user, written by hand: the same element
+// function on each element, stopping at the first Nothing, the values
+// collected into a fresh NonEmpty.
 void traverse1Loop(benchmark::State& st) {
   const auto xs = numbers(st.range(0));
   for (auto _ : st) {
     std::optional<platform::NonEmpty<std::int64_t>> r;
-    platform::NonEmpty<std::int64_t> out{xs.head + 1, {}};
-    out.tail.reserve(xs.tail.size());
-    bool ok = xs.head >= 0;
-    for (std::int64_t x : xs.tail) {
-      if (x < 0) {
-        ok = false;
-        break;
+    if (const auto h = plusOne(xs.head)) {
+      platform::NonEmpty<std::int64_t> out{*h, {}};
+      out.tail.reserve(xs.tail.size());
+      bool ok = true;
+      for (std::int64_t x : xs.tail) {
+        const auto y = plusOne(x);
+        if (!y) {
+          ok = false;
+          break;
+        }
+        out.tail.push_back(*y);
       }
-      out.tail.push_back(x + 1);
+      if (ok) r = std::move(out);
     }
-    if (ok) r = std::move(out);
     benchmark::DoNotOptimize(r->tail.data());
   }
   st.SetItemsProcessed(st.iterations() * st.range(0));

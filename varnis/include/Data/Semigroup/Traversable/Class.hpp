@@ -61,6 +61,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <new>
 #include <optional>
 #include <vector>
@@ -124,12 +125,14 @@ struct Cons {
 /// may be shared across threads.
 template <class B>
 struct SlotBuffer : platform::Node {
-  explicit SlotBuffer(std::size_t c)
-      : cap(c), slots(static_cast<B*>(::operator new(sizeof(B) * c, std::align_val_t(alignof(B))))) {}
+  // The slots come from the ordinary allocator (the aligned form only for
+  // over-aligned elements), so a large buffer reuses freed heap memory
+  // rather than fresh pages on every walk.
+  explicit SlotBuffer(std::size_t c) : cap(c), slots(std::allocator<B>().allocate(c)) {}
   ~SlotBuffer() override {
     const std::size_t n = claimed.load(std::memory_order_acquire);
     for (std::size_t i = 0; i < n; ++i) slots[i].~B();
-    ::operator delete(slots, std::align_val_t(alignof(B)));
+    std::allocator<B>().deallocate(slots, cap);
   }
   const std::size_t cap;
   B* const slots;
