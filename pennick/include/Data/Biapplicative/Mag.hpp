@@ -29,7 +29,9 @@
 // stack compiled in the library, so traversals of any length and nesting run
 // in constant C++ stack. Inside the replay p's values hold erased
 // components: each element's result is brought in with one `bimap` and the
-// whole result taken out with one more.
+// whole result taken out with one more. The functions handed to p hold
+// the recording and the replay's links, so a p that runs them later (an
+// action) may be run after the traversal has returned.
 //
 // Thread-safety: recordings are immutable once built and may be shared; all
 // functions are pure.
