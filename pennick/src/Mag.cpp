@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <deque>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace Data::Biapplicative::detail {
@@ -131,10 +131,12 @@ class FrameStack {
 };
 }  // namespace
 
-void replay(const MagNode& rootX, const MagNode& rootY, Ops& ops) {
+void replay(const MagNode& rootX, const MagNode& rootY, Ops& ops, Arena& links) {
   FrameStack frames;
   frames.push({&rootX, &rootY, nullptr, nullptr, 0});
-  std::deque<Link> links;  // stable addresses for the replay's duration
+  // the links live as long as the functions handed to p that hold links
+  auto link = [&links](Link l) { return ::new (links.allocate(sizeof(Link), alignof(Link))) Link(l); };
+  static_assert(std::is_trivially_destructible_v<Link>);
   while (!frames.empty()) {
     Frame& fr = frames.back();
     const MagNode& x = *fr.x;
@@ -165,8 +167,8 @@ void replay(const MagNode& rootX, const MagNode& rootY, Ops& ops) {
         // the function part first; its results are applied through a link
         if (fr.done == 0) {
           fr.done = 1;
-          const Link* lx = &links.emplace_back(Link{x.op.apply, fr.callX});
-          const Link* ly = &links.emplace_back(Link{y.op.apply, fr.callY});
+          const Link* lx = link(Link{x.op.apply, fr.callX});
+          const Link* ly = link(Link{y.op.apply, fr.callY});
           frames.push({x.left, y.left, lx, ly, 0});
         } else if (fr.done == 1) {
           fr.done = 2;

@@ -3,6 +3,8 @@
 
 #include "Recording.hpp"
 
+#include <platform/IO.hpp>
+
 #include <suite_test/ErrorText.hpp>
 
 #include <gtest/gtest.h>
@@ -28,6 +30,18 @@ struct NodeF2 {
   template <class X, class A>
   using ap2 = Node<X, A>;
 };
+/// Two elements with an optional nested value, traversed through `apply`
+/// (the nested value, then the two elements).
+template <class X, class A>
+struct Twin {
+  std::optional<X> next;
+  A first;
+  A second;
+};
+struct TwinF2 {
+  template <class X, class A>
+  using ap2 = Twin<X, A>;
+};
 
 }  // namespace fix_test
 
@@ -44,6 +58,45 @@ struct platform::Bifunctor<fix_test::NodeF2> : platform::BifunctorDefaults<fix_t
     using Y = std::decay_t<std::invoke_result_t<Fn&, const X&>>;
     return fix_test::Node<Y, std::decay_t<std::invoke_result_t<Gn&, const A&>>>{
         n.next ? std::optional<Y>(f(*n.next)) : std::nullopt, g(n.value)};
+  }
+};
+template <class X, class A>
+struct platform::TyCon2Of<fix_test::Twin<X, A>> {
+  using type = fix_test::TwinF2;
+  using first = X;
+  using second = A;
+};
+template <>
+struct platform::Bifunctor<fix_test::TwinF2> : platform::BifunctorDefaults<fix_test::TwinF2> {
+  template <class Fn, class Gn, class X, class A>
+  static auto bimap(Fn&& f, Gn&& g, const fix_test::Twin<X, A>& n) {
+    using Y = std::decay_t<std::invoke_result_t<Fn&, const X&>>;
+    return fix_test::Twin<Y, std::decay_t<std::invoke_result_t<Gn&, const A&>>>{
+        n.next ? std::optional<Y>(f(*n.next)) : std::nullopt, g(n.first), g(n.second)};
+  }
+};
+template <>
+struct platform::Bifoldable<fix_test::TwinF2> : platform::BifoldableDefaults<fix_test::TwinF2> {
+  template <class Fn, class Gn, class X, class A>
+  static auto bifoldMap(Fn&& f, Gn&& g, const fix_test::Twin<X, A>& n) {
+    using M = std::decay_t<std::invoke_result_t<Gn&, const A&>>;
+    M m = n.next ? M(f(*n.next)) : Monoid<M>::mempty();
+    return Semigroup<M>::combine(Semigroup<M>::combine(m, g(n.first)), g(n.second));
+  }
+};
+template <>
+struct platform::Bitraversable<fix_test::TwinF2> : platform::BitraversableDefaults<fix_test::TwinF2> {
+  template <class G, class Fn, class Gn, class X, class A>
+  static auto bitraverse(Fn&& f, Gn&& g, const fix_test::Twin<X, A>& n) {
+    using Y = ArgOf<std::invoke_result_t<Fn&, const X&>>;
+    using B = ArgOf<std::invoke_result_t<Gn&, const A&>>;
+    using R = fix_test::Twin<Y, B>;
+    auto next = n.next ? Functor<G>::fmap([](const Y& y) { return std::optional<Y>(y); }, f(*n.next))
+                       : Applicative<G>::pure(std::optional<Y>());
+    auto make = [](const std::optional<Y>& y) {
+      return [y](const B& a) { return std::function<R(const B&)>([y, a](const B& b) { return R{y, a, b}; }); };
+    };
+    return Applicative<G>::apply(Applicative<G>::apply(Functor<G>::fmap(make, next), g(n.first)), g(n.second));
   }
 };
 /// The nested value first, then the element.
@@ -339,6 +392,51 @@ TEST(Fix, TraverseHoldsAtAnyDepthInTheNestedEffectOrder) {
   const auto both = platform::traverse([](int v) { return std::vector<int>{v, -v}; }, list({1, 2}));
   const std::vector<List> expected{list({1, 2}), list({-1, 2}), list({1, -2}), list({-1, -2})};
   EXPECT_TRUE(both == expected);
+}
+
+/// traverse into an applicative whose results run later: the action is run
+/// after traverse has returned and everything it made but the action is gone.
+TEST(Fix, TraverseIntoDeferredEffectsRunsAfterReturning) {
+  std::vector<int> calls;
+  const auto logged = [&calls](int v) {
+    return platform::io::action([&calls, v] {
+      calls.push_back(v);
+      return v * 10;
+    });
+  };
+  std::optional<platform::IO<List>> act;
+  {
+    const List l = list({1, 2, 3, 4});
+    act.emplace(platform::traverse(logged, l));
+  }
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(act->run() == list({10, 20, 30, 40}));
+  EXPECT_EQ(calls, (std::vector<int>{4, 3, 2, 1}));
+  // run again: the same effects once more, over chains too
+  EXPECT_TRUE(act->run() == list({10, 20, 30, 40}));
+  EXPECT_EQ(calls.size(), 8u);
+  calls.clear();
+  std::optional<platform::IO<Chain>> chained;
+  chained.emplace(platform::traverse(logged, chain(5, 7)));
+  EXPECT_TRUE(chained->run() == platform::fmap([](int v) { return v * 10; }, chain(5, 7)));
+  EXPECT_EQ(calls, (std::vector<int>{7}));
+  // layers traversed through apply: the recorded functions are applied as the action runs
+  using Twins = X::Fix<TwinF2, int>;
+  calls.clear();
+  std::optional<platform::IO<X::Fix<TwinF2, int>>> twins;
+  {
+    Twins t = X::In<TwinF2, int>({std::nullopt, 5, 6});
+    for (int i = 2; i > 0; --i) t = X::In<TwinF2, int>({t, 2 * i - 1, 2 * i});
+    twins.emplace(platform::traverse(logged, t));
+  }
+  EXPECT_TRUE(calls.empty());
+  std::vector<int> read;
+  for (std::optional<Twins> at = twins->run(); at; at = at->out().next) {
+    read.push_back(at->out().first);
+    read.push_back(at->out().second);
+  }
+  EXPECT_EQ(read, (std::vector<int>{10, 20, 30, 40, 50, 60}));
+  EXPECT_EQ(calls, (std::vector<int>{5, 6, 3, 4, 1, 2}));
 }
 
 TEST(Fix, LongChainsAreFreedWithoutRecursion) {

@@ -1,10 +1,14 @@
 // The recording applicative and the traversals run inside a biapplicative.
 #include <Data/Biapplicative/Mag.hpp>
+#include <Data/Bifunctor/Tannen.hpp>
 
 #include <gtest/gtest.h>
 
+#include <platform/IO.hpp>
+
 #include <suite_test/SmallStack.hpp>
 
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -15,6 +19,24 @@ namespace traversal_test {
 namespace BA = Data::Biapplicative;
 using V = std::vector<int>;
 using PI = std::pair<int, int>;
+
+/// A biapplicative whose results run later (actions of pairs): the action
+/// is run after traverseBia has returned and its recording is gone.
+TEST(Traversal, DeferredTargetsRunAfterReturning) {
+  using Act = Data::Bifunctor::Tannen::Tannen<platform::IOF, platform::PairF2, int, int>;
+  V calls;
+  auto f = [&calls](int x) {
+    return Act{platform::io::action([&calls, x] {
+      calls.push_back(x);
+      return std::pair(x, -x);
+    })};
+  };
+  std::optional<decltype(BA::traverseBia(f, V{}))> r;
+  r.emplace(BA::traverseBia(f, V{1, 2, 3, 4}));
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(r->runTannen.run(), std::pair(V{1, 2, 3, 4}, V{-1, -2, -3, -4}));
+  EXPECT_EQ(calls, (V{1, 2, 3, 4}));
+}
 
 TEST(Traversal, SequenceAndTraverseLists) {
   EXPECT_EQ(BA::sequenceBia(std::vector<PI>{{1, 10}, {2, 20}}), std::pair(V{1, 2}, V{10, 20}));

@@ -108,9 +108,10 @@ struct BiapplicativeDefaults {
     if constexpr (detail::OwnsBiapply<P>) {
       using A = typename platform::TyCon2Of<Y>::first;
       using B = typename platform::TyCon2Of<Y>::second;
+      // the functions are copied in: a p that applies them later has them
       auto curried = platform::Bifunctor<P>::bimap(
-          [&f](const auto& a) { return [&f, a](const A& b) { return f(a, b); }; },
-          [&g](const auto& a) { return [&g, a](const B& b) { return g(a, b); }; }, x);
+          [f](const auto& a) { return [f, a](const A& b) { return f(a, b); }; },
+          [g](const auto& a) { return [g, a](const B& b) { return g(a, b); }; }, x);
       return Biapplicative<P>::biapply(curried, y);
     } else {
       static_assert(detail::givesNeither<P>, "a Biapplicative instance gives biapply or biliftA2");

@@ -29,7 +29,9 @@
 // stack compiled in the library, so traversals of any length and nesting run
 // in constant C++ stack. Inside the replay p's values hold erased
 // components: each element's result is brought in with one `bimap` and the
-// whole result taken out with one more.
+// whole result taken out with one more. The functions handed to p hold
+// the recording and the replay's links, so a p that runs them later (an
+// action) may be run after the traversal has returned.
 //
 // Thread-safety: recordings are immutable once built and may be shared; all
 // functions are pure.
@@ -46,6 +48,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <optional>
@@ -189,9 +192,11 @@ class PENNICK_API Arena final : public platform::Node {
   /// The arena a new node over these children goes to (the current arena,
   /// or a new one), keeping the children's arenas alive.
   static platform::Ref<const Arena> forNode(const Arena* a, const Arena* b);
+  /// Keeps other alive while this arena is; other must be older than this
+  /// one (made before it), so that arenas never keep each other.
+  void keep(const Arena* other);
 
  private:
-  void keep(const Arena* other);
   std::uint64_t serial_;
   std::vector<std::pair<MagNode*, void (*)(MagNode*)>> owned_;
   std::vector<std::pair<void*, std::size_t>> blocks_;  // from std::malloc, with their sizes
@@ -257,25 +262,52 @@ struct Ops {
 };
 
 /// Replays the two readings x and y in lockstep, leaving one p value on the
-/// stack; raises std::logic_error if their shapes differ.
-PENNICK_API void replay(const MagNode& x, const MagNode& y, Ops& ops);
+/// stack; raises std::logic_error if their shapes differ. The links through
+/// which recorded functions are applied go to links, an arena made for the
+/// replay that keeps the recording's arenas: every function the replay hands
+/// to p holds it (see `Keep`), so p may call them after the replay is over.
+PENNICK_API void replay(const MagNode& x, const MagNode& y, Ops& ops, Arena& links);
+
+/// A fresh arena for a replay's links, keeping the arenas of the readings.
+inline platform::Ref<Arena> linksFor(std::initializer_list<const Arena*> readings) {
+  auto links = platform::makeRef<Arena>();
+  for (const Arena* a : readings) links->keep(a);
+  return links;
+}
+
+/// What the functions handed to p hold: the replay's links and, through
+/// them, the recording's nodes.
+using Keep = platform::Ref<const Arena>;
 
 /// The function a recorded `Map` (`LiftA2`) node applies, over erased
-/// values, its results applied through call. It refers to the node, which
-/// must outlive it.
-inline auto mapReading(const MagNode& n, const Link* call) {
-  return [&n, call](const Value& v) {
+/// values, its results applied through call. keep holds the node and call.
+inline auto mapReading(const MagNode& n, const Link* call, Keep keep) {
+  return [&n, call, keep = std::move(keep)](const Value& v) {
     Value r = n.op.map(n, v);
     r.call = call;
     return r;
   };
 }
-inline auto liftReading(const MagNode& n, const Link* call) {
-  return [&n, call](const Value& a, const Value& b) {
+inline auto liftReading(const MagNode& n, const Link* call, Keep keep) {
+  return [&n, call, keep = std::move(keep)](const Value& a, const Value& b) {
     Value r = n.op.lift(n, a, b);
     r.call = call;
     return r;
   };
+}
+/// The element result b, its results applied through call.
+template <class B>
+auto elementReading(const Link* call, Keep keep) {
+  return [call, keep = std::move(keep)](const B& b) {
+    Value v = box<B>(b);
+    v.call = call;
+    return v;
+  };
+}
+/// The identity, holding keep: a pure value that is a recorded function
+/// (its link applied later) is brought in through it.
+inline auto holding(const Keep& keep) {
+  return [keep](const Value& v) { return v; };
 }
 
 template <class Fn, class X, class R>
@@ -376,17 +408,21 @@ template <class P, class F, class A, class B, class C>
 struct OpsFor final : Ops {
   using PV = Ap2<P, Value, Value>;
   const F& f;
+  Keep keep;
   std::vector<PV> stack;
-  explicit OpsFor(const F& fn) : f(fn) {}
+  OpsFor(const F& fn, Keep k) : f(fn), keep(std::move(k)) {}
   PV take() {
     PV p = std::move(stack.back());
     stack.pop_back();
     return p;
   }
-  void pure(const Value& a, const Value& b) override { stack.push_back(Biapplicative<P>::bipure(a, b)); }
+  void pure(const Value& a, const Value& b) override {
+    PV p = Biapplicative<P>::bipure(a, b);
+    stack.push_back(a.call || b.call ? platform::Bifunctor<P>::bimap(holding(keep), holding(keep), p) : std::move(p));
+  }
   void map(const MagNode& x, const MagNode& y, const Link* cx, const Link* cy) override {
     PV p = take();
-    stack.push_back(platform::Bifunctor<P>::bimap(mapReading(x, cx), mapReading(y, cy), p));
+    stack.push_back(platform::Bifunctor<P>::bimap(mapReading(x, cx, keep), mapReading(y, cy, keep), p));
   }
   void ap() override {
     PV xs = take();
@@ -396,21 +432,11 @@ struct OpsFor final : Ops {
   void lift(const MagNode& x, const MagNode& y, const Link* cx, const Link* cy) override {
     PV b = take();
     PV a = take();
-    stack.push_back(Biapplicative<P>::biliftA2(liftReading(x, cx), liftReading(y, cy), a, b));
+    stack.push_back(Biapplicative<P>::biliftA2(liftReading(x, cx, keep), liftReading(y, cy, keep), a, b));
   }
   void one(const Value& e, const Link* cb, const Link* cc) override {
-    stack.push_back(platform::Bifunctor<P>::bimap(
-        [cb](const B& b) {
-          Value v = box<B>(b);
-          v.call = cb;
-          return v;
-        },
-        [cc](const C& c) {
-          Value v = box<C>(c);
-          v.call = cc;
-          return v;
-        },
-        f(unbox<A>(e))));
+    stack.push_back(
+        platform::Bifunctor<P>::bimap(elementReading<B>(cb, keep), elementReading<C>(cc, keep), f(unbox<A>(e))));
   }
 };
 }  // namespace detail
@@ -435,8 +461,9 @@ auto smash(const F& f, const Rec& rec) {
   scope.reset();
   using TB = platform::ArgOf<decltype(mb)>;
   using TC = platform::ArgOf<decltype(mc)>;
-  detail::OpsFor<P, F, A, B, C> ops(f);
-  detail::replay(*mb.node, *mc.node, ops);
+  const auto links = detail::linksFor({mb.node.arena.get(), mc.node.arena.get()});
+  detail::OpsFor<P, F, A, B, C> ops(f, detail::Keep(links.get()));
+  detail::replay(*mb.node, *mc.node, ops, *links);
   return platform::Bifunctor<P>::bimap([](const detail::Value& v) { return detail::unbox<TB>(v); },
                                        [](const detail::Value& v) { return detail::unbox<TC>(v); }, ops.stack.back());
 }

@@ -275,26 +275,28 @@ namespace rec = Data::Biapplicative::detail;
 /// The replay of a traversal's recording into the applicative g, on a stack
 /// of g values: each recorded use of the applicative becomes g's own, each
 /// element f's result brought in with one fmap. (The recording is read once:
-/// the second reading the replay walks in lockstep is the same one.) The
-/// functions handed to g keep the recording's arena, for a g that calls
-/// them later.
+/// the second reading the replay walks in lockstep is the same one.) Every
+/// function handed to g holds keep (the replay's links, which keep the
+/// recording), for a g that calls them after traverse has returned.
 template <class G, class A, class B, class Fn>
 struct IntoApplicative final : rec::Ops {
   using GV = platform::Ap<G, rec::Value>;
   Fn& f;
-  platform::Ref<const rec::Arena> keep;
+  rec::Keep keep;
   std::vector<GV> stack;
-  IntoApplicative(Fn& fn, platform::Ref<const rec::Arena> arena) : f(fn), keep(std::move(arena)) {}
+  IntoApplicative(Fn& fn, rec::Keep k) : f(fn), keep(std::move(k)) {}
   GV take() {
     GV g = std::move(stack.back());
     stack.pop_back();
     return g;
   }
-  void pure(const rec::Value& a, const rec::Value&) override { stack.push_back(platform::Applicative<G>::pure(a)); }
+  void pure(const rec::Value& a, const rec::Value&) override {
+    GV p = platform::Applicative<G>::pure(a);
+    stack.push_back(a.call ? platform::Functor<G>::fmap(rec::holding(keep), p) : std::move(p));
+  }
   void map(const rec::MagNode& x, const rec::MagNode&, const rec::Link* cx, const rec::Link*) override {
     GV p = take();
-    stack.push_back(platform::Functor<G>::fmap(
-        [g = rec::mapReading(x, cx), keep = keep](const rec::Value& v) { return g(v); }, p));
+    stack.push_back(platform::Functor<G>::fmap(rec::mapReading(x, cx, keep), p));
   }
   void ap() override {
     GV xs = take();
@@ -304,18 +306,10 @@ struct IntoApplicative final : rec::Ops {
   void lift(const rec::MagNode& x, const rec::MagNode&, const rec::Link* cx, const rec::Link*) override {
     GV b = take();
     GV a = take();
-    stack.push_back(platform::Applicative<G>::liftA2(
-        [g = rec::liftReading(x, cx), keep = keep](const rec::Value& l, const rec::Value& r) { return g(l, r); }, a,
-        b));
+    stack.push_back(platform::Applicative<G>::liftA2(rec::liftReading(x, cx, keep), a, b));
   }
   void one(const rec::Value& e, const rec::Link* call, const rec::Link*) override {
-    stack.push_back(platform::Functor<G>::fmap(
-        [call](const B& b) {
-          rec::Value v = rec::box<B>(b);
-          v.call = call;
-          return v;
-        },
-        f(rec::unbox<A>(e))));
+    stack.push_back(platform::Functor<G>::fmap(rec::elementReading<B>(call, keep), f(rec::unbox<A>(e))));
   }
 };
 
@@ -342,7 +336,7 @@ platform::Ap<G, Fix<P, B>> traverseLayers(Fn& f, const Fix<P, A>& x) {
   };
   std::optional<rec::ArenaScope> scope(std::in_place);
   const rec::Arena* const arena = rec::Arena::current();
-  std::vector<platform::Ref<const rec::Arena>> others;  // a layer recorded elsewhere, kept while replayed
+  std::vector<platform::Ref<const rec::Arena>> others;  // a layer recorded elsewhere
   auto hole = [] {
     rec::NodeRef n = rec::makeNode<rec::FnNode<Wrap>>(nullptr, nullptr, rec::MagNode::Kind::Map, Wrap{});
     const_cast<rec::MagNode*>(n.node)->op.map = &rec::mapTyped<Wrap, LayerB, U>;
@@ -371,8 +365,10 @@ platform::Ap<G, Fix<P, B>> traverseLayers(Fn& f, const Fix<P, A>& x) {
     seal(*h.node, h.value);
   }
   scope.reset();  // g's own nodes, if g records, go where its recording does
-  IntoApplicative<G, A, B, Fn> ops(f, top.arena);
-  rec::replay(*top, *top, ops);
+  const auto links = rec::linksFor({top.arena.get()});
+  for (const auto& o : others) links->keep(o.get());
+  IntoApplicative<G, A, B, Fn> ops(f, rec::Keep(links.get()));
+  rec::replay(*top, *top, ops, *links);
   return platform::Functor<G>::fmap([](const rec::Value& v) { return rec::unbox<U>(v); }, ops.stack.back());
 }
 }  // namespace detail

@@ -113,19 +113,20 @@ struct TyCon2Of<::Data::Bifunctor::Tannen::Tannen<F, P, A, B>> {
 template <class F, class P>
 struct Bifunctor<::Data::Bifunctor::Tannen::TannenF2<F, P>, std::enable_if_t<IsFunctor<F> && IsBifunctor<P>>> {
   template <class Gn, class Hn, class A, class B>
+  // g and h are copied in: an F that runs its functions later (IO) has them
   static auto bimap(Gn&& g, Hn&& h, const ::Data::Bifunctor::Tannen::Tannen<F, P, A, B>& x) {
     return ::Data::Bifunctor::Tannen::detail::wrap<F>(
-        Functor<F>::fmap([&g, &h](const Ap2<P, A, B>& p) { return Bifunctor<P>::bimap(g, h, p); }, x.runTannen));
+        Functor<F>::fmap([g, h](const Ap2<P, A, B>& p) { return Bifunctor<P>::bimap(g, h, p); }, x.runTannen));
   }
   template <class Gn, class A, class B>
   static auto first(Gn&& g, const ::Data::Bifunctor::Tannen::Tannen<F, P, A, B>& x) {
     return ::Data::Bifunctor::Tannen::detail::wrap<F>(
-        Functor<F>::fmap([&g](const Ap2<P, A, B>& p) { return Bifunctor<P>::first(g, p); }, x.runTannen));
+        Functor<F>::fmap([g](const Ap2<P, A, B>& p) { return Bifunctor<P>::first(g, p); }, x.runTannen));
   }
   template <class Hn, class A, class B>
   static auto second(Hn&& h, const ::Data::Bifunctor::Tannen::Tannen<F, P, A, B>& x) {
     return ::Data::Bifunctor::Tannen::detail::wrap<F>(
-        Functor<F>::fmap([&h](const Ap2<P, A, B>& p) { return Bifunctor<P>::second(h, p); }, x.runTannen));
+        Functor<F>::fmap([h](const Ap2<P, A, B>& p) { return Bifunctor<P>::second(h, p); }, x.runTannen));
   }
 };
 template <class F, class P, class A>
@@ -134,7 +135,7 @@ struct Functor<::Data::Bifunctor::Tannen::TannenF<F, P, A>, std::enable_if_t<IsF
   template <class Hn, class B>
   static auto fmap(Hn&& h, const ::Data::Bifunctor::Tannen::Tannen<F, P, A, B>& x) {
     return ::Data::Bifunctor::Tannen::detail::wrap<F>(
-        Functor<F>::fmap([&h](const Ap2<P, A, B>& p) { return Bifunctor<P>::second(h, p); }, x.runTannen));
+        Functor<F>::fmap([h](const Ap2<P, A, B>& p) { return Bifunctor<P>::second(h, p); }, x.runTannen));
   }
 };
 
