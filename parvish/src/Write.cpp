@@ -91,11 +91,11 @@ struct RunPoke {
   }
 };
 
-AnyPokeFn pairPoke(const AnyPokeFn& a, const AnyPokeFn& b) {
+AnyPokeFn appendPoke(const AnyPokeFn& a, const AnyPokeFn& b) {
   AnyPokeFn right = b;
-  if (const auto* r = a.target<RunPoke>(); r && r->run->claim(r->count, right))
-    return RunPoke{r->run, r->count + 1};
-  const std::size_t length = a.target<RunPoke>() ? a.target<RunPoke>()->count : 1;
+  const auto* r = a.target<RunPoke>();
+  if (r && r->run->claim(r->count, right)) return RunPoke{r->run, r->count + 1};
+  const std::size_t length = r ? r->count : 1;
   auto run = platform::makeRef<PokeRun>(std::max<std::size_t>(4, 2 * length));
   AnyPokeFn left = a;
   run->claim(0, left);
@@ -119,7 +119,7 @@ AnyPokeFn listPoke(const std::vector<T>& xs, Get get) {
 namespace W_ = Parvish::ByteString::Builder::Internal::Write;
 
 W_::Write<> platform::Semigroup<W_::Write<>>::combine(const W& a, const W& b) {
-  return W(W_::detail::addBounds(a.bound(), b.bound()), W_::Poke<>(W_::pairPoke(a.poke().runPoke(), b.poke().runPoke())));
+  return W(W_::detail::addBounds(a.bound(), b.bound()), W_::Poke<>(W_::appendPoke(a.poke().runPoke(), b.poke().runPoke())));
 }
 W_::Write<> platform::Semigroup<W_::Write<>>::sconcat(const platform::NonEmpty<W>& xs) {
   std::vector<W> all;
@@ -134,7 +134,7 @@ W_::Write<> platform::Monoid<W_::Write<>>::mconcat(const std::vector<W>& xs) {
   return W(bound, W_::Poke<>(W_::listPoke(xs, [](const W& w) { return w.poke().runPoke(); })));
 }
 W_::Poke<> platform::Semigroup<W_::Poke<>>::combine(const P& a, const P& b) {
-  return P(W_::pairPoke(a.runPoke(), b.runPoke()));
+  return P(W_::appendPoke(a.runPoke(), b.runPoke()));
 }
 W_::Poke<> platform::Semigroup<W_::Poke<>>::sconcat(const platform::NonEmpty<P>& xs) {
   std::vector<P> all;
