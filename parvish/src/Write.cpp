@@ -74,20 +74,24 @@ struct RunPoke {
       const AnyPokeFn* at;
       const AnyPokeFn* end;
     };
-    std::vector<Frame> todo{{run->slots, run->slots + count}};
-    while (!todo.empty()) {
-      Frame& top = todo.back();
+    // A flat run is one loop; a stack is made only when a poke is itself a run.
+    Frame top{run->slots, run->slots + count};
+    std::vector<Frame> outer;
+    for (;;) {
       if (top.at == top.end) {
-        todo.pop_back();
+        if (outer.empty()) return p;
+        top = outer.back();
+        outer.pop_back();
         continue;
       }
       const AnyPokeFn& f = *top.at++;
-      if (const auto* inner = f.target<RunPoke>())
-        todo.push_back({inner->run->slots, inner->run->slots + inner->count});
-      else
+      if (const auto* inner = f.target<RunPoke>()) {
+        outer.push_back(top);
+        top = {inner->run->slots, inner->run->slots + inner->count};
+      } else {
         p = f(p);
+      }
     }
-    return p;
   }
 };
 

@@ -258,10 +258,9 @@ std::vector<std::u32string> flow(std::int64_t n, std::u32string_view s) {
   // the newest word and line first, which gives the same text.
   std::vector<std::u32string> out;
   std::u32string line;
-  std::int64_t len = 0;
   bool open = false;
   auto emit = [&] {
-    if (len > n) line.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (static_cast<std::int64_t>(line.size()) > n) line.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     out.push_back(std::move(line));
     line.clear();
   };
@@ -272,14 +271,12 @@ std::vector<std::u32string> flow(std::int64_t n, std::u32string_view s) {
     if (i == start) break;
     const std::u32string_view word = s.substr(start, i - start);
     const auto wLen = static_cast<std::int64_t>(word.size());
-    if (open && len + 1 + wLen <= n) {
-      len += wLen + 1;
+    if (open && static_cast<std::int64_t>(line.size()) + 1 + wLen <= n) {
       line += U' ';
       line += word;
     } else {
       if (open) emit();
       line.assign(word);
-      len = wLen;
       open = true;
     }
   }

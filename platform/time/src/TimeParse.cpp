@@ -1,5 +1,6 @@
 // Reading times from text: the format as a parser and the value builders.
 #include <platform/Error.hpp>
+#include <platform/Node.hpp>
 #include <platform/ReadP.hpp>
 #include <platform/Show.hpp>
 #include <platform/TimeFormat.hpp>
@@ -231,22 +232,20 @@ ReadP<TimeFields> piece(const TimeLocale* l, Item it) {
 }
 
 /// The fields read so far, newest first, shared between readings. A chain
-/// is as long as the format (a hundred thousand items and more): its last
-/// owner releases it in a loop, not one destructor inside the other.
-struct Read {
+/// is as long as the format (a hundred thousand items and more): as a node,
+/// its last owner frees it through the node work list, not one destructor
+/// inside the other.
+struct Read : platform::Node {
+  Read(TimeFields f, platform::Ref<const Read> b) : fields(std::move(f)), before(std::move(b)) {}
   TimeFields fields;
-  mutable std::shared_ptr<const Read> before;
-  ~Read() {
-    std::shared_ptr<const Read> next = std::move(before);
-    while (next && next.use_count() == 1) next = std::move(next->before);
-  }
+  platform::Ref<const Read> before;
 };
 struct Progress {
   std::size_t next;
-  std::shared_ptr<const Read> read;
+  platform::Ref<const Read> read;
 };
 
-TimeFields collect(const std::shared_ptr<const Read>& last) {
+TimeFields collect(const platform::Ref<const Read>& last) {
   std::vector<const TimeFields*> parts;
   for (const Read* r = last.get(); r; r = r->before.get()) parts.push_back(&r->fields);
   TimeFields all;
@@ -271,7 +270,7 @@ std::vector<std::pair<TimeFields, std::size_t>> readFields(bool acceptWS, const 
         if (p.next == pieces->size()) return platform::pure<platform::ReadPF>(StepR(platform::Right(collect(p.read))));
         return platform::Functor<platform::ReadPF>::fmap(
             [p](const TimeFields& got) {
-              return StepR(platform::Left(Progress{p.next + 1, std::make_shared<const Read>(Read{got, p.read})}));
+              return StepR(platform::Left(Progress{p.next + 1, platform::makeRef<const Read>(got, p.read)}));
             },
             (*pieces)[p.next]);
       },

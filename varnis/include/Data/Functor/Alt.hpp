@@ -51,7 +51,6 @@
 #include <platform/combinators/WrappedArrow.hpp>
 #include <platform/combinators/WrappedMonad.hpp>
 
-#include <cxxabi.h>
 
 #include <memory>
 #include <optional>
@@ -286,15 +285,14 @@ struct Alt<platform::IOF> : AltDefaults<platform::IOF> {
   }
   template <class A>
   static std::vector<A> runMany(const platform::IO<A>& v, std::vector<A> out) {
+    // One run of v: its value, or nothing once it throws (the platform's catch-all choice,
+    // which lets a thread's cancellation through).
+    const platform::IO<std::optional<A>> step = platform::io::orElse(
+        platform::Functor<platform::IOF>::fmap([](const A& a) { return std::optional<A>(a); }, v),
+        platform::Applicative<platform::IOF>::pure(std::optional<A>()));
     for (;;) {
-      std::optional<A> x;
-      try {
-        x.emplace(v.run());
-      } catch (const abi::__forced_unwind&) {
-        throw;  // a cancelled thread still ends
-      } catch (...) {
-        return out;
-      }
+      std::optional<A> x = step.run();
+      if (!x) return out;
       out.push_back(std::move(*x));
     }
   }

@@ -138,21 +138,11 @@ struct Apply<platform::NonEmptyF> : ApplyDefaults<platform::NonEmptyF> {
   }
 };
 template <>
-struct Bind<platform::NonEmptyF> : BindDefaults<platform::NonEmptyF> {
-  template <class X, class K>
-  static auto bind(const X& m, K&& k) {
-    return platform::Monad<platform::NonEmptyF>::bind(m, std::forward<K>(k));
-  }
-};
+struct Bind<platform::NonEmptyF> : detail::BindViaMonad<platform::NonEmptyF> {};
 /// `<.>`, `.>`, `<.` the platform's; liftF2 the class default.
 template <>
 struct Apply<platform::TreeF> : detail::ApplyViaApply<platform::TreeF> {};
 template <>
-struct Bind<platform::TreeF> : BindDefaults<platform::TreeF> {
-  template <class X, class K>
-  static auto bind(const X& m, K&& k) {
-    return platform::Monad<platform::TreeF>::bind(m, std::forward<K>(k));
-  }
-};
+struct Bind<platform::TreeF> : detail::BindViaMonad<platform::TreeF> {};
 
 }  // namespace Data::Functor::Bind::Class
