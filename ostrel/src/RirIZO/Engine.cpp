@@ -283,15 +283,23 @@ class CaptureCore {
     std::swap(a_, b_);
     return m;
   }
-  /// A step of a front walk without orbit logs, as `step` makes it, but a
-  /// destination's best source that no other destination reads hands its
-  /// array over instead of copying it (`handOver[k]` for entry k of the
-  /// transition's list).
+  /// A step of a front walk without orbit logs, as `step` makes it, but
+  /// each source's array is handed over, not copied, to the last destination
+  /// that chose it: first every destination's best source is chosen (reading
+  /// the live generation only), then each source's choosers are counted, and
+  /// the writes copy for all of them but the last. Most often a source is
+  /// chosen by one destination only (under a counted repetition it feeds the
+  /// next position and the next pass's first, and the pass's first takes one
+  /// source of many), so a step costs its writes, not an array per state.
   /// Inlined into groupsOf's walk, whose hot step it is.
-  [[gnu::always_inline]] void stepHandingOver(const Transition& tr, DFA d2, const std::vector<std::uint8_t>& handOver) {
+  [[gnu::always_inline]] void stepHandingOver(const Transition& tr, DFA d2) {
     idleFresh_ = false;
     const std::vector<FlatHow>& how = flatHow(tr);
     const std::size_t n = how.size();
+    std::vector<std::size_t>& chosen = chosen_;
+    std::vector<std::uint32_t>& choosers = choosers_;
+    if (choosers.size() < a_->m_pos.size()) choosers.resize(a_->m_pos.size());
+    chosen.clear();
     for (std::size_t i = 0; i < n;) {
       const Index d = how[i].dest;
       std::size_t j = i + 1;
@@ -308,35 +316,24 @@ class CaptureCore {
                  Winner::History{*a_->m_pos[slot(how[k].source)], noLog_}, newPos(*how[k].instructions)) == Ordering::LT)
           best = k;
       }
+      chosen.push_back(best);
+      ++choosers[slot(how[best].source)];
+      i = j;
+    }
+    for (const std::size_t best : chosen) {
       const FlatHow& h = how[best];
       std::unique_ptr<TagArray>& from = a_->m_pos[slot(h.source)];
-      if (handOver[best]) {
-        std::unique_ptr<TagArray>& into = b_->m_pos[slot(d)];
+      if (--choosers[slot(h.source)] == 0) {  // its last chooser: no one reads it after this
+        std::unique_ptr<TagArray>& into = b_->m_pos[slot(h.dest)];
         std::swap(from, into);
         apply(*into, *h.instructions);
       } else {
-        const TagArray& to = arrayOf(*b_, d);
+        const TagArray& to = arrayOf(*b_, h.dest);
         copyInto(*from, to);
         apply(to, *h.instructions);
       }
-      i = j;
     }
     std::swap(a_, b_);
-  }
-  /// Per entry of a transition's list: whether its source feeds it alone.
-  const std::vector<std::uint8_t>& handOverOf(const Transition& tr) {
-    auto [it, fresh] = handOver_.try_emplace(&tr);
-    if (fresh) {
-      const std::vector<FlatHow>& how = flatHow(tr);
-      std::vector<std::uint8_t>& out = it->second;
-      out.assign(how.size(), 0);
-      // Each source's uses counted once over the list, not once per entry.
-      std::unordered_map<Index, std::size_t> uses;
-      for (const FlatHow& h : how)
-        if (h.source >= 0) ++uses[h.source];
-      for (std::size_t k = 0; k < how.size(); ++k) out[k] = how[k].source >= 0 && uses[how[k].source] == 1;
-    }
-    return it->second;
   }
 
   /// A step of the front-anchored walk (no fresh attempts). When one
@@ -385,7 +382,7 @@ class CaptureCore {
     const Transition* tr = nullptr;
     const FlatHow* one = nullptr;
     const DTSimple* node2 = nullptr;  // the next state's node when its tree tests nothing
-    const std::vector<std::uint8_t>* handOver = nullptr;  // for stepHandingOver, without orbit logs
+    bool handOver = false;  // stepHandingOver serves it (no orbit logs)
     AloneNode* alone2 = nullptr;  // node2's steps alone, if it has them
   };
   const FrontMove& moveFor(const DTSimple& s, char32_t c) {
@@ -408,7 +405,7 @@ class CaptureCore {
     const DFA next = trans_single(tr);
     const FlatHow* one = lone(flatHow(tr));
     const DTSimple* node2 = Common::asTesting(d_dt(next)) ? nullptr : Common::asSimple(d_dt(next));
-    m = FrontMove{&s, c, next, &tr, one, node2, one || orbits_ ? nullptr : &handOverOf(tr),
+    m = FrontMove{&s, c, next, &tr, one, node2, !one && !orbits_,
                   orbits_ || !node2 || d_ids(next).size() != 1 ? nullptr : aloneNode(*node2, next)};
     return m;
   }
@@ -862,7 +859,8 @@ class CaptureCore {
     detail::IdleBytes idle;
     std::vector<FrontMove> moves = std::vector<FrontMove>(kMoves);
     std::size_t moveMisses = 0;
-    std::unordered_map<const Transition*, std::vector<std::uint8_t>> handOver;  // by transition, for moves
+    std::vector<std::size_t> chosen;      // stepHandingOver's choice per destination
+    std::vector<std::uint32_t> choosers;  // per state: how many destinations chose it
     int moveShift = 64 - 7;  // a hash's top bits index moves
     AloneSteps alone;
     bool startTried = false;
@@ -886,7 +884,8 @@ class CaptureCore {
   detail::IdleBytes& idle_ = memo_->idle;
   std::vector<FrontMove>& moves_ = memo_->moves;
   std::size_t& moveMisses_ = memo_->moveMisses;
-  std::unordered_map<const Transition*, std::vector<std::uint8_t>>& handOver_ = memo_->handOver;
+  std::vector<std::size_t>& chosen_ = memo_->chosen;
+  std::vector<std::uint32_t>& choosers_ = memo_->choosers;
   int& moveShift_ = memo_->moveShift;
   AloneSteps& alone_ = memo_->alone;
   bool& startTried_ = memo_->startTried;
@@ -1059,7 +1058,7 @@ class CaptureRun : CaptureCore {
       if (mv.one)
         stepLone(*mv.one, mv.next);
       else if (mv.handOver)
-        stepHandingOver(*mv.tr, mv.next, *mv.handOver);
+        stepHandingOver(*mv.tr, mv.next);
       else
         step(*mv.tr, mv.next, false);
       dfa_ = mv.next;
