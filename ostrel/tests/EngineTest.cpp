@@ -15,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -34,6 +35,7 @@ using platform::LazyByteString;
 using ostrel_test::compile;
 using ostrel_test::kMulti;
 using ostrel_test::kSingle;
+using ostrel_test::Span;
 using ostrel_test::Spans;
 
 
@@ -526,6 +528,27 @@ TEST(EngineNC, CharactersAboveTheByteRangeStepThroughTheTables) {
     Engine_NC::detail::eachMatchAfter(r, 3, U'\n', std::u32string_view(s), [&](Position o, std::int64_t n) { tables.emplace_back(o, n); }, 0);
     EXPECT_GE(plain.size(), 200u) << platform::show(std::u32string(c.pattern));
     EXPECT_EQ(tables, plain) << platform::show(std::u32string(c.pattern));
+  }
+}
+
+// Under a counted repetition of a group, an attempt goes on to the next
+// position of its pass and to the first of the next pass, and each pass's
+// first takes one attempt of many: a step copies an array only for the
+// passes' firsts (at most one per pass), handing every other one on, where
+// it copied one per NFA state of the DFA state (hundreds here).
+TEST(EngineCapture, StepsCopyTagArraysOnlyForTheStatesThatShareASource) {
+  const std::u32string as(128, U'a');
+  for (const std::u32string_view p : {U"(a{1,16}){1,16}", U"^(a{1,16}){1,16}"}) {
+    const Regex r = compile(p);
+    const std::u32string_view in(as);
+    (void)Engine::firstMatch(r, 0, U'\n', in);  // builds the states
+    const std::uint64_t before = Engine::stepCopies();
+    const std::optional<MatchArray> m = Engine::firstMatch(r, 0, U'\n', in);
+    const std::uint64_t copies = Engine::stepCopies() - before;
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(m->unsafeAt(0), (Span{0, 128}));
+    EXPECT_EQ(m->unsafeAt(1), (Span{112, 16}));
+    EXPECT_LE(copies, 128u * 16u) << std::string(p.begin(), p.end());
   }
 }
 

@@ -35,6 +35,9 @@ using Winner::TagComparator;
 
 using detail::kNone;
 
+/// Engine::stepCopies's count.
+thread_local std::uint64_t stepCopyCount = 0;
+
 /// What a capturing engine's walk keeps between batches and every step of
 /// it that does not read the input: the attempts, the tables of steps and
 /// the winners. The walks themselves, which read through a cursor, are
@@ -274,6 +277,7 @@ class CaptureCore {
       }
       i = j;
       const TagArray& to = arrayOf(*b_, d);
+      ++stepCopyCount;
       copyInto(*bestPos, to);
       apply(to, *best->instructions);
       if (orbits_) b_->m_orbit[slot(d)] = *bestLog;
@@ -329,6 +333,7 @@ class CaptureCore {
         apply(*into, *h.instructions);
       } else {
         const TagArray& to = arrayOf(*b_, h.dest);
+        ++stepCopyCount;
         copyInto(*from, to);
         apply(to, *h.instructions);
       }
@@ -338,10 +343,13 @@ class CaptureCore {
 
   /// A step of the front-anchored walk (no fresh attempts). When one
   /// attempt goes on to one state, its array is handed over to that state
-  /// and updated there; otherwise as `step`.
+  /// and updated there; otherwise as `stepHandingOver` (as `step` where
+  /// orbit logs are kept).
   void stepFront(const Transition& tr, DFA d2) {
     if (const FlatHow* one = lone(flatHow(tr)))
       stepLone(*one, d2);
+    else if (!orbits_)
+      stepHandingOver(tr, d2);
     else
       step(tr, d2, false);
   }
@@ -1246,6 +1254,8 @@ MatchList runFront(const Regex& r, Position offset, char32_t previous, C cur) {
 }  // namespace
 
 namespace Engine {
+std::uint64_t stepCopies() noexcept { return stepCopyCount; }
+
 #define OSTREL_ENGINE_DEF(In)                                                                                  \
   MatchList runCapturingEngine(const Common::Regex& r, Common::Position offset, char32_t previous, In input) { \
     return runAll(r, offset, previous, detail::cursorFor(input));                                              \

@@ -42,6 +42,8 @@
 #include <Text/Regex/ZOVI/RirIZO/MatchList.hpp>
 #include <ostrel/export.hpp>
 
+#include <cstdint>
+
 namespace Text::Regex::ZOVI::RirIZO::Engine {
 
 #define OSTREL_ENGINE_DECL(In)                                                                                       \
@@ -55,5 +57,11 @@ namespace Text::Regex::ZOVI::RirIZO::Engine {
                                                   In input);
 OSTREL_FOR_EACH_INPUT(OSTREL_ENGINE_DECL)
 #undef OSTREL_ENGINE_DECL
+
+/// How many tag arrays the steps of the capturing walks on this thread have
+/// copied from one attempt into another, so far: a measure of their work.
+/// A step hands each attempt's array on to the last state that takes it up
+/// and copies it only for the others.
+OSTREL_API std::uint64_t stepCopies() noexcept;
 
 }  // namespace Text::Regex::ZOVI::RirIZO::Engine
