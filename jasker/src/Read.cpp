@@ -299,12 +299,32 @@ bool readShort(std::string_view utf8, std::int64_t& coefficient, std::int64_t& e
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   std::uint64_t u = 0;
   const char* const intStart = p;
-  const char* const intEnd = digitsInto(p, utf8.data(), end, u);
-  if (intEnd == intStart) return false;
-  const char *fracStart = intEnd, *fracEnd = intEnd;
-  if (end - intEnd >= 2 && *intEnd == '.' && static_cast<unsigned>(intEnd[1] - '0') < 10) {
+  const char* intEnd;
+  const char *fracStart, *fracEnd;
+  const std::uint64_t w = wordAt(p, utf8.data(), end);
+  const unsigned intDigits = leadingDigits(w);
+  if (intDigits == 0) return false;
+  // A point after fewer than seven digits is in the same word: the fraction's bytes moved
+  // down over it join the two runs, found and converted as one (to the word's end, where a
+  // longer fraction goes on).
+  const std::uint64_t below = (std::uint64_t{1} << (8 * (intDigits & 7))) - 1;
+  const std::uint64_t joined = (w & below) | ((w >> 8) & ~below);
+  const unsigned digits = leadingDigits(joined);
+  if (intDigits < 7 && static_cast<std::uint8_t>(w >> (8 * intDigits)) == '.' && digits > intDigits) {
+    u = ::Data::Scientific::eightDigitsValue(joined << (64 - 8 * digits));
+    intEnd = p + intDigits;
     fracStart = intEnd + 1;
-    fracEnd = digitsInto(fracStart, utf8.data(), end, u);
+    fracEnd = p + digits + 1;
+    if (digits == 7) fracEnd = digitsInto(fracEnd, utf8.data(), end, u);
+  } else {
+    u = ::Data::Scientific::eightDigitsValue(w << (64 - 8 * intDigits));
+    intEnd = p + intDigits;
+    if (intDigits == 8) intEnd = digitsInto(intEnd, utf8.data(), end, u);
+    fracStart = fracEnd = intEnd;
+    if (end - intEnd >= 2 && *intEnd == '.' && static_cast<unsigned>(intEnd[1] - '0') < 10) {
+      fracStart = intEnd + 1;
+      fracEnd = digitsInto(fracStart, utf8.data(), end, u);
+    }
   }
   if ((intEnd - intStart) + (fracEnd - fracStart) > 18) return false;
   const auto v = static_cast<std::int64_t>(u);
