@@ -241,53 +241,22 @@ TEST(Text, ReadingGivesEveryParseInOrder) {
 
 // Reading UTF-8 text takes a one-pass path for short plain numbers; it gives
 // what reading the same text as characters gives, value or error.
-TEST(Text, ReadingBytesAgreesWithReadingCharacters) {
-  const char* texts[] = {"0", "-0", "+3", "42.5", " \t7\n", "1e5", "1E-5", "2.5e+3", "-9.87654321e12",
-                         "12345678.87654321", "123456789012345678", "1234567890123456789", "0.000000000000000001",
-                         "1.5e9223372036854775807", "1.5e-9223372036854775808", "1e99999999999999999999",
-                         "1e", "1e+", "1.", ".5", "1.5x", "1.5 x", "--1", "", "  ", "(1.5)", " ( -2e3 ) ",
-                         "1\u00a0", "\u00a01", "12345678", "1234567a", "00000000000000000000001.5",
-                         "1e1234567", "-1.5e-9999999", "1e12345678", "1e-00000000000000000000005", "1e0",
-                         "2.5E-0000007", "1.25e-9223372036854775807", "1e 5", "1e5 ", "1e5x"};
-  auto agree = [](const std::string& t) {
-    std::optional<Scientific> bytes, chars;
-    try {
-      bytes = platform::read<Scientific>(std::string_view(t));
-    } catch (const platform::Error&) {
-    }
-    try {
-      chars = platform::read<Scientific>(std::u32string_view(platform::fromUtf8(t)));
-    } catch (const platform::Error&) {
-    }
-    ASSERT_EQ(bytes.has_value(), chars.has_value()) << t;
-    if (bytes) {
-      EXPECT_EQ(bytes->coefficient, chars->coefficient) << t;
-      EXPECT_EQ(bytes->base10Exponent, chars->base10Exponent) << t;
-    }
-  };
-  for (const char* t : texts) agree(t);
-  // Random texts around the one-pass reading's limits: 1-22 digits split
-  // at any point, exponents of 0-12 digits with leading zeros, spaces, and
-  // now and then a stray character.
-  std::mt19937_64 rng(6767);
-  const std::string stray = " .eE+-x";
-  for (int i = 0; i < 3000; ++i) {
-    std::string t(rng() % 3, ' ');
-    if (rng() % 3 == 0) t += rng() % 2 ? '-' : '+';
-    const auto digits = 1 + rng() % 22;
-    const auto point = rng() % (digits + 1);
-    for (std::size_t k = 0; k < digits; ++k) {
-      if (k == point && k > 0) t += '.';
-      t += static_cast<char>('0' + rng() % 10);
-    }
-    if (rng() % 2) {
-      t += rng() % 2 ? 'e' : 'E';
-      if (rng() % 2) t += rng() % 2 ? '-' : '+';
-      for (auto k = rng() % 13; k > 0; --k) t += static_cast<char>('0' + (rng() % 3 == 0 ? 0 : rng() % 10));
-    }
-    if (rng() % 8 == 0) t.insert(rng() % (t.size() + 1), 1, stray[rng() % stray.size()]);
-    t += std::string(rng() % 2, '\t');
-    agree(t);
+// Reading the bytes `v` (holding the text t) and reading t's characters give the same pair,
+// or both fail.
+void expectReadsAgree(std::string_view v, const std::string& t) {
+  std::optional<Scientific> bytes, chars;
+  try {
+    bytes = platform::read<Scientific>(v);
+  } catch (const platform::Error&) {
+  }
+  try {
+    chars = platform::read<Scientific>(std::u32string_view(platform::fromUtf8(t)));
+  } catch (const platform::Error&) {
+  }
+  ASSERT_EQ(bytes.has_value(), chars.has_value()) << t;
+  if (bytes) {
+    EXPECT_EQ(bytes->coefficient, chars->coefficient) << t;
+    EXPECT_EQ(bytes->base10Exponent, chars->base10Exponent) << t;
   }
 }
 
@@ -314,6 +283,41 @@ class AtPageEnd {
   std::size_t page_;
   char* base_;
 };
+
+TEST(Text, ReadingBytesAgreesWithReadingCharacters) {
+  const char* texts[] = {"0", "-0", "+3", "42.5", " \t7\n", "1e5", "1E-5", "2.5e+3", "-9.87654321e12",
+                         "12345678.87654321", "123456789012345678", "1234567890123456789", "0.000000000000000001",
+                         "1.5e9223372036854775807", "1.5e-9223372036854775808", "1e99999999999999999999",
+                         "1e", "1e+", "1.", ".5", "1.5x", "1.5 x", "--1", "", "  ", "(1.5)", " ( -2e3 ) ",
+                         "1\u00a0", "\u00a01", "12345678", "1234567a", "00000000000000000000001.5",
+                         "1e1234567", "-1.5e-9999999", "1e12345678", "1e-00000000000000000000005", "1e0",
+                         "2.5E-0000007", "1.25e-9223372036854775807", "1e 5", "1e5 ", "1e5x"};
+  auto agree = [](const std::string& t) { expectReadsAgree(t, t); };
+  for (const char* t : texts) agree(t);
+  // Random texts around the one-pass reading's limits: 1-22 digits split
+  // at any point, exponents of 0-12 digits with leading zeros, spaces, and
+  // now and then a stray character.
+  std::mt19937_64 rng(6767);
+  const std::string stray = " .eE+-x";
+  for (int i = 0; i < 3000; ++i) {
+    std::string t(rng() % 3, ' ');
+    if (rng() % 3 == 0) t += rng() % 2 ? '-' : '+';
+    const auto digits = 1 + rng() % 22;
+    const auto point = rng() % (digits + 1);
+    for (std::size_t k = 0; k < digits; ++k) {
+      if (k == point && k > 0) t += '.';
+      t += static_cast<char>('0' + rng() % 10);
+    }
+    if (rng() % 2) {
+      t += rng() % 2 ? 'e' : 'E';
+      if (rng() % 2) t += rng() % 2 ? '-' : '+';
+      for (auto k = rng() % 13; k > 0; --k) t += static_cast<char>('0' + (rng() % 3 == 0 ? 0 : rng() % 10));
+    }
+    if (rng() % 8 == 0) t.insert(rng() % (t.size() + 1), 1, stray[rng() % stray.size()]);
+    t += std::string(rng() % 2, '\t');
+    agree(t);
+  }
+}
 
 TEST(Text, DigitRunsAtEveryOffsetAndAtTheEndOfTheText) {
   // Integer and fraction digit runs of every length up to 19 (so across one and two 8-byte
@@ -346,19 +350,7 @@ TEST(Text, DigitRunsAtEveryOffsetAndAtTheEndOfTheText) {
   // Runs ended by each kind of byte, at the text's end and just before it.
   for (const std::string t : {"12345678", "1234567", "123456789", "1.2345678", "12345678.9", "1234567.8e1",
                               "12345678x", "1234567.", "1e1234567", "0.00000001", "99999999.99999999"}) {
-    std::optional<Scientific> bytes, chars;
-    try {
-      bytes = platform::read<Scientific>(buf.place(t));
-    } catch (const platform::Error&) {
-    }
-    try {
-      chars = platform::read<Scientific>(std::u32string_view(platform::fromUtf8(t)));
-    } catch (const platform::Error&) {
-    }
-    ASSERT_EQ(bytes.has_value(), chars.has_value()) << t;
-    if (bytes) {
-      EXPECT_EQ(pairOf(*bytes), pairOf(*chars)) << t;
-    }
+    expectReadsAgree(buf.place(t), t);
   }
 }
 
