@@ -236,17 +236,55 @@ bool asciiSpace(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); 
 }  // namespace
 
 namespace {
-// The end of the digits from p, their value appended to v (modulo 2^64; the
-// caller keeps to 19 digits): a word at a time while eight remain.
-const char* digitsInto(const char* p, const char* end, std::uint64_t& v) noexcept {
-  while (end - p >= 8) {
-    const std::uint64_t w = word8(p);
-    if (!::Data::Scientific::eightDigits(w)) break;
-    v = v * 100000000 + ::Data::Scientific::eightDigitsValue(w);
-    p += 8;
+// Up to eight bytes of the text [begin, end) from p, the first in the low byte and zeros
+// past the end; never reads outside the text. Where eight bytes remain they are one load;
+// near the end of a text of eight bytes or more, the text's last eight bytes shifted down;
+// in a shorter text, two overlapping loads of four bytes, or single bytes.
+[[gnu::always_inline]] inline std::uint64_t wordAt(const char* p, const char* begin, const char* end) noexcept {
+  const auto n = static_cast<unsigned>(end - p);
+  if (n >= 8) return word8(p);
+  if (n == 0) return 0;
+  if (end - begin >= 8) return word8(end - 8) >> (8 * (8 - n));
+  if (n >= 4) {
+    std::uint32_t lo, hi;
+    std::memcpy(&lo, p, 4);
+    std::memcpy(&hi, end - 4, 4);
+    if constexpr (std::endian::native == std::endian::big) {
+      lo = __builtin_bswap32(lo);
+      hi = __builtin_bswap32(hi);
+    }
+    return lo | (std::uint64_t{hi} << (8 * (n - 4)));
   }
-  for (; p < end && static_cast<unsigned>(*p - '0') < 10; ++p) v = v * 10 + static_cast<unsigned>(*p - '0');
-  return p;
+  const auto byte = [](char c) { return std::uint64_t{static_cast<unsigned char>(c)}; };
+  return byte(p[0]) | byte(p[n / 2]) << (8 * (n / 2)) | byte(p[n - 1]) << (8 * (n - 1));
+}
+
+// How many of the eight bytes of w, from the low one, are ASCII digits before the first
+// that is not (8: all of them; a zero byte is not a digit). Each byte's test is exact up to
+// the first non-digit: a carry into the next byte comes only from a byte of 0xFA or more,
+// itself not a digit.
+unsigned leadingDigits(std::uint64_t w) noexcept {
+  const std::uint64_t notDigit =
+      ((w & 0xF0F0F0F0F0F0F0F0) | (((w + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ^ 0x3333333333333333;
+  return static_cast<unsigned>(std::countr_zero(notDigit)) >> 3;
+}
+
+constexpr std::uint64_t kPow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The end of the digits from p in the text [begin, end), their value appended to v (modulo
+// 2^64; the caller keeps to 19 digits): eight bytes at a time, each word's digits found and
+// converted at once.
+[[gnu::always_inline]] inline const char* digitsInto(const char* p, const char* begin, const char* end,
+                                                   std::uint64_t& v) noexcept {
+  for (;;) {
+    const std::uint64_t w = wordAt(p, begin, end);
+    const unsigned k = leadingDigits(w);
+    if (k == 0) return p;
+    // The k digits moved to the top bytes, zeros (leading zero digits) below them.
+    v = v * kPow10[k] + ::Data::Scientific::eightDigitsValue(w << (64 - 8 * k));
+    p += k;
+    if (k < 8) return p;
+  }
 }
 
 // The common text in one pass: ASCII white space, a number of at most 18
@@ -261,12 +299,32 @@ bool readShort(std::string_view utf8, std::int64_t& coefficient, std::int64_t& e
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   std::uint64_t u = 0;
   const char* const intStart = p;
-  const char* const intEnd = digitsInto(p, end, u);
-  if (intEnd == intStart) return false;
-  const char *fracStart = intEnd, *fracEnd = intEnd;
-  if (end - intEnd >= 2 && *intEnd == '.' && static_cast<unsigned>(intEnd[1] - '0') < 10) {
+  const char* intEnd;
+  const char *fracStart, *fracEnd;
+  const std::uint64_t w = wordAt(p, utf8.data(), end);
+  const unsigned intDigits = leadingDigits(w);
+  if (intDigits == 0) return false;
+  // A point after fewer than seven digits is in the same word: the fraction's bytes moved
+  // down over it join the two runs, found and converted as one (to the word's end, where a
+  // longer fraction goes on).
+  const std::uint64_t below = (std::uint64_t{1} << (8 * (intDigits & 7))) - 1;
+  const std::uint64_t joined = (w & below) | ((w >> 8) & ~below);
+  const unsigned digits = leadingDigits(joined);
+  if (intDigits < 7 && static_cast<std::uint8_t>(w >> (8 * intDigits)) == '.' && digits > intDigits) {
+    u = ::Data::Scientific::eightDigitsValue(joined << (64 - 8 * digits));
+    intEnd = p + intDigits;
     fracStart = intEnd + 1;
-    fracEnd = digitsInto(fracStart, end, u);
+    fracEnd = p + digits + 1;
+    if (digits == 7) fracEnd = digitsInto(fracEnd, utf8.data(), end, u);
+  } else {
+    u = ::Data::Scientific::eightDigitsValue(w << (64 - 8 * intDigits));
+    intEnd = p + intDigits;
+    if (intDigits == 8) intEnd = digitsInto(intEnd, utf8.data(), end, u);
+    fracStart = fracEnd = intEnd;
+    if (end - intEnd >= 2 && *intEnd == '.' && static_cast<unsigned>(intEnd[1] - '0') < 10) {
+      fracStart = intEnd + 1;
+      fracEnd = digitsInto(fracStart, utf8.data(), end, u);
+    }
   }
   if ((intEnd - intStart) + (fracEnd - fracStart) > 18) return false;
   const auto v = static_cast<std::int64_t>(u);
@@ -283,8 +341,7 @@ bool readShort(std::string_view utf8, std::int64_t& coefficient, std::int64_t& e
     for (; r < end && r - q < 7 && static_cast<unsigned>(*r - '0') < 10; ++r) ev = ev * 10 + (*r - '0');
     if (r == q) return false;
     if (r < end && static_cast<unsigned>(*r - '0') < 10) {
-      std::uint64_t ignored = 0;
-      r = digitsInto(r, end, ignored);
+      while (r < end && static_cast<unsigned>(*r - '0') < 10) ++r;
       const std::optional<std::int64_t> checked =
           ::Data::Scientific::exponentValue(e, eneg, std::string_view(q, static_cast<std::size_t>(r - q)));
       if (!checked) return false;

@@ -11,7 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <random>
+#include <stdexcept>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace text_test {
 
@@ -234,6 +241,49 @@ TEST(Text, ReadingGivesEveryParseInOrder) {
 
 // Reading UTF-8 text takes a one-pass path for short plain numbers; it gives
 // what reading the same text as characters gives, value or error.
+// Reading the bytes `v` (holding the text t) and reading t's characters give the same pair,
+// or both fail.
+void expectReadsAgree(std::string_view v, const std::string& t) {
+  std::optional<Scientific> bytes, chars;
+  try {
+    bytes = platform::read<Scientific>(v);
+  } catch (const platform::Error&) {
+  }
+  try {
+    chars = platform::read<Scientific>(std::u32string_view(platform::fromUtf8(t)));
+  } catch (const platform::Error&) {
+  }
+  ASSERT_EQ(bytes.has_value(), chars.has_value()) << t;
+  if (bytes) {
+    EXPECT_EQ(bytes->coefficient, chars->coefficient) << t;
+    EXPECT_EQ(bytes->base10Exponent, chars->base10Exponent) << t;
+  }
+}
+
+// A text placed so that its last byte is the last one before an unreadable page: reading
+// one byte past it faults.
+class AtPageEnd {
+ public:
+  AtPageEnd() : page_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
+    void* m = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) throw std::runtime_error("mmap");
+    base_ = static_cast<char*>(m);
+    mprotect(base_ + page_, page_, PROT_NONE);
+  }
+  ~AtPageEnd() { munmap(base_, 2 * page_); }
+  AtPageEnd(const AtPageEnd&) = delete;
+  AtPageEnd& operator=(const AtPageEnd&) = delete;
+  std::string_view place(const std::string& t) {
+    char* at = base_ + page_ - t.size();
+    std::memcpy(at, t.data(), t.size());
+    return {at, t.size()};
+  }
+
+ private:
+  std::size_t page_;
+  char* base_;
+};
+
 TEST(Text, ReadingBytesAgreesWithReadingCharacters) {
   const char* texts[] = {"0", "-0", "+3", "42.5", " \t7\n", "1e5", "1E-5", "2.5e+3", "-9.87654321e12",
                          "12345678.87654321", "123456789012345678", "1234567890123456789", "0.000000000000000001",
@@ -242,22 +292,7 @@ TEST(Text, ReadingBytesAgreesWithReadingCharacters) {
                          "1\u00a0", "\u00a01", "12345678", "1234567a", "00000000000000000000001.5",
                          "1e1234567", "-1.5e-9999999", "1e12345678", "1e-00000000000000000000005", "1e0",
                          "2.5E-0000007", "1.25e-9223372036854775807", "1e 5", "1e5 ", "1e5x"};
-  auto agree = [](const std::string& t) {
-    std::optional<Scientific> bytes, chars;
-    try {
-      bytes = platform::read<Scientific>(std::string_view(t));
-    } catch (const platform::Error&) {
-    }
-    try {
-      chars = platform::read<Scientific>(std::u32string_view(platform::fromUtf8(t)));
-    } catch (const platform::Error&) {
-    }
-    ASSERT_EQ(bytes.has_value(), chars.has_value()) << t;
-    if (bytes) {
-      EXPECT_EQ(bytes->coefficient, chars->coefficient) << t;
-      EXPECT_EQ(bytes->base10Exponent, chars->base10Exponent) << t;
-    }
-  };
+  auto agree = [](const std::string& t) { expectReadsAgree(t, t); };
   for (const char* t : texts) agree(t);
   // Random texts around the one-pass reading's limits: 1-22 digits split
   // at any point, exponents of 0-12 digits with leading zeros, spaces, and
@@ -281,6 +316,41 @@ TEST(Text, ReadingBytesAgreesWithReadingCharacters) {
     if (rng() % 8 == 0) t.insert(rng() % (t.size() + 1), 1, stray[rng() % stray.size()]);
     t += std::string(rng() % 2, '\t');
     agree(t);
+  }
+}
+
+TEST(Text, DigitRunsAtEveryOffsetAndAtTheEndOfTheText) {
+  // Integer and fraction digit runs of every length up to 19 (so across one and two 8-byte
+  // words, and past the one-pass reading's 18 digits), starting at every offset within a word
+  // (leading white space and a sign), ending the text or followed by an exponent; each text
+  // ends at an unreadable page. The pair read must be the one read from the characters, and
+  // its double the correctly rounded one.
+  AtPageEnd buf;
+  std::mt19937_64 rng(6768);
+  const char* exponents[] = {"", "e-7", "E+123", "e0000012"};
+  int checked = 0;
+  for (int spaces = 0; spaces < 8; ++spaces)
+    for (int intDigits = 1; intDigits <= 19; ++intDigits)
+      for (int fracDigits = 0; fracDigits <= 19; ++fracDigits)
+        for (const char* ex : exponents) {
+          std::string t(static_cast<std::size_t>(spaces / 2), ' ');
+          if (spaces % 2) t += rng() % 2 ? '-' : '+';
+          for (int k = 0; k < intDigits; ++k) t += static_cast<char>('0' + rng() % 10);
+          if (fracDigits > 0) t += '.';
+          for (int k = 0; k < fracDigits; ++k) t += static_cast<char>('0' + rng() % 10);
+          t += ex;
+          const std::string_view v = buf.place(t);
+          const Scientific bytes = platform::read<Scientific>(v);
+          const Scientific chars = platform::read<Scientific>(std::u32string_view(platform::fromUtf8(t)));
+          ASSERT_EQ(pairOf(bytes), pairOf(chars)) << t;
+          ASSERT_EQ(toRealFloat<double>(bytes), std::strtod(t.c_str(), nullptr)) << t;
+          ++checked;
+        }
+  EXPECT_EQ(checked, 8 * 19 * 20 * 4);
+  // Runs ended by each kind of byte, at the text's end and just before it.
+  for (const std::string t : {"12345678", "1234567", "123456789", "1.2345678", "12345678.9", "1234567.8e1",
+                              "12345678x", "1234567.", "1e1234567", "0.00000001", "99999999.99999999"}) {
+    expectReadsAgree(buf.place(t), t);
   }
 }
 

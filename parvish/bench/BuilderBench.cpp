@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <random>
@@ -209,17 +210,26 @@ void handHtml(benchmark::State& s) { handLoop(s, htmlText(), 6, storeHtml); }
 
 // N one-byte writes combined one by one through the semigroup (a left fold), then run into a
 // strict byte string; beside a loop that keeps the same N erased store functions in a vector
-// and runs them in order into an array. Both sides build and run per iteration.
-template <std::size_t N>
-void parvishCombine(benchmark::State& state) {
+// and runs them in order into an array. Both sides build and run per iteration. The fold is
+// timed twice: keeping the accumulator (`w = combine(w, x)`) and giving it up
+// (`w = combine(std::move(w), x)`).
+template <std::size_t N, bool GiveUp>
+void parvishCombineAs(benchmark::State& state) {
   using Internal::Write::Write;
   for (auto _ : state) {
     Write<> w = Word::writeWord8(0);
-    for (std::size_t i = 1; i < N; ++i)
-      w = platform::Semigroup<Write<>>::combine(w, Write<>(Word::writeWord8(static_cast<std::uint8_t>(i))));
+    for (std::size_t i = 1; i < N; ++i) {
+      Write<> x = Word::writeWord8(static_cast<std::uint8_t>(i));
+      if constexpr (GiveUp) w = platform::Semigroup<Write<>>::combine(std::move(w), std::move(x));
+      else w = platform::Semigroup<Write<>>::combine(w, x);
+    }
     benchmark::DoNotOptimize(writeToByteString(w));
   }
 }
+template <std::size_t N>
+void parvishCombine(benchmark::State& state) { parvishCombineAs<N, false>(state); }
+template <std::size_t N>
+void parvishCombineMoved(benchmark::State& state) { parvishCombineAs<N, true>(state); }
 template <std::size_t N>
 void handCombine(benchmark::State& state) {
   using Fn = Internal::Write::AnyPokeFn;
@@ -242,6 +252,11 @@ void handCombine(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Freed memory stays with the process: otherwise the allocator hands blocks above its
+  // mapping threshold back to the system each iteration, and the combining rows (both sides
+  // allocate per iteration) time page faults instead of their own work.
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   const std::pair<const char*, void (*)(benchmark::State&)> all[] = {
       {"parvishWord32be", parvishWord32be}, {"fmtWord32be", fmtWord32be},   {"handWord32be", handWord32be},
       {"parvishInt64le", parvishInt64le},   {"fmtInt64le", fmtInt64le},     {"handInt64le", handInt64le},
@@ -252,10 +267,14 @@ int main(int argc, char** argv) {
   };
   for (const auto& [name, fn] : all) benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
   const std::pair<const char*, void (*)(benchmark::State&)> combining[] = {
-      {"parvishCombine1e3", parvishCombine<1000>},       {"handCombine1e3", handCombine<1000>},
-      {"parvishCombine1e4", parvishCombine<10000>},      {"handCombine1e4", handCombine<10000>},
-      {"parvishCombine1e5", parvishCombine<100000>},     {"handCombine1e5", handCombine<100000>},
-      {"parvishCombine1e6", parvishCombine<1000000>},    {"handCombine1e6", handCombine<1000000>},
+      {"parvishCombine1e3", parvishCombine<1000>},       {"parvishCombineMoved1e3", parvishCombineMoved<1000>},
+      {"handCombine1e3", handCombine<1000>},
+      {"parvishCombine1e4", parvishCombine<10000>},      {"parvishCombineMoved1e4", parvishCombineMoved<10000>},
+      {"handCombine1e4", handCombine<10000>},
+      {"parvishCombine1e5", parvishCombine<100000>},     {"parvishCombineMoved1e5", parvishCombineMoved<100000>},
+      {"handCombine1e5", handCombine<100000>},
+      {"parvishCombine1e6", parvishCombine<1000000>},    {"parvishCombineMoved1e6", parvishCombineMoved<1000000>},
+      {"handCombine1e6", handCombine<1000000>},
   };
   for (const auto& [name, fn] : combining) benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
@@ -272,9 +291,11 @@ int main(int argc, char** argv) {
       {"parvishChunked", "fmtChunked"},       {"parvishChunked", "parvishUnframed"},
       {"parvishCombine1e3", "handCombine1e3"}, {"parvishCombine1e4", "handCombine1e4"},
       {"parvishCombine1e5", "handCombine1e5"}, {"parvishCombine1e6", "handCombine1e6"},
+      {"parvishCombineMoved1e3", "handCombine1e3"}, {"parvishCombineMoved1e4", "handCombine1e4"},
+      {"parvishCombineMoved1e5", "handCombine1e5"}, {"parvishCombineMoved1e6", "handCombine1e6"},
   };
   for (const auto& [suite, peer] : ratios) {
-    if (const auto r = reporter.ratio(suite, peer)) std::printf("  %-20s / %-20s %6.2f\n", suite, peer, *r);
+    if (const auto r = reporter.ratio(suite, peer)) std::printf("  %-24s / %-20s %6.2f\n", suite, peer, *r);
   }
   benchmark::Shutdown();
   return 0;

@@ -8,6 +8,7 @@
 #include "Harness.hpp"
 
 #include <cstring>
+#include <thread>
 
 namespace write_test {
 
@@ -104,6 +105,79 @@ TEST(Write, CombiningOneAtATimeIsLinearAndRunsInConstantStack) {
   std::vector<std::uint8_t> buf(n);
   EXPECT_EQ(pk(buf.data()), buf.data() + n);
   EXPECT_EQ(std::string(buf.begin(), buf.end()), want);
+}
+
+TEST(Write, GivenUpOperandsCombineLikeKeptOnes) {
+  // A fold that gives up its accumulator extends the accumulator's own handle; values made
+  // from it before, and a copy taken midway, keep their bytes.
+  using W = Write<>;
+  using S = platform::Semigroup<W>;
+  constexpr int n = 100000;
+  auto one = [](int i) { return W(Word::writeWord8(static_cast<std::uint8_t>(i % 251))); };
+  std::string want;
+  W w = one(0);
+  want += '\0';
+  W midway;
+  std::string wantMidway;
+  for (int i = 1; i < n; ++i) {
+    W x = one(i);
+    w = i % 2 ? S::combine(std::move(w), std::move(x)) : S::combine(std::move(w), x);
+    want += static_cast<char>(i % 251);
+    if (i == n / 2) {
+      midway = w;
+      wantMidway = want;
+    }
+  }
+  const W fromMidway = S::combine(midway, one(7));
+  EXPECT_EQ(getBound(w), n);
+  EXPECT_EQ(parvish_test::str(writeToByteString(w)), want);
+  EXPECT_EQ(parvish_test::str(writeToByteString(midway)), wantMidway);
+  EXPECT_EQ(parvish_test::str(writeToByteString(fromMidway)), wantMidway + '\7');
+  // Erased pokes the same way.
+  Poke<> pk = one(1).poke();
+  for (int i = 2; i <= 4; ++i) pk = platform::Semigroup<Poke<>>::combine(std::move(pk), one(i).poke());
+  std::uint8_t buf[4];
+  EXPECT_EQ(pk(buf), buf + 4);
+  EXPECT_EQ(std::string(buf, buf + 4), bytes({1, 2, 3, 4}));
+}
+
+TEST(Write, AValueCombinedWithItselfOrWithWhatHoldsIt) {
+  // A run combined with itself, or with a value that holds it, must not be stored inside its
+  // own node (the node would keep itself alive: the leak check of the sanitized build sees it).
+  using W = Write<>;
+  using S = platform::Semigroup<W>;
+  auto one = [](int i) { return W(Word::writeWord8(static_cast<std::uint8_t>(i))); };
+  const W ab = S::combine(one(1), one(2));
+  EXPECT_EQ(parvish_test::str(writeToByteString(S::combine(ab, ab))), bytes({1, 2, 1, 2}));
+  const W holder = S::combine(one(9), ab);
+  EXPECT_EQ(parvish_test::str(writeToByteString(S::combine(ab, holder))), bytes({1, 2, 9, 1, 2}));
+  W given = ab;
+  EXPECT_EQ(parvish_test::str(writeToByteString(S::combine(std::move(given), ab))), bytes({1, 2, 1, 2}));
+  EXPECT_EQ(parvish_test::str(writeToByteString(platform::stimes(8, one(5)))), std::string(8, '\5'));
+  EXPECT_EQ(getBound(platform::stimes(1000, ab)), 2000);
+}
+
+TEST(Write, ASharedValueExtendedFromManyThreads) {
+  // Threads extending one shared value race for its node's next slot; each result runs the
+  // prefix then its own operands.
+  using W = Write<>;
+  using S = platform::Semigroup<W>;
+  auto one = [](int i) { return W(Word::writeWord8(static_cast<std::uint8_t>(i))); };
+  const W prefix = S::combine(S::combine(one(1), one(2)), one(3));
+  constexpr int threads = 4, rounds = 2000;
+  std::vector<int> bad(threads, 0);
+  std::vector<std::thread> ts;
+  for (int t = 0; t < threads; ++t)
+    ts.emplace_back([&, t] {
+      for (int r = 0; r < rounds; ++r) {
+        W w = S::combine(prefix, one(10 + t));
+        w = S::combine(std::move(w), one(20 + t));
+        if (parvish_test::str(writeToByteString(w)) != bytes({1, 2, 3, static_cast<std::uint8_t>(10 + t), static_cast<std::uint8_t>(20 + t)})) ++bad[t];
+      }
+    });
+  for (auto& t : ts) t.join();
+  for (int t = 0; t < threads; ++t) EXPECT_EQ(bad[t], 0) << "thread " << t;
+  EXPECT_EQ(parvish_test::str(writeToByteString(prefix)), bytes({1, 2, 3}));
 }
 
 TEST(Write, BadBoundsAreRefusedWhenBuilt) {

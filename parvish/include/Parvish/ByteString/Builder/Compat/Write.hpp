@@ -15,10 +15,13 @@
 namespace Parvish::ByteString::Builder::Compat::Write {
 
 namespace detail {
+// The store function is usually empty and takes no room, so the poke of a
+// value of up to 8 bytes fits inside the erased form's own storage (no
+// allocation when a write is erased to `Write<>`).
 template <class T, class F, class X>
 struct FixedPoke {
-  F store;
   std::int64_t size;
+  [[no_unique_address]] F store;
   X x;
   std::uint8_t* operator()(std::uint8_t* p) const {
     store(static_cast<T>(platform::force(x)), p);
@@ -27,7 +30,7 @@ struct FixedPoke {
 };
 template <class T, class F, class X>
 struct BoundedPoke {
-  F store;
+  [[no_unique_address]] F store;
   X x;
   std::uint8_t* operator()(std::uint8_t* p) const { return store(static_cast<T>(platform::force(x)), p); }
 };
@@ -37,7 +40,7 @@ struct BoundedPoke {
 template <class T, class F, class X>
 constexpr auto writePrimFixed(const platform::FixedPrim<T, F>& prim, X x) {
   using Pk = detail::FixedPoke<T, F, X>;
-  return Internal::Write::Write<Pk>(prim.size, Internal::Write::Poke(Pk{prim.store, prim.size, std::move(x)}));
+  return Internal::Write::Write<Pk>(prim.size, Internal::Write::Poke(Pk{prim.size, prim.store, std::move(x)}));
 }
 /// Bound = the primitive's bound; the poke is the primitive's store itself.
 template <class T, class F, class X>

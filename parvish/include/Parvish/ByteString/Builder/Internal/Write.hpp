@@ -100,8 +100,9 @@ class Poke {
       : f_(detail::Identity{}) {}
 
   std::uint8_t* operator()(std::uint8_t* p) const { return f_(p); }
-  /// The store function itself.
-  const F& runPoke() const noexcept { return f_; }
+  /// The store function itself (moved out of a poke that is given up).
+  const F& runPoke() const& noexcept { return f_; }
+  F&& runPoke() && noexcept { return std::move(f_); }
 
  private:
   F f_;
@@ -145,7 +146,8 @@ class Write {
       : bound_(0), poke_() {}
 
   constexpr std::int64_t bound() const noexcept { return bound_; }
-  constexpr const Poke<F>& poke() const noexcept { return poke_; }
+  constexpr const Poke<F>& poke() const& noexcept { return poke_; }
+  Poke<F>&& poke() && noexcept { return std::move(poke_); }
 
  private:
   std::int64_t bound_;
@@ -400,12 +402,16 @@ PARVISH_API platform::Builder fromWrite(const Write<>& w);
 
 // The semigroup and monoid of the erased forms: concatenation, the empty
 // write; `mconcat` runs a list in one loop; `stimes` of a count below 1
-// throws the platform's repetition error.
+// throws the platform's repetition error. Combining one at a time costs
+// amortised constant time; a left operand given up (`combine(std::move(w),
+// x)`, as in a fold) is extended without making a new handle.
 template <>
 struct PARVISH_API platform::Semigroup<Parvish::ByteString::Builder::Internal::Write::Write<>>
     : platform::SemigroupDefaults<Parvish::ByteString::Builder::Internal::Write::Write<>> {
   using W = Parvish::ByteString::Builder::Internal::Write::Write<>;
   static W combine(const W& a, const W& b);
+  static W combine(W&& a, const W& b);
+  static W combine(W&& a, W&& b);
   static W sconcat(const platform::NonEmpty<W>& xs);
 };
 template <>
@@ -420,6 +426,8 @@ struct PARVISH_API platform::Semigroup<Parvish::ByteString::Builder::Internal::W
     : platform::SemigroupDefaults<Parvish::ByteString::Builder::Internal::Write::Poke<>> {
   using P = Parvish::ByteString::Builder::Internal::Write::Poke<>;
   static P combine(const P& a, const P& b);
+  static P combine(P&& a, const P& b);
+  static P combine(P&& a, P&& b);
   static P sconcat(const platform::NonEmpty<P>& xs);
 };
 template <>
