@@ -542,10 +542,11 @@ std::u32string decodeCharacterClass(const PatternSetCharacterClass& c) {
   return {};
 }
 
-platform::Set<char32_t> decodePatternSetFields(
-    const std::optional<platform::Set<char32_t>>& chars,
-    const std::optional<platform::Set<PatternSetCharacterClass>>& classes,
-    const std::optional<platform::Set<PatternSetEquivalenceClass>>& equivalenceClasses) {
+namespace {
+/// The members of the three fields, ascending and distinct.
+std::vector<char32_t> decodedFields(const std::optional<platform::Set<char32_t>>& chars,
+                                    const std::optional<platform::Set<PatternSetCharacterClass>>& classes,
+                                    const std::optional<platform::Set<PatternSetEquivalenceClass>>& equivalenceClasses) {
   std::vector<char32_t> all;
   if (chars) all.assign(chars->begin(), chars->end());
   if (classes)
@@ -555,9 +556,18 @@ platform::Set<char32_t> decodePatternSetFields(
     }
   if (equivalenceClasses)
     for (const auto& e : *equivalenceClasses) all.insert(all.end(), e.unSEC.begin(), e.unSEC.end());
+  if (!classes && !equivalenceClasses) return all;  // a set's members come ascending and distinct
   std::sort(all.begin(), all.end());
   all.erase(std::unique(all.begin(), all.end()), all.end());
-  return setFromAscending(all);
+  return all;
+}
+}  // namespace
+
+platform::Set<char32_t> decodePatternSetFields(
+    const std::optional<platform::Set<char32_t>>& chars,
+    const std::optional<platform::Set<PatternSetCharacterClass>>& classes,
+    const std::optional<platform::Set<PatternSetEquivalenceClass>>& equivalenceClasses) {
+  return setFromAscending(decodedFields(chars, classes, equivalenceClasses));
 }
 
 platform::Set<char32_t> decodePatternSet(const PatternSet& s) {
@@ -565,6 +575,9 @@ platform::Set<char32_t> decodePatternSet(const PatternSet& s) {
 }
 
 namespace detail {
+std::vector<char32_t> decodedMembers(const PatternSet& s) {
+  return decodedFields(s.chars, s.classes, s.equivalenceClasses);
+}
 platform::Set<char32_t> charSet(std::vector<char32_t> cs) {
   std::sort(cs.begin(), cs.end());
   cs.erase(std::unique(cs.begin(), cs.end()), cs.end());

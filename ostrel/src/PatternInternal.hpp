@@ -23,4 +23,7 @@ inline std::int64_t mulSat(std::int64_t a, std::int64_t b) noexcept {
 /// built in one balanced pass.
 platform::Set<char32_t> charSet(std::vector<char32_t> cs);
 
+/// The members of `decodePatternSet(s)`, ascending, without building the set.
+std::vector<char32_t> decodedMembers(const PatternSet& s);
+
 }  // namespace Text::Regex::ZOVI::Pattern::detail

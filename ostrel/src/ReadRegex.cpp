@@ -1,6 +1,8 @@
-// The pattern parser, on the platform's parser combinators. The grammar is
+// The pattern parser. The grammar, on the platform's parser combinators, is
 // built once (a function-local constant) and refers to itself through
-// `defer`; every run threads its own state.
+// `defer`; every run threads its own state. A direct reader over the
+// characters (below the grammar) takes the patterns it accepts without the
+// combinators' cost; the grammar reads the rest and gives every error.
 #include <Text/Regex/ZOVI/ReadRegex.hpp>
 #include <platform/Parse.hpp>
 
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -391,14 +394,226 @@ const Grammar& grammar() {
   return g;
 }
 
+// ---- the direct reader ------------------------------------------------------------------
+//
+// The grammar above, read straight over the characters with an explicit stack
+// of open groups. It builds the same tree with the same numbers for every
+// pattern the grammar accepts, or gives up (nullopt) at anything it does not
+// take: then the grammar reads the pattern again and says where and why it
+// fails. Giving up is always safe, so rare forms that the grammar does accept
+// (bounds written in unusual ways, for one) may also go to the grammar.
+
+bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+class Direct {
+ public:
+  explicit Direct(std::u32string_view s) : s_(s) {}
+
+  std::optional<ParseResult> run() {
+    std::vector<Level> open;
+    open.push_back(Level{});
+    open.back().levelSize = 1;
+    std::size_t i = 0;
+    const std::size_t n = s_.size();
+    for (;;) {
+      Level& at = open.back();
+      if (i == n) {
+        if (open.size() != 1 || at.items.empty()) return std::nullopt;
+        at.alts.push_back(Tree(PConcat{std::move(at.items)}));
+        return ParseResult{Tree(POr{std::move(at.alts)}), {lastGroup_, DoPa{lastDoPa_}}};
+      }
+      const char32_t c = s_[i];
+      Tree atom;
+      switch (c) {
+        case U'|':
+          if (at.items.empty()) return std::nullopt;
+          at.alts.push_back(Tree(PConcat{std::move(at.items)}));
+          at.items.clear();
+          ++i;
+          continue;
+        case U')': {
+          if (open.size() == 1 || at.items.empty()) return std::nullopt;
+          at.alts.push_back(Tree(PConcat{std::move(at.items)}));
+          atom = Tree(PGroup{at.group, Tree(POr{std::move(at.alts)})});
+          open.pop_back();
+          ++i;
+          break;
+        }
+        case U'(':
+          if (i + 1 < n && s_[i + 1] == U')') {
+            atom = Tree(PGroup{nextGroup(), PEmpty{}});
+            i += 2;
+            break;
+          }
+          if (static_cast<std::int64_t>(open.size() - 1) >= kMaxGroupDepth) return std::nullopt;
+          {
+            Level inner;
+            inner.group = nextGroup();
+            inner.levelSize = 2;
+            open.push_back(std::move(inner));
+          }
+          ++i;
+          continue;
+        case U'^': atom = Tree(PCarat{nextDoPa()}); ++i; break;
+        case U'$': atom = Tree(PDollar{nextDoPa()}); ++i; break;
+        case U'.': atom = Tree(PDot{nextDoPa()}); ++i; break;
+        case U'[': {
+          std::optional<Tree> b = bracket(i);
+          if (!b) return std::nullopt;
+          atom = std::move(*b);
+          break;
+        }
+        case U'{':
+          if (i + 1 < n && isDigit(s_[i + 1])) return std::nullopt;
+          atom = Tree(PChar{nextDoPa(), U'{'});
+          ++i;
+          break;
+        case U'\\':
+          if (i + 1 == n) return std::nullopt;
+          atom = Tree(PEscape{nextDoPa(), s_[i + 1]});
+          i += 2;
+          break;
+        case U'*':
+        case U'+':
+        case U'?': return std::nullopt;
+        default: atom = Tree(PChar{nextDoPa(), c}); ++i; break;
+      }
+      std::optional<Tree> piece = withMark(std::move(atom), i);
+      if (!piece) return std::nullopt;
+      Level& into = open.back();
+      const std::int64_t size = addSat(into.levelSize, addSat(Pt::rewrittenSize(*piece), 1));
+      if (size > kMaxPatternSize) return std::nullopt;
+      into.levelSize = size;
+      into.items.push_back(std::move(*piece));
+    }
+  }
+
+ private:
+  struct Level {
+    std::vector<Tree> alts;
+    std::vector<Tree> items;
+    std::int64_t levelSize = 0;
+    std::optional<GroupIndex> group;
+  };
+
+  DoPa nextDoPa() {
+    lastDoPa_ = addSat(lastDoPa_, 1);
+    return DoPa{lastDoPa_};
+  }
+  std::optional<GroupIndex> nextGroup() {
+    lastGroup_ = addSat(lastGroup_, 1);
+    return lastGroup_;
+  }
+
+  /// The digits from i on (at least one), as the grammar reads them.
+  std::optional<std::int64_t> number(std::size_t& i) const {
+    if (i >= s_.size() || !isDigit(s_[i])) return std::nullopt;
+    std::int64_t v = 0;
+    for (; i < s_.size() && isDigit(s_[i]); ++i) v = addSat(mulSat(v, 10), static_cast<std::int64_t>(s_[i] - U'0'));
+    return v;
+  }
+
+  /// The atom with the repetition mark from i on, if any.
+  std::optional<Tree> withMark(Tree a, std::size_t& i) const {
+    if (i == s_.size()) return a;
+    switch (s_[i]) {
+      case U'?': ++i; return Tree(PQuest{std::move(a)});
+      case U'+': ++i; return Tree(PPlus{std::move(a)});
+      case U'*': ++i; return Tree(PStar{true, std::move(a)});
+      case U'{': break;
+      default: return a;
+    }
+    std::size_t j = i + 1;
+    if (j >= s_.size() || !isDigit(s_[j])) return a;  // a plain "{" follows as the next atom
+    const std::int64_t m = *number(j);
+    std::optional<std::int64_t> mx = m;
+    if (j < s_.size() && s_[j] == U',') {
+      ++j;
+      if (j < s_.size() && isDigit(s_[j])) {
+        mx = *number(j);
+        if (*mx < m) return std::nullopt;
+      } else {
+        mx.reset();
+      }
+    }
+    if (j >= s_.size() || s_[j] != U'}') return std::nullopt;
+    if (m > kMaxBound || (mx && *mx > kMaxBound)) return std::nullopt;
+    i = j + 1;
+    return Tree(PBound{m, mx, std::move(a)});
+  }
+
+  /// The bracket expression whose "[" is at i; i moves past its "]".
+  std::optional<Tree> bracket(std::size_t& i) {
+    using K = BracketElement::Kind;
+    const std::size_t n = s_.size();
+    std::size_t j = i + 1;
+    const bool negated = j < n && s_[j] == U'^';
+    if (negated) ++j;
+    std::u32string lead;
+    if (j < n && s_[j] == U']') {
+      lead = U"]";
+      ++j;
+    }
+    std::int64_t size = static_cast<std::int64_t>(lead.size());
+    std::vector<BracketElement> es;
+    while (j < n && s_[j] != U']') {
+      const char32_t c = s_[j];
+      std::optional<BracketElement> e;
+      if (c == U'[' && j + 1 < n && (s_[j + 1] == U':' || s_[j + 1] == U'=' || s_[j + 1] == U'.')) {
+        const char32_t d = s_[j + 1];
+        std::size_t k = j + 2;
+        while (k < n && s_[k] != d && s_[k] != U']') ++k;
+        if (k > j + 2 && k + 1 < n && s_[k] == d && s_[k + 1] == U']') {
+          const K kind = d == U':' ? K::BEClass : d == U'=' ? K::BEEquiv : K::BEColl;
+          e = BracketElement{kind, 0, 0, std::u32string(s_.substr(j + 2, k - (j + 2)))};
+          j = k + 2;
+        }
+      }
+      if (!e) {
+        if (j + 2 < n && s_[j + 1] == U'-' && s_[j + 2] != U']') {
+          if (c > s_[j + 2]) return std::nullopt;
+          e = BracketElement{K::BERange, c, s_[j + 2], {}};
+          j += 3;
+        } else {
+          e = BracketElement{K::BEChar, c, 0, {}};
+          ++j;
+        }
+      }
+      size = addSat(size, elementSize(*e));
+      if (size > kMaxPatternSize) return std::nullopt;
+      es.push_back(std::move(*e));
+    }
+    if (j >= n || (lead.empty() && es.empty())) return std::nullopt;
+    i = j + 1;
+    const DoPa d = nextDoPa();
+    PatternSet set = bracketPatternSet(lead, es);
+    return negated ? Tree(PAnyNot{d, std::move(set)}) : Tree(PAny{d, std::move(set)});
+  }
+
+  std::u32string_view s_;
+  GroupIndex lastGroup_ = 0;
+  std::int64_t lastDoPa_ = 0;
+};
+
 }  // namespace
 
-platform::Either<pc::ParseError, ParseResult> parseRegex(std::u32string_view pattern) {
+namespace detail {
+
+platform::Either<pc::ParseError, ParseResult> parseRegexByGrammar(std::u32string_view pattern) {
   const Grammar& g = grammar();
   pc::Reply<Tree, St> r = g.regex.run(pc::State<St>{pattern, pc::SourcePos(pattern), St{}});
   if (!r.ok) return platform::Left(std::move(r.error));
   const St& u = r.ok->state.user;
   return platform::Right(ParseResult{std::move(r.ok->value), {u.lastGroup, DoPa{u.lastDoPa}}});
+}
+
+std::optional<ParseResult> parseRegexDirect(std::u32string_view pattern) { return Direct(pattern).run(); }
+
+}  // namespace detail
+
+platform::Either<pc::ParseError, ParseResult> parseRegex(std::u32string_view pattern) {
+  if (std::optional<ParseResult> r = detail::parseRegexDirect(pattern)) return platform::Right(std::move(*r));
+  return detail::parseRegexByGrammar(pattern);
 }
 
 }  // namespace Text::Regex::ZOVI::ReadRegex

@@ -2,11 +2,13 @@
 
 #include "NfaBudget.hpp"
 #include "Refusal.hpp"
+#include "PatternInternal.hpp"
 #include "TaskLists.hpp"
 
 #include <platform/Error.hpp>
 #include <platform/Unicode.hpp>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <utility>
@@ -367,13 +369,6 @@ CharMap<DestMap> charTargets(const CharEnv& env, const DestMap& dest, const std:
   return CharMap<DestMap>{std::move(m)};
 }
 
-namespace {
-std::vector<char32_t> members(const platform::Set<char32_t>& s) {
-  std::vector<char32_t> out;
-  for (char32_t c : s) out.push_back(c);
-  return out;
-}
-}  // namespace
 
 QT acceptTrans(const CharEnv& env, const UpdateList& updates, const Pattern::Pattern& pattern, Index i) {
   const auto single = [&](char32_t c) { return std::vector<char32_t>{c}; };
@@ -390,12 +385,15 @@ QT acceptTrans(const CharEnv& env, const UpdateList& updates, const Pattern::Pat
     case 13: return Common::Simple({}, charTargets(env, target, single(Pattern::getPatternChar(pattern))), {});
     case 10: return Common::Simple({}, env.dotTable(), target);
     case 11:
-      return Common::Simple({}, charTargets(env, target, members(Pattern::decodePatternSet(Pattern::getPatternSet(pattern)))),
+      return Common::Simple({}, charTargets(env, target, Pattern::detail::decodedMembers(Pattern::getPatternSet(pattern))),
                             {});
     default: {
-      platform::Set<char32_t> s = Pattern::decodePatternSet(Pattern::getPatternSet(pattern));
-      if (env.options().multiline) s = platform::ordset::insert(U'\n', s);
-      return Common::Simple({}, charTargets(env, DestMap{}, members(s)), target);
+      std::vector<char32_t> s = Pattern::detail::decodedMembers(Pattern::getPatternSet(pattern));
+      if (env.options().multiline) {
+        const auto at = std::lower_bound(s.begin(), s.end(), U'\n');
+        if (at == s.end() || *at != U'\n') s.insert(at, U'\n');
+      }
+      return Common::Simple({}, charTargets(env, DestMap{}, s), target);
     }
   }
 }

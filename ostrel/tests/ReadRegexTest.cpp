@@ -229,6 +229,75 @@ TEST(ParseRegex, Limits) {
             "(line 1, column 101):\nGroups nested too deeply: more than 100 levels");
 }
 
+// The direct reader against the grammar: for every pattern, the grammar's
+// tree and counts or nothing, and nothing wherever the grammar refuses.
+void expectDirectAgrees(const std::u32string& p) {
+  auto byGrammar = RR::detail::parseRegexByGrammar(p);
+  auto direct = RR::detail::parseRegexDirect(p);
+  if (byGrammar.isLeft()) {
+    EXPECT_FALSE(direct.has_value()) << platform::toUtf8(p) << " read directly, refused by the grammar";
+    return;
+  }
+  if (!direct) return;
+  EXPECT_TRUE(direct->first == byGrammar.right().first) << platform::toUtf8(p);
+  EXPECT_EQ(direct->second, byGrammar.right().second) << platform::toUtf8(p);
+}
+
+TEST(ParseRegex, TheDirectReaderGivesTheGrammarsTreeOrLeavesThePatternToIt) {
+  // Patterns of every kind the direct reader takes: it must take these.
+  for (const char32_t* p :
+       {U"a", U"a|b", U"^a$", U"()* ", U"((a)(b))", U"a{2,5}", U"a{3}", U"a{3,}", U"a{0}", U"\\(", U"[^]]", U"[]a]",
+        U"[^]a-c]", U"[a-]", U"[--a]", U"[[:alpha:]_]", U"[[=e=][.-.]]", U"[[a]", U"[[:a]", U"[[:a:b]", U"[Z-[]",
+        U"{", U"a{", U"a{x", U"a{,2}", U"a{}", U"}", U"]", U"^*", U"$+", U"()?", U"(a|b)*c",
+        U"^([0-9]{4})-([0-9]{2})-([0-9]{2}) ([0-9]{2}):([0-9]{2}):([0-9]{2}) \\[([A-Z]+)\\] ([a-z]+)-([0-9]+): ",
+        U"(19|20)[0-9][0-9]-(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])", U"([a-z_]+)=([a-zA-Z0-9_./-]+)",
+        U"^(([^:/?#\n]+):)?(//([^/?#\n]*))?([^?#\n]*)(\\?([^#\n]*))?(#([^\n]*))?", U"(error|warn(ing)?) code ([0-9]+)",
+        U"[\x01-\uffff][\x01-\uffff][\x01-\uffff]", U"a{0,40000}", U"(a{100}){400}", U"\u00e9+[\u00e0-\u00ff]"}) {
+    const std::u32string s(p);
+    EXPECT_TRUE(RR::detail::parseRegexDirect(s).has_value()) << platform::toUtf8(s);
+    expectDirectAgrees(s);
+  }
+  // Refused patterns, the limits on both sides of the line, and near-misses
+  // of every construct.
+  auto groups = [](std::int64_t n) {
+    std::u32string p(n, U'(');
+    p += U'a';
+    p.append(n, U')');
+    return p;
+  };
+  for (const std::u32string& p :
+       {std::u32string(U""), std::u32string(U"|"), std::u32string(U"a|"), std::u32string(U"|a"), std::u32string(U"(|a)"),
+        std::u32string(U"(a|)"), std::u32string(U"*a"), std::u32string(U"a**"), std::u32string(U"a*{2}"),
+        std::u32string(U"a{2}{3}"), std::u32string(U"a{1"), std::u32string(U"a{1,"), std::u32string(U"a{1,2"),
+        std::u32string(U"a{2,1}"), std::u32string(U"a{1x}"), std::u32string(U"{1}"), std::u32string(U"a)"),
+        std::u32string(U"(a"), std::u32string(U"(()"), std::u32string(U"\\"), std::u32string(U"["),
+        std::u32string(U"[]"), std::u32string(U"[^]"), std::u32string(U"[a"), std::u32string(U"[z-a]"),
+        std::u32string(U"[a-[:alpha:]]"), std::u32string(U"[[:alpha:"), std::u32string(U"ab{65536}"),
+        std::u32string(U"a{1,99999999999999999999999}"), std::u32string(U"((a{1000}){1000}){3}"),
+        std::u32string(U"[\x01-\U0010ffff]"), std::u32string(U"[\x01-\uffff][\x01-\uffff][\x01-\uffff]|[\x01-\uffff]"),
+        std::u32string(U"x(((((((((((((((((((a+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+"), groups(RR::kMaxGroupDepth),
+        groups(RR::kMaxGroupDepth + 1)})
+    expectDirectAgrees(p);
+
+  // Random patterns over the characters that mean something, and a few that do not.
+  const std::u32string alphabet = U"ab()|*+?{},1[]^-:=.\\$0";
+  std::uint64_t seed = 0x9e3779b97f4a7c15u;
+  auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  int taken = 0;
+  for (int k = 0; k < 6000; ++k) {
+    std::u32string p;
+    for (std::uint64_t len = 1 + next() % 12; len > 0; --len) p += alphabet[next() % alphabet.size()];
+    expectDirectAgrees(p);
+    taken += RR::detail::parseRegexDirect(p).has_value() ? 1 : 0;
+  }
+  EXPECT_GT(taken, 150);  // the random patterns reach the direct reader's trees, not only its refusals
+}
+
 }  // namespace
 
 }  // namespace read_regex_test

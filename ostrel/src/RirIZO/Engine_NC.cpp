@@ -377,6 +377,17 @@ class RankTables {
     return &x;
   }
 
+  /// intern(d, {kFresh}, 0): the state a walk enters where its one attempt
+  /// begins at the current element, as every call does at its start;
+  /// remembered for the last d asked.
+  RState* internFresh(DFA d) {
+    if (!fresh_ || freshOf_ != d.state()) {
+      fresh_ = intern(d, {kFresh}, 0);
+      freshOf_ = d.state();
+    }
+    return fresh_;
+  }
+
   /// The node s of x.
   RNode* node(RState* x, const DTSimple* s) {
     if (x->elsewhere) {
@@ -598,6 +609,8 @@ class RankTables {
   std::deque<RStep> steps_;
   std::map<std::pair<const DFAState*, std::vector<std::uint16_t>>, RState*> index_;
   bool pairing_ = false;  // making pairs (not again from inside)
+  const DFAState* freshOf_ = nullptr;
+  RState* fresh_ = nullptr;
 };
 
 /// Elements the plain walk takes before a call makes its tables: short
@@ -885,6 +898,16 @@ class RunNC {
   /// stays plain) when it does not fit them.
   bool enterTables() {
     const std::vector<Index>& ids = d_ids(dfa_);
+    if (ids.size() == 1 && at(a_, ids[0]) == o_) {  // one attempt, begun here: no registers
+      if (!tables_) tables_ = std::make_unique<RankTables>(regex_, init_, multiline_);
+      x_ = tables_->internFresh(dfa_);
+      if (!x_) {
+        tables_.reset();
+        return false;
+      }
+      regs_.assign(a_.size() + 8, 0);
+      return true;
+    }
     std::vector<Position> old;
     for (const Index k : ids) {
       const Position v = at(a_, k);

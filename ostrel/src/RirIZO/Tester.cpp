@@ -68,7 +68,13 @@ struct TestMemo final : Common::detail::RunMemo {
     // no line begins.
     return !anchored && multiline && c == U'\n' ? ls.atStart : ls.elsewhere;
   }
-  std::uint32_t fill(std::uint32_t id, std::uint8_t c) {
+  [[gnu::noinline]] std::uint32_t fill(std::uint32_t id, std::uint8_t c) {
+    const std::uint32_t to = step(id, c);
+    if (to == id) findExit(id);
+    return to;
+  }
+  /// Works out row id's entry for c.
+  std::uint32_t step(std::uint32_t id, std::uint8_t c) {
     const Transition& tr = detail::transitionFor(*rows[id].node, c);
     const DFA next = anchored ? trans_single(tr) : trans_many(tr);
     std::uint32_t to = kDead;
@@ -77,15 +83,19 @@ struct TestMemo final : Common::detail::RunMemo {
       to = s ? rowOf(next, s) : kGeneral;
     }
     rows[id].next[c] = to;  // rows may have moved: index again
-    if (to == id) findExit(id);
     return to;
   }
+  /// A row some byte leads back to: its other entries are worked out now,
+  /// once (bytes the inputs never hold would otherwise keep it from being
+  /// skipped over), and the bytes that leave it found.
   void findExit(std::uint32_t id) {
+    for (unsigned b = 0; b < 256; ++b)
+      if (rows[id].next[b] == kUnknown) step(id, static_cast<std::uint8_t>(b));
     Row& r = rows[id];
     std::uint8_t n = 0;
     for (unsigned b = 0; b < 256; ++b) {
       if (r.next[b] == id) continue;
-      if (n == r.leave.size()) return;  // too many, or not yet known
+      if (n == r.leave.size()) return;  // too many
       r.leave[n++] = static_cast<std::uint8_t>(b);
     }
     for (std::uint8_t k = n; k < r.leave.size(); ++k) r.leave[k] = r.leave[0];

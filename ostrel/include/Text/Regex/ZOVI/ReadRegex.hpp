@@ -50,6 +50,7 @@
 #include <platform/Values.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -63,5 +64,13 @@ inline constexpr std::int64_t kMaxGroupDepth = 100;
 using ParseResult = std::pair<Pattern::Pattern, std::pair<Common::GroupIndex, Common::DoPa>>;
 
 OSTREL_API platform::Either<platform::parse::ParseError, ParseResult> parseRegex(std::u32string_view pattern);
+
+namespace detail {
+/// The two readers `parseRegex` puts together, for the tests that hold them
+/// to each other: the grammar reads any pattern; the direct reader gives the
+/// grammar's tree or nothing (nothing for every pattern the grammar refuses).
+OSTREL_API platform::Either<platform::parse::ParseError, ParseResult> parseRegexByGrammar(std::u32string_view pattern);
+OSTREL_API std::optional<ParseResult> parseRegexDirect(std::u32string_view pattern);
+}  // namespace detail
 
 }  // namespace Text::Regex::ZOVI::ReadRegex
