@@ -206,7 +206,7 @@ inline Suffix<B> extend(B b, Suffix<B>&& tail) {
   const SlotBuffer<B>& in = *tail.buf;
   if (in.useCount() == 1) {
     std::atomic_thread_fence(std::memory_order_acquire);
-    if (const std::size_t len = tail.len; in.slots.size() == len && len < in.cap) {
+    if (const std::size_t len = tail.len; in.claimed.load(std::memory_order_relaxed) == len && len < in.cap) {
       in.slots.push_back(std::move(b));
       in.claimed.store(len + 1, std::memory_order_relaxed);
       return {std::move(tail.buf), len + 1};
