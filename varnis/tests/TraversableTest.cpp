@@ -315,6 +315,7 @@ TEST(Traversable1, LongAndDeepWithoutRecursion) {
   EXPECT_FALSE(T::traverse1([](int x) { return x == n / 2 ? std::nullopt : std::optional<int>(x); }, xs));
   EXPECT_EQ(T::foldMap1Default([](int x) { return platform::Sum<std::int64_t>{x}; }, xs).getSum,
             std::int64_t(n) * (n - 1) / 2);
+  EXPECT_EQ(T::foldMap1Default(single, xs), xs.toVector());  // one pass, not a copy per element
 
   Tr deep = leaf(n - 1);
   for (int i = n - 1; i-- > 0;) deep = Tr::node(i, {deep});
