@@ -31,7 +31,10 @@
 // costs n calls of g, n of fmap and n - 1 of `<.>`; a NonEmpty's partial
 // rests fill one buffer in place (copied only where an effect extends the
 // same rest twice), a tree's children are shared lists, so nothing is
-// rebuilt per element.
+// rebuilt per element. The NonEmpty walk hands each partial rest to `<.>`
+// as an rvalue: an Apply that passes it on as such (optional values do)
+// lets a rest that alone holds its buffer append without atomic operations,
+// and the buffer becomes the result's tail.
 //
 // Writing an instance: inherit `Traversable1Defaults<T>` and give
 // `traverse1` or `sequence1` (each default calls the other).
