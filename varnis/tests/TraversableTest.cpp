@@ -27,6 +27,20 @@ struct RecF {
 };
 inline int apCalls = 0;
 
+/// A list-like effect whose `ap` gives its operand up: the last function
+/// gets each value as an rvalue, the others by const reference; with
+/// `retry` every function is first called once more and its result dropped.
+template <class A>
+struct Many {
+  using value_type_ = A;
+  std::vector<A> values;
+  bool retry = false;
+};
+struct ManyF {
+  template <class A>
+  using ap = Many<A>;
+};
+
 /// A type seen through its one-parameter view: a first value, then a non-empty rest.
 template <class A>
 struct Two {
@@ -82,6 +96,40 @@ struct Data::Functor::Bind::Class::Apply<traversable_test::RecF>
     log.insert(log.end(), x.log.begin(), x.log.end());
     return traversable_test::Rec<std::decay_t<std::invoke_result_t<const FF&, const A&>>>{std::move(log),
                                                                                          ff.value(x.value)};
+  }
+};
+
+template <class A>
+struct platform::TyConOf<traversable_test::Many<A>> {
+  using type = traversable_test::ManyF;
+  using arg = A;
+};
+template <>
+struct platform::Functor<traversable_test::ManyF> : platform::FunctorDefaults<traversable_test::ManyF> {
+  template <class Fn, class A>
+  static auto fmap(Fn&& f, const traversable_test::Many<A>& x) {
+    traversable_test::Many<std::decay_t<std::invoke_result_t<Fn&, const A&>>> out{{}, x.retry};
+    for (const A& a : x.values) out.values.push_back(f(a));
+    return out;
+  }
+};
+template <>
+struct Data::Functor::Bind::Class::Apply<traversable_test::ManyF>
+    : Data::Functor::Bind::Class::ApplyDefaults<traversable_test::ManyF> {
+  template <class FF, class X>
+  static auto ap(const FF& ff, X&& x) {
+    using A = typename std::decay_t<X>::value_type_;
+    using B = std::decay_t<std::invoke_result_t<const typename FF::value_type_&, const A&>>;
+    traversable_test::Many<B> out;
+    for (std::size_t i = 0; i < ff.values.size(); ++i)
+      for (auto& v : x.values) {
+        if (ff.retry) (void)ff.values[i](std::as_const(v));
+        if (i + 1 == ff.values.size() && std::is_rvalue_reference_v<X&&>)
+          out.values.push_back(ff.values[i](std::move(v)));
+        else
+          out.values.push_back(ff.values[i](std::as_const(v)));
+      }
+    return out;
   }
 };
 
@@ -200,6 +248,29 @@ TEST(Traversable1, RebuiltStructures) {
   auto strs = T::traverse1([](int x) { return S{std::string(x, 'a'), std::string(x, 'b')}; }, NE{1, {2}});
   ASSERT_EQ(strs.size(), 4u);
   EXPECT_EQ(strs[3].toVector(), (S{"b", "bb"}));
+
+  // rests given up as rvalues: alone (appended in place), shared with a rest
+  // extended before (copied), or after a longer rest built from them was dropped
+  struct Case {
+    std::function<Many<int>(int)> g;
+    int n;
+  };
+  for (const Case& c : {Case{[](int x) { return Many<int>{{x}}; }, 1000},
+                        Case{[](int x) { return Many<int>{{x}, true}; }, 1000},
+                        Case{[](int x) { return Many<int>{{x}, x % 3 == 0}; }, 1000}}) {
+    NE xs{0, {}};
+    for (int i = 1; i < c.n; ++i) xs.tail.push_back(i);
+    auto r = T::traverse1(c.g, xs);
+    ASSERT_EQ(r.values.size(), 1u);
+    EXPECT_EQ(r.values[0], xs);
+  }
+  for (bool retry : {false, true}) {
+    auto moved = T::traverse1([retry](int x) { return Many<int>{{x, 10 * x}, retry}; }, NE{1, {2, 3}});
+    got.clear();
+    for (const NE& ne : moved.values) got.push_back(ne.toVector());
+    EXPECT_EQ(got, (std::vector<V>{{1, 2, 3}, {1, 2, 30}, {1, 20, 3}, {1, 20, 30},
+                                   {10, 2, 3}, {10, 2, 30}, {10, 20, 3}, {10, 20, 30}}));
+  }
 }
 
 TEST(Traversable1, FoldMap1DefaultAndSequence1) {
@@ -244,6 +315,7 @@ TEST(Traversable1, LongAndDeepWithoutRecursion) {
   EXPECT_FALSE(T::traverse1([](int x) { return x == n / 2 ? std::nullopt : std::optional<int>(x); }, xs));
   EXPECT_EQ(T::foldMap1Default([](int x) { return platform::Sum<std::int64_t>{x}; }, xs).getSum,
             std::int64_t(n) * (n - 1) / 2);
+  EXPECT_EQ(T::foldMap1Default(single, xs), xs.toVector());  // one pass, not a copy per element
 
   Tr deep = leaf(n - 1);
   for (int i = n - 1; i-- > 0;) deep = Tr::node(i, {deep});

@@ -329,8 +329,17 @@ struct Apply<platform::NewtypeF<W>> : detail::ApplyViaApplicative<platform::Newt
 template <template <class> class W>
   requires detail::kSemigroupWrapper<W>
 struct Bind<platform::NewtypeF<W>> : detail::BindViaMonad<platform::NewtypeF<W>> {};
+/// The platform's `<*>`, `*>`, `<*`, `liftA2`; operands handed to `ap` as
+/// rvalues are passed on as such (the function may take over the value).
 template <>
-struct Apply<platform::MaybeF> : detail::ApplyViaApplicative<platform::MaybeF> {};
+struct Apply<platform::MaybeF> : detail::ApplyViaApplicative<platform::MaybeF> {
+  template <class FF, class X>
+  static auto ap(FF&& ff, X&& x) {
+    using B = std::decay_t<decltype((*std::forward<FF>(ff))(*std::forward<X>(x)))>;
+    if (!ff || !x) return std::optional<B>();
+    return std::optional<B>((*std::forward<FF>(ff))(*std::forward<X>(x)));
+  }
+};
 template <>
 struct Bind<platform::MaybeF> : detail::BindViaMonad<platform::MaybeF> {};
 /// Runs the first action, then the second.

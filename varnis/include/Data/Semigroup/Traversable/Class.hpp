@@ -31,7 +31,10 @@
 // costs n calls of g, n of fmap and n - 1 of `<.>`; a NonEmpty's partial
 // rests fill one buffer in place (copied only where an effect extends the
 // same rest twice), a tree's children are shared lists, so nothing is
-// rebuilt per element.
+// rebuilt per element. The NonEmpty walk hands each partial rest to `<.>`
+// as an rvalue: an Apply that passes it on as such (optional values do)
+// lets a rest that alone holds its buffer append without atomic operations,
+// and the buffer becomes the result's tail.
 //
 // Writing an instance: inherit `Traversable1Defaults<T>` and give
 // `traverse1` or `sequence1` (each default calls the other).
@@ -61,8 +64,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <concepts>
+#include <iterator>
 #include <memory>
-#include <new>
 #include <optional>
 #include <vector>
 
@@ -118,24 +122,30 @@ struct Cons {
 };
 /// The rest of a NonEmpty while its walk is built from the end: the
 /// elements, last first, in slots [0, len) of a buffer with room for the
-/// whole rest. Extending a suffix claims the next slot in place; a suffix
-/// extended a second time (an effect with several results, or one run twice)
-/// is copied first, so every value keeps seeing its own elements. Slots are
-/// claimed atomically and written before the longer suffix exists, so values
-/// may be shared across threads.
+/// whole rest. Who may write where:
+/// - a suffix handed over as an rvalue whose buffer it alone holds (count
+///   1) appends in place with plain stores: nobody else can see the buffer;
+///   slots beyond its length left by a longer suffix since released are
+///   dropped first;
+/// - any other suffix claims the next slot by compare-and-swap and writes it
+///   before the longer suffix exists, so values may be shared across
+///   threads; a suffix extended a second time (an effect with several
+///   results, or one run twice) is copied first, so every value keeps
+///   seeing its own elements.
+/// The slots are a vector reserved to the whole rest and never reallocated:
+/// readers go through `base`, only the claiming writer (or the sole owner)
+/// touches the vector itself, and the last step of a walk that owns the
+/// buffer alone takes the vector over as the result's tail.
 template <class B>
 struct SlotBuffer : platform::Node {
-  // The slots come from the ordinary allocator (the aligned form only for
-  // over-aligned elements), so a large buffer reuses freed heap memory
-  // rather than fresh pages on every walk.
-  explicit SlotBuffer(std::size_t c) : cap(c), slots(std::allocator<B>().allocate(c)) {}
-  ~SlotBuffer() override {
-    const std::size_t n = claimed.load(std::memory_order_acquire);
-    for (std::size_t i = 0; i < n; ++i) slots[i].~B();
-    std::allocator<B>().deallocate(slots, cap);
+  explicit SlotBuffer(std::size_t c) : base(reserved(slots, c)), cap(c) {}
+  static B* reserved(std::vector<B>& v, std::size_t c) {
+    v.reserve(c);
+    return v.data();
   }
+  mutable std::vector<B> slots;
+  B* const base;
   const std::size_t cap;
-  B* const slots;
   mutable std::atomic<std::size_t> claimed{0};
 };
 template <class B>
@@ -143,38 +153,88 @@ struct Suffix {
   platform::Ref<const SlotBuffer<B>> buf;
   std::size_t len = 0;
 };
-/// The suffix with b in front of tail.
+/// The vector of a suffix's buffer when the suffix is its only holder,
+/// trimmed to the suffix's length; null when the buffer is shared.
 template <class B>
-Suffix<B> extend(const B& b, const Suffix<B>& tail) {
+std::vector<B>* ownedSlots(const Suffix<B>& s) {
+  if (s.buf->useCount() != 1) return nullptr;
+  // Pairs with the releases of the holders gone before: their writes are seen.
+  std::atomic_thread_fence(std::memory_order_acquire);
+  std::vector<B>& v = s.buf->slots;
+  if (v.size() > s.len) {
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(s.len), v.end());
+    s.buf->claimed.store(s.len, std::memory_order_relaxed);
+  }
+  return &v;
+}
+/// The suffix with b in front of tail, tail's buffer shared; a tail given
+/// up as an rvalue hands its handle on.
+template <class B, class S>
+Suffix<B> extendShared(B&& b, S&& tail) {
   const SlotBuffer<B>& in = *tail.buf;
-  std::size_t expect = tail.len;
-  if (tail.len < in.cap && in.claimed.compare_exchange_strong(expect, tail.len + 1, std::memory_order_acq_rel)) {
+  const std::size_t len = tail.len;
+  std::size_t expect = len;
+  if (len < in.cap && in.claimed.compare_exchange_strong(expect, len + 1, std::memory_order_acq_rel)) {
     try {
-      new (&in.slots[tail.len]) B(b);
+      in.slots.push_back(std::move(b));
     } catch (...) {
-      in.claimed.store(tail.len, std::memory_order_release);
+      in.claimed.store(len, std::memory_order_release);
       throw;
     }
-    return {tail.buf, tail.len + 1};
+    return {std::forward<S>(tail).buf, len + 1};
   }
-  auto out = platform::makeRef<const SlotBuffer<B>>(std::max(in.cap, tail.len + 1));
-  for (std::size_t i = 0; i < tail.len; ++i) {
-    new (&out->slots[i]) B(in.slots[i]);
-    out->claimed.store(i + 1, std::memory_order_release);
+  auto out = platform::makeRef<const SlotBuffer<B>>(std::max(in.cap, len + 1));
+  out->slots.insert(out->slots.end(), in.base, in.base + len);
+  out->slots.push_back(std::move(b));
+  out->claimed.store(len + 1, std::memory_order_release);
+  return {std::move(out), len + 1};
+}
+template <class B>
+Suffix<B> extend(B b, const Suffix<B>& tail) {
+  return extendShared(std::move(b), tail);
+}
+/// As above, tail given up: a buffer it alone holds is appended to in place
+/// (the check and the store inline, the rest out of the loop's way).
+template <class B>
+Suffix<B> extendOwnedOrShared(B&& b, Suffix<B>&& tail) {
+  if (std::vector<B>* v = ownedSlots(tail); v && tail.len < tail.buf->cap) {
+    v->push_back(std::move(b));
+    tail.buf->claimed.store(tail.len + 1, std::memory_order_relaxed);
+    return {std::move(tail.buf), tail.len + 1};
   }
-  new (&out->slots[tail.len]) B(b);
-  out->claimed.store(tail.len + 1, std::memory_order_release);
-  return {std::move(out), tail.len + 1};
+  return extendShared(std::move(b), std::move(tail));
+}
+template <class B>
+inline Suffix<B> extend(B b, Suffix<B>&& tail) {
+  const SlotBuffer<B>& in = *tail.buf;
+  if (in.useCount() == 1) {
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (const std::size_t len = tail.len; in.claimed.load(std::memory_order_relaxed) == len && len < in.cap) {
+      in.slots.push_back(std::move(b));
+      in.claimed.store(len + 1, std::memory_order_relaxed);
+      return {std::move(tail.buf), len + 1};
+    }
+  }
+  return extendOwnedOrShared(std::move(b), std::move(tail));
 }
 template <class B>
 struct SuffixOne {
   std::size_t cap;
   Suffix<B> operator()(const B& b) const { return extend(b, Suffix<B>{platform::makeRef<const SlotBuffer<B>>(cap), 0}); }
 };
+template <class S, class B>
+concept SuffixOf = std::same_as<std::remove_cvref_t<S>, Suffix<B>>;
 template <class B>
 struct SuffixOnto {
   B head;
-  Suffix<B> operator()(const Suffix<B>& tail) const { return extend(head, tail); }
+  template <SuffixOf<B> S>
+  Suffix<B> operator()(S&& tail) const& {
+    return extend(B(head), std::forward<S>(tail));
+  }
+  template <SuffixOf<B> S>
+  Suffix<B> operator()(S&& tail) && {
+    return extend(std::move(head), std::forward<S>(tail));
+  }
 };
 template <class B>
 struct SuffixCons {
@@ -183,10 +243,21 @@ struct SuffixCons {
 template <class B>
 struct NonEmptyOnto {
   B head;
-  platform::NonEmpty<B> operator()(const Suffix<B>& rest) const {
-    platform::NonEmpty<B> out{head, {}};
-    out.tail.reserve(rest.len);
-    for (std::size_t i = rest.len; i-- > 0;) out.tail.push_back(rest.buf->slots[i]);
+  platform::NonEmpty<B> operator()(const Suffix<B>& rest) const& { return {head, copied(rest)}; }
+  platform::NonEmpty<B> operator()(const Suffix<B>& rest) && { return {std::move(head), copied(rest)}; }
+  platform::NonEmpty<B> operator()(Suffix<B>&& rest) const& { return {head, taken(std::move(rest))}; }
+  platform::NonEmpty<B> operator()(Suffix<B>&& rest) && { return {std::move(head), taken(std::move(rest))}; }
+  static std::vector<B> copied(const Suffix<B>& rest) {
+    return std::vector<B>(std::make_reverse_iterator(rest.buf->base + rest.len), std::make_reverse_iterator(rest.buf->base));
+  }
+  /// A buffer held by rest alone becomes the tail, reversed in place.
+  static std::vector<B> taken(Suffix<B>&& rest) {
+    std::vector<B>* v = ownedSlots(rest);
+    if (!v) return copied(rest);
+    std::vector<B> out = std::move(*v);
+    rest.buf->claimed.store(0, std::memory_order_relaxed);
+    rest.buf = nullptr;
+    std::reverse(out.begin(), out.end());
     return out;
   }
 };
@@ -195,16 +266,16 @@ struct NonEmptyCons {
   NonEmptyOnto<B> operator()(const B& b) const { return {b}; }
 };
 /// A NonEmpty's walk: fmap cons e1 <.> (fmap cons e2 <.> (... fmap one en)).
+/// The rest built so far is handed to `<.>` as an rvalue: an Apply that
+/// passes it on as such lets it move instead of being shared.
 template <class F, class B>
 auto walkNonEmptyFast(std::vector<Ap<F, B>>&& es) {
   if (es.size() == 1) return platform::Functor<F>::fmap([](const B& b) { return platform::NonEmpty<B>{b, {}}; }, es.front());
-  auto acc = platform::Functor<F>::fmap(SuffixOne<B>{es.size() - 1}, es.back());
-  es.pop_back();
-  while (es.size() > 1) {
-    acc = BC::Apply<F>::ap(platform::Functor<F>::fmap(SuffixCons<B>{}, es.back()), acc);
-    es.pop_back();
-  }
-  return BC::Apply<F>::ap(platform::Functor<F>::fmap(NonEmptyCons<B>{}, es.front()), acc);
+  const std::size_t n = es.size();
+  auto acc = platform::Functor<F>::fmap(SuffixOne<B>{n - 1}, es[n - 1]);
+  for (std::size_t i = n - 1; --i > 0;)
+    acc = BC::Apply<F>::ap(platform::Functor<F>::fmap(SuffixCons<B>{}, es[i]), std::move(acc));
+  return BC::Apply<F>::ap(platform::Functor<F>::fmap(NonEmptyCons<B>{}, es[0]), std::move(acc));
 }
 
 template <class B>
