@@ -284,6 +284,60 @@ struct Trie {
     return M(p, Adopt{});
   }
 
+  /// A branch's inline-leaf map (0 where records are not stored inline).
+  static std::uint32_t inlineBits(const M& t) noexcept {
+    return inlineLeaves ? *reinterpret_cast<const std::uint32_t*>(t.bytes() + M::inlineMapOffset) : 0;
+  }
+  /// The children a walk keeps of one branch, in place order: records to
+  /// be stored as inline leaves, and nodes. `build` makes what is left of
+  /// the branch (as `rebuiltBranch` does) in one allocation, writing the
+  /// records straight into their cells. Inline records only.
+  struct Kept {
+    alignas(R) unsigned char recBuf[sizeof(R) * maxChildren];
+    alignas(M) unsigned char nodeBuf[sizeof(M) * maxChildren];
+    Hash hashes[maxChildren];
+    std::uint32_t leaves = 0;  // the bits kept as leaves
+    int nl = 0, nn = 0;
+    Kept() = default;
+    Kept(const Kept&) = delete;
+    ~Kept() {
+      for (int j = 0; j < nn; ++j) nodes()[j].~M();
+    }
+    R* recs() noexcept { return reinterpret_cast<R*>(recBuf); }
+    M* nodes() noexcept { return reinterpret_cast<M*>(nodeBuf); }
+    void keepLeaf(Bitmap bit, Hash h, const R& r) noexcept {
+      leaves |= static_cast<std::uint32_t>(bit);
+      hashes[nl] = h;
+      new (recs() + nl++) R(r);
+    }
+    void keepNode(M&& m) noexcept { new (nodes() + nn++) M(std::move(m)); }
+    M build(Bitmap b) {
+      const int n = nl + nn;
+      if (n == 0) return M();
+      if (n == 1) {
+        if (nl == 1) return Trie::leaf(hashes[0], recs()[0].key, recs()[0].value);
+        if (nodes()[0].kind() == Kind::Collision) return std::move(nodes()[0]);
+        return one(b, std::move(nodes()[0]));
+      }
+      Header* p = alloc(16 + sizeof(M) * n + sizeof(LeafNode) * nl, branchKind(b), static_cast<std::uint16_t>(nl));
+      *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + M::bitmapOffset) = static_cast<std::uint32_t>(b);
+      inlineMap(p) = leaves;
+      M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
+      char* cell = cells(p, n);
+      int c = 0, q = 0, j = 0;
+      for (Bitmap rest = b; rest; rest &= rest - 1, ++j) {
+        if (leaves & static_cast<std::uint32_t>(rest & (~rest + 1))) {
+          LeafNode* l = putLeaf(p, cell + sizeof(LeafNode) * c, hashes[c], recs()[c]);
+          ++c;
+          d[j].p_ = &l->h;
+        } else {
+          d[j].p_ = std::exchange(nodes()[q++].p_, &emptyNode);
+        }
+      }
+      return M(p, Adopt{});
+    }
+  };
+
   static Kind branchKind(Bitmap b) noexcept { return b == fullNodeMask ? Kind::Full : Kind::BitmapIndexed; }
   // t's children with slot i replaced by c (same bitmap / same kind). When
   // the node keeps its layout (c is a leaf where t has a leaf, or a node

@@ -531,8 +531,33 @@ HashMap<K, U> filterMap(LeafFn& leafFn, EntryFn& entryFn, const HashMap<K, V>& t
     }
     default: {
       Bitmap b0 = t.bitmap(), b = b0;
-      Kids<MU> kids;
       const HashMap<K, V>* a = t.children().data();
+      if constexpr (Trie<K, V>::inlineLeaves && TU::inlineLeaves) {
+        // Inline leaves are filtered as records, and the kept ones written
+        // straight into the new branch: no leaf node made per entry.
+        const std::uint32_t inl = Trie<K, V>::inlineBits(t);
+        typename TU::Kept kept;
+        for (Bitmap rem = b0; rem; rem &= rem - 1, ++a) {
+          Bitmap bit = rem & (~rem + 1);
+          if (inl & static_cast<std::uint32_t>(bit)) {
+            std::optional<RU> e = entryFn(a->leaf());
+            if (e)
+              kept.keepLeaf(bit, a->hash(), *e);
+            else
+              b &= ~bit;
+            continue;
+          }
+          MU r = filterMap<K, V, U>(leafFn, entryFn, *a);
+          if (r.kind() == Kind::Empty)
+            b &= ~bit;
+          else if (r.kind() == Kind::Leaf)
+            kept.keepLeaf(bit, r.hash(), r.leaf());
+          else
+            kept.keepNode(std::move(r));
+        }
+        return kept.build(b);
+      }
+      Kids<MU> kids;
       for (Bitmap rem = b0; rem; rem &= rem - 1) {
         Bitmap bit = rem & (~rem + 1);
         MU r = filterMap<K, V, U>(leafFn, entryFn, *a++);
