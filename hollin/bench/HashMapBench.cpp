@@ -540,6 +540,13 @@ double bytesPerEntry(Build&& build) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // One allocator policy for every row: the C library hands freed memory at
+  // the top of its heap back to the kernel past a threshold, and maps large
+  // blocks apart, both thresholds raised by itself once a large block (as a
+  // hash table's bucket array) is freed; without fixed thresholds a row's
+  // cost would hang on which rows ran before it.
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
   registerAll<std::int64_t>("int");
   registerAll<std::u32string>("string");
   benchmark::RegisterBenchmark("oneHash2000/hollin", oneHashHollin);

@@ -406,7 +406,7 @@ struct Trie {
         }
       } else {
         ns[jn].p_ = os[j].p_;
-        if (share) countUp(owner(os[j].p_), single);
+        if (share) countUp(os[j].p_, single);
       }
       if (b & low) ++j;
     }
@@ -419,10 +419,10 @@ struct Trie {
     p->refs.store(1, std::memory_order_relaxed);
     M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
     const std::ptrdiff_t moved = reinterpret_cast<char*>(p) - reinterpret_cast<const char*>(o);
-    (void)n;
+    // The other children are nodes of their own (see destroy).
     const bool single = singleThreaded();
     forCounted(b, inl, [&](int j) {
-      if (j != i) countUp(owner(d[j].p_), single);
+      if (j != i) countUp(d[j].p_, single);
     });
     for (std::uint32_t rest = inl; rest; rest &= rest - 1) {
       M& h = d[std::popcount(static_cast<std::uint32_t>(b) & ((rest & (~rest + 1)) - 1))];
@@ -499,14 +499,15 @@ struct Trie {
         M* a = kids(t);
         const std::size_t n = t.children().size();
         bytes = branchBytes(p, n);
-        // Children other than the inline leaves are counted handles, or
-        // `Empty` where a child was moved out.
+        // Children other than the inline leaves are nodes of their own
+        // (every leaf child of a branch is one of its inline leaves, where
+        // records are stored inline), counted by their handles, or `Empty`
+        // where a child was moved out.
         const std::uint32_t inl = inlineLeaves ? inlineMap(p) : 0;
         const bool single = singleThreaded();
         forCounted(t.bitmap(), inl, [&](int j) {
-          if (a[j].p_ == &emptyNode) return;
-          Header* c = owner(a[j].p_);
-          if (countDown(c, single)) destroy(c);
+          Header* c = a[j].p_;
+          if (c != &emptyNode && countDown(c, single)) destroy(c);
         });
         break;
       }
