@@ -195,11 +195,28 @@ void persistentCopyOrdered(benchmark::State& st) {
 }
 
 // Insertion of new keys, 1,024 a round: hollin's persistent insert into the
-// map of n keys (every version usable; each result is dropped, the old map
-// kept), against std::unordered_map's insert into its map of n keys (the
-// keys are erased again outside the timed part).
+// map of n keys (every version usable, the old map kept), against
+// std::unordered_map's insert into its map of n keys. Both undo their work
+// outside the timed part: the map erases the keys again, hollin drops the
+// 1,024 new versions. The `insertDropped` row times hollin dropping each
+// version at once as well.
 template <class K>
 void insertHollin(benchmark::State& st) {
+  const auto& d = data<K>(st.range(0));
+  std::vector<H::HashMap<K, std::int64_t>> made;
+  made.reserve(batch);
+  std::size_t i = 0;
+  for (auto _ : st) {
+    for (std::size_t j = 0; j < batch; ++j, i = (i + 1) % d.misses.size())
+      made.push_back(H::insert(d.misses[i], std::int64_t(1), d.hollin));
+    benchmark::ClobberMemory();
+    st.PauseTiming();
+    made.clear();
+    st.ResumeTiming();
+  }
+}
+template <class K>
+void insertDroppedHollin(benchmark::State& st) {
   const auto& d = data<K>(st.range(0));
   std::size_t i = 0;
   for (auto _ : st) {
@@ -497,6 +514,7 @@ void registerAll(const std::string& kname) {
 #endif
     reg("insert/hollin", insertHollin<K>);
     reg("insert/unordered", insertUnordered<K>);
+    reg("insertDropped/hollin", insertDroppedHollin<K>);
     reg("fromList/hollin", fromListHollin<K>);
     reg("fromList/unordered", fromListUnordered<K>);
     if (n == 10000) {
@@ -522,6 +540,13 @@ double bytesPerEntry(Build&& build) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // One allocator policy for every row: the C library hands freed memory at
+  // the top of its heap back to the kernel past a threshold, and maps large
+  // blocks apart, both thresholds raised by itself once a large block (as a
+  // hash table's bucket array) is freed; without fixed thresholds a row's
+  // cost would hang on which rows ran before it.
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
   registerAll<std::int64_t>("int");
   registerAll<std::u32string>("string");
   benchmark::RegisterBenchmark("oneHash2000/hollin", oneHashHollin);
@@ -543,6 +568,7 @@ int main(int argc, char** argv) {
         ratio(std::string(what) + "/hollin" + suffix, std::string(what) + "/absl" + suffix);
       }
       ratio("insert/hollin" + suffix, "insert/unordered" + suffix);
+      ratio("insertDropped/hollin" + suffix, "insert/unordered" + suffix);
       ratio("fromList/hollin" + suffix, "fromList/unordered" + suffix);
       ratio("persistentInsert/hollin" + suffix, "persistentInsert/copiedMap" + suffix);
       ratio("lookupVsMap/hollin" + suffix, "lookupVsMap/copiedMap" + suffix);

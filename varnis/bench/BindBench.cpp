@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <suite_bench/Times.hpp>
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -99,6 +101,15 @@ void bindUnordered(benchmark::State& st) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // One allocator policy for both rows: the C library hands freed memory
+  // at the top of its heap back to the kernel past a threshold, and maps
+  // large blocks (a hash table's bucket array) apart, both thresholds raised
+  // by itself once such a block is freed. The peer's row raises them that
+  // way, while a map freed in small nodes would be handed back and faulted
+  // in again on every round. Fixed thresholds keep freed memory, and
+  // blocks up to 32 MiB in the heap, for reuse in both rows alike.
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
   for (std::int64_t n : listSizes) {
     benchmark::RegisterBenchmark("liftF2/varnis", liftF2Varnis)->Arg(n);
     benchmark::RegisterBenchmark("liftF2/loop", liftF2Loop)->Arg(n);

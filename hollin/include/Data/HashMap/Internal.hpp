@@ -231,7 +231,7 @@ class HashMap {
   static void release(detail::Header* p) noexcept {
     if (p == &detail::emptyNode) return;
     p = detail::owner(p);
-    if (p->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(p);
+    if (detail::countDown(p)) destroy(p);
   }
   static void destroy(detail::Header* p) noexcept;
 

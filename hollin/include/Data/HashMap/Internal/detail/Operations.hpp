@@ -414,7 +414,7 @@ HashMap<K, U> mapMaybeWithKey(F&& f, const HashMap<K, V>& m) {
     if (!r) return std::nullopt;
     return L<K, U>{e.key, std::move(*r)};
   };
-  return detail::filterMap<K, V, U>(leafFn, entryFn, m);
+  return detail::filterMap<K, V, U, true>(leafFn, entryFn, m);
 }
 template <class K, class V, class F, class U = typename std::decay_t<std::invoke_result_t<F&, const V&>>::value_type>
 HashMap<K, U> mapMaybe(F&& f, const HashMap<K, V>& m) {

@@ -284,6 +284,60 @@ struct Trie {
     return M(p, Adopt{});
   }
 
+  /// A branch's inline-leaf map (0 where records are not stored inline).
+  static std::uint32_t inlineBits(const M& t) noexcept {
+    return inlineLeaves ? *reinterpret_cast<const std::uint32_t*>(t.bytes() + M::inlineMapOffset) : 0;
+  }
+  /// The children a walk keeps of one branch, in place order: records to
+  /// be stored as inline leaves, and nodes. `build` makes what is left of
+  /// the branch (as `rebuiltBranch` does) in one allocation, writing the
+  /// records straight into their cells. Inline records only.
+  struct Kept {
+    alignas(R) unsigned char recBuf[sizeof(R) * maxChildren];
+    alignas(M) unsigned char nodeBuf[sizeof(M) * maxChildren];
+    Hash hashes[maxChildren];
+    std::uint32_t leaves = 0;  // the bits kept as leaves
+    int nl = 0, nn = 0;
+    Kept() = default;
+    Kept(const Kept&) = delete;
+    ~Kept() {
+      for (int j = 0; j < nn; ++j) nodes()[j].~M();
+    }
+    R* recs() noexcept { return reinterpret_cast<R*>(recBuf); }
+    M* nodes() noexcept { return reinterpret_cast<M*>(nodeBuf); }
+    void keepLeaf(Bitmap bit, Hash h, const R& r) noexcept {
+      leaves |= static_cast<std::uint32_t>(bit);
+      hashes[nl] = h;
+      new (recs() + nl++) R(r);
+    }
+    void keepNode(M&& m) noexcept { new (nodes() + nn++) M(std::move(m)); }
+    M build(Bitmap b) {
+      const int n = nl + nn;
+      if (n == 0) return M();
+      if (n == 1) {
+        if (nl == 1) return Trie::leaf(hashes[0], recs()[0].key, recs()[0].value);
+        if (nodes()[0].kind() == Kind::Collision) return std::move(nodes()[0]);
+        return one(b, std::move(nodes()[0]));
+      }
+      Header* p = alloc(16 + sizeof(M) * n + sizeof(LeafNode) * nl, branchKind(b), static_cast<std::uint16_t>(nl));
+      *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + M::bitmapOffset) = static_cast<std::uint32_t>(b);
+      inlineMap(p) = leaves;
+      M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
+      char* cell = cells(p, n);
+      int c = 0, q = 0, j = 0;
+      for (Bitmap rest = b; rest; rest &= rest - 1, ++j) {
+        if (leaves & static_cast<std::uint32_t>(rest & (~rest + 1))) {
+          LeafNode* l = putLeaf(p, cell + sizeof(LeafNode) * c, hashes[c], recs()[c]);
+          ++c;
+          d[j].p_ = &l->h;
+        } else {
+          d[j].p_ = std::exchange(nodes()[q++].p_, &emptyNode);
+        }
+      }
+      return M(p, Adopt{});
+    }
+  };
+
   static Kind branchKind(Bitmap b) noexcept { return b == fullNodeMask ? Kind::Full : Kind::BitmapIndexed; }
   // t's children with slot i replaced by c (same bitmap / same kind). When
   // the node keeps its layout (c is a leaf where t has a leaf, or a node
@@ -293,16 +347,70 @@ struct Trie {
   static M withChild(const M& t, int i, Src c) noexcept {
     const Header* o = t.node();
     const Bitmap b = t.bitmap();
+    const std::uint32_t inl = inlineLeaves ? *reinterpret_cast<const std::uint32_t*>(t.bytes() + M::inlineMapOffset) : 0;
+    const bool isLeafNow = inlineLeaves && isLeaf(c);
+    if (inl == 0 && !isLeafNow) return copiedWith(t, o, b, inl, i, false, c);
     Bitmap bit = b;
     for (int j = 0; j < i; ++j) bit &= bit - 1;
     bit &= ~bit + 1;
-    const std::uint32_t inl = inlineLeaves ? *reinterpret_cast<const std::uint32_t*>(t.bytes() + M::inlineMapOffset) : 0;
     const bool wasLeaf = (inl & bit) != 0;
-    if (wasLeaf == (inlineLeaves && isLeaf(c))) return copiedWith(t, o, b, inl, i, wasLeaf, c);
-    Src src[maxChildren];
-    int n = sourcesOf(t, src, false);
-    src[i] = c;
-    return layout(t.kind(), t.bitmap(), src, n);
+    if (wasLeaf == isLeafNow) return copiedWith(t, o, b, inl, i, wasLeaf, c);
+    if constexpr (inlineLeaves) {
+      const auto ninl = isLeafNow ? inl | static_cast<std::uint32_t>(bit) : inl & ~static_cast<std::uint32_t>(bit);
+      return rebuilt(o, b, inl, b, ninl, bit, c, true);
+    }
+    __builtin_unreachable();
+  }
+  /// A copy of the branch o (bitmap b, inline-leaf map inl) under bitmap nb
+  /// and inline-leaf map ninl, which differ from b and inl at `bit` alone:
+  /// the child there is c (new, or in place of o's), inline when ninl has
+  /// the bit. Handles and inline leaves are copied as bytes, the handles to
+  /// inline leaves and the leaves' distances written anew; with `share` the
+  /// other children are counted once more (o stays), without it they move
+  /// over (o is then freed by the caller without its children).
+  static M rebuilt(const Header* o, Bitmap b, std::uint32_t inl, Bitmap nb, std::uint32_t ninl, Bitmap bit, Src c,
+                   bool share) noexcept {
+    const int n = std::popcount(b), nn = std::popcount(nb);
+    const int m = o->count, mm = std::popcount(ninl);
+    Header* p = alloc(16 + sizeof(M) * nn + sizeof(LeafNode) * mm, branchKind(nb), static_cast<std::uint16_t>(mm));
+    char* pb = reinterpret_cast<char*>(p);
+    *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset) = static_cast<std::uint32_t>(nb);
+    inlineMap(p) = ninl;
+    const std::uint32_t ubit = static_cast<std::uint32_t>(bit);
+    const char* oc = cells(o, n);
+    char* nc = cells(p, nn);
+    const int ci = std::popcount(inl & (ubit - 1));
+    const int skip = (inl & ubit) ? 1 : 0;  // o's leaf at bit, replaced
+    std::memcpy(static_cast<void*>(nc), oc, sizeof(LeafNode) * ci);
+    int at = ci;
+    if (ninl & ubit) putLeaf(p, nc + sizeof(LeafNode) * at++, c.m->hash(), c.m->leaf());
+    std::memcpy(static_cast<void*>(nc + sizeof(LeafNode) * at), oc + sizeof(LeafNode) * (ci + skip),
+                sizeof(LeafNode) * (m - ci - skip));
+    const M* os = reinterpret_cast<const M*>(reinterpret_cast<const char*>(o) + M::childrenOffset);
+    M* ns = reinterpret_cast<M*>(pb + M::childrenOffset);
+    const bool single = singleThreaded();
+    int j = 0, cell = 0, jn = 0;
+    for (Bitmap rest = nb; rest; rest &= rest - 1, ++jn) {
+      const Bitmap low = rest & (~rest + 1);
+      if (ninl & low) {
+        auto* l = reinterpret_cast<LeafNode*>(nc + sizeof(LeafNode) * cell++);
+        l->h.count = static_cast<std::uint16_t>((reinterpret_cast<char*>(l) - pb) / 8);
+        new (ns + jn) M(&l->h, Adopt{});
+      } else if (low == bit) {
+        const M& x = *c.m;
+        if (c.own) {
+          ns[jn].p_ = std::exchange(const_cast<M&>(x).p_, &emptyNode);
+        } else {
+          retain(x.p_);
+          ns[jn].p_ = x.p_;
+        }
+      } else {
+        ns[jn].p_ = os[j].p_;
+        if (share) countUp(os[j].p_, single);
+      }
+      if (b & low) ++j;
+    }
+    return M(p, Adopt{});
   }
   static M copiedWith(const M& t, const Header* o, Bitmap b, std::uint32_t inl, int i, bool leafAt, Src c) noexcept {
     const std::size_t n = t.children().size(), bytes = branchBytes(o, n);
@@ -311,12 +419,14 @@ struct Trie {
     p->refs.store(1, std::memory_order_relaxed);
     M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
     const std::ptrdiff_t moved = reinterpret_cast<char*>(p) - reinterpret_cast<const char*>(o);
-    Bitmap rest = b;
-    for (int j = 0; j < static_cast<int>(n); ++j, rest &= rest - 1) {
-      if (inl & (rest & (~rest + 1)))
-        d[j].p_ = reinterpret_cast<Header*>(reinterpret_cast<char*>(d[j].p_) + moved);
-      else if (j != i)
-        retain(d[j].p_);
+    // The other children are nodes of their own (see destroy).
+    const bool single = singleThreaded();
+    forCounted(b, inl, [&](int j) {
+      if (j != i) countUp(d[j].p_, single);
+    });
+    for (std::uint32_t rest = inl; rest; rest &= rest - 1) {
+      M& h = d[std::popcount(static_cast<std::uint32_t>(b) & ((rest & (~rest + 1)) - 1))];
+      h.p_ = reinterpret_cast<Header*>(reinterpret_cast<char*>(h.p_) + moved);
     }
     const M& x = *c.m;
     if (leafAt) {
@@ -359,6 +469,18 @@ struct Trie {
     return layout(Kind::BitmapIndexed, b, &src, 1);
   }
 
+  /// f(j) for the place j of every child of a branch (bitmap b, inline-leaf
+  /// map inl) that is not one of its inline leaves, in order.
+  template <class F>
+  [[gnu::always_inline]] static void forCounted(Bitmap b, std::uint32_t inl, F&& f) {
+    const auto bits = static_cast<std::uint32_t>(b);
+    if (inl == 0) {
+      for (int j = 0, n = std::popcount(bits); j < n; ++j) f(j);
+    } else {
+      for (std::uint32_t rest = bits & ~inl; rest; rest &= rest - 1) f(std::popcount(bits & ((rest & (~rest + 1)) - 1)));
+    }
+  }
+
   /// The bytes of a branch of n children, as its contents give them.
   static std::size_t branchBytes(const Header* p, std::size_t n) noexcept {
     return 16 + sizeof(M) * n + sizeof(LeafNode) * p->count;
@@ -377,8 +499,16 @@ struct Trie {
         M* a = kids(t);
         const std::size_t n = t.children().size();
         bytes = branchBytes(p, n);
-        for (std::size_t j = 0; j < n; ++j)
-          if (!isInline(p, n, a[j])) a[j].~M();
+        // Children other than the inline leaves are nodes of their own
+        // (every leaf child of a branch is one of its inline leaves, where
+        // records are stored inline), counted by their handles, or `Empty`
+        // where a child was moved out.
+        const std::uint32_t inl = inlineLeaves ? inlineMap(p) : 0;
+        const bool single = singleThreaded();
+        forCounted(t.bitmap(), inl, [&](int j) {
+          Header* c = a[j].p_;
+          if (c != &emptyNode && countDown(c, single)) destroy(c);
+        });
         break;
       }
       case Kind::Collision: {
@@ -430,6 +560,17 @@ struct Trie {
     return cur;
   }
 
+  // The sparse node t (bitmap b) with a new leaf (h, k, v) at bit `bit`, place i.
+  static M withNewLeafAt(const M& t, Bitmap b, Bitmap bit, int i, Hash h, const K& k, const V& v) {
+    if constexpr (inlineLeaves) {
+      TempLeaf l(h, k, v);
+      const std::uint32_t inl = *reinterpret_cast<const std::uint32_t*>(t.bytes() + M::inlineMapOffset);
+      return rebuilt(t.node(), b, inl, b | bit, inl | static_cast<std::uint32_t>(bit), bit, Src{&l.m, false, 1}, true);
+    } else {
+      return withInserted(t, b | bit, i, leaf(h, k, v));
+    }
+  }
+
   static M insert(Hash h, const K& k, const V& v, const M& m) { return insertWith(h, k, m, KeepNew<K, V>{v}); }
 
   template <class P>
@@ -465,8 +606,7 @@ struct Trie {
       case Kind::BitmapIndexed: {
         Bitmap b = t.bitmap(), bit = mask(h, s);
         int i = sparseIndex(b, bit);
-        if (!(b & bit))
-          return withNewLeaf(h, k, pol.absent(), [&](M&& c) { return withInserted(t, b | bit, i, std::move(c)); });
+        if (!(b & bit)) return withNewLeafAt(t, b, bit, i, h, k, pol.absent());
         const M& st = *childAt(t, i);
         M c = ins(h, k, st, s + bitsPerSubkey, pol);
         if (ptrEq(c, st)) return t;
@@ -527,7 +667,7 @@ struct Trie {
       case Kind::BitmapIndexed: {
         Bitmap b = t.bitmap(), bit = mask(h, s);
         int i = sparseIndex(b, bit);
-        if (!(b & bit)) return withNewLeaf(h, k, v, [&](M&& c) { return withInserted(t, b | bit, i, std::move(c)); });
+        if (!(b & bit)) return withNewLeafAt(t, b, bit, i, h, k, v);
         return withChild(t, i, insNew(h, k, v, *childAt(t, i), s + bitsPerSubkey));
       }
       case Kind::Full: {
@@ -694,39 +834,12 @@ struct Trie {
   // memory is freed without touching its children.
   static M grownByLeaf(M& t, Bitmap nb, Bitmap bit, const M& c) noexcept {
     auto* old = const_cast<Header*>(t.node());
-    int n = static_cast<int>(t.children().size());
-    int m = old->count;
-    std::uint32_t inl = inlineMap(old), ninl = inl | static_cast<std::uint32_t>(bit);
-    Header* p = alloc(16 + sizeof(M) * (n + 1) + sizeof(LeafNode) * (m + 1), branchKind(nb),
-                      static_cast<std::uint16_t>(m + 1));
-    char* pb = reinterpret_cast<char*>(p);
-    const char* ob = reinterpret_cast<const char*>(old);
-    *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset) = static_cast<std::uint32_t>(nb);
-    inlineMap(p) = ninl;
-    const char* oc = cells(old, n);
-    char* nc = cells(p, n + 1);
-    int ci = std::popcount(inl & static_cast<std::uint32_t>(bit - 1));
-    std::memcpy(static_cast<void*>(nc), oc, sizeof(LeafNode) * ci);
-    putLeaf(p, nc + sizeof(LeafNode) * ci, c.hash(), c.leaf());
-    std::memcpy(static_cast<void*>(nc + sizeof(LeafNode) * (ci + 1)), oc + sizeof(LeafNode) * ci,
-                sizeof(LeafNode) * (m - ci));
-    const M* os = reinterpret_cast<const M*>(ob + M::childrenOffset);
-    M* ns = reinterpret_cast<M*>(pb + M::childrenOffset);
-    int j = 0, cell = 0, jn = 0;
-    for (Bitmap rest = nb; rest; rest &= rest - 1, ++jn) {
-      Bitmap low = rest & (~rest + 1);
-      if (ninl & low) {
-        auto* l = reinterpret_cast<LeafNode*>(nc + sizeof(LeafNode) * cell++);
-        l->h.count = static_cast<std::uint16_t>((reinterpret_cast<char*>(l) - pb) / 8);
-        new (ns + jn) M(&l->h, Adopt{});
-      } else {
-        std::memcpy(static_cast<void*>(ns + jn), static_cast<const void*>(os + j), sizeof(M));
-      }
-      if (low != bit) ++j;
-    }
+    const Bitmap b = t.bitmap();
+    const std::uint32_t inl = inlineMap(old);
+    M r = rebuilt(old, b, inl, nb, inl | static_cast<std::uint32_t>(bit), bit, Src{&c, false, 1}, false);
     detach(t);
-    deallocate(old, 16 + sizeof(M) * n + sizeof(LeafNode) * m);
-    return M(p, Adopt{});
+    deallocate(old, branchBytes(old, std::popcount(b)));
+    return r;
   }
 
   template <class P>

@@ -506,7 +506,9 @@ struct Submap {
 
 /// One pass rebuilding every interior node of t: leafFn(leaf node) and
 /// entryFn(record) give an optional node or record of value type U.
-template <class K, class V, class U, class LeafFn, class EntryFn>
+/// `Fresh`: leafFn makes a new leaf of entryFn's record (it never hands back
+/// the node it was given), so leaves stored inline may be filtered as records.
+template <class K, class V, class U, bool Fresh = false, class LeafFn, class EntryFn>
 HashMap<K, U> filterMap(LeafFn& leafFn, EntryFn& entryFn, const HashMap<K, V>& t) {
   using MU = HashMap<K, U>;
   using RU = L<K, U>;
@@ -531,11 +533,36 @@ HashMap<K, U> filterMap(LeafFn& leafFn, EntryFn& entryFn, const HashMap<K, V>& t
     }
     default: {
       Bitmap b0 = t.bitmap(), b = b0;
-      Kids<MU> kids;
       const HashMap<K, V>* a = t.children().data();
+      if constexpr (Fresh && Trie<K, V>::inlineLeaves && TU::inlineLeaves) {
+        // Inline leaves are filtered as records, and the kept ones written
+        // straight into the new branch: no leaf node made per entry.
+        const std::uint32_t inl = Trie<K, V>::inlineBits(t);
+        typename TU::Kept kept;
+        for (Bitmap rem = b0; rem; rem &= rem - 1, ++a) {
+          Bitmap bit = rem & (~rem + 1);
+          if (inl & static_cast<std::uint32_t>(bit)) {
+            std::optional<RU> e = entryFn(a->leaf());
+            if (e)
+              kept.keepLeaf(bit, a->hash(), *e);
+            else
+              b &= ~bit;
+            continue;
+          }
+          MU r = filterMap<K, V, U, Fresh>(leafFn, entryFn, *a);
+          if (r.kind() == Kind::Empty)
+            b &= ~bit;
+          else if (r.kind() == Kind::Leaf)
+            kept.keepLeaf(bit, r.hash(), r.leaf());
+          else
+            kept.keepNode(std::move(r));
+        }
+        return kept.build(b);
+      }
+      Kids<MU> kids;
       for (Bitmap rem = b0; rem; rem &= rem - 1) {
         Bitmap bit = rem & (~rem + 1);
-        MU r = filterMap<K, V, U>(leafFn, entryFn, *a++);
+        MU r = filterMap<K, V, U, Fresh>(leafFn, entryFn, *a++);
         if (r.kind() == Kind::Empty)
           b &= ~bit;
         else
