@@ -31,6 +31,7 @@ option(SUITE_PCH "Precompile the test framework and the tested libraries' header
 set(SUITE_PCH_MIN_SOURCES 4 CACHE STRING "Fewest sources of a test executable that gets a precompiled header")
 option(SUITE_UNITY "Compile each library's sources in batches, one translation unit per batch" ON)
 set(SUITE_UNITY_BATCH 8 CACHE STRING "Library sources per translation unit of a batched build")
+set(SUITE_OPTIMISED_UNITY_BATCH 0 CACHE STRING "Library sources per translation unit of a batched build without the sanitizers (0: all in one)")
 set(SUITE_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per translation unit of a test executable built with UNITY (0: all in one)")
 option(SUITE_LLD "Link with lld where the compiler accepts it" ON)
 option(SUITE_CPU_LOG "Log the CPU time of every compile, link and test run in <build>/cpu.log (scripts/test's cost report)" OFF)
@@ -104,6 +105,13 @@ function(suite_library name)
   add_library(${name} SHARED ${A_SOURCES})
   if(SUITE_UNITY)
     _suite_batch(batch ${SUITE_UNITY_BATCH} "${A_UNITY_BATCH}")
+    # Without the sanitizers no object comes near the 120 s mark, so a
+    # library is one unit there: its headers are parsed and its shared
+    # templates instantiated and optimised once (quillet's five batches
+    # took 141.6 s of CPU, one unit 115.4 s).
+    if(NOT SUITE_SANITIZE AND batch GREATER 0)
+      set(batch ${SUITE_OPTIMISED_UNITY_BATCH})
+    endif()
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     if(A_UNITY_EXCLUDE)
       set_source_files_properties(${A_UNITY_EXCLUDE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
