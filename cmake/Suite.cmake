@@ -212,13 +212,16 @@ endfunction()
 # SUITE_UNITY is on): the test files' file-local names, namespace aliases,
 # using-directives and macros must then not clash; UNITY_BATCH sets the
 # executable's own batch size, UNITY_EXCLUDE lists the sources compiled on
-# their own.
+# their own. REFERENCE lists sources that hold reference programs the tests
+# hold the library's results against (plain, independent versions that the
+# test run spends its time in): each is compiled on its own at the sanitized
+# libraries' level, with every check the test sources get.
 function(suite_test name)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "NO_PCH;UNITY" "UNITY_BATCH" "SOURCES;LINKS;UNITY_EXCLUDE" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+  cmake_parse_arguments(A "NO_PCH;UNITY" "UNITY_BATCH" "SOURCES;LINKS;UNITY_EXCLUDE;REFERENCE" ${ARGN})
+  add_executable(${name} ${A_SOURCES} ${A_REFERENCE})
   # n_units: the translation units the sources make.
   list(LENGTH A_SOURCES n_units)
   if(SUITE_UNITY AND A_UNITY AND n_units GREATER 1)
@@ -232,6 +235,16 @@ function(suite_test name)
       math(EXPR n_units "(${n_units} - ${n_alone} + ${batch} - 1) / ${batch} + ${n_alone}")
     else()
       math(EXPR n_units "1 + ${n_alone}")
+    endif()
+  endif()
+  # A reference program at -O0 under the sanitizers ran most of kelvath's
+  # tests' time (the library under test at -Og ran a tenth of it).
+  if(A_REFERENCE)
+    list(LENGTH A_REFERENCE n_reference)
+    math(EXPR n_units "${n_units} + ${n_reference}")
+    set_source_files_properties(${A_REFERENCE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+    if(SUITE_SANITIZE)
+      set_source_files_properties(${A_REFERENCE} PROPERTIES COMPILE_OPTIONS -Og)
     endif()
   endif()
   target_link_libraries(${name} PRIVATE ${A_LINKS} GTest::gtest GTest::gtest_main)
