@@ -31,6 +31,7 @@ option(SUITE_PCH "Precompile the test framework and the tested libraries' header
 set(SUITE_PCH_MIN_SOURCES 4 CACHE STRING "Fewest sources of a test executable that gets a precompiled header")
 option(SUITE_UNITY "Compile each library's sources in batches, one translation unit per batch" ON)
 set(SUITE_UNITY_BATCH 8 CACHE STRING "Library sources per translation unit of a batched build")
+set(SUITE_OPTIMISED_UNITY_BATCH 0 CACHE STRING "Library sources per translation unit of a batched build without the sanitizers (0: all in one)")
 set(SUITE_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per translation unit of a test executable built with UNITY (0: all in one)")
 option(SUITE_LLD "Link with lld where the compiler accepts it" ON)
 option(SUITE_CPU_LOG "Log the CPU time of every compile, link and test run in <build>/cpu.log (scripts/test's cost report)" OFF)
@@ -104,6 +105,13 @@ function(suite_library name)
   add_library(${name} SHARED ${A_SOURCES})
   if(SUITE_UNITY)
     _suite_batch(batch ${SUITE_UNITY_BATCH} "${A_UNITY_BATCH}")
+    # Without the sanitizers no object comes near the 120 s mark, so a
+    # library is one unit there: its headers are parsed and its shared
+    # templates instantiated and optimised once (quillet's five batches
+    # took 141.6 s of CPU, one unit 115.4 s).
+    if(NOT SUITE_SANITIZE AND batch GREATER 0)
+      set(batch ${SUITE_OPTIMISED_UNITY_BATCH})
+    endif()
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     if(A_UNITY_EXCLUDE)
       set_source_files_properties(${A_UNITY_EXCLUDE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
@@ -204,13 +212,16 @@ endfunction()
 # SUITE_UNITY is on): the test files' file-local names, namespace aliases,
 # using-directives and macros must then not clash; UNITY_BATCH sets the
 # executable's own batch size, UNITY_EXCLUDE lists the sources compiled on
-# their own.
+# their own. REFERENCE lists sources that hold reference programs the tests
+# hold the library's results against (plain, independent versions that the
+# test run spends its time in): each is compiled on its own at the sanitized
+# libraries' level, with every check the test sources get.
 function(suite_test name)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "NO_PCH;UNITY" "UNITY_BATCH" "SOURCES;LINKS;UNITY_EXCLUDE" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+  cmake_parse_arguments(A "NO_PCH;UNITY" "UNITY_BATCH" "SOURCES;LINKS;UNITY_EXCLUDE;REFERENCE" ${ARGN})
+  add_executable(${name} ${A_SOURCES} ${A_REFERENCE})
   # n_units: the translation units the sources make.
   list(LENGTH A_SOURCES n_units)
   if(SUITE_UNITY AND A_UNITY AND n_units GREATER 1)
@@ -224,6 +235,16 @@ function(suite_test name)
       math(EXPR n_units "(${n_units} - ${n_alone} + ${batch} - 1) / ${batch} + ${n_alone}")
     else()
       math(EXPR n_units "1 + ${n_alone}")
+    endif()
+  endif()
+  # A reference program at -O0 under the sanitizers ran most of kelvath's
+  # tests' time (the library under test at -Og ran a tenth of it).
+  if(A_REFERENCE)
+    list(LENGTH A_REFERENCE n_reference)
+    math(EXPR n_units "${n_units} + ${n_reference}")
+    set_source_files_properties(${A_REFERENCE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+    if(SUITE_SANITIZE)
+      set_source_files_properties(${A_REFERENCE} PROPERTIES COMPILE_OPTIONS -Og)
     endif()
   endif()
   target_link_libraries(${name} PRIVATE ${A_LINKS} GTest::gtest GTest::gtest_main)
