@@ -447,6 +447,21 @@ void StandInHost::qRecover(const std::function<void()>& handler, const std::func
   handler();
 }
 
+platform::Deep<platform::Unit> StandInHost::qRecoverStep(const RecoverStep& handler, const RecoverStep& main) {
+  // The same as qRecover, awaiting the steps instead of calling them.
+  record("qRecover");
+  const std::size_t mark = t_->reports.size();
+  try {
+    platform::Deep<platform::Unit> attempt = main();
+    (void)co_await attempt;
+    co_return platform::unit;
+  } catch (const std::exception&) {
+  }
+  t_->reports.resize(mark);
+  platform::Deep<platform::Unit> fallback = handler();
+  co_return co_await fallback;
+}
+
 std::optional<Name> StandInHost::qLookupName(bool typeNamespace, const std::u32string& text) {
   Request& r = record("qLookupName");
   r.flag = typeNamespace;
