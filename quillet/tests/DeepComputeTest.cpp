@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <suite_test/SmallStack.hpp>
 
 namespace deep_compute_test {
 
@@ -44,80 +47,93 @@ struct Effects {
 
 struct Shape {
   const char* name;
-  // The innermost computation, and one more level around q.
-  std::function<QS(Effects&)> base;
+  // One more level around q, and how many ticks it adds.
   std::function<QS(Effects&, const QS&)> wrap;
-  // The result of n levels, and how many ticks they take.
-  std::function<Stamp(int)> result;
-  std::function<Stamp(int)> ticks;
+  Stamp ticks;
 };
 
-Stamp same(int n) { return n; }
-Stamp zero(int) { return 0; }
-Stamp one(int) { return 1; }
-Stamp onePlus(int n) { return Stamp(n) + 1; }
-
-QS plusOne(const QS& q) {
-  return S::fmap([](Stamp s) { return s + 1; }, q);
-}
-
-std::vector<Shape> nested() {
+std::vector<Shape> shapes() {
   return {
-      {"sconcat", [](Effects& r) { return r.tick(); },
-       [](Effects& r, const QS& q) { return S::sconcat(platform::NonEmpty<QS>{q, {r.tick()}}, r.op()); }, same, onePlus},
-      {"mconcat", [](Effects& r) { return r.tick(); },
-       [](Effects& r, const QS& q) { return S::mconcat<Stamp>({q, r.tick()}, r.op(), -1); }, same, onePlus},
-      {"stimes", [](Effects& r) { return r.tick(); }, [](Effects& r, const QS& q) { return S::stimes(1, q, r.op()); }, zero,
-       one},
-      {"sequenceQ", [](Effects& r) { return r.tick(); },
+      {"sconcat", [](Effects& r, const QS& q) { return S::sconcat(platform::NonEmpty<QS>{q, {r.tick()}}, r.op()); },
+       1},
+      {"mconcat", [](Effects& r, const QS& q) { return S::mconcat<Stamp>({q, r.tick()}, r.op(), -1); }, 1},
+      {"stimes", [](Effects& r, const QS& q) { return S::stimes(1, q, r.op()); }, 0},
+      {"sequenceQ",
        [](Effects& r, const QS& q) {
          auto op = r.op();
          return S::fmap([op](const std::vector<Stamp>& v) { return op(v[0], v[1]); },
                         S::sequenceQ<S::Q>(std::vector<QS>{q, r.tick()}));
        },
-       same, onePlus},
-      // The innermost main computation fails; its handler gives the stamp.
-      {"recover", [](Effects& r) { return S::recover(r.tick(), S::fail<Stamp>(U"bottom")); },
-       [](Effects&, const QS& q) { return S::recover(S::pure(Stamp(-7)), plusOne(q)); }, same, one},
-      {"mfix", [](Effects& r) { return r.tick(); },
-       [](Effects&, const QS& q) { return S::mfix<Stamp>([q](const platform::Lazy<Stamp>&) { return plusOne(q); }); },
-       same, one},
+       1},
+      {"recover", [](Effects&, const QS& q) { return S::recover(S::pure(Stamp(-7)), q); }, 0},
+      {"mfix", [](Effects&, const QS& q) { return S::mfix<Stamp>([q](const platform::Lazy<Stamp>&) { return q; }); },
+       0},
   };
 }
 
-void runNested(const Shape& s, int n) {
+// Runs levels of the shapes picked by `at` around a computation whose main
+// part fails and whose handler ticks, then frees them. The result is the
+// last stamp taken.
+void runNested(const std::vector<Shape>& all, int n, const std::function<std::size_t(int)>& at) {
   Effects r;
   S::StandInHost h;
+  Stamp ticks = 1;
   {
-    QS q = s.base(r);
-    for (int i = 0; i < n; ++i) q = s.wrap(r, q);
-    EXPECT_EQ(S::runQ(h, q), s.result(n)) << s.name;
+    QS q = S::recover(r.tick(), S::fail<Stamp>(U"bottom"));
+    for (int i = 0; i < n; ++i) {
+      const Shape& s = all[at(i)];
+      q = s.wrap(r, q);
+      ticks += s.ticks;
+    }
+    EXPECT_EQ(S::runQ(h, q), ticks - 1);
   }  // q, n computations deep, is freed here
-  EXPECT_EQ(r.next, s.ticks(n)) << s.name;
-  EXPECT_TRUE(r.ordered) << s.name;
+  EXPECT_EQ(r.next, ticks);
+  EXPECT_TRUE(r.ordered);
+}
+
+void runEachShape(int n) {
+  const std::vector<Shape> all = shapes();
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    SCOPED_TRACE(all[k].name);
+    runNested(all, n, [k](int) { return k; });
+  }
+}
+
+void runShapesInTurn(int n) {
+  const std::vector<Shape> all = shapes();
+  runNested(all, n, [&all](int i) { return std::size_t(i) % all.size(); });
 }
 
 TEST(DeepCompute, ShallowNestingsGiveTheirResults) {
-  for (const Shape& s : nested())
-    for (int n : {0, 1, 2, 5}) runNested(s, n);
+  for (int n : {0, 1, 2, 5}) runEachShape(n);
+  runShapesInTurn(13);
 }
 
-// Each shape nested a million deep on the test's own thread (the default
-// stack).
-TEST(DeepCompute, AMillionLevelsOfEachShape) {
-  for (const Shape& s : nested()) runNested(s, kMillion);
+// Deeper than a small stack holds with a frame or more per level.
+TEST(DeepCompute, AHundredThousandLevelsOfEachShapeOnASmallStack) {
+  suite_test::onSmallStack([] { runEachShape(100000); });
 }
+
+// A million levels on the test's own thread (the default stack), the shapes
+// taking turns; about 20 s under the sanitizers.
+TEST(DeepCompute, AMillionLevelsOfTheShapesInTurn) { runShapesInTurn(kMillion); }
+
+// Each shape alone a million deep: about two minutes under the sanitizers,
+// run on demand with --gtest_also_run_disabled_tests.
+TEST(DeepCompute, DISABLED_AMillionLevelsOfEachShape) { runEachShape(kMillion); }
 
 // A failure raised in every main computation of a chain of recoveries, each
 // handled by the one around it: the failed branch's reports are dropped.
 TEST(DeepCompute, FailuresHandledAtEveryLevel) {
-  S::StandInHost h;
-  QS q = S::pure(Stamp(0));
-  const int n = 100000;
-  for (int i = 0; i < n; ++i)
-    q = S::recover(S::pure(Stamp(i + 1)), S::then(q, S::then(S::reportWarning(U"dropped"), S::fail<Stamp>(U"no"))));
-  EXPECT_EQ(S::runQ(h, q), n);
-  EXPECT_TRUE(h.reports().empty());
+  suite_test::onSmallStack([] {
+    S::StandInHost h;
+    QS q = S::pure(Stamp(0));
+    const int n = 30000;
+    for (int i = 0; i < n; ++i)
+      q = S::recover(S::pure(Stamp(i + 1)), S::then(q, S::then(S::reportWarning(U"dropped"), S::fail<Stamp>(U"no"))));
+    EXPECT_EQ(S::runQ(h, q), n);
+    EXPECT_TRUE(h.reports().empty());
+  });
 }
 
 // A million computations in one list, or one computation a million times.
@@ -143,21 +159,44 @@ TEST(DeepCompute, AMillionLongRunsInOrder) {
 // the inner run refuses with an error instead of overflowing it.
 TEST(DeepCompute, RunsInsideFunctionsNestUntilTheStackIsLowThenFail) {
   S::StandInHost h;
-  auto around = [](const QS& q) { return QS([q](S::Quasi& host) { return q.run(host) + 1; }); };
+  // The deepest level a run reached (counted from the top).
+  thread_local int level = 0;
+  thread_local int deepest = 0;
+  auto around = [](const QS& q) {
+    return QS([q](S::Quasi& host) {
+      deepest = std::max(deepest, ++level);
+      struct Leave {
+        ~Leave() { --level; }
+      } leave;
+      return q.run(host) + 1;
+    });
+  };
   QS shallow = S::pure(Stamp(0));
   for (int i = 0; i < 1000; ++i) shallow = around(shallow);
   EXPECT_EQ(S::runQ(h, shallow), 1000);
 
   QS deep = S::pure(Stamp(0));
   for (int i = 0; i < kMillion; ++i) deep = around(deep);
-  try {
-    S::runQ(h, deep);
-    ADD_FAILURE() << "a million nested runs gave a result";
-  } catch (const platform::Error& e) {
-    EXPECT_NE(std::string(e.what()).find("nested too deep"), std::string::npos) << e.what();
-  }
+  auto refuses = [&] {
+    try {
+      S::runQ(h, deep);
+      ADD_FAILURE() << "a million nested runs gave a result";
+    } catch (const platform::Error& e) {
+      EXPECT_NE(std::string(e.what()).find("nested too deep"), std::string::npos) << e.what();
+    }
+  };
+  refuses();
+  EXPECT_GT(deepest, 2000);  // most of the stack was used first
+  suite_test::onSmallStack([&] {
+    refuses();
+    EXPECT_GT(deepest, 50);
+  });
   // The same through unQ, the computation as a plain function.
   EXPECT_THROW(deep.unQ()(h), platform::Error);
+  // Built from bind instead, the same levels run to the end.
+  QS bound = S::pure(Stamp(0));
+  for (int i = 0; i < 100000; ++i) bound = S::bind(bound, [](Stamp s) { return S::pure(s + 1); });
+  EXPECT_EQ(S::runQ(h, bound), 100000);
 }
 
 }  // namespace

@@ -75,11 +75,16 @@ A runStep(platform::Deep<A> step) {
 
 /// A compile-time computation giving an `A` when run against a host.
 ///
-/// The combinators below (`fmap`, `liftA2`, `then`, `bind`, ... and the
+/// The combinators below (`fmap`, `liftA2`, `then`, `bind`, the semigroup
+/// and monoid operations, `sequenceQ`, `recover`, `mfix`, ... and the
 /// syntax builders) await the computations they are made of instead of
 /// calling them, so running a computation nested a million deep takes
 /// constant call depth. A function given to the constructor runs as a
-/// plain call.
+/// plain call; when it runs another computation itself (`run`), that run
+/// keeps the function's frame on the machine stack, so such runs nest only
+/// as deep as the thread's stack allows and then fail with an error.
+/// (`recover` nests to any depth on a host that awaits its steps, as the
+/// stand-in host does: `Quasi::qRecoverStep`.)
 template <class A>
 class Q {
  public:
