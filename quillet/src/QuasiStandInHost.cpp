@@ -435,21 +435,21 @@ void StandInHost::qReport(bool isError, const std::u32string& message) {
 }
 
 void StandInHost::qRecover(const std::function<void()>& handler, const std::function<void()>& main) {
-  record("qRecover");
-  // The failed branch's reports go with its failure, as a compiler drops them.
-  const std::size_t mark = t_->reports.size();
-  try {
+  // The actions as steps that are done once called.
+  const RecoverStep onHandler = [&] {
+    handler();
+    return platform::Deep<platform::Unit>(platform::unit);
+  };
+  const RecoverStep onMain = [&] {
     main();
-    return;
-  } catch (const std::exception&) {
-  }
-  t_->reports.resize(mark);
-  handler();
+    return platform::Deep<platform::Unit>(platform::unit);
+  };
+  (void)qRecoverStep(onHandler, onMain).run();
 }
 
 platform::Deep<platform::Unit> StandInHost::qRecoverStep(const RecoverStep& handler, const RecoverStep& main) {
-  // The same as qRecover, awaiting the steps instead of calling them.
   record("qRecover");
+  // The failed branch's reports go with its failure, as a compiler drops them.
   const std::size_t mark = t_->reports.size();
   try {
     platform::Deep<platform::Unit> attempt = main();
