@@ -320,9 +320,9 @@ Q<A> mfix(F f) {
 namespace detail {
 /// Runs the computations of a list (a vector or a non-empty list) first to
 /// last as steps of the enclosing run and gives their results in order.
-template <class List>
-auto runEach(Quasi& h, const List& xs) -> platform::Deep<std::vector<typename std::decay_t<decltype(xs[0])>::value_type>> {
-  std::vector<typename std::decay_t<decltype(xs[0])>::value_type> rs;
+template <class List, class A = typename std::decay_t<decltype(std::declval<const List&>()[0])>::value_type>
+platform::Deep<std::vector<A>> runEach(Quasi& h, const List& xs) {
+  std::vector<A> rs;
   rs.reserve(xs.size());
   for (std::size_t i = 0; i < xs.size(); ++i) {
     auto r = co_await xs[i].step(h);
