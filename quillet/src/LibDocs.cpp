@@ -39,9 +39,12 @@ Q<platform::Unit> argDocsStep(Name n, std::vector<DocText> docs) {
 
 /// The finalizer step that runs `docCons` on each constructor in order.
 Q<platform::Unit> consDocsStep(std::vector<DocCon> cons) {
-  return Q<platform::Unit>([cons = std::move(cons)](Quasi& h) {
-    for (const DocCon& c : cons) docCons(c).run(h);
-    return platform::unit;
+  return Q<platform::Unit>::fromDeep([cons = std::move(cons)](Quasi& h) -> platform::Deep<platform::Unit> {
+    for (const DocCon& c : cons) {
+      const Q<platform::Unit> step = docCons(c);
+      (void)co_await step.step(h);
+    }
+    co_return platform::unit;
   });
 }
 
@@ -99,27 +102,35 @@ std::optional<DocLoc> declarationDocLoc(const Dec& d) {
 }
 
 Q<Dec> withDecDoc(std::u32string doc, Q<Dec> dec) {
-  return Q<Dec>([doc = std::move(doc), dec = std::move(dec)](Quasi& h) -> Dec {
-    Dec d = dec.run(h);
-    if (std::optional<DocLoc> place = declarationDocLoc(d)) addModFinalizer(putDoc(*place, doc)).run(h);
-    return d;
+  return Q<Dec>::fromDeep([doc = std::move(doc), dec = std::move(dec)](Quasi& h) -> platform::Deep<Dec> {
+    Dec d = co_await dec.step(h);
+    if (std::optional<DocLoc> place = declarationDocLoc(d)) {
+      const Q<platform::Unit> later = addModFinalizer(putDoc(*place, doc));
+      (void)co_await later.step(h);
+    }
+    co_return d;
   });
 }
 
 Q<std::vector<Dec>> withDecsDoc(std::u32string doc, Q<std::vector<Dec>> decs) {
-  return Q<std::vector<Dec>>([doc = std::move(doc), decs = std::move(decs)](Quasi& h) {
-    std::vector<Dec> ds = decs.run(h);
-    std::vector<Dec> out;
-    out.reserve(ds.size());
-    for (Dec& d : ds) out.push_back(withDecDoc(doc, pure(std::move(d))).run(h));
-    return out;
-  });
+  return Q<std::vector<Dec>>::fromDeep(
+      [doc = std::move(doc), decs = std::move(decs)](Quasi& h) -> platform::Deep<std::vector<Dec>> {
+        std::vector<Dec> ds = co_await decs.step(h);
+        std::vector<Dec> out;
+        out.reserve(ds.size());
+        for (Dec& d : ds) {
+          const Q<Dec> one = withDecDoc(doc, pure(std::move(d)));
+          Dec r = co_await one.step(h);
+          out.push_back(std::move(r));
+        }
+        co_return out;
+      });
 }
 
 Q<platform::Unit> docCons(DocCon dc) {
-  return Q<platform::Unit>([dc = std::move(dc)](Quasi& h) {
+  return Q<platform::Unit>::fromDeep([dc = std::move(dc)](Quasi& h) -> platform::Deep<platform::Unit> {
     const auto& [con, doc, argDocs] = dc;
-    Con c = con.run(h);
+    Con c = co_await con.step(h);
     const std::vector<Name> names = constructorNames(c);
     if (doc)
       for (const Name& n : names) h.qPutDoc(decl(n), *doc);
@@ -131,7 +142,7 @@ Q<platform::Unit> docCons(DocCon dc) {
     } else {
       for (const Name& n : names) putArgDocs(h, n, argDocs);
     }
-    return platform::unit;
+    co_return platform::unit;
   });
 }
 

@@ -28,13 +28,13 @@ Q<Exp> appsEFold(Q<Exp> head, std::vector<Q<Exp>> rest) {
   if (rest.empty()) return head;
   // One loop rather than nested appE steps: the same runs in the same order,
   // without a stack frame per element.
-  return Q<Exp>([head = std::move(head), rest = std::move(rest)](Quasi& h) -> Exp {
-    Exp acc = head.run(h);
+  return Q<Exp>::fromDeep([head = std::move(head), rest = std::move(rest)](Quasi& h) -> platform::Deep<Exp> {
+    Exp acc = co_await head.step(h);
     for (const Q<Exp>& q : rest) {
-      Exp arg = q.run(h);
+      Exp arg = co_await q.step(h);
       acc = AppE{std::move(acc), std::move(arg)};
     }
-    return acc;
+    co_return acc;
   });
 }
 

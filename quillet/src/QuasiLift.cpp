@@ -33,37 +33,41 @@ Q<Exp> liftDouble(double d) { return liftLit(RationalL{platform::Rational::fromD
 Q<Exp> liftFloat(float f) { return liftLit(RationalL{platform::Rational::fromFloat(f)}); }
 
 Q<Exp> liftApplied(const Name& con, const Q<Exp>& arg) {
-  return Q<Exp>([con, arg](Quasi& h) { return Exp(AppE{ConE{con}, arg.run(h)}); });
+  return Q<Exp>::fromDeep([con, arg](Quasi& h) -> platform::Deep<Exp> {
+    Exp e = co_await arg.step(h);
+    co_return Exp(AppE{ConE{con}, std::move(e)});
+  });
 }
 
 Q<Exp> liftList(std::vector<Q<Exp>> items) {
-  return Q<Exp>([items = std::move(items)](Quasi& h) {
-    std::vector<Exp> es;
-    es.reserve(items.size());
-    for (const Q<Exp>& q : items) es.push_back(q.run(h));
-    return Exp(ListE{std::move(es)});
+  return Q<Exp>::fromDeep([items = std::move(items)](Quasi& h) -> platform::Deep<Exp> {
+    std::vector<Exp> es = co_await runEach(h, items);
+    co_return Exp(ListE{std::move(es)});
   });
 }
 
 Q<Exp> liftNonEmpty(const Q<Exp>& head, const Q<Exp>& tail) {
-  return Q<Exp>([head, tail](Quasi& h) {
-    Exp e = head.run(h);
-    Exp l = tail.run(h);
-    return Exp(InfixE{std::move(e), ConE{nonemptyName()}, std::move(l)});
+  return Q<Exp>::fromDeep([head, tail](Quasi& h) -> platform::Deep<Exp> {
+    Exp e = co_await head.step(h);
+    Exp l = co_await tail.step(h);
+    co_return Exp(InfixE{std::move(e), ConE{nonemptyName()}, std::move(l)});
   });
 }
 
 Q<Exp> liftTuple(std::vector<Q<Exp>> items, bool boxed) {
-  return Q<Exp>([items = std::move(items), boxed](Quasi& h) {
-    std::vector<std::optional<Exp>> es;
-    es.reserve(items.size());
-    for (const Q<Exp>& q : items) es.emplace_back(q.run(h));
-    return boxed ? Exp(TupE{std::move(es)}) : Exp(UnboxedTupE{std::move(es)});
+  return Q<Exp>::fromDeep([items = std::move(items), boxed](Quasi& h) -> platform::Deep<Exp> {
+    std::vector<Exp> rs = co_await runEach(h, items);
+    std::vector<std::optional<Exp>> es(std::make_move_iterator(rs.begin()), std::make_move_iterator(rs.end()));
+    if (boxed) co_return Exp(TupE{std::move(es)});
+    co_return Exp(UnboxedTupE{std::move(es)});
   });
 }
 
 Q<Exp> liftSum(const Q<Exp>& payload, std::int64_t alt, std::int64_t arity) {
-  return Q<Exp>([payload, alt, arity](Quasi& h) { return Exp(UnboxedSumE{payload.run(h), alt, arity}); });
+  return Q<Exp>::fromDeep([payload, alt, arity](Quasi& h) -> platform::Deep<Exp> {
+    Exp e = co_await payload.step(h);
+    co_return Exp(UnboxedSumE{std::move(e), alt, arity});
+  });
 }
 
 Q<Exp> liftByteArray(const ByteArray& a) {

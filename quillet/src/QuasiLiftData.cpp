@@ -36,25 +36,23 @@ Q<Exp> expHead(const Name& n) {
 }
 
 Q<Exp> expApply(Q<Exp> head, std::vector<Q<Exp>> args) {
-  return Q<Exp>([head = std::move(head), args = std::move(args)](Quasi& h) {
-    Exp acc = head.run(h);
+  return Q<Exp>::fromDeep([head = std::move(head), args = std::move(args)](Quasi& h) -> platform::Deep<Exp> {
+    Exp acc = co_await head.step(h);
     for (const Q<Exp>& a : args) {
-      Exp e = a.run(h);
+      Exp e = co_await a.step(h);
       acc = AppE{std::move(acc), std::move(e)};
     }
-    return acc;
+    co_return acc;
   });
 }
 
 Q<Pat> patApply(const Name& n, std::vector<Q<Pat>> args) {
-  return Q<Pat>([n, args = std::move(args)](Quasi& h) -> Pat {
+  return Q<Pat>::fromDeep([n, args = std::move(args)](Quasi& h) -> platform::Deep<Pat> {
     const NameG* g = n.flavour.as<NameG>();
     if (!g || g->space != NameSpace::DataName)
       throw platform::Error("Can't construct a pattern from name " + platform::toUtf8(showName(n)));
-    std::vector<Pat> ps;
-    ps.reserve(args.size());
-    for (const Q<Pat>& a : args) ps.push_back(a.run(h));
-    return ConP{n, {}, std::move(ps)};
+    std::vector<Pat> ps = co_await runEach(h, args);
+    co_return Pat(ConP{n, {}, std::move(ps)});
   });
 }
 

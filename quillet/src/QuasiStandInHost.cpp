@@ -435,16 +435,31 @@ void StandInHost::qReport(bool isError, const std::u32string& message) {
 }
 
 void StandInHost::qRecover(const std::function<void()>& handler, const std::function<void()>& main) {
+  // The actions as steps that are done once called.
+  const RecoverStep onHandler = [&] {
+    handler();
+    return platform::Deep<platform::Unit>(platform::unit);
+  };
+  const RecoverStep onMain = [&] {
+    main();
+    return platform::Deep<platform::Unit>(platform::unit);
+  };
+  (void)qRecoverStep(onHandler, onMain).run();
+}
+
+platform::Deep<platform::Unit> StandInHost::qRecoverStep(const RecoverStep& handler, const RecoverStep& main) {
   record("qRecover");
   // The failed branch's reports go with its failure, as a compiler drops them.
   const std::size_t mark = t_->reports.size();
   try {
-    main();
-    return;
+    platform::Deep<platform::Unit> attempt = main();
+    (void)co_await attempt;
+    co_return platform::unit;
   } catch (const std::exception&) {
   }
   t_->reports.resize(mark);
-  handler();
+  platform::Deep<platform::Unit> fallback = handler();
+  co_return co_await fallback;
 }
 
 std::optional<Name> StandInHost::qLookupName(bool typeNamespace, const std::u32string& text) {

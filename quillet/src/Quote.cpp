@@ -14,12 +14,15 @@ template <class A>
 std::function<Q<A>(std::u32string)> fromFile(std::function<Q<A>(std::u32string)> q) {
   if (!q) return q;
   return [q = std::move(q)](std::u32string name) {
-    return Q<A>([q, name](Syntax::Quasi& h) -> A {
+    return Q<A>::fromDeep([q, name](Syntax::Quasi& h) -> platform::Deep<A> {
       // read, then register, then hand the contents to the old quoter
-      std::u32string contents =
-          Syntax::runIO(Syntax::IO<std::u32string>([&name] { return platform::readFile(name); })).run(h);
-      Syntax::addDependentFile(name).run(h);
-      return q(std::move(contents)).run(h);
+      const Q<std::u32string> read =
+          Syntax::runIO(Syntax::IO<std::u32string>([&name] { return platform::readFile(name); }));
+      std::u32string contents = co_await read.step(h);
+      const Q<platform::Unit> registered = Syntax::addDependentFile(name);
+      (void)co_await registered.step(h);
+      const Q<A> quoted = q(std::move(contents));
+      co_return co_await quoted.step(h);
     });
   };
 }

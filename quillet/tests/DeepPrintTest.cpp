@@ -103,6 +103,8 @@ std::vector<Shape> shapes() {
   };
 }
 
+constexpr int kLeftNestedArrowDepth = 5000;
+
 std::string withoutBlanks(const std::string& s) {
   std::string out;
   out.reserve(s.size());
@@ -131,6 +133,25 @@ TEST(DeepPrint, ShallowShapesPrintAsExpected) {
 // Deeper than any call stack holds with a frame or more per level.
 TEST(DeepPrint, AHundredThousandLevelsOnASmallStack) {
   suite_test::onSmallStack([] { printEveryShape(100000); });
+}
+
+// A left-nested function type, ((a -> a) -> a) -> a: the layout puts each
+// argument on lines of its own, one step further in, once it no longer fits
+// a line, so the text grows with the square of the depth. It is printed at
+// a depth whose text stays small, on the small stack (where a frame or more
+// per level would not fit).
+std::string leftNestedArrows(int n) {
+  S::Type a = S::VarT{nm(U"a")};
+  S::Type t = a;
+  for (int i = 0; i < n; ++i) t = S::AppT{S::AppT{S::ArrowT{}, t}, a};
+  return P::pprint(t);
+}
+
+TEST(DeepPrint, LeftNestedFunctionTypes) {
+  auto want = [](int n) { return repeat("(", n - 1) + "a -> a" + repeat(") -> a", n - 1); };
+  for (int n : {1, 2, 3, 7}) EXPECT_EQ(leftNestedArrows(n), want(n)) << "at depth " << n;
+  const int deep = kLeftNestedArrowDepth;
+  suite_test::onSmallStack([&] { EXPECT_TRUE(withoutBlanks(leftNestedArrows(deep)) == withoutBlanks(want(deep))); });
 }
 
 // About half a minute per shape under the sanitizers: run on demand with

@@ -52,15 +52,39 @@ struct QNode final : platform::Node {
   std::function<A(Quasi&)> fn;
   std::function<platform::Deep<A>(Quasi&)> step;
 };
+
+/// Marks a run of a computation on this thread. A run that starts while
+/// another is going on (a function that runs a computation itself) nests
+/// on the machine stack: it raises an error when the thread's stack is too
+/// low for it, rather than overflowing.
+class QUILLET_API RunScope {
+ public:
+  RunScope();
+  ~RunScope();
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+};
+
+/// Runs a step to its end inside a `RunScope`.
+template <class A>
+A runStep(platform::Deep<A> step) {
+  const RunScope scope;
+  return std::move(step).run();
+}
 }  // namespace detail
 
 /// A compile-time computation giving an `A` when run against a host.
 ///
-/// The combinators below (`fmap`, `liftA2`, `then`, `bind`, ... and the
+/// The combinators below (`fmap`, `liftA2`, `then`, `bind`, the semigroup
+/// and monoid operations, `sequenceQ`, `recover`, `mfix`, ... and the
 /// syntax builders) await the computations they are made of instead of
 /// calling them, so running a computation nested a million deep takes
 /// constant call depth. A function given to the constructor runs as a
-/// plain call.
+/// plain call; when it runs another computation itself (`run`), that run
+/// keeps the function's frame on the machine stack, so such runs nest only
+/// as deep as the thread's stack allows and then fail with an error.
+/// (`recover` nests to any depth on a host that awaits its steps, as the
+/// stand-in host does: `Quasi::qRecoverStep`.)
 template <class A>
 class Q {
  public:
@@ -79,12 +103,18 @@ class Q {
     auto node = platform::makeRef<detail::QNode<A>>();
     node->step = Step(std::move(f));
     const detail::QNode<A>* self = node.get();
-    node->fn = [self](Quasi& h) { return self->step(h).run(); };
+    node->fn = [self](Quasi& h) { return detail::runStep(self->step(h)); };
     return Q(std::move(node));
   }
 
-  /// Runs the computation against the host.
-  A run(Quasi& host) const { return step(host).run(); }
+  /// Runs the computation against the host. Called by a function that is
+  /// itself a step of a running computation, the inner run nests on the
+  /// machine stack; it fails with `platform::Error` when the thread's stack
+  /// has no room left for it (compose with `bind` instead, or `fromDeep`).
+  A run(Quasi& host) const {
+    const detail::RunScope scope;
+    return step(host).run();
+  }
   /// The computation as a step of an enclosing `platform::Deep` computation.
   platform::Deep<A> step(Quasi& host) const {
     if (node_->step) return node_->step(host);
@@ -251,6 +281,13 @@ class FixCell {
   std::optional<A> value_;
   bool abandoned_ = false;
 };
+
+/// Abandons the cell when the body ends without a result.
+template <class A>
+struct AbandonFix {
+  FixCell<A>& cell;
+  ~AbandonFix() { cell.abandon(); }  // no effect once filled
+};
 }  // namespace detail
 
 /// `mfix`: feeds the computation's own result back to f as a deferred value.
@@ -265,22 +302,35 @@ class FixCell {
 template <class A, class F>
   requires std::is_invocable_r_v<Q<A>, const F&, const platform::Lazy<A>&>
 Q<A> mfix(F f) {
-  return Q<A>([f = std::move(f)](Quasi& h) -> A {
-    const std::thread::id body = std::this_thread::get_id();
+  return Q<A>::fromDeep([f = std::move(f)](Quasi& h) -> platform::Deep<A> {
+    const std::thread::id runner = std::this_thread::get_id();
     std::shared_ptr<detail::FixCell<A>> cell;
-    h.qRunIO([&] { cell = std::make_shared<detail::FixCell<A>>(body); });
+    h.qRunIO([&] { cell = std::make_shared<detail::FixCell<A>>(runner); });
     std::optional<platform::Lazy<A>> arg;
     h.qRunIO([&] { arg.emplace(platform::Lazy<A>::deferRetrying([cell] { return cell->read(); })); });
     if (!cell || !arg) platform::raise("qRunIO: the host did not run the action");
-    struct Abandon {
-      detail::FixCell<A>& cell;
-      ~Abandon() { cell.abandon(); }  // no effect once filled
-    } abandon{*cell};
-    A r = Q<A>(f(*arg)).run(h);
+    const detail::AbandonFix<A> abandon{*cell};
+    const Q<A> body = f(*arg);
+    A r = co_await body.step(h);
     h.qRunIO([&] { cell->fill(r); });
-    return r;
+    co_return r;
   });
 }
+
+namespace detail {
+/// Runs the computations of a list (a vector or a non-empty list) first to
+/// last as steps of the enclosing run and gives their results in order.
+template <class List, class A = typename std::decay_t<decltype(std::declval<const List&>()[0])>::value_type>
+platform::Deep<std::vector<A>> runEach(Quasi& h, const List& xs) {
+  std::vector<A> rs;
+  rs.reserve(xs.size());
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    auto r = co_await xs[i].step(h);
+    rs.push_back(std::move(r));
+  }
+  co_return rs;
+}
+}  // namespace detail
 
 // ---- semigroup and monoid (given the element type's operations) ---------
 
@@ -293,13 +343,11 @@ Q<A> append(const Q<A>& a, const Q<A>& b, Op op) {
 /// `sconcat`: x1 <> (x2 <> (... <> xn)); the computations run first to last.
 template <class A, class Op>
 Q<A> sconcat(const platform::NonEmpty<Q<A>>& xs, Op op) {
-  return Q<A>([xs, op = std::move(op)](Quasi& h) -> A {
-    std::vector<A> rs;
-    rs.reserve(xs.size());
-    for (std::size_t i = 0; i < xs.size(); ++i) rs.push_back(xs[i].run(h));
+  return Q<A>::fromDeep([xs, op = std::move(op)](Quasi& h) -> platform::Deep<A> {
+    std::vector<A> rs = co_await detail::runEach(h, xs);
     A acc = std::move(rs.back());
     for (std::size_t i = rs.size() - 1; i-- > 0;) acc = op(std::move(rs[i]), std::move(acc));
-    return acc;
+    co_return acc;
   });
 }
 
@@ -308,10 +356,13 @@ Q<A> sconcat(const platform::NonEmpty<Q<A>>& xs, Op op) {
 template <class A, class Op>
 Q<A> stimes(std::int64_t n, const Q<A>& x, Op op) {
   if (n <= 0) platform::raise("stimes: positive multiplier expected");
-  return Q<A>([n, x, op = std::move(op)](Quasi& h) -> A {
-    A acc = x.run(h);
-    for (std::int64_t i = 1; i < n; ++i) acc = op(std::move(acc), x.run(h));
-    return acc;
+  return Q<A>::fromDeep([n, x, op = std::move(op)](Quasi& h) -> platform::Deep<A> {
+    A acc = co_await x.step(h);
+    for (std::int64_t i = 1; i < n; ++i) {
+      A next = co_await x.step(h);
+      acc = op(std::move(acc), std::move(next));
+    }
+    co_return acc;
   });
 }
 
@@ -331,13 +382,11 @@ Q<A> mappend(const Q<A>& a, const Q<A>& b, Op op) {
 /// `mempty`. The computations run first to last.
 template <class A, class Op>
 Q<A> mconcat(const std::vector<Q<A>>& xs, Op op, A empty) {
-  return Q<A>([xs, op = std::move(op), empty = std::move(empty)](Quasi& h) -> A {
-    std::vector<A> rs;
-    rs.reserve(xs.size());
-    for (const Q<A>& x : xs) rs.push_back(x.run(h));
+  return Q<A>::fromDeep([xs, op = std::move(op), empty = std::move(empty)](Quasi& h) -> platform::Deep<A> {
+    std::vector<A> rs = co_await detail::runEach(h, xs);
     A acc = empty;
     for (std::size_t i = rs.size(); i-- > 0;) acc = op(std::move(rs[i]), std::move(acc));
-    return acc;
+    co_return acc;
   });
 }
 
@@ -364,12 +413,8 @@ struct Monadic<Q> {
   }
   template <class A>
   static Q<std::vector<A>> sequence(std::vector<Q<A>> xs) {
-    return Q<std::vector<A>>([xs = std::move(xs)](Quasi& h) {
-      std::vector<A> rs;
-      rs.reserve(xs.size());
-      for (const Q<A>& x : xs) rs.push_back(x.run(h));
-      return rs;
-    });
+    return Q<std::vector<A>>::fromDeep(
+        [xs = std::move(xs)](Quasi& h) -> platform::Deep<std::vector<A>> { return detail::runEach(h, xs); });
   }
 };
 
@@ -418,14 +463,27 @@ QUILLET_API Q<platform::Unit> report(bool isError, std::u32string message);
 QUILLET_API Q<platform::Unit> reportError(std::u32string message);
 QUILLET_API Q<platform::Unit> reportWarning(std::u32string message);
 
+namespace detail {
+/// Runs q as a step and keeps its result in r.
+template <class A>
+platform::Deep<platform::Unit> stepInto(Quasi& h, const Q<A>& q, std::optional<A>& r) {
+  A x = co_await q.step(h);
+  r.emplace(std::move(x));
+  co_return platform::unit;
+}
+}  // namespace detail
+
 /// Runs `main`; when it fails, runs `handler` and gives its result instead.
 template <class A>
 Q<A> recover(const Q<A>& handler, const Q<A>& main) {
-  return Q<A>([handler, main](Quasi& h) -> A {
+  return Q<A>::fromDeep([handler, main](Quasi& h) -> platform::Deep<A> {
     std::optional<A> r;
-    h.qRecover([&] { r.emplace(handler.run(h)); }, [&] { r.emplace(main.run(h)); });
+    const Quasi::RecoverStep onHandler = [&] { return detail::stepInto(h, handler, r); };
+    const Quasi::RecoverStep onMain = [&] { return detail::stepInto(h, main, r); };
+    platform::Deep<platform::Unit> recovered = h.qRecoverStep(onHandler, onMain);
+    (void)co_await recovered;
     if (!r) platform::raise("qRecover: the host ran neither computation");
-    return std::move(*r);
+    co_return std::move(*r);
   });
 }
 

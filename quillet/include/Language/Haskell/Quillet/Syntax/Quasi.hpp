@@ -29,6 +29,7 @@
 #include <Language/Haskell/Quillet/Syntax/Fwd.hpp>
 #include <quillet/export.hpp>
 
+#include <platform/Deep.hpp>
 #include <platform/Error.hpp>
 #include <platform/Values.hpp>
 
@@ -113,6 +114,12 @@ class QUILLET_API Quasi : public Quote {
   virtual void qReport(bool isError, const std::u32string& message) = 0;
   // 5: run `main`; if it fails, run `handler` instead.
   virtual void qRecover(const std::function<void()>& handler, const std::function<void()>& main) = 0;
+  // 5, as a step of a running computation (what `recover` uses): `main` and
+  // `handler` make the steps to await. Default: `qRecover`, each step run
+  // to its end inside it, which nests one run per level on the machine
+  // stack; a host that awaits the steps lets recoveries nest to any depth.
+  using RecoverStep = std::function<platform::Deep<platform::Unit>()>;
+  virtual platform::Deep<platform::Unit> qRecoverStep(const RecoverStep& handler, const RecoverStep& main);
   // 6: look the text up as a type name (true) or a value name (false).
   virtual std::optional<Name> qLookupName(bool typeNamespace, const std::u32string& text) = 0;
   // 7: what the name denotes.

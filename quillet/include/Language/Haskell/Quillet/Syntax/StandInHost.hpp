@@ -22,7 +22,7 @@
 //  - reports are kept (`reports()`), nothing is written;
 //  - `qRecover` runs the main computation and, when it throws, drops the
 //    reports the main computation made and runs the handler (the request
-//    log keeps every request);
+//    log keeps every request); `recover` nests to any depth here;
 //  - the fixity of a name the host knows (an answer to reify, a type, a
 //    fixity) is the one given, or nothing; an unknown name's fails;
 //  - a question whose answer the tables do not hold fails like a compiler
@@ -131,6 +131,7 @@ class QUILLET_API StandInHost : public Quasi {
   Name qNewName(const std::u32string& s) override;
   void qReport(bool isError, const std::u32string& message) override;
   void qRecover(const std::function<void()>& handler, const std::function<void()>& main) override;
+  platform::Deep<platform::Unit> qRecoverStep(const RecoverStep& handler, const RecoverStep& main) override;
   std::optional<Name> qLookupName(bool typeNamespace, const std::u32string& text) override;
   Info qReify(const Name& n) override;
   std::optional<Fixity> qReifyFixity(const Name& n) override;
