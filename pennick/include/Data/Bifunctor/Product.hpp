@@ -295,8 +295,8 @@ struct Ord1<::Data::Bifunctor::Product::ProductF<P, Q, A>, std::enable_if_t<IsOr
 template <class P, class Q, class A, class B>
 struct Show<::Data::Bifunctor::Product::Product<P, Q, A, B>, std::enable_if_t<Showable<Ap2<P, A, B>> && Showable<Ap2<Q, A, B>>>> {
   static void showsPrec(std::string& out, int d, const ::Data::Bifunctor::Product::Product<P, Q, A, B>& x) {
-    showsBinaryWith(ShowsPrecOf<Ap2<P, A, B>>{}, ShowsPrecOf<Ap2<Q, A, B>>{}, ::Data::Bifunctor::Product::detail::info().constructors[0], out, d,
-                    x.first, x.second);
+    ::Data::Bifunctor::Conventions::showsPrefix2(ShowsPrecOf<Ap2<P, A, B>>{}, ShowsPrecOf<Ap2<Q, A, B>>{},
+                                                 ::Data::Bifunctor::Product::detail::info().constructors[0], out, d, x.first, x.second);
   }
 };
 template <class P, class Q, class A, class B>
@@ -317,9 +317,10 @@ struct Show2<::Data::Bifunctor::Product::ProductF2<P, Q>, std::enable_if_t<IsSho
   template <class Sp1, class Sl1, class Sp2, class Sl2, class A, class B>
   static void liftShowsPrec2(Sp1&& sp1, Sl1&& sl1, Sp2&& sp2, Sl2&& sl2, std::string& out, int d,
                              const ::Data::Bifunctor::Product::Product<P, Q, A, B>& x) {
-    showsBinaryWith([&](std::string& o, int p, const Ap2<P, A, B>& v) { Show2<P>::liftShowsPrec2(sp1, sl1, sp2, sl2, o, p, v); },
-                    [&](std::string& o, int p, const Ap2<Q, A, B>& v) { Show2<Q>::liftShowsPrec2(sp1, sl1, sp2, sl2, o, p, v); },
-                    ::Data::Bifunctor::Product::detail::info().constructors[0], out, d, x.first, x.second);
+    ::Data::Bifunctor::Conventions::showsPrefix2(
+        [&](std::string& o, int p, const Ap2<P, A, B>& v) { Show2<P>::liftShowsPrec2(sp1, sl1, sp2, sl2, o, p, v); },
+        [&](std::string& o, int p, const Ap2<Q, A, B>& v) { Show2<Q>::liftShowsPrec2(sp1, sl1, sp2, sl2, o, p, v); },
+        ::Data::Bifunctor::Product::detail::info().constructors[0], out, d, x.first, x.second);
   }
 };
 template <class P, class Q, class A>

@@ -299,9 +299,9 @@ struct Show<::Data::Bifunctor::Sum::Sum<P, Q, A, B>, std::enable_if_t<Showable<A
   static void showsPrec(std::string& out, int d, const ::Data::Bifunctor::Sum::Sum<P, Q, A, B>& x) {
     const auto& con = ::Data::Bifunctor::Sum::detail::info().constructors;
     if (x.isL2())
-      showsUnaryWith(ShowsPrecOf<Ap2<P, A, B>>{}, con[0], out, d, *x.l2());
+      ::Data::Bifunctor::Conventions::showsPrefix1(ShowsPrecOf<Ap2<P, A, B>>{}, con[0], out, d, *x.l2());
     else
-      showsUnaryWith(ShowsPrecOf<Ap2<Q, A, B>>{}, con[1], out, d, *x.r2());
+      ::Data::Bifunctor::Conventions::showsPrefix1(ShowsPrecOf<Ap2<Q, A, B>>{}, con[1], out, d, *x.r2());
   }
 };
 /// L2's alternative first, then R2's.
@@ -326,11 +326,13 @@ struct Show2<::Data::Bifunctor::Sum::SumF2<P, Q>, std::enable_if_t<IsShow2<P> &&
                              const ::Data::Bifunctor::Sum::Sum<P, Q, A, B>& x) {
     const auto& con = ::Data::Bifunctor::Sum::detail::info().constructors;
     if (x.isL2())
-      showsUnaryWith([&](std::string& o, int p, const Ap2<P, A, B>& v) { Show2<P>::liftShowsPrec2(sp1, sl1, sp2, sl2, o, p, v); },
-                     con[0], out, d, *x.l2());
+      ::Data::Bifunctor::Conventions::showsPrefix1(
+          [&](std::string& o, int p, const Ap2<P, A, B>& v) { Show2<P>::liftShowsPrec2(sp1, sl1, sp2, sl2, o, p, v); }, con[0], out, d,
+          *x.l2());
     else
-      showsUnaryWith([&](std::string& o, int p, const Ap2<Q, A, B>& v) { Show2<Q>::liftShowsPrec2(sp1, sl1, sp2, sl2, o, p, v); },
-                     con[1], out, d, *x.r2());
+      ::Data::Bifunctor::Conventions::showsPrefix1(
+          [&](std::string& o, int p, const Ap2<Q, A, B>& v) { Show2<Q>::liftShowsPrec2(sp1, sl1, sp2, sl2, o, p, v); }, con[1], out, d,
+          *x.r2());
   }
 };
 template <class P, class Q, class A>
