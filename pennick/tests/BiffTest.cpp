@@ -20,7 +20,7 @@ using platform::Left;
 using platform::ListF;
 using platform::MaybeF;
 using platform::Right;
-using composite_recording::taken;
+using composite_recording::take;
 
 template <class A, class C>
 using PairBiff = B::Biff<platform::PairF2, MaybeF, ListF, A, C>;
@@ -137,7 +137,7 @@ TEST(Biff, GenericViews) {
 TEST(Biff, DefaultsReachTheComponentsThroughTheDefinedMethods) {
   using R = B::Biff<composite_recording::RecF2<0>, composite_recording::Rec1<1>, composite_recording::Rec1<2>, int, int>;
   const R x{{composite_recording::rec1<1>(std::vector<int>{7}), {composite_recording::rec1<2>(std::vector<int>{1, 2})}}};
-  taken();
+  take();
   struct Case {
     const char* what;
     std::function<void()> call;
@@ -158,7 +158,7 @@ TEST(Biff, DefaultsReachTheComponentsThroughTheDefinedMethods) {
   };
   for (const Case& c : cases) {
     c.call();
-    EXPECT_EQ(taken(), c.reached) << c.what;
+    EXPECT_EQ(take(), c.reached) << c.what;
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <Data/Biapplicative.hpp>
 
+#include "RecordingLog.hpp"
+
 #include <gtest/gtest.h>
 
 #include <platform/Bifunctor.hpp>
@@ -19,17 +21,9 @@
 
 namespace composite_recording {
 
-inline std::vector<std::string>& calls() {
-  static std::vector<std::string> log;
-  return log;
-}
-inline void note(int n, const char* method) { calls().push_back(std::to_string(n) + "." + method); }
-/// The log since the last call, cleared.
-inline std::vector<std::string> taken() {
-  std::vector<std::string> out = std::move(calls());
-  calls().clear();
-  return out;
-}
+using recording_log::shownAt;
+using recording_log::take;
+inline void note(int n, const char* method) { recording_log::note(std::to_string(n) + "." + method); }
 
 template <int N, class A, class B>
 struct Rec {
@@ -59,12 +53,6 @@ Rec<N, platform::Unit, B> rec1(std::vector<B> bs) {
 // ---- text helpers ----------------------------------------------------------------------------------
 
 template <class T>
-std::string shown(int d, const T& x) {
-  std::string out;
-  platform::showsPrec(out, d, x);
-  return out;
-}
-template <class T>
 std::string shownLifted(int d, const T& x) {
   std::string out;
   platform::showsPrec2(out, d, x);
@@ -74,19 +62,8 @@ std::string shownLifted(int d, const T& x) {
 /// (lifted false) or the two-argument lifted one at the element readers.
 template <class T>
 std::vector<T> parsed(const std::string& text, int d, bool lifted) {
-  std::u32string t = platform::detail::fromUtf8Text(text);
-  platform::detail::ReadState st(t);
-  platform::ReadCursor at(st, 0);
-  std::vector<T> out;
-  auto keep = [&out](auto&& parses) {
-    for (auto& [v, rest] : parses)
-      if (platform::atEnd(rest)) out.push_back(v);
-  };
-  if (lifted)
-    keep(platform::readsPrec2<T>(d, at));
-  else
-    keep(platform::readsPrec<T>(d, at));
-  return out;
+  return recording_log::fullParses(
+      text, [&](platform::ReadCursor at) { return lifted ? platform::readsPrec2<T>(d, at) : platform::readsPrec<T>(d, at); });
 }
 /// The metadata of a generic shape's datatype node.
 template <class S>
@@ -102,8 +79,8 @@ struct DataMetaOf<platform::generic::M1<platform::generic::DatatypeLevel, M, X>>
 /// one there only in parentheses; neither reads it with its "=" missing.
 template <class T>
 void expectRecordTexts(const T& x, const std::string& text) {
-  EXPECT_EQ(shown(0, x), text);
-  EXPECT_EQ(shown(11, x), "(" + text + ")");
+  EXPECT_EQ(shownAt(0, x), text);
+  EXPECT_EQ(shownAt(11, x), "(" + text + ")");
   EXPECT_EQ(shownLifted(0, x), text);
   EXPECT_EQ(shownLifted(11, x), "(" + text + ")");
   std::string noEquals = text;

@@ -23,7 +23,7 @@ using platform::Left;
 using platform::PairF2;
 using platform::Right;
 using composite_recording::parsed;
-using composite_recording::taken;
+using composite_recording::take;
 
 using EP = PR::Product<EitherF2, PairF2, int, char32_t>;
 using E = Either<int, char32_t>;
@@ -45,8 +45,8 @@ static_assert(BF::IsBifunctorComonad<PR::ProductT<PairF2>> && !BF::IsBifunctorMo
 TEST(Product, TextFormsAndReaders) {
   const EP x = PR::Pair(E(Left(1)), std::pair(2, U'c'));
   const std::string text = "Pair (Left 1) (2,'c')";
-  EXPECT_EQ(composite_recording::shown(0, x), text);
-  EXPECT_EQ(composite_recording::shown(11, x), "(" + text + ")");
+  EXPECT_EQ(composite_recording::shownAt(0, x), text);
+  EXPECT_EQ(composite_recording::shownAt(11, x), "(" + text + ")");
   EXPECT_EQ(composite_recording::shownLifted(0, x), text);
   EXPECT_EQ(composite_recording::shownLifted(11, x), "(" + text + ")");
   const std::vector<EP> one{x}, none;
@@ -223,7 +223,7 @@ TEST(Product, GenericViews) {
 TEST(Product, DefaultsReachTheComponentsByTheirRoads) {
   using R = PR::Product<composite_recording::RecF2<1>, composite_recording::RecF2<2>, int, int>;
   const R x{{0, {1, 2}}, {0, {3}}};
-  taken();
+  take();
   const std::vector<std::string> byFoldr{"2.foldr", "1.foldr"}, byFoldMap{"1.foldMap", "2.foldMap"};
   struct Case {
     const char* what;
@@ -262,18 +262,18 @@ TEST(Product, DefaultsReachTheComponentsByTheirRoads) {
   };
   for (const Case& c : cases) {
     c.call();
-    EXPECT_EQ(taken(), c.reached) << c.what;
+    EXPECT_EQ(take(), c.reached) << c.what;
   }
   // bifmap hands the Q value to the transformation and calls nothing of P
   auto viaSecond = [](const composite_recording::Rec<2, int, int>& q) { return platform::Bifunctor<composite_recording::RecF2<2>>::second(twice, q); };
   auto moved = BF::bifmap<PR::ProductT<composite_recording::RecF2<1>>>(viaSecond)(x);
-  EXPECT_EQ(taken(), (std::vector<std::string>{"2.second"}));
+  EXPECT_EQ(take(), (std::vector<std::string>{"2.second"}));
   EXPECT_EQ(moved.first, x.first);
   EXPECT_EQ(moved.second.bs, (std::vector<int>{6}));
   const R firstEmpty{{0, {}}, {0, {3}}};
-  taken();
+  take();
   EXPECT_FALSE(platform::null(firstEmpty));
-  EXPECT_EQ(taken(), (std::vector<std::string>{"1.null", "2.null"}));
+  EXPECT_EQ(take(), (std::vector<std::string>{"1.null", "2.null"}));
 }
 
 }  // namespace product_test

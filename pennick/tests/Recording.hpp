@@ -7,6 +7,8 @@
 #include <Data/Bifunctor/Assoc.hpp>
 #include <Data/Bifunctor/Swap.hpp>
 
+#include "RecordingLog.hpp"
+
 #include <gtest/gtest.h>
 
 #include <platform/Foldable1.hpp>
@@ -19,32 +21,10 @@
 
 namespace recording {
 
-inline std::vector<std::string>& calls() {
-  static std::vector<std::string> log;
-  return log;
-}
-inline void note(const char* what) { calls().push_back(what); }
-/// The calls logged since the last `take`, cleared.
-inline std::vector<std::string> take() { return std::exchange(calls(), {}); }
-
-/// The values a reader gives for the whole of `text` (trailing blanks allowed).
-template <class Reader>
-auto fullParses(const std::string& text, Reader&& reader) {
-  std::u32string t = platform::detail::fromUtf8Text(text);
-  platform::detail::ReadState st(t);
-  auto parses = reader(platform::ReadCursor(st, 0));
-  std::vector<typename decltype(parses)::value_type::first_type> out;
-  for (auto& [v, rest] : parses)
-    if (platform::atEnd(rest)) out.push_back(v);
-  return out;
-}
-/// The derived text of x at precedence d.
-template <class T>
-std::string shownAt(int d, const T& x) {
-  std::string out;
-  platform::showsPrec(out, d, x);
-  return out;
-}
+using recording_log::fullParses;
+using recording_log::shownAt;
+using recording_log::take;
+inline void note(const char* what) { recording_log::note(what); }
 
 /// An operation, and the methods of the wrapped type it must reach, in order.
 struct Case {

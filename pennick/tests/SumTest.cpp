@@ -22,7 +22,7 @@ using platform::Left;
 using platform::PairF2;
 using platform::Right;
 using composite_recording::parsed;
-using composite_recording::taken;
+using composite_recording::take;
 
 using PE = S::Sum<PairF2, EitherF2, int, int>;
 using E = Either<int, int>;
@@ -37,9 +37,9 @@ static_assert(BF::IsBifunctorMonad<S::SumT<PairF2>> && !BF::IsBifunctorComonad<S
 
 TEST(Sum, TextFormsAndReaders) {
   const PE l = PE::L2({1, 2}), r = PE::R2(E(Left(1)));
-  EXPECT_EQ(composite_recording::shown(0, l), "L2 (1,2)");
-  EXPECT_EQ(composite_recording::shown(11, l), "(L2 (1,2))");
-  EXPECT_EQ(composite_recording::shown(11, r), "(R2 (Left 1))");
+  EXPECT_EQ(composite_recording::shownAt(0, l), "L2 (1,2)");
+  EXPECT_EQ(composite_recording::shownAt(11, l), "(L2 (1,2))");
+  EXPECT_EQ(composite_recording::shownAt(11, r), "(R2 (Left 1))");
   EXPECT_EQ(composite_recording::shownLifted(0, l), "L2 (1,2)");
   EXPECT_EQ(composite_recording::shownLifted(11, r), "(R2 (Left 1))");
   struct Case {
@@ -150,7 +150,7 @@ TEST(Sum, GenericViews) {
 TEST(Sum, DefaultsReachTheComponentByTheirRoads) {
   using R = S::Sum<composite_recording::RecF2<1>, composite_recording::RecF2<2>, int, int>;
   const R x = R::R2({0, {1, 2}});
-  taken();
+  take();
   struct Case {
     const char* what;
     std::function<void()> call;
@@ -169,7 +169,7 @@ TEST(Sum, DefaultsReachTheComponentByTheirRoads) {
   };
   for (const Case& c : cases) {
     c.call();
-    EXPECT_EQ(taken(), c.reached) << c.what;
+    EXPECT_EQ(take(), c.reached) << c.what;
   }
 }
 

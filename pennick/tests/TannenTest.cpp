@@ -25,7 +25,7 @@ using platform::ListF;
 using platform::MaybeF;
 using platform::PairF2;
 using platform::Right;
-using composite_recording::taken;
+using composite_recording::take;
 
 template <class A, class B>
 using ListPair = T::Tannen<ListF, PairF2, A, B>;
@@ -217,13 +217,13 @@ TEST(Tannen, ArrowMethodsReachPureLiftA2AndFmap) {
   using R = composite_recording::Rec1<1>;
   using C = T::TannenF2<R, Counting>;
   built = 0;
-  taken();
+  take();
   auto i1 = platform::Category<C>::id<int>();
   auto i2 = platform::Category<C>::id<int>();
   auto z1 = platform::ArrowZero<C>::zeroArrow<int, int>();
   auto z2 = platform::ArrowZero<C>::zeroArrow<int, int>();
   EXPECT_EQ(built, 2);  // one identity and one zero arrow, each shared
-  EXPECT_EQ(taken(), (std::vector<std::string>{"1.pure", "1.pure"}));
+  EXPECT_EQ(take(), (std::vector<std::string>{"1.pure", "1.pure"}));
   using TR = T::Tannen<R, Counting, int, int>;
   const TR a{composite_recording::rec1<1>(std::vector<Fn>{add(1)})}, b{composite_recording::rec1<1>(std::vector<Fn>{times(2)})};
   struct Case {
@@ -241,7 +241,7 @@ TEST(Tannen, ArrowMethodsReachPureLiftA2AndFmap) {
   };
   for (const Case& c : cases) {
     c.call();
-    EXPECT_EQ(taken(), c.reached) << c.what;
+    EXPECT_EQ(take(), c.reached) << c.what;
   }
   (void)i1, (void)i2, (void)z1, (void)z2;
 }
@@ -249,13 +249,13 @@ TEST(Tannen, ArrowMethodsReachPureLiftA2AndFmap) {
 TEST(Tannen, FoldableDefaultsReachTheOuterFoldMapOnly) {
   using TR = T::Tannen<composite_recording::Rec1<1>, composite_recording::RecF2<2>, int, int>;
   const TR x{composite_recording::rec1<1>(std::vector<composite_recording::Rec<2, int, int>>{{7, {1, 2}}, {8, {3}}})};
-  taken();
+  take();
   EXPECT_EQ(platform::length(x), 3);
-  EXPECT_EQ(taken(), (std::vector<std::string>{"1.foldMap", "2.bifoldMap", "2.bifoldMap"}));
+  EXPECT_EQ(take(), (std::vector<std::string>{"1.foldMap", "2.bifoldMap", "2.bifoldMap"}));
   EXPECT_TRUE(platform::elem(3, x));
-  EXPECT_EQ(taken(), (std::vector<std::string>{"1.foldMap", "2.bifoldMap", "2.bifoldMap"}));
+  EXPECT_EQ(take(), (std::vector<std::string>{"1.foldMap", "2.bifoldMap", "2.bifoldMap"}));
   platform::first([](int v) { return v; }, x);
-  EXPECT_EQ(taken(), (std::vector<std::string>{"1.fmap", "2.first", "2.first"}));
+  EXPECT_EQ(take(), (std::vector<std::string>{"1.fmap", "2.first", "2.first"}));
 }
 
 // ---- Tannen F as a transformation ----------------------------------------------------------------------
