@@ -251,8 +251,7 @@ namespace detail {
 inline constexpr char kEither[] = "Either", kModule[] = "Data.Strict.Either", kLeft[] = "Left", kRight[] = "Right";
 template <const char* Name>
 using Con = Strict::detail::ConMeta<Name, platform::generic::Fixity::Prefix, 1>;
-template <class X>
-using Field = platform::generic::M1<platform::generic::FieldLevel, Strict::detail::StrictField, platform::generic::K1<X>>;
+using Strict::detail::Field;
 }  // namespace detail
 
 // ---- the reflective record ------------------------------------------------------------------------------
@@ -276,15 +275,10 @@ struct EitherShape {
     if (ctor == 0) return E(Left<A>{std::any_cast<const A&>(f[0])});
     return E(Right<B>{std::any_cast<const B&>(f[0])});
   }
-  static platform::data::TypeRep typeRep() {
-    static const platform::data::TypeRep r = platform::data::mkTrApp(
-        platform::data::mkTrApp(eitherTyConRep(), platform::data::typeRepOf<A>()), platform::data::typeRepOf<B>());
-    return r;
-  }
   static const platform::data::AlgShape& shape() {
     using Ref = platform::data::AlgShape::DataRef;
     static const platform::data::AlgShape s{&eitherDataType,
-                                            &typeRep,
+                                            &Strict::detail::typeRep2<&eitherTyConRep, A, B>,
                                             {{Ref{&platform::data::dataOf<A>(), nullptr}},
                                              {Ref{&platform::data::dataOf<B>(), nullptr}}},
                                             &ctorOf,

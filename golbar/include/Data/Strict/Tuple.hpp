@@ -220,8 +220,7 @@ const Pair<A, B>& minOf(const Pair<A, B>& x, const Pair<A, B>& y) {
 namespace detail {
 inline constexpr char kPair[] = "Pair", kModule[] = "Data.Strict.Tuple", kCon[] = ":!:";
 using Con = Strict::detail::ConMeta<kCon, platform::generic::Fixity::Infix, 2>;
-template <class X>
-using Field = platform::generic::M1<platform::generic::FieldLevel, Strict::detail::StrictField, platform::generic::K1<X>>;
+using Strict::detail::Field;
 
 /// The shared descriptors: "Data.Strict.Tuple.Pair" with ":!:" (infix,
 /// index 1), and the type constructor "Pair" of "Data.Strict.Tuple".
@@ -239,16 +238,11 @@ struct PairShape {
   static std::any build(std::size_t, std::vector<std::any>&& f) {
     return P{std::any_cast<const A&>(f[0]), std::any_cast<const B&>(f[1])};
   }
-  static platform::data::TypeRep typeRep() {
-    static const platform::data::TypeRep r = platform::data::mkTrApp(
-        platform::data::mkTrApp(pairTyConRep(), platform::data::typeRepOf<A>()), platform::data::typeRepOf<B>());
-    return r;
-  }
   static const platform::data::AlgShape& shape() {
     using Ref = platform::data::AlgShape::DataRef;
     static const platform::data::AlgShape s{
         &pairDataType,
-        &typeRep,
+        &Strict::detail::typeRep2<&pairTyConRep, A, B>,
         {{Ref{&platform::data::dataOf<A>(), nullptr}, Ref{&platform::data::dataOf<B>(), nullptr}}},
         &ctorOf,
         &fieldsOf,

@@ -1,6 +1,6 @@
 // Data/Strict/detail/Common.hpp — pieces the strict types share: the
-// metadata blocks of their generic views, the two-parameter reflective cast
-// and the callables of their payloads' own operations.
+// metadata blocks of their generic views, the two-parameter type record and
+// reflective cast, and the callables of their payloads' own operations.
 //
 // Internal to golbar's headers. Thread-safety: constants and pure functions.
 #pragma once
@@ -26,6 +26,9 @@ struct StrictField {
                                                         platform::generic::SourceStrictness::SourceStrict,
                                                         platform::generic::DecidedStrictness::DecidedStrict};
 };
+/// The generic view of a strict constructor's field holding an X.
+template <class X>
+using Field = platform::generic::M1<platform::generic::FieldLevel, StrictField, platform::generic::K1<X>>;
 /// The metadata of a data type of golbar (not a newtype).
 GOLBAR_API platform::generic::DatatypeInfo datatypeInfo(const char* name, const char* module);
 template <const char* Name, const char* Module>
@@ -38,6 +41,14 @@ struct ConMeta {
   static constexpr platform::generic::ConstructorInfo info{Name, F, false, Fields};
 };
 
+/// The type record of a two-parameter type constructor (`TyCon()`) applied
+/// to A and B, built once.
+template <platform::data::TypeRep (*TyCon)(), class A, class B>
+platform::data::TypeRep typeRep2() {
+  static const platform::data::TypeRep r =
+      platform::data::mkTrApp(platform::data::mkTrApp(TyCon(), platform::data::typeRepOf<A>()), platform::data::typeRepOf<B>());
+  return r;
+}
 /// `dataCast2` of a two-parameter type constructor: f's answer when the
 /// requested constructor is this one (`TyCon()`), nothing otherwise.
 template <platform::data::TypeRep (*TyCon)()>

@@ -45,8 +45,7 @@ namespace detail {
 inline constexpr char kThese[] = "These", kModule[] = "Data.Strict.These", kThis[] = "This", kThat[] = "That";
 template <const char* Name, std::size_t N>
 using Con = Strict::detail::ConMeta<Name, platform::generic::Fixity::Prefix, N>;
-template <class X>
-using Field = platform::generic::M1<platform::generic::FieldLevel, Strict::detail::StrictField, platform::generic::K1<X>>;
+using Strict::detail::Field;
 
 /// The shared descriptors: "Data.Strict.These.These" with "This", "That"
 /// and "These" (indexes 1 to 3), and the type constructor "These" of
@@ -70,15 +69,11 @@ struct TheseShape {
     if (ctor == 1) return T(That<B>{std::any_cast<const B&>(f[0])});
     return T(These_<A, B>{std::any_cast<const A&>(f[0]), std::any_cast<const B&>(f[1])});
   }
-  static platform::data::TypeRep typeRep() {
-    static const platform::data::TypeRep r = platform::data::mkTrApp(
-        platform::data::mkTrApp(theseTyConRep(), platform::data::typeRepOf<A>()), platform::data::typeRepOf<B>());
-    return r;
-  }
   static const platform::data::AlgShape& shape() {
     using Ref = platform::data::AlgShape::DataRef;
     const Ref a{&platform::data::dataOf<A>(), nullptr}, b{&platform::data::dataOf<B>(), nullptr};
-    static const platform::data::AlgShape s{&theseDataType, &typeRep, {{a}, {b}, {a, b}}, &ctorOf, &fieldsOf, &build};
+    static const platform::data::AlgShape s{
+        &theseDataType, &Strict::detail::typeRep2<&theseTyConRep, A, B>, {{a}, {b}, {a, b}}, &ctorOf, &fieldsOf, &build};
     return s;
   }
 };
