@@ -121,10 +121,10 @@ TEST(Biff, GenericViews) {
   using Meta = composite_recording::DataMetaOf<typename G::Shape>::type;
   EXPECT_EQ(Meta::info().name, "Biff");
   EXPECT_TRUE(Meta::info().isNewtype);
-  auto con = Data::Bifunctor::detail::ConstructorMeta<Data::Bifunctor::Conventions::Wrapper::Biff, 0>::info();
+  auto con = Data::Bifunctor::Conventions::ConstructorMeta<Data::Bifunctor::Conventions::Wrapper::Biff, 0>::info();
   EXPECT_EQ(con.name, "Biff");
   EXPECT_TRUE(con.isRecord);
-  EXPECT_EQ(Data::Bifunctor::detail::SelectorMeta<Data::Bifunctor::Conventions::Wrapper::Biff>::info().name, "runBiff");
+  EXPECT_EQ(Data::Bifunctor::Conventions::SelectorMeta<Data::Bifunctor::Conventions::Wrapper::Biff>::info().name, "runBiff");
   const PairBiff<int, int> x{{1, {2, 3}}};
   EXPECT_EQ(G::to(G::from(x)), x);
   using G1 = platform::generic::Generic1<B::BiffF<platform::PairF2, MaybeF, ListF, int>>;

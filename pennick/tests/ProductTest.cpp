@@ -207,10 +207,10 @@ TEST(Product, GenericViews) {
   EXPECT_EQ(Meta::info().name, "Product");
   EXPECT_FALSE(Meta::info().isNewtype);
   using W = Data::Bifunctor::Conventions::Wrapper;
-  using Con = Data::Bifunctor::detail::ConstructorMeta<W::Product, 0>;
+  using Con = Data::Bifunctor::Conventions::ConstructorMeta<W::Product, 0>;
   EXPECT_EQ(Con::info().name, "Pair");
   EXPECT_FALSE(Con::info().isRecord);
-  EXPECT_FALSE(Data::Bifunctor::detail::SelectorMeta<W::Product>::info().name.has_value());
+  EXPECT_FALSE(Data::Bifunctor::Conventions::SelectorMeta<W::Product>::info().name.has_value());
   const EP x = PR::Pair(E(Left(1)), std::pair(2, U'c'));
   EXPECT_EQ(G::to(G::from(x)), x);
   using G1 = platform::generic::Generic1<PR::ProductF<EitherF2, PairF2, int>>;

@@ -135,7 +135,7 @@ TEST(Sum, GenericViews) {
   EXPECT_EQ(Meta::info().module, "Data.Bifunctor.Sum");
   EXPECT_FALSE(Meta::info().isNewtype);
   using W = Data::Bifunctor::Conventions::Wrapper;
-  using R2Meta = Data::Bifunctor::detail::ConstructorMeta<W::Sum, 1>;
+  using R2Meta = Data::Bifunctor::Conventions::ConstructorMeta<W::Sum, 1>;
   EXPECT_EQ(R2Meta::info().name, "R2");
   const PE l = PE::L2({1, 2}), r = PE::R2(E(Left(1)));
   EXPECT_TRUE(G::from(l).isL1());

@@ -125,9 +125,9 @@ TEST(Tannen, GenericViews) {
   EXPECT_EQ(Meta::info().module, "Data.Bifunctor.Tannen");
   EXPECT_TRUE(Meta::info().isNewtype);
   using W = Data::Bifunctor::Conventions::Wrapper;
-  using Con = Data::Bifunctor::detail::ConstructorMeta<W::Tannen, 0>;
+  using Con = Data::Bifunctor::Conventions::ConstructorMeta<W::Tannen, 0>;
   EXPECT_TRUE(Con::info().isRecord);
-  EXPECT_EQ(Data::Bifunctor::detail::SelectorMeta<W::Tannen>::info().name, "runTannen");
+  EXPECT_EQ(Data::Bifunctor::Conventions::SelectorMeta<W::Tannen>::info().name, "runTannen");
   const ListPair<int, int> x{{{1, 2}, {3, 4}}};
   using G1 = platform::generic::Generic1<T::TannenF<ListF, PairF2, int>>;
   auto r = G1::from1(x);

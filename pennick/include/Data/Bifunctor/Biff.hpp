@@ -323,9 +323,7 @@ struct generic::Generic<::Data::Bifunctor::Biff::Biff<P, F, G, A, B>> {
   using T = ::Data::Bifunctor::Biff::Biff<P, F, G, A, B>;
   using Rep = Ap2<P, Ap<F, A>, Ap<G, B>>;
   static constexpr auto W = ::Data::Bifunctor::Conventions::Wrapper::Biff;
-  using Shape = M1<DatatypeLevel, ::Data::Bifunctor::detail::DatatypeMeta<W>,
-                   M1<ConstructorLevel, ::Data::Bifunctor::detail::ConstructorMeta<W, 0>,
-                      M1<FieldLevel, ::Data::Bifunctor::detail::SelectorMeta<W>, K1<Rep>>>>;
+  using Shape = ::Data::Bifunctor::Conventions::RecordShape<W, K1<Rep>>;
   static const Rep& from(const T& x) { return x.runBiff; }
   static T to(const Rep& r) { return T{r}; }
 };
@@ -340,9 +338,7 @@ struct generic::Generic1<::Data::Bifunctor::Biff::BiffF<P, F, G, A>,
   using Rep1 = Comp1<PF, Rec1F<G>, B>;
   static constexpr auto W = ::Data::Bifunctor::Conventions::Wrapper::Biff;
   template <class B>
-  using Shape1 = M1<DatatypeLevel, ::Data::Bifunctor::detail::DatatypeMeta<W>,
-                    M1<ConstructorLevel, ::Data::Bifunctor::detail::ConstructorMeta<W, 0>,
-                       M1<FieldLevel, ::Data::Bifunctor::detail::SelectorMeta<W>, Rep1<B>>>>;
+  using Shape1 = ::Data::Bifunctor::Conventions::RecordShape<W, Rep1<B>>;
   template <class B>
   static Rep1<B> from1(const ::Data::Bifunctor::Biff::Biff<P, F, G, A, B>& x) {
     return {Functor<PF>::fmap([](const Ap<G, B>& g) { return Rec1<G, B>{g}; }, x.runBiff)};

@@ -364,9 +364,9 @@ struct generic::Generic<::Data::Bifunctor::Product::Product<P, Q, A, B>> {
   using T = ::Data::Bifunctor::Product::Product<P, Q, A, B>;
   using Rep = Prod<Ap2<P, A, B>, Ap2<Q, A, B>>;
   static constexpr auto W = ::Data::Bifunctor::Conventions::Wrapper::Product;
-  using Field = ::Data::Bifunctor::detail::SelectorMeta<W>;
-  using Shape = M1<DatatypeLevel, ::Data::Bifunctor::detail::DatatypeMeta<W>,
-                   M1<ConstructorLevel, ::Data::Bifunctor::detail::ConstructorMeta<W, 0>,
+  using Field = ::Data::Bifunctor::Conventions::SelectorMeta<W>;
+  using Shape = M1<DatatypeLevel, ::Data::Bifunctor::Conventions::DatatypeMeta<W>,
+                   M1<ConstructorLevel, ::Data::Bifunctor::Conventions::ConstructorMeta<W, 0>,
                       Prod<M1<FieldLevel, Field, K1<Ap2<P, A, B>>>, M1<FieldLevel, Field, K1<Ap2<Q, A, B>>>>>>;
   static Rep from(const T& x) { return {x.first, x.second}; }
   static T to(const Rep& r) { return {r.left, r.right}; }
@@ -380,10 +380,10 @@ struct generic::Generic1<::Data::Bifunctor::Product::ProductF<P, Q, A>> {
   template <class B>
   using Rep1 = Prod<Rec1<PA, B>, Rec1<QA, B>>;
   static constexpr auto W = ::Data::Bifunctor::Conventions::Wrapper::Product;
-  using Field = ::Data::Bifunctor::detail::SelectorMeta<W>;
+  using Field = ::Data::Bifunctor::Conventions::SelectorMeta<W>;
   template <class B>
-  using Shape1 = M1<DatatypeLevel, ::Data::Bifunctor::detail::DatatypeMeta<W>,
-                    M1<ConstructorLevel, ::Data::Bifunctor::detail::ConstructorMeta<W, 0>,
+  using Shape1 = M1<DatatypeLevel, ::Data::Bifunctor::Conventions::DatatypeMeta<W>,
+                    M1<ConstructorLevel, ::Data::Bifunctor::Conventions::ConstructorMeta<W, 0>,
                        Prod<M1<FieldLevel, Field, Rec1<PA, B>>, M1<FieldLevel, Field, Rec1<QA, B>>>>>;
   template <class B>
   static Rep1<B> from1(const ::Data::Bifunctor::Product::Product<P, Q, A, B>& x) {

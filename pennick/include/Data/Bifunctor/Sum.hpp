@@ -376,11 +376,11 @@ struct generic::Generic<::Data::Bifunctor::Sum::Sum<P, Q, A, B>> {
   using T = ::Data::Bifunctor::Sum::Sum<P, Q, A, B>;
   using Rep = generic::Sum<Ap2<P, A, B>, Ap2<Q, A, B>>;
   static constexpr auto W = ::Data::Bifunctor::Conventions::Wrapper::Sum;
-  using Field = ::Data::Bifunctor::detail::SelectorMeta<W>;
+  using Field = ::Data::Bifunctor::Conventions::SelectorMeta<W>;
   using Shape =
-      M1<DatatypeLevel, ::Data::Bifunctor::detail::DatatypeMeta<W>,
-         generic::Sum<M1<ConstructorLevel, ::Data::Bifunctor::detail::ConstructorMeta<W, 0>, M1<FieldLevel, Field, K1<Ap2<P, A, B>>>>,
-                      M1<ConstructorLevel, ::Data::Bifunctor::detail::ConstructorMeta<W, 1>, M1<FieldLevel, Field, K1<Ap2<Q, A, B>>>>>>;
+      M1<DatatypeLevel, ::Data::Bifunctor::Conventions::DatatypeMeta<W>,
+         generic::Sum<M1<ConstructorLevel, ::Data::Bifunctor::Conventions::ConstructorMeta<W, 0>, M1<FieldLevel, Field, K1<Ap2<P, A, B>>>>,
+                      M1<ConstructorLevel, ::Data::Bifunctor::Conventions::ConstructorMeta<W, 1>, M1<FieldLevel, Field, K1<Ap2<Q, A, B>>>>>>;
   static Rep from(const T& x) { return x.isL2() ? Rep::L1(*x.l2()) : Rep::R1(*x.r2()); }
   static T to(const Rep& r) { return r.isL1() ? T::L2(*r.l1()) : T::R2(*r.r1()); }
 };
@@ -392,12 +392,12 @@ struct generic::Generic1<::Data::Bifunctor::Sum::SumF<P, Q, A>> {
   template <class B>
   using Rep1 = generic::Sum<Rec1<PA, B>, Rec1<QA, B>>;
   static constexpr auto W = ::Data::Bifunctor::Conventions::Wrapper::Sum;
-  using Field = ::Data::Bifunctor::detail::SelectorMeta<W>;
+  using Field = ::Data::Bifunctor::Conventions::SelectorMeta<W>;
   template <class B>
   using Shape1 =
-      M1<DatatypeLevel, ::Data::Bifunctor::detail::DatatypeMeta<W>,
-         generic::Sum<M1<ConstructorLevel, ::Data::Bifunctor::detail::ConstructorMeta<W, 0>, M1<FieldLevel, Field, Rec1<PA, B>>>,
-                      M1<ConstructorLevel, ::Data::Bifunctor::detail::ConstructorMeta<W, 1>, M1<FieldLevel, Field, Rec1<QA, B>>>>>;
+      M1<DatatypeLevel, ::Data::Bifunctor::Conventions::DatatypeMeta<W>,
+         generic::Sum<M1<ConstructorLevel, ::Data::Bifunctor::Conventions::ConstructorMeta<W, 0>, M1<FieldLevel, Field, Rec1<PA, B>>>,
+                      M1<ConstructorLevel, ::Data::Bifunctor::Conventions::ConstructorMeta<W, 1>, M1<FieldLevel, Field, Rec1<QA, B>>>>>;
   template <class B>
   static Rep1<B> from1(const ::Data::Bifunctor::Sum::Sum<P, Q, A, B>& x) {
     return x.isL2() ? Rep1<B>::L1({*x.l2()}) : Rep1<B>::R1({*x.r2()});

@@ -311,9 +311,7 @@ struct generic::Generic<::Data::Bifunctor::Tannen::Tannen<F, P, A, B>> {
   using T = ::Data::Bifunctor::Tannen::Tannen<F, P, A, B>;
   using Rep = Ap<F, Ap2<P, A, B>>;
   static constexpr auto W = ::Data::Bifunctor::Conventions::Wrapper::Tannen;
-  using Shape = M1<DatatypeLevel, ::Data::Bifunctor::detail::DatatypeMeta<W>,
-                   M1<ConstructorLevel, ::Data::Bifunctor::detail::ConstructorMeta<W, 0>,
-                      M1<FieldLevel, ::Data::Bifunctor::detail::SelectorMeta<W>, K1<Rep>>>>;
+  using Shape = ::Data::Bifunctor::Conventions::RecordShape<W, K1<Rep>>;
   static const Rep& from(const T& x) { return x.runTannen; }
   static T to(const Rep& r) { return T{r}; }
 };
@@ -327,9 +325,7 @@ struct generic::Generic1<::Data::Bifunctor::Tannen::TannenF<F, P, A>, std::enabl
   using Rep1 = Comp1<F, Rec1F<PA>, B>;
   static constexpr auto W = ::Data::Bifunctor::Conventions::Wrapper::Tannen;
   template <class B>
-  using Shape1 = M1<DatatypeLevel, ::Data::Bifunctor::detail::DatatypeMeta<W>,
-                    M1<ConstructorLevel, ::Data::Bifunctor::detail::ConstructorMeta<W, 0>,
-                       M1<FieldLevel, ::Data::Bifunctor::detail::SelectorMeta<W>, Rep1<B>>>>;
+  using Shape1 = ::Data::Bifunctor::Conventions::RecordShape<W, Rep1<B>>;
   template <class B>
   static Rep1<B> from1(const ::Data::Bifunctor::Tannen::Tannen<F, P, A, B>& x) {
     return {Functor<F>::fmap([](const Ap2<P, A, B>& p) { return Rec1<PA, B>{p}; }, x.runTannen)};

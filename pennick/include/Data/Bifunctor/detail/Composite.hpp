@@ -1,15 +1,14 @@
 // Data/Bifunctor/detail/Composite.hpp — what the composing wrappers (Biff,
 // Tannen, Product, Sum) share: the one-argument tag of a two-argument
-// constructor with its first argument fixed, the Foldable defaults of the
-// wrappers that define foldr, foldMap and null themselves, and the generic
-// metadata of a wrapper read from its text entry.
+// constructor with its first argument fixed and the Foldable defaults of the
+// wrappers that define foldr, foldMap and null themselves; their generic
+// metadata is the conventions' own (Data/Bifunctor/GenericMeta.hpp).
 //
-// Thread-safety: all functions are pure; the metadata tables are immutable.
+// Thread-safety: all functions are pure.
 #pragma once
 
 #include <Data/Bifunctor/Conventions.hpp>
-
-#include <pennick/export.hpp>
+#include <Data/Bifunctor/GenericMeta.hpp>
 
 #include <platform/Foldable.hpp>
 #include <platform/GenericRep.hpp>
@@ -77,27 +76,6 @@ struct FoldRoads : platform::FoldableDefaults<F> {
     if (!acc) platform::detail::raiseEmpty(platform::kFoldl1Empty);
     return std::move(*acc);
   }
-};
-
-// ---- generic metadata, from the wrapper's text entry ------------------------------------------------
-
-PENNICK_API platform::generic::DatatypeInfo datatypeInfo(Conventions::Wrapper w);
-/// Constructor i of w (Sum: 0 "L2", 1 "R2").
-PENNICK_API platform::generic::ConstructorInfo constructorInfo(Conventions::Wrapper w, int i);
-/// The field of w's constructors: named by the field for the record forms.
-PENNICK_API platform::generic::SelectorInfo selectorInfo(Conventions::Wrapper w);
-
-template <Conventions::Wrapper W>
-struct DatatypeMeta {
-  static platform::generic::DatatypeInfo info() { return datatypeInfo(W); }
-};
-template <Conventions::Wrapper W, int I>
-struct ConstructorMeta {
-  static platform::generic::ConstructorInfo info() { return constructorInfo(W, I); }
-};
-template <Conventions::Wrapper W>
-struct SelectorMeta {
-  static platform::generic::SelectorInfo info() { return selectorInfo(W); }
 };
 
 }  // namespace Data::Bifunctor::detail
