@@ -1,6 +1,7 @@
 #include <Parvish/ByteString/Builder/Internal/Write.hpp>
 
 #include <platform/Node.hpp>
+#include <platform/Threads.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -41,9 +42,10 @@ namespace {
 // A node holds its pokes in one array of fixed capacity, filled from the front; a value is
 // the node and how many of its pokes it runs. Combining a value that runs all the pokes its
 // node holds so far appends the right operand in place, if there is room, no other value
-// has appended first (the slot is claimed with one atomic step, so sharing values between
-// threads is safe; a slot is written once, before any value that runs it exists, and never
-// moved) and the operand is not itself a run. Otherwise the left operand becomes the first
+// has appended first (the slot is claimed with one atomic step, a plain one while the
+// process has one thread, so sharing values between threads is safe; a slot is written
+// once, before any value that runs it exists, and never moved) and the operand is not
+// itself a run. Otherwise the left operand becomes the first
 // poke of a new node of twice its length. Combining one at a time is thus amortised constant
 // time, whichever side grows, and nothing is ever copied but the operands' own handles. A
 // poke that is itself a run is entered, not called (each slot records whether it is one), so
@@ -66,8 +68,7 @@ struct PokeRun : platform::Node {
   // Puts f (whose run is `inner`, or null) in slot i if it is the next free one; false if the
   // node is full or taken there.
   bool claim(std::size_t i, AnyPokeFn& f, const RunPoke* inner) const {
-    std::size_t expected = i;
-    if (i >= capacity || !filled.compare_exchange_strong(expected, i + 1, std::memory_order_acq_rel)) return false;
+    if (i >= capacity || !platform::claim(filled, i, i + 1)) return false;
     Slot* s = new (&slots[i]) Slot{std::move(f), nullptr};
     if (inner) s->inner = s->f.target<RunPoke>();
     return true;
@@ -75,6 +76,31 @@ struct PokeRun : platform::Node {
   const std::size_t capacity;
   Slot* const slots;
   mutable std::atomic<std::size_t> filled{0};
+  // The handles (`RunRef`s) to this node; together they hold one count of the node.
+  mutable std::atomic<std::uint32_t> handles{0};
+};
+
+// A handle to a node, counted on the node's own handle count, which (like the claim) is
+// updated plainly while the process has one thread: a fold makes and drops one handle a
+// step. The last handle gives up the node's count, freeing it through the platform's work
+// list.
+class RunRef {
+ public:
+  // The first handle to a node nobody holds yet.
+  explicit RunRef(const PokeRun* run) noexcept : run_(run) {
+    run_->retain();
+    run_->handles.store(1, std::memory_order_relaxed);
+  }
+  RunRef(const RunRef& o) noexcept : run_(o.run_) { platform::countUp(run_->handles); }
+  RunRef(RunRef&& o) noexcept : run_(std::exchange(o.run_, nullptr)) {}
+  RunRef& operator=(const RunRef&) = delete;
+  ~RunRef() {
+    if (run_ && platform::countDown(run_->handles)) run_->release();
+  }
+  const PokeRun* operator->() const noexcept { return run_; }
+
+ private:
+  const PokeRun* run_;
 };
 
 // Every combination makes one `RunPoke`, which the erased form keeps in a block of its own
@@ -135,7 +161,7 @@ struct RunPoke final {
   static void* operator new(std::size_t bytes) { return takeHandle(bytes); }
   static void operator delete(void* p) noexcept { giveHandle(p); }
 
-  platform::Ref<const PokeRun> run;
+  RunRef run;
   std::size_t count;
   std::uint8_t* operator()(std::uint8_t* p) const {
     struct Frame {
@@ -171,7 +197,7 @@ const RunPoke* runOf(const AnyPokeFn& f) {
 
 // A new node for `left` then `right`, of twice the left operand's length (at least 4).
 AnyPokeFn startRun(AnyPokeFn left, const RunPoke* leftRun, AnyPokeFn right, const RunPoke* rightRun) {
-  auto run = platform::makeRef<PokeRun>(std::max<std::size_t>(4, 2 * (leftRun ? leftRun->count : 1)));
+  RunRef run(new PokeRun(std::max<std::size_t>(4, 2 * (leftRun ? leftRun->count : 1))));
   run->claim(0, left, leftRun);
   run->claim(1, right, rightRun);
   return RunPoke{std::move(run), 2};
@@ -211,7 +237,7 @@ AnyPokeFn appendAny(A&& a, B&& b) {
 
 template <class T, class Get>
 AnyPokeFn listPoke(const std::vector<T>& xs, Get get) {
-  auto run = platform::makeRef<PokeRun>(std::max<std::size_t>(1, xs.size()));
+  RunRef run(new PokeRun(std::max<std::size_t>(1, xs.size())));
   for (std::size_t i = 0; i < xs.size(); ++i) {
     AnyPokeFn f = get(xs[i]);
     const RunPoke* inner = runOf(f);

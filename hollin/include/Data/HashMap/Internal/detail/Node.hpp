@@ -28,11 +28,11 @@
 #pragma once
 
 #include <hollin/export.hpp>
+#include <platform/Threads.hpp>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <ext/atomicity.h>
 #include <new>
 #include <utility>
 
@@ -66,26 +66,15 @@ inline Header* owner(const Header* h) noexcept {
   if (h->spare == inlineLeaf) b -= std::size_t{h->count} * 8;
   return const_cast<Header*>(reinterpret_cast<const Header*>(b));
 }
-// The counts are atomic, but while the process has a single thread (the
-// C library's own flag, which turns false before a second thread starts)
-// they are read and written plainly, as the standard library's shared
-// owners do: a locked add per child dominates copying a path otherwise.
-inline bool singleThreaded() noexcept { return __gnu_cxx::__is_single_threaded(); }
+// The counts are atomic, but while the process has a single thread they are
+// read and written plainly (platform::singleThreaded): a locked add per
+// child dominates copying a path otherwise.
+using platform::singleThreaded;
 /// One more count on the node h itself (not the static `Empty`, not an inline leaf).
-inline void countUp(const Header* h, bool single = singleThreaded()) noexcept {
-  if (single)
-    h->refs.store(h->refs.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-  else
-    h->refs.fetch_add(1, std::memory_order_relaxed);
-}
+inline void countUp(const Header* h, bool single = singleThreaded()) noexcept { platform::countUp(h->refs, single); }
 /// One count fewer on the node h itself; true when it was the last.
 inline bool countDown(const Header* h, bool single = singleThreaded()) noexcept {
-  if (single) {
-    std::uint32_t n = h->refs.load(std::memory_order_relaxed);
-    h->refs.store(n - 1, std::memory_order_relaxed);
-    return n == 1;
-  }
-  return h->refs.fetch_sub(1, std::memory_order_acq_rel) == 1;
+  return platform::countDown(h->refs, single);
 }
 inline void retain(const Header* h) noexcept {
   if (h != &emptyNode) countUp(owner(h));
