@@ -104,14 +104,15 @@ function(suite_library name)
   cmake_parse_arguments(A "" "UNITY_BATCH" "SOURCES;DEPENDS;LINKS;PACKAGES;UMBRELLA;UNITY_EXCLUDE" ${ARGN})
   add_library(${name} SHARED ${A_SOURCES})
   if(SUITE_UNITY)
-    _suite_batch(batch ${SUITE_UNITY_BATCH} "${A_UNITY_BATCH}")
     # Without the sanitizers no object comes near the 120 s mark, so a
     # library is one unit there: its headers are parsed and its shared
     # templates instantiated and optimised once (quillet's five batches
     # took 141.6 s of CPU, one unit 115.4 s).
-    if(NOT SUITE_SANITIZE AND batch GREATER 0)
-      set(batch ${SUITE_OPTIMISED_UNITY_BATCH})
+    set(build_batch ${SUITE_UNITY_BATCH})
+    if(NOT SUITE_SANITIZE AND build_batch GREATER 0)
+      set(build_batch ${SUITE_OPTIMISED_UNITY_BATCH})
     endif()
+    _suite_batch(batch ${build_batch} "${A_UNITY_BATCH}")
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     if(A_UNITY_EXCLUDE)
       set_source_files_properties(${A_UNITY_EXCLUDE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

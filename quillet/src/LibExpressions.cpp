@@ -1,6 +1,8 @@
 // The expression builders.
 #include "Build.hpp"
 
+#include <Language/Haskell/Quillet/Syntax/LiftData.hpp>
+
 namespace Language::Haskell::Quillet::Lib::Internal {
 
 #define QUILLET_GROUP_PAT(definition)
@@ -26,16 +28,9 @@ platform::CallSite builderCallSite(std::source_location where) {
 
 Q<Exp> appsEFold(Q<Exp> head, std::vector<Q<Exp>> rest) {
   if (rest.empty()) return head;
-  // One loop rather than nested appE steps: the same runs in the same order,
-  // without a stack frame per element.
-  return Q<Exp>::fromDeep([head = std::move(head), rest = std::move(rest)](Quasi& h) -> platform::Deep<Exp> {
-    Exp acc = co_await head.step(h);
-    for (const Q<Exp>& q : rest) {
-      Exp arg = co_await q.step(h);
-      acc = AppE{std::move(acc), std::move(arg)};
-    }
-    co_return acc;
-  });
+  // One step over the arguments (the same as lifting's application): the same
+  // runs in the same order, without a stack frame per element.
+  return Syntax::detail::expApply(std::move(head), std::move(rest));
 }
 
 Q<Exp> appsE(std::vector<Q<Exp>> es, std::source_location where) {

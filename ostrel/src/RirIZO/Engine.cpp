@@ -390,7 +390,6 @@ class CaptureCore {
     const Transition* tr = nullptr;
     const FlatHow* one = nullptr;
     const DTSimple* node2 = nullptr;  // the next state's node when its tree tests nothing
-    bool handOver = false;  // stepHandingOver serves it (no orbit logs)
     AloneNode* alone2 = nullptr;  // node2's steps alone, if it has them
   };
   const FrontMove& moveFor(const DTSimple& s, char32_t c) {
@@ -413,7 +412,7 @@ class CaptureCore {
     const DFA next = trans_single(tr);
     const FlatHow* one = lone(flatHow(tr));
     const DTSimple* node2 = Common::asTesting(d_dt(next)) ? nullptr : Common::asSimple(d_dt(next));
-    m = FrontMove{&s, c, next, &tr, one, node2, !one && !orbits_,
+    m = FrontMove{&s, c, next, &tr, one, node2,
                   orbits_ || !node2 || d_ids(next).size() != 1 ? nullptr : aloneNode(*node2, next)};
     return m;
   }
@@ -1065,7 +1064,7 @@ class CaptureRun : CaptureCore {
       const FrontMove& mv = moveFor(s, *c);
       if (mv.one)
         stepLone(*mv.one, mv.next);
-      else if (mv.handOver)
+      else if (!orbits_)
         stepHandingOver(*mv.tr, mv.next);
       else
         step(*mv.tr, mv.next, false);
