@@ -25,10 +25,14 @@ std::uint64_t word8(const char* p) noexcept {
   if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
   return w;
 }
-// Whether all eight bytes are ASCII digits.
-bool eightDigits(std::uint64_t w) noexcept {
-  return ((w & 0xF0F0F0F0F0F0F0F0) | (((w + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) == 0x3333333333333333;
+// Nonzero bits in each byte of w that is not an ASCII digit, exact up to the first such
+// byte from the low one: a carry into the next byte comes only from a byte of 0xFA or more,
+// itself not a digit.
+std::uint64_t notDigits(std::uint64_t w) noexcept {
+  return ((w & 0xF0F0F0F0F0F0F0F0) | (((w + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ^ 0x3333333333333333;
 }
+// Whether all eight bytes are ASCII digits.
+bool eightDigits(std::uint64_t w) noexcept { return notDigits(w) == 0; }
 // The value of eight ASCII digits, the first the most significant.
 std::uint64_t eightDigitsValue(std::uint64_t w) noexcept {
   w = ((w & 0x0F0F0F0F0F0F0F0F) * 2561) >> 8;
@@ -232,6 +236,7 @@ platform::Parses<::Data::Scientific::Scientific> platform::Read<::Data::Scientif
 namespace {
 using ::Data::Scientific::hasByte;
 using ::Data::Scientific::word8;
+using ::Data::Scientific::notDigits;
 bool asciiSpace(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
 }  // namespace
 
@@ -260,13 +265,9 @@ namespace {
 }
 
 // How many of the eight bytes of w, from the low one, are ASCII digits before the first
-// that is not (8: all of them; a zero byte is not a digit). Each byte's test is exact up to
-// the first non-digit: a carry into the next byte comes only from a byte of 0xFA or more,
-// itself not a digit.
+// that is not (8: all of them; a zero byte is not a digit).
 unsigned leadingDigits(std::uint64_t w) noexcept {
-  const std::uint64_t notDigit =
-      ((w & 0xF0F0F0F0F0F0F0F0) | (((w + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ^ 0x3333333333333333;
-  return static_cast<unsigned>(std::countr_zero(notDigit)) >> 3;
+  return static_cast<unsigned>(std::countr_zero(notDigits(w))) >> 3;
 }
 
 constexpr std::uint64_t kPow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};

@@ -347,7 +347,7 @@ struct Trie {
   static M withChild(const M& t, int i, Src c) noexcept {
     const Header* o = t.node();
     const Bitmap b = t.bitmap();
-    const std::uint32_t inl = inlineLeaves ? *reinterpret_cast<const std::uint32_t*>(t.bytes() + M::inlineMapOffset) : 0;
+    const std::uint32_t inl = inlineBits(t);
     const bool isLeafNow = inlineLeaves && isLeaf(c);
     if (inl == 0 && !isLeafNow) return copiedWith(t, o, b, inl, i, false, c);
     Bitmap bit = b;
@@ -504,10 +504,11 @@ struct Trie {
         // records are stored inline), counted by their handles, or `Empty`
         // where a child was moved out.
         const std::uint32_t inl = inlineLeaves ? inlineMap(p) : 0;
-        const bool single = singleThreaded();
+        // The thread test is taken per child: destroying one runs the
+        // records' destructors, which may start a thread.
         forCounted(t.bitmap(), inl, [&](int j) {
           Header* c = a[j].p_;
-          if (c != &emptyNode && countDown(c, single)) destroy(c);
+          if (c != &emptyNode && countDown(c)) destroy(c);
         });
         break;
       }
@@ -564,7 +565,7 @@ struct Trie {
   static M withNewLeafAt(const M& t, Bitmap b, Bitmap bit, int i, Hash h, const K& k, const V& v) {
     if constexpr (inlineLeaves) {
       TempLeaf l(h, k, v);
-      const std::uint32_t inl = *reinterpret_cast<const std::uint32_t*>(t.bytes() + M::inlineMapOffset);
+      const std::uint32_t inl = inlineBits(t);
       return rebuilt(t.node(), b, inl, b | bit, inl | static_cast<std::uint32_t>(bit), bit, Src{&l.m, false, 1}, true);
     } else {
       return withInserted(t, b | bit, i, leaf(h, k, v));
