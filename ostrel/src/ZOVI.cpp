@@ -9,15 +9,20 @@
 // are followed.
 #include <Text/Regex/ZOVI/ZOVI.hpp>
 
+#include "Refusal.hpp"
+
 #include <Data/Array/Base.hpp>
 #include <platform/Error.hpp>
 #include <platform/Show.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Text::Regex::ZOVI::ZOVI {
@@ -452,9 +457,152 @@ Regex nfaToDFA(const std::tuple<std::pair<Index, StateArray>, TagTable, GroupTab
                std::get<5>(f), std::get<6>(f), std::get<7>(f),         std::get<8>(f), std::get<9>(f)};
 }
 
+// ---- the width of one attempt -----------------------------------------------------------
+
+namespace {
+
+namespace P = Pattern;
+
+/// What one attempt can make of a subtree: the NFA positions it has (every
+/// character it reads, repetitions expanded), how many of them one attempt
+/// that enters it at one point can stand in at once, and the shortest and
+/// longest texts it matches. Counts saturate at kBig, lengths at kUnbounded.
+struct Spread {
+  std::int64_t positions = 0;
+  std::int64_t width = 0;
+  std::int64_t shortest = 0;
+  std::int64_t longest = 0;
+};
+
+constexpr std::int64_t kBig = std::int64_t{1} << 40;
+constexpr std::int64_t kUnbounded = std::numeric_limits<std::int64_t>::max();
+
+std::int64_t addCapped(std::int64_t a, std::int64_t b, std::int64_t cap) { return a >= cap - b ? cap : a + b; }
+std::int64_t mulCapped(std::int64_t a, std::int64_t b, std::int64_t cap) {
+  if (a == 0 || b == 0) return 0;
+  return a >= cap / b ? cap : a * b;
+}
+
+/// The points at which what follows `s` may be entered: one per length of
+/// its texts.
+std::int64_t entries(const Spread& s) {
+  return s.longest == kUnbounded ? kBig : std::min(kBig, s.longest - s.shortest + 1);
+}
+
+/// `x` entered at `points` places by one attempt: each entry may stand in
+/// its own positions, never in more than the subtree has.
+std::int64_t enteredAt(const Spread& x, std::int64_t points) {
+  return std::min(x.positions, mulCapped(x.width, points, kBig));
+}
+
+/// `a` then `b`. One attempt is in both at once only where `a` matches texts
+/// of several lengths; after one of a single length it has left `a`.
+Spread then(const Spread& a, const Spread& b) {
+  const std::int64_t inB = enteredAt(b, entries(a));
+  return Spread{addCapped(a.positions, b.positions, kBig),
+                a.shortest == a.longest ? std::max(a.width, inB) : addCapped(a.width, inB, kBig),
+                addCapped(a.shortest, b.shortest, kUnbounded), addCapped(a.longest, b.longest, kUnbounded)};
+}
+
+/// Any number of `x` (its positions shared by every pass): passes of one
+/// length stay in step, passes of several lengths may stand anywhere in it.
+Spread star(const Spread& x) {
+  return Spread{x.positions, x.shortest == x.longest ? x.width : x.positions, 0, x.longest == 0 ? 0 : kUnbounded};
+}
+
+Spread optional(Spread x) {
+  x.shortest = 0;
+  return x;
+}
+
+/// `x` at least `minimum` and at most `maximum` times: the copies one after
+/// another, each past the minimum entered only from the one before it.
+Spread bounded(const Spread& x, std::int64_t minimum, std::optional<std::int64_t> maximum) {
+  const std::int64_t copies = maximum ? *maximum : minimum;
+  Spread out;  // the empty text
+  for (std::int64_t c = 0; c < copies; ++c) {
+    if (out.width == kBig) break;
+    out = then(out, x);
+  }
+  out.positions = mulCapped(x.positions, copies, kBig);
+  out.shortest = mulCapped(x.shortest, minimum, kUnbounded);
+  if (!maximum) out = then(out, star(x));
+  return out;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::int64_t attemptWidth(const Pattern::Pattern& pattern) {
+  // Bottom up with a work list: trees may be deeper than the stack allows.
+  std::unordered_map<const P::PatternNode*, Spread> done;
+  std::vector<std::pair<P::Pattern, bool>> todo{{pattern, false}};
+  auto children = [](const P::Pattern& p) -> std::vector<P::Pattern> {
+    if (const auto* g = p.as<P::PGroup>()) return {g->body};
+    if (const auto* o = p.as<P::POr>()) return o->alternatives;
+    if (const auto* c = p.as<P::PConcat>()) return c->items;
+    if (const auto* q = p.as<P::PQuest>()) return {q->body};
+    if (const auto* q = p.as<P::PPlus>()) return {q->body};
+    if (const auto* q = p.as<P::PStar>()) return {q->body};
+    if (const auto* q = p.as<P::PBound>()) return {q->body};
+    if (const auto* q = p.as<P::PNonCapture>()) return {q->body};
+    if (const auto* q = p.as<P::PNonEmpty>()) return {q->body};
+    return {};
+  };
+  while (!todo.empty()) {
+    auto [p, expanded] = todo.back();
+    if (done.count(p.node())) {
+      todo.pop_back();
+      continue;
+    }
+    const std::vector<P::Pattern> kids = children(p);
+    if (!expanded) {
+      todo.back().second = true;
+      for (const P::Pattern& k : kids)
+        if (!done.count(k.node())) todo.emplace_back(k, false);
+      continue;
+    }
+    todo.pop_back();
+    auto of = [&](const P::Pattern& k) { return done.at(k.node()); };
+    Spread s;
+    if (p.as<P::PDot>() || p.as<P::PAny>() || p.as<P::PAnyNot>() || p.as<P::PEscape>() || p.as<P::PChar>()) {
+      s = Spread{1, 1, 1, 1};
+    } else if (const auto* o = p.as<P::POr>()) {
+      s = Spread{0, 0, kUnbounded, 0};
+      for (const P::Pattern& k : o->alternatives) {
+        const Spread x = of(k);
+        s = Spread{addCapped(s.positions, x.positions, kBig), addCapped(s.width, x.width, kBig),
+                   std::min(s.shortest, x.shortest), std::max(s.longest, x.longest)};
+      }
+      if (o->alternatives.empty()) s.shortest = 0;
+    } else if (const auto* c = p.as<P::PConcat>()) {
+      for (const P::Pattern& k : c->items) s = then(s, of(k));
+    } else if (p.as<P::PQuest>()) {
+      s = optional(of(kids.front()));
+    } else if (p.as<P::PPlus>()) {
+      s = then(of(kids.front()), star(of(kids.front())));
+    } else if (p.as<P::PStar>()) {
+      s = star(of(kids.front()));
+    } else if (const auto* b = p.as<P::PBound>()) {
+      s = bounded(of(b->body), b->minimum, b->maximum);
+    } else if (!kids.empty()) {
+      s = of(kids.front());  // a group, PNonCapture, PNonEmpty
+    }
+    done.emplace(p.node(), s);
+  }
+  return done.at(pattern.node()).width;
+}
+
+}  // namespace detail
+
 Regex patternToRegex(const CorePattern::ParsedPattern& parsed, const Common::CompOption& options,
                      const Common::ExecOption& execOptions) {
   auto [start, states, tags, groups] = TNFA::patternToNFAUnpacked(options, parsed);
+  if (const std::int64_t width = detail::attemptWidth(parsed.first); width > kMaxAttemptWidth)
+    Text::Regex::ZOVI::detail::refuse("patternToRegex: the pattern is too large to compile (one attempt may stand in " +
+                         std::to_string(width) + " of its NFA states at once, past the limit of " +
+                         std::to_string(kMaxAttemptWidth) + "; bound repetitions of varying length more tightly)");
   return nfaToDFA({{start, std::move(states)}, std::move(tags), std::move(groups)}, options, execOptions);
 }
 

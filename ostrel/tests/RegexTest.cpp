@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <initializer_list>
 #include <map>
 #include <random>
 #include <set>
@@ -86,6 +87,49 @@ TEST(RegexAssembly, ACapturingGroupRepeatedTooOftenIsRefusedInsteadOfExhaustingM
   // Below the limit, and repetitions without nullable groups, compile as before.
   EXPECT_EQ(Z::examineDFA(compile(U"(a|b*){0,8}c")).rfind("Number of reachable DFA states: ", 0), 0u);
   EXPECT_EQ(regex_b_index(compile(U"(a|b){0,300}c")).first, 0);
+}
+
+// A repetition of varying length repeated again, or several of them one
+// after another, lets one attempt stand in a good part of the NFA's states at
+// once; every DFA state a walk meets then holds them all, and the first match
+// of `(a{1,64}){1,64}` took seconds. Such patterns are refused when they are
+// compiled, by the width bound read from the parsed tree.
+TEST(RegexAssembly, APatternWhoseAttemptsStandInTooManyStatesAtOnceIsRefused) {
+  struct Case {
+    std::u32string_view pattern;
+    std::int64_t width;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {U"ab{5}c", 1},                     // one length: one state at a time
+           {U"x{1,5000}y", 2},                 // the copies of one character are passed one by one
+           {U"(a){1,1000}", 1},                // (the follower is entered at any of them)
+           {U"(a|b){1,2000}", 2},              // alternatives side by side
+           {U"(a|aa)*b", 4},                   // a star of varying passes stands anywhere in its body
+           {U"a{1,255}a{1,255}", 256},         // the second entered at any of 255 points
+           {U"[a-z]{1,255}[0-9]{1,255}", 256},
+           {U"x{1,200}a{5000}b", 202},         // a copy never counts more than its own states
+           {U"(a{1,16}){1,16}", 241},
+           {U"(a{1,20}){1,20}", 381},          // the widest of its family that compiles
+           {U"((a{1,8}){1,8}){1,8}", 505},
+           {U"a{1,255}a{1,255}a{1,255}", 511},  // refused without any group
+           {U"(a{1,64}){1,64}", 4033}})
+    EXPECT_EQ(Z::detail::attemptWidth(parse(c.pattern).first), c.width) << platform::show(std::u32string(c.pattern));
+  for (std::int64_t n = 1; n <= 64; ++n) {
+    const std::string ns = std::to_string(n);
+    const std::string p = "(a{1," + ns + "}){1," + ns + "}";
+    EXPECT_EQ(Z::detail::attemptWidth(parse(std::u32string(p.begin(), p.end())).first), n * n - n + 1) << p;
+  }
+  const std::string text = "patternToRegex: the pattern is too large to compile (one attempt may stand in 4033 of its "
+                           "NFA states at once, past the limit of 384; bound repetitions of varying length more tightly)";
+  EXPECT_EQ(suite_test::errorText([] { compile(U"(a{1,64}){1,64}"); }), text);
+  EXPECT_EQ(suite_test::errorText([] { compile(U"(a{1,21}){1,21}", kMulti); }).rfind(
+                "patternToRegex: the pattern is too large to compile (one attempt may stand in 421 ", 0),
+            0u);
+  EXPECT_EQ(suite_test::errorText([] { compile(U"a{1,255}a{1,255}a{1,255}"); }).rfind(
+                "patternToRegex: the pattern is too large to compile (one attempt may stand in 511 ", 0),
+            0u);
+  EXPECT_EQ(regex_b_index(compile(U"(a{1,20}){1,20}")).first, 0);
+  EXPECT_EQ(regex_b_index(compile(U"a{1,255}a{1,255}a{1,128}")).first, 0);  // 384
 }
 
 // Every path of nested tests ascends in test order.

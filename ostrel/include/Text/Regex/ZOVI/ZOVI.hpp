@@ -56,6 +56,7 @@
 #include <Text/Regex/ZOVI/TNFA.hpp>
 #include <ostrel/export.hpp>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -135,6 +136,10 @@ OSTREL_API Transition joinTransition(const DFAEnv& env, const Transition& t, con
 
 // ---- assembly --------------------------------------------------------------------------
 
+/// The most NFA states one attempt may stand in at once (detail::attemptWidth)
+/// in a pattern patternToRegex compiles; a wider one is refused.
+inline constexpr std::int64_t kMaxAttemptWidth = 384;
+
 OSTREL_API Regex patternToRegex(const CorePattern::ParsedPattern& parsed, const Common::CompOption& options,
                                 const Common::ExecOption& execOptions);
 OSTREL_API Regex nfaToDFA(const std::tuple<std::pair<Index, StateArray>, TagTable, GroupTable>& nfa,
@@ -158,6 +163,9 @@ OSTREL_API std::map<std::vector<Index>, DFA> dfaMap(DFA start);
 OSTREL_API std::string examineDFA(const Regex& r);
 
 namespace detail {
+/// A bound, from the parsed tree, of how many NFA states one attempt that
+/// begins at one place may stand in at once (see kMaxAttemptWidth).
+OSTREL_API std::int64_t attemptWidth(const Pattern::Pattern& pattern);
 /// How many DFA states the Regex's construction has built so far.
 OSTREL_API std::size_t statesBuilt(const Regex& r);
 }  // namespace detail
