@@ -1,5 +1,6 @@
 // The error of a pattern the compiler refuses by one of its documented
-// limits (group resets, tagged-NFA size, DFA state size).
+// limits (group resets, tagged-NFA size, DFA state size, the width of one
+// attempt).
 //
 // It is a platform::Error: whoever calls the compiler's stages directly
 // (patternToQ, patternToNFA, patternToRegex) sees it raised. The compiling
