@@ -309,6 +309,29 @@ DFA joinDFA(const DFAEnv& env, DFA d1, DFA d2) {
 
 namespace {
 
+/// The union of maps of disjoint keys. Maps of one entry each whose keys
+/// ascend from one to the next (the single states' maps, in the order of
+/// their states) make the tree at once from their own entries, shared;
+/// others are united one by one.
+template <class V>
+platform::IntMap<V> unionOf(const std::vector<const platform::IntMap<V>*>& maps) {
+  namespace tr = platform::detail::trie;
+  std::vector<tr::Tree<V>> tips;
+  tips.reserve(maps.size());
+  for (const platform::IntMap<V>* m : maps) {
+    const tr::Tree<V>& t = m->root();
+    if (!t) continue;
+    if (!t->tip() || (!tips.empty() && t->word <= tips.back()->word)) {
+      platform::IntMap<V> out;
+      for (const platform::IntMap<V>* n : maps)
+        if (!im::null(*n)) out = im::union_(out, *n);
+      return out;
+    }
+    tips.push_back(t);
+  }
+  return platform::IntMap<V>(tr::fromAscendingTips(std::span<const tr::Tree<V>>(tips)));
+}
+
 /// The transition of several sources at once: the union of their trans_how.
 /// Lists of the same transitions give the same object.
 class TransitionJoin {
@@ -327,10 +350,9 @@ class TransitionJoin {
     std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     im::Pairs<Sources> how;
     for (std::size_t i = 0; i < entries.size();) {
-      Sources sources = *entries[i].second;
       std::size_t j = i + 1;
-      for (; j < entries.size() && entries[j].first == entries[i].first; ++j) sources = im::union_(sources, *entries[j].second);
-      how.emplace_back(entries[i].first, std::move(sources));
+      while (j < entries.size() && entries[j].first == entries[i].first) ++j;
+      how.emplace_back(entries[i].first, j == i + 1 ? *entries[i].second : united(entries, i, j));
       i = j;
     }
     Transition out(im::fromDistinctAscList(how), &env_);
@@ -339,6 +361,14 @@ class TransitionJoin {
   }
 
  private:
+  /// The union of the sources of entries [i, j).
+  static Sources united(const std::vector<std::pair<Index, const Sources*>>& entries, std::size_t i, std::size_t j) {
+    std::vector<const Sources*> maps;
+    maps.reserve(j - i);
+    for (std::size_t k = i; k < j; ++k) maps.push_back(entries[k].second);
+    return unionOf(maps);
+  }
+
   const DFAEnv& env_;
   std::map<std::vector<const Common::TransitionCell*>, Transition> made_;
 };
@@ -375,12 +405,14 @@ DT joinAll(TransitionJoin& join, const std::vector<const DT*>& xs) {
   std::vector<const Common::DTSimple*> ss;
   ss.reserve(xs.size());
   for (const DT* x : xs) ss.push_back(Common::asSimple(*x));
-  platform::IntMap<Instructions> win;
+  std::vector<const platform::IntMap<Instructions>*> wins;
+  wins.reserve(ss.size());
   std::vector<std::int64_t> chars;
   for (const Common::DTSimple* s : ss) {
-    if (!im::null(s->dt_win)) win = im::union_(win, s->dt_win);
+    wins.push_back(&s->dt_win);
     for (const auto& [c, t] : s->dt_trans.un) chars.push_back(c);
   }
+  platform::IntMap<Instructions> win = unionOf(wins);
   std::sort(chars.begin(), chars.end());
   chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
   std::vector<const Transition*> ts(ss.size());
