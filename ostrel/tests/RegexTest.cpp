@@ -108,8 +108,8 @@ TEST(RegexAssembly, APatternWhoseAttemptsStandInTooManyStatesAtOnceIsRefused) {
            {U"a{1,255}a{1,255}", 256},         // the second entered at any of 255 points
            {U"[a-z]{1,255}[0-9]{1,255}", 256},
            {U"x{1,200}a{5000}b", 202},         // a copy never counts more than its own states
-           {U"(a{1,16}){1,16}", 241},
-           {U"(a{1,20}){1,20}", 381},          // the widest of its family that compiles
+           {U"(a{1,16}){1,16}", 241},          // the widest of its family that compiles
+           {U"(a{1,17}){1,17}", 273},
            {U"((a{1,8}){1,8}){1,8}", 505},
            {U"a{1,255}a{1,255}a{1,255}", 511},  // refused without any group
            {U"(a{1,64}){1,64}", 4033}})
@@ -120,16 +120,19 @@ TEST(RegexAssembly, APatternWhoseAttemptsStandInTooManyStatesAtOnceIsRefused) {
     EXPECT_EQ(Z::detail::attemptWidth(parse(std::u32string(p.begin(), p.end())).first), n * n - n + 1) << p;
   }
   const std::string text = "patternToRegex: the pattern is too large to compile (one attempt may stand in 4033 of its "
-                           "NFA states at once, past the limit of 384; bound repetitions of varying length more tightly)";
+                           "NFA states at once, past the limit of 256; bound repetitions of varying length more tightly)";
   EXPECT_EQ(suite_test::errorText([] { compile(U"(a{1,64}){1,64}"); }), text);
-  EXPECT_EQ(suite_test::errorText([] { compile(U"(a{1,21}){1,21}", kMulti); }).rfind(
-                "patternToRegex: the pattern is too large to compile (one attempt may stand in 421 ", 0),
+  EXPECT_EQ(suite_test::errorText([] { compile(U"(a{1,17}){1,17}", kMulti); }).rfind(
+                "patternToRegex: the pattern is too large to compile (one attempt may stand in 273 ", 0),
             0u);
   EXPECT_EQ(suite_test::errorText([] { compile(U"a{1,255}a{1,255}a{1,255}"); }).rfind(
                 "patternToRegex: the pattern is too large to compile (one attempt may stand in 511 ", 0),
             0u);
-  EXPECT_EQ(regex_b_index(compile(U"(a{1,20}){1,20}")).first, 0);
-  EXPECT_EQ(regex_b_index(compile(U"a{1,255}a{1,255}a{1,128}")).first, 0);  // 384
+  EXPECT_EQ(suite_test::errorText([] { compile(U"a{1,255}a{1,255}a"); }).rfind(
+                "patternToRegex: the pattern is too large to compile (one attempt may stand in 257 ", 0),
+            0u);
+  EXPECT_EQ(regex_b_index(compile(U"(a{1,16}){1,16}")).first, 0);
+  EXPECT_EQ(regex_b_index(compile(U"a{1,255}a{1,255}")).first, 0);  // at the limit
 }
 
 // Every path of nested tests ascends in test order.

@@ -5,23 +5,24 @@
 // Guide
 //   - `patternToRegex(parsed, compOptions, execOptions)`: the compiler's
 //     entry (the NFA construction, then `nfaToDFA`). After the limits of the
-//     NFA construction it checks one more: `kMaxAttemptWidth`, 384, the most
+//     NFA construction it checks one more: `kMaxAttemptWidth`, 256, the most
 //     NFA states one attempt may stand in at once, as `detail::attemptWidth`
 //     bounds it from the parsed tree (a text of one length is left before
 //     what follows it begins; what follows a part of several lengths is
-//     entered at each of them, up to its own number of states; a star of
-//     passes of several lengths stands anywhere in its body). Every DFA state
-//     a walk meets holds such an attempt whole, and building one costs in
-//     proportion to it: `(a{1,20}){1,20}` (381) and `a{1,255}a{1,255}a{1,128}`
-//     (384) take about half a second on 256 × `a` in an optimised build, and
-//     their widths grow as the square of the count (`(a{1,n}){1,n}`: n² - n +
-//     1) or with the number of parts side by side. A wider pattern raises
-//     Refusal "patternToRegex: the pattern is too large to compile (one
-//     attempt may stand in N of its NFA states at once, past the limit of
-//     384; bound repetitions of varying length more tightly)", which the front
-//     ends' `compile` gives in its Left. The bound is structural: it does not
-//     look at the characters, so `(ab|c){0,500}d` (1,500) is refused although
-//     its texts fix each attempt's place.
+//     entered at each of them, up to its own number of states; alternatives
+//     add up; a star of passes of several lengths stands anywhere in its
+//     body). Every DFA state a walk meets holds such an attempt whole, and
+//     building one costs in proportion to it: at the limit, `a{1,255}a{1,255}`
+//     and `[a-z]{1,255}[0-9]{1,255}` (256) or `(a{1,16}){1,16}` (241) take
+//     0.1 to 0.25 s on 256 × `a` in an optimised build, and the widths grow
+//     as the square of the count (`(a{1,n}){1,n}`: n² - n + 1, refused from
+//     n = 17 on) or with the number of parts side by side. A wider pattern
+//     raises Refusal "patternToRegex: the pattern is too large to compile
+//     (one attempt may stand in N of its NFA states at once, past the limit
+//     of 256; bound repetitions of varying length more tightly)", which the
+//     front ends' `compile` gives in its Left. The bound is structural: it
+//     does not look at the characters, so `(ab|c){0,500}d` (1,500) is refused
+//     although its texts fix each attempt's place.
 //   - `nfaToDFA` (packed and unpacked): the Regex of an NFA. Its state trie
 //     (`regex_trie`) holds one DFA state per ascending list of NFA state
 //     indices, built the first time a match (or `examineDFA`) reaches it: the
@@ -155,7 +156,7 @@ OSTREL_API Transition joinTransition(const DFAEnv& env, const Transition& t, con
 
 /// The most NFA states one attempt may stand in at once (detail::attemptWidth)
 /// in a pattern patternToRegex compiles; a wider one is refused.
-inline constexpr std::int64_t kMaxAttemptWidth = 384;
+inline constexpr std::int64_t kMaxAttemptWidth = 256;
 
 OSTREL_API Regex patternToRegex(const CorePattern::ParsedPattern& parsed, const Common::CompOption& options,
                                 const Common::ExecOption& execOptions);
