@@ -83,11 +83,18 @@ platform::Deep<R> runAll(Quasi& h, const Args& args, std::index_sequence<I...>) 
 }
 
 /// The computation that runs `args` in order and yields Make of the results.
+/// A node of plain arguments alone runs nothing: it is made once, here, and
+/// each run gives it (the makers are plain constructions that never fail),
+/// without a step of its own to compile and to run.
 template <class R, class Make, class... Args>
 Q<R> build(Args... args) {
-  return Q<R>::fromDeep([args = std::make_tuple(std::move(args)...)](Quasi& h) -> platform::Deep<R> {
-    return runAll<R, Make>(h, args, std::index_sequence_for<Args...>{});
-  });
+  if constexpr ((IsRun<Args>::value || ...)) {
+    return Q<R>::fromDeep([args = std::make_tuple(std::move(args)...)](Quasi& h) -> platform::Deep<R> {
+      return runAll<R, Make>(h, args, std::index_sequence_for<Args...>{});
+    });
+  } else {
+    return pure(R(Make{}(std::move(args)...)));
+  }
 }
 
 // ---- makers ----
