@@ -75,6 +75,11 @@ inline void countUp(const Header* h, bool single = singleThreaded()) noexcept { 
 inline bool countDown(const Header* h, bool single = singleThreaded()) noexcept {
   return platform::countDown(h->refs, single);
 }
+/// The count of h as a plain word: only while one thread runs.
+inline std::uint32_t& plainCount(const Header* h) noexcept {
+  static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
+  return *reinterpret_cast<std::uint32_t*>(&h->refs);
+}
 inline void retain(const Header* h) noexcept {
   if (h != &emptyNode) countUp(owner(h));
 }

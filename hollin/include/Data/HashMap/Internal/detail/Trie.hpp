@@ -349,12 +349,19 @@ struct Trie {
     const Bitmap b = t.bitmap();
     const std::uint32_t inl = inlineBits(t);
     const bool isLeafNow = inlineLeaves && isLeaf(c);
-    if (inl == 0 && !isLeafNow) return copiedWith(t, o, b, inl, i, false, c);
+    if (inl == 0 && !isLeafNow) return copiedWith(t, o, b, inl, i, 0, false, c);
     Bitmap bit = b;
     for (int j = 0; j < i; ++j) bit &= bit - 1;
-    bit &= ~bit + 1;
+    return withChildAt(t, i, bit & (~bit + 1), c);
+  }
+  // As withChild, given the bit of place i.
+  static M withChildAt(const M& t, int i, Bitmap bit, Src c) noexcept {
+    const Header* o = t.node();
+    const Bitmap b = t.bitmap();
+    const std::uint32_t inl = inlineBits(t);
+    const bool isLeafNow = inlineLeaves && isLeaf(c);
     const bool wasLeaf = (inl & bit) != 0;
-    if (wasLeaf == isLeafNow) return copiedWith(t, o, b, inl, i, wasLeaf, c);
+    if (wasLeaf == isLeafNow) return copiedWith(t, o, b, inl, i, bit, wasLeaf, c);
     if constexpr (inlineLeaves) {
       const auto ninl = isLeafNow ? inl | static_cast<std::uint32_t>(bit) : inl & ~static_cast<std::uint32_t>(bit);
       return rebuilt(o, b, inl, b, ninl, bit, c, true);
@@ -412,7 +419,11 @@ struct Trie {
     }
     return M(p, Adopt{});
   }
-  static M copiedWith(const M& t, const Header* o, Bitmap b, std::uint32_t inl, int i, bool leafAt, Src c) noexcept {
+  // t copied as bytes with place i (bit `bit`, needed where t has inline
+  // leaves) holding c: a leaf written over t's inline leaf there (leafAt),
+  // else a node in place of t's node.
+  static M copiedWith(const M& t, const Header* o, Bitmap b, std::uint32_t inl, int i, Bitmap bit, bool leafAt,
+                      Src c) noexcept {
     const std::size_t n = t.children().size(), bytes = branchBytes(o, n);
     auto* p = static_cast<Header*>(allocate(bytes));
     std::memcpy(static_cast<void*>(p), o, bytes);
@@ -421,9 +432,12 @@ struct Trie {
     const std::ptrdiff_t moved = reinterpret_cast<char*>(p) - reinterpret_cast<const char*>(o);
     // The other children are nodes of their own (see destroy).
     const bool single = singleThreaded();
-    forCounted(b, inl, [&](int j) {
-      if (j != i) countUp(d[j].p_, single);
-    });
+    if (inl == 0) {
+      countUpEach(d, i, single);
+      countUpEach(d + i + 1, static_cast<int>(n) - i - 1, single);
+    } else {
+      countUpAt(d, b, static_cast<std::uint32_t>(b & ~bit) & ~inl, single);
+    }
     for (std::uint32_t rest = inl; rest; rest &= rest - 1) {
       M& h = d[std::popcount(static_cast<std::uint32_t>(b) & ((rest & (~rest + 1)) - 1))];
       h.p_ = reinterpret_cast<Header*>(reinterpret_cast<char*>(h.p_) + moved);
@@ -442,6 +456,25 @@ struct Trie {
       d[i].p_ = x.p_;
     }
     return M(p, Adopt{});
+  }
+  /// One more count on each of the nodes a[0..n).
+  static void countUpEach(const M* a, int n, bool single) noexcept {
+    if (single)
+      for (int j = 0; j < n; ++j) ++plainCount(a[j].p_);
+    else
+      for (int j = 0; j < n; ++j) countUp(a[j].p_, false);
+  }
+  /// One more count on each child of the branch of bitmap b, handles d, at
+  /// the bits `which` (nodes of their own).
+  static void countUpAt(const M* d, Bitmap b, std::uint32_t which, bool single) noexcept {
+    const auto bits = static_cast<std::uint32_t>(b);
+    for (; which; which &= which - 1) {
+      const Header* h = d[std::popcount(bits & ((which & (~which + 1)) - 1))].p_;
+      if (single)
+        ++plainCount(h);
+      else
+        countUp(h, false);
+    }
   }
   static M withChild(const M& t, int i, M&& c) noexcept { return withChild(t, i, Src{&c, true, -1}); }
   static M withChild(const M& t, int i, const M& c) noexcept { return withChild(t, i, Src{&c, false, -1}); }
@@ -611,14 +644,14 @@ struct Trie {
         const M& st = *childAt(t, i);
         M c = ins(h, k, st, s + bitsPerSubkey, pol);
         if (ptrEq(c, st)) return t;
-        return withChild(t, i, std::move(c));
+        return withChildAt(t, i, bit, Src{&c, true, -1});
       }
       case Kind::Full: {
         int i = index(h, s);
         const M& st = *childAt(t, i);
         M c = ins(h, k, st, s + bitsPerSubkey, pol);
         if (ptrEq(c, st)) return t;
-        return withChild(t, i, std::move(c));
+        return withChildAt(t, i, Bitmap{1} << i, Src{&c, true, -1});
       }
       case Kind::Collision: {
         if (t.hash() != h) return ins(h, k, wrap(t, s), s, pol);
@@ -669,11 +702,13 @@ struct Trie {
         Bitmap b = t.bitmap(), bit = mask(h, s);
         int i = sparseIndex(b, bit);
         if (!(b & bit)) return withNewLeafAt(t, b, bit, i, h, k, v);
-        return withChild(t, i, insNew(h, k, v, *childAt(t, i), s + bitsPerSubkey));
+        M c = insNew(h, k, v, *childAt(t, i), s + bitsPerSubkey);
+        return withChildAt(t, i, bit, Src{&c, true, -1});
       }
       case Kind::Full: {
         int i = index(h, s);
-        return withChild(t, i, insNew(h, k, v, *childAt(t, i), s + bitsPerSubkey));
+        M c = insNew(h, k, v, *childAt(t, i), s + bitsPerSubkey);
+        return withChildAt(t, i, Bitmap{1} << i, Src{&c, true, -1});
       }
       case Kind::Collision:
         if (t.hash() == h) return snocRecord(t, h, k, v);
