@@ -8,11 +8,13 @@
 //   BitmapIndexed  header (count), bitmap (4 bytes + 4 spare), children[popcount],
 //                  inline leaves[count]
 //   Leaf           header, hash, key, value
-//   Full           header (count), bitmap (all 32 bits), children[32], inline leaves[count]
+//   Full           (base) header (count), bitmap (all 32 bits), children[32], inline leaves[count]
 //   Collision      header, hash, count (8 bytes), records[count]
 //
 // A `Full` node is laid out as a sparse one with every bit set, so that a
-// lookup steps through both kinds with the same code. Children are
+// lookup steps through both kinds with the same code; the word before its
+// header names the full node whose children it borrows, if any
+// (detail/Trie.hpp, "full nodes and the nodes they borrow from"). Children are
 // `HashMap<K, V>` handles (one pointer each). Nothing here
 // allocates on lookup or calls a virtual function.
 //

@@ -99,7 +99,8 @@ struct Trie {
   // destructor still runs when the last map holding it goes. A borrowing
   // node is changed in place only after it takes its children over
   // (`ownChildren`). The word fits in the block a full node took anyway: its
-  // size, 16 + 8 * 32 + 32 * leaves bytes, is 8 below a size class.
+  // size, 16 + 8 * 32 bytes and its inline leaves, is 8 below a size class
+  // when the leaves are 16, 32, 48 or 64 bytes (or there are none).
   static constexpr bool borrows = inlineLeaves;
   static constexpr int maxOwned = 4;
   static constexpr std::size_t baseWord = 8;
