@@ -41,7 +41,7 @@ constexpr std::size_t classBytes(std::size_t c) noexcept { return 16 * c + 8; }
 /// Up to 1,592 bytes: a full node with 32 inline leaves of 32 bytes.
 constexpr std::size_t keptClasses = 100;
 /// What a thread keeps of its freed nodes, all classes together.
-constexpr std::size_t keptBytesMax = std::size_t{4} << 20;
+constexpr std::size_t keptBytesMax = std::size_t{2} << 20;
 
 struct FreeNode {
   FreeNode* next;
