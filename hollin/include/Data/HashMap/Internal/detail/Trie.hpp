@@ -485,8 +485,10 @@ struct Trie {
                       Src c) noexcept {
     const std::size_t n = t.children().size(), bytes = branchBytes(o, n);
     auto* p = static_cast<Header*>(allocateNode(bytes, o->kind));
-    std::memcpy(static_cast<void*>(p), o, bytes);
-    p->refs.store(1, std::memory_order_relaxed);
+    // All but the header, whose count other threads may be changing.
+    new (p) Header{{1}, o->kind, o->spare, o->count};
+    std::memcpy(reinterpret_cast<char*>(p) + sizeof(Header), reinterpret_cast<const char*>(o) + sizeof(Header),
+                bytes - sizeof(Header));
     M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
     const std::ptrdiff_t moved = reinterpret_cast<char*>(p) - reinterpret_cast<const char*>(o);
     // The other children are nodes of their own (see destroy), counted
