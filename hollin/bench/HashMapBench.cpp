@@ -17,6 +17,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -526,14 +527,19 @@ void registerAll(const std::string& kname) {
   }
 }
 
+// Counted on a thread of its own: the nodes the main thread keeps for reuse
+// (freed by the rows before) would otherwise serve part of the build uncounted.
 template <class Map, class Build>
 double bytesPerEntry(Build&& build) {
-  std::size_t before = liveBytes;
-  counting = true;
-  auto* m = new Map(build());
-  double per = static_cast<double>(liveBytes - before) / 1e6;
-  delete m;
-  counting = false;
+  double per = 0;
+  std::thread([&] {
+    std::size_t before = liveBytes;
+    counting = true;
+    auto* m = new Map(build());
+    per = static_cast<double>(liveBytes - before) / 1e6;
+    delete m;
+    counting = false;
+  }).join();
   return per;
 }
 

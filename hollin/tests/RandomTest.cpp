@@ -288,6 +288,85 @@ Map asMapOfZeros(const Set& s) {
 }
 }  // namespace
 
+// Many versions of one large map (full nodes two levels down), each made
+// from another by a point operation, kept and dropped in random order: the
+// base map first, a version before the ones made from it, or after them. A
+// copied full node borrows its unchanged children from the node it was
+// copied from, so every version must read as it was made whichever of its
+// relatives are gone (the sanitizers catch a node freed too early, and the
+// leak check one kept too long).
+TEST(Random, VersionsDroppedInAnyOrder) {
+  std::mt19937_64 rng(4242);
+  auto kk = [](int id) { return key(id, splitmix(static_cast<std::uint64_t>(id) * 7919)); };
+  Std base;
+  std::vector<std::pair<HK, std::int64_t>> pairs;
+  for (int id = 0; id < 3000; ++id) {
+    pairs.emplace_back(kk(id), id);
+    base[id] = id;
+  }
+  std::vector<std::pair<Map, Std>> versions;
+  versions.emplace_back(H::fromList<HK, std::int64_t>(pairs), base);
+  ASSERT_EQ(versions[0].first.kind(), H::Kind::Full);
+  auto checkAll = [&] {
+    for (const auto& [m, want] : versions) {
+      ASSERT_EQ(H::size(m), static_cast<std::int64_t>(want.size()));
+      for (const auto& r : H::toList(m)) ASSERT_EQ(want.at(r.key.id), r.value) << r.key.id;
+    }
+  };
+  {
+    // A copy given back the very child its base has in that place.
+    using T = H::detail::Trie<HK, std::int64_t>;
+    Map v1 = H::insert(kk(5000), std::int64_t(1), versions[0].first);
+    const int i = H::index(kk(5000).h, 0);
+    Map back = T::withChild(v1, i, versions[0].first.children()[static_cast<std::size_t>(i)]);
+    v1 = Map();
+    Map again = T::withChild(back, (i + 1) % 32, versions[0].first.children()[static_cast<std::size_t>((i + 1) % 32)]);
+    back = Map();
+    versions.emplace_back(std::move(again), base);
+  }
+  int fresh = 3000;
+  for (int step = 0; step < 1000; ++step) {
+    // Mostly from the latest version (chains), else from any.
+    const std::size_t from = rng() % 3 ? versions.size() - 1 : rng() % versions.size();
+    Map m = versions[from].first;
+    Std want = versions[from].second;
+    const int id = rng() % 4 == 0 ? fresh++ : static_cast<int>(rng() % fresh);
+    const auto v = static_cast<std::int64_t>(step);
+    switch (rng() % 6) {
+      case 0:
+        m = H::delete_(kk(id), m);
+        want.erase(id);
+        break;
+      case 1:
+        // A copy held alone, then changed in place.
+        m = H::insert(kk(id), v, m);
+        m = H::unsafeInsert(kk(id + 1), v, std::move(m));
+        want[id] = v;
+        want[id + 1] = v;
+        fresh = std::max(fresh, id + 2);
+        break;
+      case 2:
+        // Nothing changes below the root: the same children back in place.
+        m = H::union_(m, versions[from].first);
+        break;
+      default:
+        m = H::insert(kk(id), v, m);
+        want[id] = v;
+        break;
+    }
+    if (step % 20 == 0) {
+      ASSERT_NO_FATAL_FAILURE(checkTrie(m)) << "step " << step;
+    }
+    versions.emplace_back(std::move(m), std::move(want));
+    while (versions.size() > 24 || (versions.size() > 2 && rng() % 3 == 0))
+      versions.erase(versions.begin() + static_cast<std::ptrdiff_t>(rng() % versions.size()));
+    if (step % 100 == 99) {
+      ASSERT_NO_FATAL_FAILURE(checkAll()) << "step " << step;
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(checkAll());
+}
+
 TEST(Random, StrictPointOperationsAgainstAStandardMap) {
   std::mt19937_64 rng(999);
   Map m;

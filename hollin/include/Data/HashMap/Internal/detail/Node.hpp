@@ -8,11 +8,13 @@
 //   BitmapIndexed  header (count), bitmap (4 bytes + 4 spare), children[popcount],
 //                  inline leaves[count]
 //   Leaf           header, hash, key, value
-//   Full           header (count), bitmap (all 32 bits), children[32], inline leaves[count]
+//   Full           (base) header (count), bitmap (all 32 bits), children[32], inline leaves[count]
 //   Collision      header, hash, count (8 bytes), records[count]
 //
 // A `Full` node is laid out as a sparse one with every bit set, so that a
-// lookup steps through both kinds with the same code. Children are
+// lookup steps through both kinds with the same code; the word before its
+// header names the full node whose children it borrows, if any
+// (detail/Trie.hpp, "full nodes and the nodes they borrow from"). Children are
 // `HashMap<K, V>` handles (one pointer each). Nothing here
 // allocates on lookup or calls a virtual function.
 //
@@ -33,7 +35,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <utility>
 
 namespace Data::HashMap::Internal {
@@ -76,6 +77,11 @@ inline void countUp(const Header* h, bool single = singleThreaded()) noexcept { 
 inline bool countDown(const Header* h, bool single = singleThreaded()) noexcept {
   return platform::countDown(h->refs, single);
 }
+/// The count of h as a plain word: only while one thread runs.
+inline std::uint32_t& plainCount(const Header* h) noexcept {
+  static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
+  return *reinterpret_cast<std::uint32_t*>(&h->refs);
+}
 inline void retain(const Header* h) noexcept {
   if (h != &emptyNode) countUp(owner(h));
 }
@@ -94,82 +100,23 @@ constexpr std::size_t roundUp(std::size_t n) noexcept {
 //
 // Nodes are allocated in size classes 16 bytes apart, class c holding 16c + 8
 // bytes: the sizes the general allocator hands out for those requests anyway,
-// so the memory a node takes is what an exact request took. Each thread keeps
-// the nodes it frees, up to `perClass` of each class up to `pooledClasses`,
-// for its next allocations of that class: a persistent insertion whose old
-// path is dropped reuses its nodes without calling the general allocator. A
+// so the memory a node takes is what an exact request took. Each thread
+// keeps the nodes it frees, per class, up to a budget of bytes for all
+// classes together (src/Nodes.cpp), for its next allocations: copying a path
+// after older versions were dropped takes its nodes from there, not from the
+// general allocator. A node may be freed on another thread than the one that
+// made it (a kept node is an ordinary block of the general allocator); a
 // thread's kept nodes go back to the general allocator when it ends. A node
 // may go to a class below the one it came from (a branch whose inline leaves
 // were taken out in place): its block is then larger than the class asks.
-// Under AddressSanitizer a kept node is poisoned until it is handed out
-// again, so that a use after free is still caught.
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define HOLLIN_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define HOLLIN_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define HOLLIN_POISON(p, n) ((void)(p), (void)(n))
-#define HOLLIN_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
-
-/// Class c holds 16c + 8 bytes.
-constexpr std::size_t sizeClass(std::size_t bytes) noexcept { return bytes <= 8 ? 0 : (bytes - 8 + 15) / 16; }
-
-/// Set when the thread's pool has been destroyed (maps freed later in the
-/// thread's exit, or by static destructors, use the general allocator).
-inline thread_local bool nodePoolClosed = false;
-
-struct NodePool {
-  static constexpr std::size_t pooledClasses = 100;  // up to 1,592 bytes: a full node with 32 inline leaves
-  static constexpr std::uint8_t perClass = 32;
-  struct Free {
-    Free* next;
-  };
-  Free* head[pooledClasses] = {};
-  std::uint8_t count[pooledClasses] = {};
-  NodePool() = default;
-  NodePool(const NodePool&) = delete;
-  NodePool& operator=(const NodePool&) = delete;
-  ~NodePool() {
-    nodePoolClosed = true;
-    for (std::size_t c = 0; c < pooledClasses; ++c)
-      for (Free* f = head[c]; f;) {
-        HOLLIN_UNPOISON(f, 16 * c + 8);
-        ::operator delete(std::exchange(f, f->next));
-      }
-  }
-};
-
-inline thread_local NodePool nodePool;
-
-inline void* allocate(std::size_t bytes) {
-  const std::size_t c = sizeClass(bytes);
-  if (c >= NodePool::pooledClasses) return ::operator new(bytes);
-  if (nodePoolClosed) return ::operator new(16 * c + 8);
-  NodePool& pool = nodePool;
-  if (NodePool::Free* f = pool.head[c]) {
-    HOLLIN_UNPOISON(f, 16 * c + 8);
-    pool.head[c] = f->next;
-    --pool.count[c];
-    return f;
-  }
-  return ::operator new(16 * c + 8);
-}
-/// `bytes`: the node's size as its contents give it (at most what it was allocated with).
-inline void deallocate(void* p, std::size_t bytes) noexcept {
-  const std::size_t c = sizeClass(bytes);
-  if (c < NodePool::pooledClasses && !nodePoolClosed) {
-    NodePool& pool = nodePool;
-    if (pool.count[c] < NodePool::perClass) {
-      pool.head[c] = new (p) NodePool::Free{pool.head[c]};
-      ++pool.count[c];
-      HOLLIN_POISON(p, 16 * c + 8);
-      return;
-    }
-  }
-  ::operator delete(p);
-}
+/// Whether a node of `bytes` bytes leaves a word of its size class spare.
+constexpr bool sizeClassFits(std::size_t bytes) noexcept { return (bytes - 8 + 15) / 16 == (bytes + 8 - 8 + 15) / 16; }
+/// A block for a node of `bytes` bytes.
+HOLLIN_API void* allocate(std::size_t bytes);
+/// Frees the node p. `bytes`: its size as its contents give it (at most what
+/// it was allocated with).
+HOLLIN_API void deallocate(void* p, std::size_t bytes) noexcept;
 
 }  // namespace detail
 }  // namespace Data::HashMap::Internal

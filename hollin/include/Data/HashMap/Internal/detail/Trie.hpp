@@ -76,9 +76,66 @@ struct Trie {
   // ---- building nodes ----------------------------------------------------------
 
   static Header* alloc(std::size_t bytes, Kind kind, std::uint16_t count) {
-    auto* h = static_cast<Header*>(allocate(bytes));
+    auto* h = static_cast<Header*>(allocateNode(bytes, kind));
     new (h) Header{{1}, kind, 0, count};
     return h;
+  }
+
+  // ---- full nodes and the nodes they borrow from ------------------------------------
+  //
+  // A `Full` node is preceded by one word: null, or the full node it was
+  // copied from (its base), on which it holds a count. A child of a full node
+  // with a base, in a place where the base has the very same handle, is
+  // borrowed: the node holds no count of its own on it (the base's count
+  // keeps it), so copying a full node to change one child counts the base
+  // once instead of each of 31 siblings. A base never has a base itself: a
+  // copy of a borrowing node borrows from the same base, counting once more
+  // the children its source held itself, and once more than `maxOwned` of
+  // them would be its own, it holds every child itself and no base.
+  //
+  // The base keeps the children the copy replaced until the copy goes (at
+  // most `maxOwned` of them per borrowing node), so only records that have
+  // no destructor (those stored inline) are borrowed: a replaced value's
+  // destructor still runs when the last map holding it goes. A borrowing
+  // node is changed in place only after it takes its children over
+  // (`ownChildren`). The word fits in the block a full node took anyway: its
+  // size, 16 + 8 * 32 bytes and its inline leaves, is 8 below a size class
+  // when the leaves are 16, 32, 48 or 64 bytes (or there are none).
+  static constexpr bool borrows = inlineLeaves;
+  static constexpr int maxOwned = 4;
+  static constexpr std::size_t baseWord = 8;
+  static_assert(sizeClassFits(16 + sizeof(M) * 32), "a full node's base word fits its size class");
+
+  static void* allocateNode(std::size_t bytes, Kind kind) {
+    if (kind != Kind::Full) return allocate(bytes);
+    char* block = static_cast<char*>(allocate(bytes + baseWord));
+    *reinterpret_cast<Header**>(block) = nullptr;
+    return block + baseWord;
+  }
+  static void freeNode(Header* p, std::size_t bytes) noexcept {
+    if (p->kind != Kind::Full) return deallocate(p, bytes);
+    deallocate(reinterpret_cast<char*>(p) - baseWord, bytes + baseWord);
+  }
+  /// The base of the full node p, or null.
+  static Header*& baseOf(const Header* p) noexcept {
+    return *reinterpret_cast<Header**>(const_cast<char*>(reinterpret_cast<const char*>(p)) - baseWord);
+  }
+  static const M* handles(const Header* p) noexcept {
+    return reinterpret_cast<const M*>(reinterpret_cast<const char*>(p) + M::childrenOffset);
+  }
+  /// The full node p, held by the caller alone, takes over the children it
+  /// borrows and lets its base go.
+  static void ownChildren(Header* p) noexcept {
+    Header* base = baseOf(p);
+    if (!base) return;
+    const M* a = handles(p);
+    const M* ba = handles(base);
+    const bool single = singleThreaded();
+    forCounted(fullNodeMask, inlineMap(p), [&](int j) {
+      if (a[j].p_ == ba[j].p_) countUp(a[j].p_, single);
+    });
+    baseOf(p) = nullptr;
+    if (countDown(base)) destroy(base);
   }
   static M* kids(const M& t) noexcept { return const_cast<M*>(t.childPtr(M::childrenOffset)); }
   static R* recs(Header* p) noexcept { return reinterpret_cast<R*>(reinterpret_cast<char*>(p) + M::recordsOffset); }
@@ -349,12 +406,19 @@ struct Trie {
     const Bitmap b = t.bitmap();
     const std::uint32_t inl = inlineBits(t);
     const bool isLeafNow = inlineLeaves && isLeaf(c);
-    if (inl == 0 && !isLeafNow) return copiedWith(t, o, b, inl, i, false, c);
+    if (inl == 0 && !isLeafNow) return copiedWith(t, o, b, inl, i, 0, false, c);
     Bitmap bit = b;
     for (int j = 0; j < i; ++j) bit &= bit - 1;
-    bit &= ~bit + 1;
+    return withChildAt(t, i, bit & (~bit + 1), c);
+  }
+  // As withChild, given the bit of place i.
+  static M withChildAt(const M& t, int i, Bitmap bit, Src c) noexcept {
+    const Header* o = t.node();
+    const Bitmap b = t.bitmap();
+    const std::uint32_t inl = inlineBits(t);
+    const bool isLeafNow = inlineLeaves && isLeaf(c);
     const bool wasLeaf = (inl & bit) != 0;
-    if (wasLeaf == isLeafNow) return copiedWith(t, o, b, inl, i, wasLeaf, c);
+    if (wasLeaf == isLeafNow) return copiedWith(t, o, b, inl, i, bit, wasLeaf, c);
     if constexpr (inlineLeaves) {
       const auto ninl = isLeafNow ? inl | static_cast<std::uint32_t>(bit) : inl & ~static_cast<std::uint32_t>(bit);
       return rebuilt(o, b, inl, b, ninl, bit, c, true);
@@ -388,42 +452,57 @@ struct Trie {
                 sizeof(LeafNode) * (m - ci - skip));
     const M* os = reinterpret_cast<const M*>(reinterpret_cast<const char*>(o) + M::childrenOffset);
     M* ns = reinterpret_cast<M*>(pb + M::childrenOffset);
-    const bool single = singleThreaded();
-    int j = 0, cell = 0, jn = 0;
-    for (Bitmap rest = nb; rest; rest &= rest - 1, ++jn) {
-      const Bitmap low = rest & (~rest + 1);
-      if (ninl & low) {
-        auto* l = reinterpret_cast<LeafNode*>(nc + sizeof(LeafNode) * cell++);
-        l->h.count = static_cast<std::uint16_t>((reinterpret_cast<char*>(l) - pb) / 8);
-        new (ns + jn) M(&l->h, Adopt{});
-      } else if (low == bit) {
-        const M& x = *c.m;
-        if (c.own) {
-          ns[jn].p_ = std::exchange(const_cast<M&>(x).p_, &emptyNode);
-        } else {
-          retain(x.p_);
-          ns[jn].p_ = x.p_;
-        }
+    // The handles in one piece before the place of `bit` and one after it;
+    // then those of the inline leaves, with the leaves' distances, written
+    // anew over the copies; then the child at `bit`.
+    const auto unb = static_cast<std::uint32_t>(nb);
+    const int pos = std::popcount(unb & (ubit - 1));
+    const int replaced = (b & bit) ? 1 : 0;
+    std::memcpy(static_cast<void*>(ns), os, sizeof(M) * pos);
+    std::memcpy(static_cast<void*>(ns + pos + 1), os + pos + replaced, sizeof(M) * (nn - pos - 1));
+    if (share) countUpAt(ns, nb, unb & ~ninl & ~ubit, singleThreaded());
+    auto w = static_cast<std::uint16_t>((nc - pb) / 8);
+    auto* l = reinterpret_cast<LeafNode*>(nc);
+    for (std::uint32_t rest = ninl; rest; rest &= rest - 1, ++l, w += sizeof(LeafNode) / 8) {
+      l->h.count = w;
+      ns[std::popcount(unb & ((rest & (~rest + 1)) - 1))].p_ = &l->h;
+    }
+    if (!(ninl & ubit)) {
+      const M& x = *c.m;
+      if (c.own) {
+        ns[pos].p_ = std::exchange(const_cast<M&>(x).p_, &emptyNode);
       } else {
-        ns[jn].p_ = os[j].p_;
-        if (share) countUp(os[j].p_, single);
+        retain(x.p_);
+        ns[pos].p_ = x.p_;
       }
-      if (b & low) ++j;
     }
     return M(p, Adopt{});
   }
-  static M copiedWith(const M& t, const Header* o, Bitmap b, std::uint32_t inl, int i, bool leafAt, Src c) noexcept {
+  // t copied as bytes with place i (bit `bit`, needed where t has inline
+  // leaves) holding c: a leaf written over t's inline leaf there (leafAt),
+  // else a node in place of t's node.
+  static M copiedWith(const M& t, const Header* o, Bitmap b, std::uint32_t inl, int i, Bitmap bit, bool leafAt,
+                      Src c) noexcept {
     const std::size_t n = t.children().size(), bytes = branchBytes(o, n);
-    auto* p = static_cast<Header*>(allocate(bytes));
-    std::memcpy(static_cast<void*>(p), o, bytes);
-    p->refs.store(1, std::memory_order_relaxed);
+    auto* p = static_cast<Header*>(allocateNode(bytes, o->kind));
+    // All but the header, whose count other threads may be changing.
+    new (p) Header{{1}, o->kind, o->spare, o->count};
+    std::memcpy(reinterpret_cast<char*>(p) + sizeof(Header), reinterpret_cast<const char*>(o) + sizeof(Header),
+                bytes - sizeof(Header));
     M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
     const std::ptrdiff_t moved = reinterpret_cast<char*>(p) - reinterpret_cast<const char*>(o);
-    // The other children are nodes of their own (see destroy).
+    // The other children are nodes of their own (see destroy), counted
+    // once more or borrowed.
     const bool single = singleThreaded();
-    forCounted(b, inl, [&](int j) {
-      if (j != i) countUp(d[j].p_, single);
-    });
+    const Header* base = nullptr;
+    if (borrows && o->kind == Kind::Full) {
+      base = lendTo(o, d, inl, i, leafAt, single);
+    } else if (inl == 0) {
+      countUpEach(d, i, single);
+      countUpEach(d + i + 1, static_cast<int>(n) - i - 1, single);
+    } else {
+      countUpAt(d, b, static_cast<std::uint32_t>(b & ~bit) & ~inl, single);
+    }
     for (std::uint32_t rest = inl; rest; rest &= rest - 1) {
       M& h = d[std::popcount(static_cast<std::uint32_t>(b) & ((rest & (~rest + 1)) - 1))];
       h.p_ = reinterpret_cast<Header*>(reinterpret_cast<char*>(h.p_) + moved);
@@ -441,7 +520,58 @@ struct Trie {
       retain(x.p_);
       d[i].p_ = x.p_;
     }
+    if (base) {
+      baseOf(p) = const_cast<Header*>(base);
+      // The base's own child put back in its place is borrowed as well.
+      if (!leafAt && d[i].p_ == handles(base)[i].p_) countDown(d[i].p_, single);
+    }
     return M(p, Adopt{});
+  }
+  /// The copy d (the handles of a full node copied from o, inline-leaf map
+  /// inl, place i about to be replaced) borrows what it can: the base it is
+  /// to hold a count on (counted here), or null when it holds every child
+  /// itself (counted here, but for place i).
+  static const Header* lendTo(const Header* o, const M* d, std::uint32_t inl, int i, bool leafAt, bool single) noexcept {
+    const Header* base = baseOf(o);
+    if (!base) {
+      countUp(o, single);
+      return o;
+    }
+    // o borrows from base: the children o holds itself are counted once
+    // more, and the copy holds them as well.
+    const M* ba = handles(base);
+    const std::uint32_t counted = ~inl & ~(std::uint32_t{1} << i);
+    std::uint32_t owned = 0;
+    for (std::uint32_t rest = counted; rest; rest &= rest - 1) {
+      const int j = std::countr_zero(rest);
+      if (d[j].p_ != ba[j].p_) owned |= std::uint32_t{1} << j;
+    }
+    if (std::popcount(owned) + (leafAt ? 0 : 1) > maxOwned) {
+      countUpAt(d, fullNodeMask, counted, single);
+      return nullptr;
+    }
+    countUpAt(d, fullNodeMask, owned, single);
+    countUp(base, single);
+    return base;
+  }
+  /// One more count on each of the nodes a[0..n).
+  static void countUpEach(const M* a, int n, bool single) noexcept {
+    if (single)
+      for (int j = 0; j < n; ++j) ++plainCount(a[j].p_);
+    else
+      for (int j = 0; j < n; ++j) countUp(a[j].p_, false);
+  }
+  /// One more count on each child of the branch of bitmap b, handles d, at
+  /// the bits `which` (nodes of their own).
+  static void countUpAt(const M* d, Bitmap b, std::uint32_t which, bool single) noexcept {
+    const auto bits = static_cast<std::uint32_t>(b);
+    for (; which; which &= which - 1) {
+      const Header* h = d[std::popcount(bits & ((which & (~which + 1)) - 1))].p_;
+      if (single)
+        ++plainCount(h);
+      else
+        countUp(h, false);
+    }
   }
   static M withChild(const M& t, int i, M&& c) noexcept { return withChild(t, i, Src{&c, true, -1}); }
   static M withChild(const M& t, int i, const M& c) noexcept { return withChild(t, i, Src{&c, false, -1}); }
@@ -506,10 +636,21 @@ struct Trie {
         const std::uint32_t inl = inlineLeaves ? inlineMap(p) : 0;
         // The thread test is taken per child: destroying one runs the
         // records' destructors, which may start a thread.
-        forCounted(t.bitmap(), inl, [&](int j) {
-          Header* c = a[j].p_;
-          if (c != &emptyNode && countDown(c)) destroy(c);
-        });
+        Header* base = p->kind == Kind::Full ? baseOf(p) : nullptr;
+        if (!base) {
+          forCounted(t.bitmap(), inl, [&](int j) {
+            Header* c = a[j].p_;
+            if (c != &emptyNode && countDown(c)) destroy(c);
+          });
+        } else {
+          // Children the base has in the same place are borrowed.
+          const M* ba = handles(base);
+          forCounted(fullNodeMask, inl, [&](int j) {
+            Header* c = a[j].p_;
+            if (c != ba[j].p_ && c != &emptyNode && countDown(c)) destroy(c);
+          });
+          if (countDown(base)) destroy(base);
+        }
         break;
       }
       case Kind::Collision: {
@@ -522,7 +663,7 @@ struct Trie {
         break;
     }
     t.p_ = &emptyNode;  // the handle must not release p again
-    deallocate(p, bytes);
+    freeNode(p, bytes);
   }
 
   // ---- whole-map primitives -------------------------------------------------------
@@ -611,14 +752,14 @@ struct Trie {
         const M& st = *childAt(t, i);
         M c = ins(h, k, st, s + bitsPerSubkey, pol);
         if (ptrEq(c, st)) return t;
-        return withChild(t, i, std::move(c));
+        return withChildAt(t, i, bit, Src{&c, true, -1});
       }
       case Kind::Full: {
         int i = index(h, s);
         const M& st = *childAt(t, i);
         M c = ins(h, k, st, s + bitsPerSubkey, pol);
         if (ptrEq(c, st)) return t;
-        return withChild(t, i, std::move(c));
+        return withChildAt(t, i, Bitmap{1} << i, Src{&c, true, -1});
       }
       case Kind::Collision: {
         if (t.hash() != h) return ins(h, k, wrap(t, s), s, pol);
@@ -669,11 +810,13 @@ struct Trie {
         Bitmap b = t.bitmap(), bit = mask(h, s);
         int i = sparseIndex(b, bit);
         if (!(b & bit)) return withNewLeafAt(t, b, bit, i, h, k, v);
-        return withChild(t, i, insNew(h, k, v, *childAt(t, i), s + bitsPerSubkey));
+        M c = insNew(h, k, v, *childAt(t, i), s + bitsPerSubkey);
+        return withChildAt(t, i, bit, Src{&c, true, -1});
       }
       case Kind::Full: {
         int i = index(h, s);
-        return withChild(t, i, insNew(h, k, v, *childAt(t, i), s + bitsPerSubkey));
+        M c = insNew(h, k, v, *childAt(t, i), s + bitsPerSubkey);
+        return withChildAt(t, i, Bitmap{1} << i, Src{&c, true, -1});
       }
       case Kind::Collision:
         if (t.hash() == h) return snocRecord(t, h, k, v);
@@ -849,6 +992,7 @@ struct Trie {
     if ((kind != Kind::BitmapIndexed && kind != Kind::Full) || !unique(t.node())) return ins(h, k, t, s, pol);
     int i;
     if (kind == Kind::Full) {
+      if constexpr (borrows) ownChildren(const_cast<Header*>(t.node()));
       i = index(h, s);
     } else {
       Bitmap b = t.bitmap(), bit = mask(h, s);
