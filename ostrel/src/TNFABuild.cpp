@@ -24,6 +24,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Text::Regex::ZOVI::TNFA {
 
@@ -509,6 +510,15 @@ class Builder {
     for (const Slot* x : order_) s = allocState(tableOf(x), s).second;
     return s;
   }
+  /// The states allocated here as the whole state array, for a
+  /// construction begun at index 0: what `finish` onto an empty BuildState
+  /// and `stateArray` give, without the map between them.
+  StateArray states() const {
+    std::vector<QNFA> out;
+    out.reserve(order_.size());
+    for (const Slot* x : order_) out.push_back(QNFA{x->index, tableOf(x)});
+    return DAB::listArray<StateArray>(std::pair<Index, Index>{0, next_ - 1}, out);
+  }
   QNFA plain(const Slot* s) const { return QNFA{indexOf(s), tableOf(s)}; }
   Cont plain(const LCont& k) const {
     if (k.state) return Cont{k.tasks, plain(k.state)};
@@ -647,8 +657,7 @@ std::tuple<Index, StateArray, CorePattern::TagTable, CorePattern::GroupTable> pa
     Builder b(env, 0);
     const LCont c = b.tagged(q, treeK(Tree(matchEndTree())));
     const Slot* start = b.start(c);
-    const BuildState all = b.finish(BuildState{});
-    result.emplace(indexOf(start), stateArray(all), std::move(tags), std::move(groups));
+    result.emplace(indexOf(start), b.states(), std::move(tags), std::move(groups));
   });
   return std::move(*result);
 }

@@ -37,6 +37,7 @@ struct TestMemo final : Common::detail::RunMemo {
     // time), else 0.
     std::uint8_t exits = 0;
     std::array<std::uint8_t, 4> leave{};
+    __m128i leaving[4] = {};  // each of `leave` in every lane
     const DTSimple* node;
     DFA d;
     std::array<std::uint32_t, 256> next;  // keys
@@ -107,6 +108,7 @@ struct TestMemo final : Common::detail::RunMemo {
       r.leave[n++] = static_cast<std::uint8_t>(b);
     }
     for (std::uint8_t k = n; k < r.leave.size(); ++k) r.leave[k] = r.leave[0];
+    for (std::size_t k = 0; k < r.leave.size(); ++k) r.leaving[k] = _mm_set1_epi8(static_cast<char>(r.leave[k]));
     r.exits = n;
     r.special = true;
   }
@@ -118,8 +120,7 @@ struct TestMemo final : Common::detail::RunMemo {
       const void* hit = std::memchr(q, r.leave[0], static_cast<std::size_t>(end - q));
       return hit ? static_cast<const std::uint8_t*>(hit) : end;
     }
-    const __m128i a = _mm_set1_epi8(static_cast<char>(r.leave[0])), b = _mm_set1_epi8(static_cast<char>(r.leave[1])),
-                  c = _mm_set1_epi8(static_cast<char>(r.leave[2])), d = _mm_set1_epi8(static_cast<char>(r.leave[3]));
+    const __m128i a = r.leaving[0], b = r.leaving[1], c = r.leaving[2], d = r.leaving[3];
     const auto hits = [&](const std::uint8_t* at) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
       return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b)),
