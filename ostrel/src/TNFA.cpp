@@ -128,6 +128,9 @@ UpdateList secondWin(const UpdateList&, const UpdateList& w2) { return w2; }
 
 CharMap<DestMap> mergeCharTables(const CharMap<DestMap>& t1, const DestMap& o1, const CharMap<DestMap>& t2,
                                  const DestMap& o2) {
+  // A side with no entries and no default changes no entry of the other.
+  if (im::null(t2.un) && im::null(o2)) return t1;
+  if (im::null(t1.un) && im::null(o1)) return t2;
   im::Pairs<DestMap> out;
   Reuse<std::pair<const void*, const void*>> join;
   const auto joined = [&join](const DestMap& a, const DestMap& b) -> const DestMap& {
