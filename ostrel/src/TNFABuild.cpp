@@ -43,7 +43,8 @@ using shared::kModule;
 /// A table computed on first use and kept.
 class Tree {
  public:
-  Tree() : Tree(emptyQT()) {}
+  /// The empty tree: one cell for all, never written (it holds its value).
+  Tree() : c_(emptyCell()) {}
   Tree(QT t) : c_(std::make_shared<Cell>()) { c_->value.emplace(std::move(t)); }
   template <class F>
   static Tree defer(F&& f) {
@@ -69,6 +70,14 @@ class Tree {
     std::function<QT()> thunk;
     bool running = false;
   };
+  static const std::shared_ptr<Cell>& emptyCell() {
+    static const std::shared_ptr<Cell> c = [] {
+      auto e = std::make_shared<Cell>();
+      e->value.emplace(emptyQT());
+      return e;
+    }();
+    return c;
+  }
   std::shared_ptr<Cell> c_;
 };
 
