@@ -20,7 +20,6 @@
 #include <platform/Error.hpp>
 
 #include <deque>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -40,7 +39,9 @@ using shared::kModule;
                                     " was needed before the step that makes it had run");
 }
 
-/// A table computed on first use and kept.
+/// A table computed on first use and kept. A deferred table's cell holds
+/// its computation in place (one allocation), and lets go of what the
+/// computation holds once it has run.
 class Tree {
  public:
   /// The empty tree: one cell for all, never written (it holds its value).
@@ -48,28 +49,35 @@ class Tree {
   Tree(QT t) : c_(std::make_shared<Cell>()) { c_->value.emplace(std::move(t)); }
   template <class F>
   static Tree defer(F&& f) {
-    Tree t;
-    t.c_ = std::make_shared<Cell>();
-    t.c_->thunk = std::forward<F>(f);
-    return t;
+    return Tree(std::make_shared<Deferred<std::decay_t<F>>>(std::forward<F>(f)));
   }
   const QT& force() const {
     Cell& c = *c_;
     if (c.value) return *c.value;
     if (c.running) tooEarly("a transition table");
     c.running = true;
-    auto f = std::move(c.thunk);
-    c.value.emplace(f());
+    c.value.emplace(c.run());
     c.running = false;
+    c.done();
     return *c.value;
   }
 
  private:
   struct Cell {
+    virtual ~Cell() = default;
+    virtual QT run() { tooEarly("a transition table"); }
+    virtual void done() noexcept {}
     std::optional<QT> value;
-    std::function<QT()> thunk;
     bool running = false;
   };
+  template <class F>
+  struct Deferred final : Cell {
+    explicit Deferred(F fn) : f(std::move(fn)) {}
+    QT run() override { return (*f)(); }
+    void done() noexcept override { f.reset(); }
+    std::optional<F> f;
+  };
+  explicit Tree(std::shared_ptr<Cell> c) noexcept : c_(std::move(c)) {}
   static const std::shared_ptr<Cell>& emptyCell() {
     static const std::shared_ptr<Cell> c = [] {
       auto e = std::make_shared<Cell>();
