@@ -671,13 +671,13 @@ std::tuple<Q, TagTable, GroupTable> qOfRewritten(const Common::CompOption& optio
                                                  GroupIndex last) {
   // Two walks: the first numbers the tags and collects the group records,
   // the second, with the finished group table, builds the nodes and their
-  // group resets. Tag numbering is the same in both.
-  GroupTable table = [&] {
-    Converter first{options};
-    first.convert(p, Advice(0), Advice(1), GroupIndex{0});
-    return groupTable(first.records, last);
-  }();
+  // group resets. Tag numbering is the same in both, and so are the
+  // attributes of the nodes: the second takes over what the first found.
+  Converter first{options};
+  first.convert(p, Advice(0), Advice(1), GroupIndex{0});
+  GroupTable table = groupTable(first.records, last);
   Converter second{options, &table};
+  for (std::size_t c = 0; c < 2; ++c) second.memo[c] = std::move(first.memo[c]);
   Q root = second.convert(p, Advice(0), Advice(1), GroupIndex{0});
   const std::pair<Tag, Tag> tagBounds{0, static_cast<Tag>(second.policies.size()) - 1};
   return {std::move(root), DAB::listArray<TagTable>(tagBounds, second.policies), std::move(table)};
