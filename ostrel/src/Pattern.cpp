@@ -548,7 +548,10 @@ std::vector<char32_t> decodedFields(const std::optional<platform::Set<char32_t>>
                                     const std::optional<platform::Set<PatternSetCharacterClass>>& classes,
                                     const std::optional<platform::Set<PatternSetEquivalenceClass>>& equivalenceClasses) {
   std::vector<char32_t> all;
-  if (chars) all.assign(chars->begin(), chars->end());
+  if (chars) {
+    all.reserve(platform::ordset::size(*chars));
+    for (const char32_t c : *chars) all.push_back(c);
+  }
   if (classes)
     for (const auto& c : *classes) {
       std::u32string m = decodeCharacterClass(c);
