@@ -123,8 +123,9 @@ struct TestMemo final : Common::detail::RunMemo {
     const __m128i a = r.leaving[0], b = r.leaving[1], c = r.leaving[2], d = r.leaving[3];
     const auto hits = [&](const std::uint8_t* at) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-      return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b)),
-                                                                  _mm_or_si128(_mm_cmpeq_epi8(v, c), _mm_cmpeq_epi8(v, d)))));
+      const __m128i ab = _mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b));
+      const __m128i cd = _mm_or_si128(_mm_cmpeq_epi8(v, c), _mm_cmpeq_epi8(v, d));
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(ab, cd)));
     };
     for (; end - q >= 16; q += 16)
       if (const unsigned m = hits(q)) return q + __builtin_ctz(m);
@@ -182,7 +183,8 @@ struct ThreadTable {
   ~ThreadTable() { handBack(); }
   void handBack() noexcept {
     if (memo)
-      if (const std::shared_ptr<Common::detail::RunCaches> owner = alive.lock()) owner->give(Common::detail::MemoKind::Test, std::move(memo));
+      if (const std::shared_ptr<Common::detail::RunCaches> owner = alive.lock())
+        owner->give(Common::detail::MemoKind::Test, std::move(memo));
     memo.reset();
     caches = nullptr;
     alive.reset();
@@ -194,7 +196,9 @@ thread_local ThreadTable threadTable;
 /// thread tested another expression last).
 TestMemo& tableFor(const Regex& r, DFA start, bool anchored, bool lines) {
   ThreadTable& tt = threadTable;
-  const auto fits = [&](const TestMemo& m) { return m.start == start && m.anchored == anchored && m.multiline == lines; };
+  const auto fits = [&](const TestMemo& m) {
+    return m.start == start && m.anchored == anchored && m.multiline == lines;
+  };
   Common::detail::RunCaches* caches = r.regex_runs.get();
   if (tt.memo && tt.caches == caches && caches && !tt.alive.expired() && fits(*tt.memo)) [[likely]]
     return *tt.memo;
