@@ -291,8 +291,13 @@ struct Converter {
   std::vector<Record> records;
   std::unordered_map<const PatternNode*, Attr> memo[2];
 
-  // The first pass only numbers tags and collects records: it builds no null views.
+  // The first pass only numbers tags and collects records: it builds no
+  // null views and no shapes (it reads none, and its nodes are let go).
   bool dry() const noexcept { return table == nullptr; }
+  template <class Shape>
+  P shapeOf(Shape&& s) const {
+    return dry() ? P() : P(std::forward<Shape>(s));
+  }
 
   // Entries of reset lists and null-view update lists built so far.
   std::int64_t spent = 0;
@@ -442,11 +447,11 @@ struct Converter {
           const auto& e = *p.as<Pattern::PEscape>();
           return testNode({*escapeTest(e.getPatternChar), e.getDoPa}, m1, m2);
         }
-        return leaf({}, {1, 1}, Wanted::WantsQNFA, OneChar{p}, m1, m2);
+        return leaf({}, {1, 1}, Wanted::WantsQNFA, shapeOf(OneChar{p}), m1, m2);
       case 10:
       case 11:
       case 12:
-      case 14: return leaf({}, {1, 1}, Wanted::WantsQNFA, OneChar{p}, m1, m2);
+      case 14: return leaf({}, {1, 1}, Wanted::WantsQNFA, shapeOf(OneChar{p}), m1, m2);
       default: cannotHandle(p);
     }
   }
@@ -455,7 +460,7 @@ struct Converter {
     return leaf(dry() ? NullView{} : unconditionalNullView(m1, m2), {0, 0}, Wanted::WantsEither, Empty{}, m1, m2);
   }
   [[gnu::noinline]] Q testNode(std::pair<WhichTest, DoPa> t, const HandleTag& m1, const HandleTag& m2) {
-    return leaf(dry() ? NullView{} : testNullView(t, m1, m2), {0, 0}, Wanted::WantsQT, Test{t}, m1, m2);
+    return leaf(dry() ? NullView{} : testNullView(t, m1, m2), {0, 0}, Wanted::WantsQT, shapeOf(Test{t}), m1, m2);
   }
 
   [[gnu::noinline]] Q alternation(const std::vector<Pattern::Pattern>& xs, const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
@@ -507,7 +512,7 @@ struct Converter {
               : anyQNFA                       ? Wanted::WantsQNFA
               : anyQT                         ? Wanted::WantsQT
                                               : Wanted::WantsEither;
-    q.unQ = Or{std::move(qs)};
+    if (!dry()) q.unQ = Or{std::move(qs)};
     return q;
   }
 
@@ -546,7 +551,7 @@ struct Converter {
     q.tagged = partsVary;
     q.childGroups = qf.childGroups || qe.childGroups;
     q.wants = qe.wants != Wanted::WantsEither ? qe.wants : qf.wants;
-    q.unQ = Seq{std::move(qf), std::move(qe)};
+    if (!dry()) q.unQ = Seq{std::move(qf), std::move(qe)};
     return q;
   }
   // p_i ⊕ (p_i+1 ⊕ (... ⊕ p_n)).
@@ -605,7 +610,7 @@ struct Converter {
     q.tagged = boundaryRequired;
     q.childGroups = qb.childGroups;
     q.wants = Wanted::WantsQT;
-    q.unQ = Star{orbit, std::move(resets), firstNull, std::move(qb)};
+    if (!dry()) q.unQ = Star{orbit, std::move(resets), firstNull, std::move(qb)};
     return q;
   }
 
@@ -666,13 +671,13 @@ std::tuple<Q, TagTable, GroupTable> qOfRewritten(const Common::CompOption& optio
                                                  GroupIndex last) {
   // Two walks: the first numbers the tags and collects the group records,
   // the second, with the finished group table, builds the nodes and their
-  // group resets. Tag numbering is the same in both.
-  GroupTable table = [&] {
-    Converter first{options};
-    first.convert(p, Advice(0), Advice(1), GroupIndex{0});
-    return groupTable(first.records, last);
-  }();
+  // group resets. Tag numbering is the same in both, and so are the
+  // attributes of the nodes: the second takes over what the first found.
+  Converter first{options};
+  first.convert(p, Advice(0), Advice(1), GroupIndex{0});
+  GroupTable table = groupTable(first.records, last);
   Converter second{options, &table};
+  for (std::size_t c = 0; c < 2; ++c) second.memo[c] = std::move(first.memo[c]);
   Q root = second.convert(p, Advice(0), Advice(1), GroupIndex{0});
   const std::pair<Tag, Tag> tagBounds{0, static_cast<Tag>(second.policies.size()) - 1};
   return {std::move(root), DAB::listArray<TagTable>(tagBounds, second.policies), std::move(table)};

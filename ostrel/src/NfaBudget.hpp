@@ -30,10 +30,15 @@ class NfaBudget {
   NfaBudget* outer_;
   std::int64_t left_ = kMaxNfaWork;
   friend void spendNfaWork(std::int64_t n);
+/// What this thread's construction may still copy (0 without a limit).
+std::int64_t nfaWorkLeft() noexcept;
+  friend std::int64_t nfaWorkLeft() noexcept;
 };
 
 /// Counts n against the limit of this thread's construction, if any; past
 /// the limit raises "patternToRegex: the pattern is too large to compile ...".
 void spendNfaWork(std::int64_t n);
+/// What this thread's construction may still copy (0 without a limit).
+std::int64_t nfaWorkLeft() noexcept;
 
 }  // namespace Text::Regex::ZOVI::detail

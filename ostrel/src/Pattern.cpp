@@ -548,7 +548,10 @@ std::vector<char32_t> decodedFields(const std::optional<platform::Set<char32_t>>
                                     const std::optional<platform::Set<PatternSetCharacterClass>>& classes,
                                     const std::optional<platform::Set<PatternSetEquivalenceClass>>& equivalenceClasses) {
   std::vector<char32_t> all;
-  if (chars) all.assign(chars->begin(), chars->end());
+  if (chars) {
+    all.reserve(platform::ordset::size(*chars));
+    for (const char32_t c : *chars) all.push_back(c);
+  }
   if (classes)
     for (const auto& c : *classes) {
       std::u32string m = decodeCharacterClass(c);
@@ -628,6 +631,7 @@ const Pattern& child(const Pattern& p, std::size_t i) noexcept {
 Pattern dfsPattern(const std::function<Pattern(const Pattern&)>& f, const Pattern& root) {
   struct Frame {
     const Pattern* p;
+    bool shared;
     std::size_t next;
     std::vector<Pattern> kids;
   };
@@ -635,8 +639,10 @@ Pattern dfsPattern(const std::function<Pattern(const Pattern&)>& f, const Patter
   std::unordered_map<const PatternNode*, Pattern> done;
   std::vector<Frame> stack;
   Pattern result;
-  auto finish = [&](const Pattern& p, Pattern r) {
-    if (p.node()->useCount() > 1) done.emplace(p.node(), r);
+  // Whether a node has more holders than its parent is asked on entering
+  // it, before its rewrite (often the node itself) adds one.
+  auto finish = [&](const Pattern& p, bool shared, Pattern r) {
+    if (shared) done.emplace(p.node(), r);
     if (stack.empty())
       result = std::move(r);
     else
@@ -644,14 +650,15 @@ Pattern dfsPattern(const std::function<Pattern(const Pattern&)>& f, const Patter
   };
   auto enter = [&](const Pattern& p) {
     if (auto it = done.find(p.node()); it != done.end()) {
-      finish(p, it->second);
+      finish(p, false, it->second);
       return;
     }
+    const bool shared = p.node()->useCount() > 1;
     if (childCount(p) == 0) {
-      finish(p, f(p));
+      finish(p, shared, f(p));
       return;
     }
-    stack.push_back({&p, 0, {}});
+    stack.push_back({&p, shared, 0, {}});
     stack.back().kids.reserve(childCount(p));
   };
   enter(root);
@@ -663,9 +670,10 @@ Pattern dfsPattern(const std::function<Pattern(const Pattern&)>& f, const Patter
       continue;
     }
     const Pattern* p = fr.p;
+    const bool shared = fr.shared;
     Pattern r = f(rebuild(*p, std::move(fr.kids)));
     stack.pop_back();
-    finish(*p, std::move(r));
+    finish(*p, shared, std::move(r));
   }
   return result;
 }

@@ -190,7 +190,14 @@ P<BracketElement> countElement(BracketElement e, pc::SourcePos at) {
 }
 
 PatternSet bracketPatternSet(const std::u32string& lead, const std::vector<BracketElement>& es) {
-  std::vector<char32_t> chars(lead.begin(), lead.end());
+  std::size_t members = lead.size();
+  for (const BracketElement& e : es) {
+    if (e.kind == BracketElement::Kind::BEChar) ++members;
+    if (e.kind == BracketElement::Kind::BERange && e.a <= e.b) members += static_cast<std::size_t>(e.b - e.a) + 1;
+  }
+  std::vector<char32_t> chars;
+  chars.reserve(members);
+  chars.assign(lead.begin(), lead.end());
   std::vector<PatternSetCharacterClass> classes;
   std::vector<PatternSetCollatingElement> colls;
   std::vector<PatternSetEquivalenceClass> equivs;

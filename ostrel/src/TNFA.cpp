@@ -33,6 +33,8 @@ void spendNfaWork(std::int64_t n) {
                     std::to_string(kMaxNfaWork) + " tag updates; repeat capturing groups fewer times)");
 }
 
+std::int64_t nfaWorkLeft() noexcept { return currentBudget ? currentBudget->left_ : 0; }
+
 }  // namespace Text::Regex::ZOVI::detail
 
 namespace Text::Regex::ZOVI::TNFA {
@@ -70,6 +72,36 @@ std::vector<StateEntry> appendEntries(const std::vector<StateEntry>& a, const st
   out.insert(out.end(), b.begin(), b.end());
   return out;
 }
+/// The destination map last made from an argument, kept for the next equal
+/// one: the characters of a table often share one destination map (every
+/// member of a bracket leads to the same), so what is made from it is made
+/// once and shared. The work limit is charged for every use as if the work
+/// were done again, so a pattern is refused exactly as before.
+template <class Key>
+class Reuse {
+ public:
+  template <class F>
+  const DestMap& operator()(const Key& key, F&& make) {
+    if (has_ && key == key_) {
+      if (spent_) detail::spendNfaWork(spent_);
+      return out_;
+    }
+    const std::int64_t left = detail::nfaWorkLeft();
+    out_ = make();
+    spent_ = left - detail::nfaWorkLeft();
+    key_ = key;
+    has_ = true;
+    return out_;
+  }
+
+ private:
+  bool has_ = false;
+  Key key_{};
+  DestMap out_;
+  std::int64_t spent_ = 0;
+};
+const void* identity(const DestMap& d) noexcept { return d.root().get(); }
+
 int testOrder(WhichTest a, WhichTest b) noexcept { return static_cast<int>(a) - static_cast<int>(b); }
 }  // namespace
 
@@ -96,24 +128,31 @@ UpdateList secondWin(const UpdateList&, const UpdateList& w2) { return w2; }
 
 CharMap<DestMap> mergeCharTables(const CharMap<DestMap>& t1, const DestMap& o1, const CharMap<DestMap>& t2,
                                  const DestMap& o2) {
+  // A side with no entries and no default changes no entry of the other.
+  if (im::null(t2.un) && im::null(o2)) return t1;
+  if (im::null(t1.un) && im::null(o1)) return t2;
   im::Pairs<DestMap> out;
+  Reuse<std::pair<const void*, const void*>> join;
+  const auto joined = [&join](const DestMap& a, const DestMap& b) -> const DestMap& {
+    return join({identity(a), identity(b)}, [&] { return joinDest(a, b); });
+  };
   auto i = t1.un.begin(), j = t2.un.begin();
   const auto e1 = t1.un.end(), e2 = t2.un.end();
   while (i != e1 || j != e2) {
     if (j == e2) {  // t2's keys are used up: the second tree's default first
-      out.emplace_back((*i).first, joinDest(o2, (*i).second));
+      out.emplace_back((*i).first, joined(o2, (*i).second));
       ++i;
     } else if (i == e1) {
-      out.emplace_back((*j).first, joinDest(o1, (*j).second));
+      out.emplace_back((*j).first, joined(o1, (*j).second));
       ++j;
     } else if ((*i).first < (*j).first) {
-      out.emplace_back((*i).first, joinDest((*i).second, o2));
+      out.emplace_back((*i).first, joined((*i).second, o2));
       ++i;
     } else if ((*j).first < (*i).first) {
-      out.emplace_back((*j).first, joinDest(o1, (*j).second));
+      out.emplace_back((*j).first, joined(o1, (*j).second));
       ++j;
     } else {
-      out.emplace_back((*i).first, joinDest((*i).second, (*j).second));
+      out.emplace_back((*i).first, joined((*i).second, (*j).second));
       ++i;
       ++j;
     }
@@ -177,8 +216,10 @@ QT prependUpdates(const UpdateList& u, const QT& t) {
         },
         d);
   };
+  Reuse<const void*> reuse;
+  auto each = [&](const DestMap& d) { return reuse(identity(d), [&] { return before(d); }); };
   return Common::Simple(s.qt_win.empty() ? s.qt_win : append(u, s.qt_win),
-                        CharMap<DestMap>{im::map(before, s.qt_trans.un)}, before(s.qt_other));
+                        CharMap<DestMap>{im::map(each, s.qt_trans.un)}, before(s.qt_other));
 }
 
 TestSet collectTests(const QT& t, const TestSet& s) {
@@ -357,16 +398,22 @@ CharMap<DestMap> charTargets(const CharEnv& env, const DestMap& dest, const std:
     for (char32_t c : chars) ps.emplace_back(static_cast<std::int64_t>(c), dest);
     return CharMap<DestMap>{im::fromDistinctAscList(ps)};
   }
-  platform::IntMap<DestMap> m;
+  std::vector<std::int64_t> keys;
+  keys.reserve(chars.size() * 2);
   for (char32_t c : chars) {
     if (platform::isAlpha(c)) {
-      m = im::insert(static_cast<std::int64_t>(platform::toUpper(c)), dest, m);
-      m = im::insert(static_cast<std::int64_t>(platform::toLower(c)), dest, m);
+      keys.push_back(static_cast<std::int64_t>(platform::toUpper(c)));
+      keys.push_back(static_cast<std::int64_t>(platform::toLower(c)));
     } else {
-      m = im::insert(static_cast<std::int64_t>(c), dest, m);
+      keys.push_back(static_cast<std::int64_t>(c));
     }
   }
-  return CharMap<DestMap>{std::move(m)};
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  im::Pairs<DestMap> ps;
+  ps.reserve(keys.size());
+  for (std::int64_t k : keys) ps.emplace_back(k, dest);
+  return CharMap<DestMap>{im::fromDistinctAscList(ps)};
 }
 
 

@@ -20,10 +20,10 @@
 #include <platform/Error.hpp>
 
 #include <deque>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Text::Regex::ZOVI::TNFA {
 
@@ -39,35 +39,53 @@ using shared::kModule;
                                     " was needed before the step that makes it had run");
 }
 
-/// A table computed on first use and kept.
+/// A table computed on first use and kept. A deferred table's cell holds
+/// its computation in place (one allocation), and lets go of what the
+/// computation holds once it has run.
 class Tree {
  public:
-  Tree() : Tree(emptyQT()) {}
+  /// The empty tree: one cell for all, never written (it holds its value).
+  Tree() : c_(emptyCell()) {}
   Tree(QT t) : c_(std::make_shared<Cell>()) { c_->value.emplace(std::move(t)); }
   template <class F>
   static Tree defer(F&& f) {
-    Tree t;
-    t.c_ = std::make_shared<Cell>();
-    t.c_->thunk = std::forward<F>(f);
-    return t;
+    return Tree(std::make_shared<Deferred<std::decay_t<F>>>(std::forward<F>(f)));
   }
   const QT& force() const {
     Cell& c = *c_;
     if (c.value) return *c.value;
     if (c.running) tooEarly("a transition table");
     c.running = true;
-    auto f = std::move(c.thunk);
-    c.value.emplace(f());
+    c.value.emplace(c.run());
     c.running = false;
+    c.done();
     return *c.value;
   }
 
  private:
   struct Cell {
+    virtual ~Cell() = default;
+    virtual QT run() { tooEarly("a transition table"); }
+    virtual void done() noexcept {}
     std::optional<QT> value;
-    std::function<QT()> thunk;
     bool running = false;
   };
+  template <class F>
+  struct Deferred final : Cell {
+    explicit Deferred(F fn) : f(std::move(fn)) {}
+    QT run() override { return (*f)(); }
+    void done() noexcept override { f.reset(); }
+    std::optional<F> f;
+  };
+  explicit Tree(std::shared_ptr<Cell> c) noexcept : c_(std::move(c)) {}
+  static const std::shared_ptr<Cell>& emptyCell() {
+    static const std::shared_ptr<Cell> c = [] {
+      auto e = std::make_shared<Cell>();
+      e->value.emplace(emptyQT());
+      return e;
+    }();
+    return c;
+  }
   std::shared_ptr<Cell> c_;
 };
 
@@ -509,6 +527,15 @@ class Builder {
     for (const Slot* x : order_) s = allocState(tableOf(x), s).second;
     return s;
   }
+  /// The states allocated here as the whole state array, for a
+  /// construction begun at index 0: what `finish` onto an empty BuildState
+  /// and `stateArray` give, without the map between them.
+  StateArray states() const {
+    std::vector<QNFA> out;
+    out.reserve(order_.size());
+    for (const Slot* x : order_) out.push_back(QNFA{x->index, tableOf(x)});
+    return DAB::listArray<StateArray>(std::pair<Index, Index>{0, next_ - 1}, out);
+  }
   QNFA plain(const Slot* s) const { return QNFA{indexOf(s), tableOf(s)}; }
   Cont plain(const LCont& k) const {
     if (k.state) return Cont{k.tasks, plain(k.state)};
@@ -647,8 +674,7 @@ std::tuple<Index, StateArray, CorePattern::TagTable, CorePattern::GroupTable> pa
     Builder b(env, 0);
     const LCont c = b.tagged(q, treeK(Tree(matchEndTree())));
     const Slot* start = b.start(c);
-    const BuildState all = b.finish(BuildState{});
-    result.emplace(indexOf(start), stateArray(all), std::move(tags), std::move(groups));
+    result.emplace(indexOf(start), b.states(), std::move(tags), std::move(groups));
   });
   return std::move(*result);
 }

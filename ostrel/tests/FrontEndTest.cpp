@@ -553,6 +553,29 @@ TEST(FrontEnds, ARegexSharedByThreadsAnswersEveryCallAsAlone) {
   }
 }
 
+// The yes/no tester keeps with each thread the table of the regex it tested
+// last: a thread moving between regexes, and regexes made and let go one
+// after another (each may take the memory of the one before), answer as
+// fresh ones do.
+TEST(FrontEnds, YesNoFollowsTheRegexAskedOnOneThread) {
+  namespace zb = Text::Regex::ZOVI::ByteString;
+  const ByteString digits = ByteString::pack("year 1999"), words = ByteString::pack("no digits");
+  const Regex number = zb::makeRegex(ByteString::pack("[0-9]+"));
+  const Regex letters = zb::makeRegex(ByteString::pack("^[a-z ]+$"));
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_TRUE(zb::matchTest(number, digits));
+    EXPECT_FALSE(zb::matchTest(letters, digits));
+    EXPECT_FALSE(zb::matchTest(number, words));
+    EXPECT_TRUE(zb::matchTest(letters, words));
+  }
+  for (int k = 0; k < 40; ++k) {
+    const bool even = k % 2 == 0;
+    const Regex r = zb::makeRegex(ByteString::pack(even ? "[0-9]+" : "^[a-z ]+$"));
+    EXPECT_EQ(zb::matchTest(r, digits), even) << k;
+    EXPECT_EQ(zb::matchTest(r, words), !even) << k;
+  }
+}
+
 }  // namespace
 
 }  // namespace front_end_test

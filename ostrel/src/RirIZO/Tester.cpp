@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -21,42 +22,50 @@ using namespace Common;
 /// byte's entry the row of the node the step leads to, filled on first
 /// use. A step whose next node depends on tests other than the beginning of
 /// a line (which the byte just read decides) is left to the general walk.
+/// A row is named by its key, its offset in bytes into `rows` (the walk
+/// adds it to the rows' address and multiplies nothing).
 struct TestMemo final : Common::detail::RunMemo {
   static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;  // not yet worked out
   static constexpr std::uint32_t kGeneral = 0xFFFFFFFE;  // the general walk decides
   static constexpr std::uint32_t kDead = 0xFFFFFFFD;     // the anchored walk can match no more
   static constexpr std::size_t kMaxRows = 1024;
   struct Row {
-    std::array<std::uint32_t, 256> next;
-    DFA d;
-    const DTSimple* node;
+    bool special = false;  // accepting, or exits > 0: the walk looks closer
     bool accepting;
     // When every byte but at most four comes back to the row: how many
     // leave it (the walk steps to the next of them sixteen bytes at a
     // time), else 0.
     std::uint8_t exits = 0;
     std::array<std::uint8_t, 4> leave{};
-    bool special = false;  // accepting, or exits > 0: the walk looks closer
+    __m128i leaving[4] = {};  // each of `leave` in every lane
+    const DTSimple* node;
+    DFA d;
+    std::array<std::uint32_t, 256> next;  // keys
   };
   TestMemo(DFA s, bool anchored, bool multiline) : start(s), anchored(anchored), multiline(multiline) {}
   DFA start;
   bool anchored, multiline;
   std::vector<Row> rows;
-  std::unordered_map<const DTSimple*, std::uint32_t> ids;
+  std::unordered_map<const DTSimple*, std::uint32_t> keys;
   std::uint32_t startRow = kUnknown;  // at the first element: kGeneral when the tests decide
 
+  static constexpr std::uint32_t keyOf(std::size_t index) noexcept {
+    return static_cast<std::uint32_t>(index * sizeof(Row));
+  }
+  Row& at(std::uint32_t key) noexcept { return rows[key / sizeof(Row)]; }
+
   std::uint32_t rowOf(DFA d, const DTSimple* s) {
-    if (auto it = ids.find(s); it != ids.end()) return it->second;
+    if (auto it = keys.find(s); it != keys.end()) return it->second;
     if (rows.size() >= kMaxRows) return kGeneral;
-    const auto id = static_cast<std::uint32_t>(rows.size());
+    const std::uint32_t key = keyOf(rows.size());
     Row& r = rows.emplace_back();
     r.next.fill(kUnknown);
     r.d = d;
     r.node = s;
     r.accepting = !platform::intmap::null(s->dt_win);
     r.special = r.accepting;
-    ids.emplace(s, id);
-    return id;
+    keys.emplace(s, key);
+    return key;
   }
   /// The node of d after the element c (position 1 or later), null when
   /// the tree asks more than the beginning of a line.
@@ -68,55 +77,66 @@ struct TestMemo final : Common::detail::RunMemo {
     // no line begins.
     return !anchored && multiline && c == U'\n' ? ls.atStart : ls.elsewhere;
   }
-  [[gnu::noinline]] std::uint32_t fill(std::uint32_t id, std::uint8_t c) {
-    const std::uint32_t to = step(id, c);
-    if (to == id) findExit(id);
+  [[gnu::noinline]] std::uint32_t fill(std::uint32_t key, std::uint8_t c) {
+    const std::uint32_t to = step(key, c);
+    if (to == key) findExit(key);
     return to;
   }
-  /// Works out row id's entry for c.
-  std::uint32_t step(std::uint32_t id, std::uint8_t c) {
-    const Transition& tr = detail::transitionFor(*rows[id].node, c);
+  /// Works out the entry for c of the row at key.
+  std::uint32_t step(std::uint32_t key, std::uint8_t c) {
+    const Transition& tr = detail::transitionFor(*at(key).node, c);
     const DFA next = anchored ? trans_single(tr) : trans_many(tr);
     std::uint32_t to = kDead;
     if (!anchored || !d_id(next).empty()) {
       const DTSimple* s = nodeAfter(next, c);
       to = s ? rowOf(next, s) : kGeneral;
     }
-    rows[id].next[c] = to;  // rows may have moved: index again
+    at(key).next[c] = to;  // rows may have moved: index again
     return to;
   }
   /// A row some byte leads back to: its other entries are worked out now,
   /// once (bytes the inputs never hold would otherwise keep it from being
   /// skipped over), and the bytes that leave it found.
-  void findExit(std::uint32_t id) {
+  void findExit(std::uint32_t key) {
     for (unsigned b = 0; b < 256; ++b)
-      if (rows[id].next[b] == kUnknown) step(id, static_cast<std::uint8_t>(b));
-    Row& r = rows[id];
+      if (at(key).next[b] == kUnknown) step(key, static_cast<std::uint8_t>(b));
+    Row& r = at(key);
     std::uint8_t n = 0;
     for (unsigned b = 0; b < 256; ++b) {
-      if (r.next[b] == id) continue;
+      if (r.next[b] == key) continue;
       if (n == r.leave.size()) return;  // too many
       r.leave[n++] = static_cast<std::uint8_t>(b);
     }
     for (std::uint8_t k = n; k < r.leave.size(); ++k) r.leave[k] = r.leave[0];
+    for (std::size_t k = 0; k < r.leave.size(); ++k) r.leaving[k] = _mm_set1_epi8(static_cast<char>(r.leave[k]));
     r.exits = n;
     r.special = true;
   }
-  /// The first byte in [q, end) that leaves row r (end when none).
-  static const std::uint8_t* skipToExit(const Row& r, const std::uint8_t* q, const std::uint8_t* end) noexcept {
+  /// The first byte in [q, end) that leaves row r (end when none); the
+  /// input begins at `begin`.
+  static const std::uint8_t* skipToExit(const Row& r, const std::uint8_t* begin, const std::uint8_t* q,
+                                        const std::uint8_t* end) noexcept {
     if (r.exits == 1) {
       const void* hit = std::memchr(q, r.leave[0], static_cast<std::size_t>(end - q));
       return hit ? static_cast<const std::uint8_t*>(hit) : end;
     }
-    const __m128i a = _mm_set1_epi8(static_cast<char>(r.leave[0])), b = _mm_set1_epi8(static_cast<char>(r.leave[1])),
-                  c = _mm_set1_epi8(static_cast<char>(r.leave[2])), d = _mm_set1_epi8(static_cast<char>(r.leave[3]));
-    for (; end - q >= 16; q += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(v, c), _mm_cmpeq_epi8(v, d)));
-      if (const int m = _mm_movemask_epi8(hit)) return q + __builtin_ctz(static_cast<unsigned>(m));
+    const __m128i a = r.leaving[0], b = r.leaving[1], c = r.leaving[2], d = r.leaving[3];
+    const auto hits = [&](const std::uint8_t* at) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      const __m128i ab = _mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b));
+      const __m128i cd = _mm_or_si128(_mm_cmpeq_epi8(v, c), _mm_cmpeq_epi8(v, d));
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(ab, cd)));
+    };
+    for (; end - q >= 16; q += 16)
+      if (const unsigned m = hits(q)) return q + __builtin_ctz(m);
+    if (q == end) return end;
+    if (end - begin >= 16) {
+      // The last sixteen bytes of the input, less those before q.
+      const unsigned m = hits(end - 16) >> (16 - (end - q));
+      return m ? q + __builtin_ctz(m) : end;
     }
-    while (q != end && *q != r.leave[0] && *q != r.leave[1] && *q != r.leave[2] && *q != r.leave[3]) ++q;
+    const std::uint32_t self = r.next[*q];
+    while (q != end && r.next[*q] == self) ++q;
     return q;
   }
 };
@@ -146,17 +166,60 @@ bool walk(const Regex& r, C cur) {
   return generalWalk(r, cur, &d_dt(regex_dfa(r)), 0, U'\n');
 }
 
+/// The table of the expression a thread tested last, kept with the thread:
+/// a thread testing one expression again and again takes it without the
+/// atomic hand-over of the expression's slots. The expression is known
+/// again by its records' address, which cannot be taken by another while
+/// `alive` holds their control block (and `alive` tells when they went).
+/// Moving to another expression hands the table back to the slots of the
+/// one it came from, when that one is still there.
+struct ThreadTable {
+  const Common::detail::RunCaches* caches = nullptr;
+  std::weak_ptr<Common::detail::RunCaches> alive;
+  std::unique_ptr<TestMemo> memo;
+  ThreadTable() = default;
+  ThreadTable(const ThreadTable&) = delete;
+  ThreadTable& operator=(const ThreadTable&) = delete;
+  ~ThreadTable() { handBack(); }
+  void handBack() noexcept {
+    if (memo)
+      if (const std::shared_ptr<Common::detail::RunCaches> owner = alive.lock())
+        owner->give(Common::detail::MemoKind::Test, std::move(memo));
+    memo.reset();
+    caches = nullptr;
+    alive.reset();
+  }
+};
+thread_local ThreadTable threadTable;
+
+/// This thread's table for r (made, or taken from r's slots, when the
+/// thread tested another expression last).
+TestMemo& tableFor(const Regex& r, DFA start, bool anchored, bool lines) {
+  ThreadTable& tt = threadTable;
+  const auto fits = [&](const TestMemo& m) {
+    return m.start == start && m.anchored == anchored && m.multiline == lines;
+  };
+  Common::detail::RunCaches* caches = r.regex_runs.get();
+  if (tt.memo && tt.caches == caches && caches && !tt.alive.expired() && fits(*tt.memo)) [[likely]]
+    return *tt.memo;
+  tt.handBack();
+  if (caches)
+    if (std::unique_ptr<Common::detail::RunMemo> m = caches->take(Common::detail::MemoKind::Test)) {
+      if (fits(static_cast<const TestMemo&>(*m))) tt.memo.reset(static_cast<TestMemo*>(m.release()));
+    }
+  if (!tt.memo) tt.memo = std::make_unique<TestMemo>(start, anchored, lines);
+  tt.caches = caches;
+  if (caches) tt.alive = r.regex_runs;
+  return *tt.memo;
+}
+
 /// The walk over strict bytes through the expression's table; the general
 /// walk takes over where the table leaves a step to it.
 bool walkBytes(const Regex& r, const platform::ByteString& input) {
   const DFA start = regex_dfa(r);
   const bool anchored = regex_isFrontAnchored(r);
   const bool lines = multiline(regex_compOptions(r));
-  Common::detail::Borrowed<TestMemo> memo(
-      r, Common::detail::MemoKind::Test,
-      [&](const TestMemo& m) { return m.start == start && m.anchored == anchored && m.multiline == lines; },
-      [&] { return std::make_unique<TestMemo>(start, anchored, lines); });
-  TestMemo& t = *memo;
+  TestMemo& t = tableFor(r, start, anchored, lines);
   if (t.startRow == TestMemo::kUnknown) {
     // At the first element every line anchor holds (the element before is
     // taken as a newline), so a tree asking only that resolves alike.
@@ -168,20 +231,20 @@ bool walkBytes(const Regex& r, const platform::ByteString& input) {
   if (t.startRow == TestMemo::kGeneral) return walk(r, detail::cursorFor(input));
   const std::uint8_t* q = input.data();
   const std::uint8_t* const end = q + input.length();
-  std::uint32_t id = t.startRow;
-  const TestMemo::Row* rows = t.rows.data();  // again after a fill, which may move them
+  std::uint32_t key = t.startRow;
+  const char* rows = reinterpret_cast<const char*>(t.rows.data());  // again after a fill, which may move them
   for (;;) {
-    const TestMemo::Row& row = rows[id];
+    const TestMemo::Row& row = *reinterpret_cast<const TestMemo::Row*>(rows + key);
     if (row.special) [[unlikely]] {
       if (row.accepting) return true;
-      if (q != end && row.next[*q] == id) q = TestMemo::skipToExit(row, q, end);
+      if (q != end && row.next[*q] == key) q = TestMemo::skipToExit(row, input.data(), q, end);
     }
     if (q == end) return false;
     std::uint32_t to = row.next[*q];
     if (to >= TestMemo::kDead) [[unlikely]] {
       if (to == TestMemo::kUnknown) {
-        to = t.fill(id, *q);
-        rows = t.rows.data();
+        to = t.fill(key, *q);
+        rows = reinterpret_cast<const char*>(t.rows.data());
       }
       if (to == TestMemo::kDead) return false;
       if (to == TestMemo::kGeneral) {
@@ -190,13 +253,13 @@ bool walkBytes(const Regex& r, const platform::ByteString& input) {
         Input::BytesCursor cur(input);
         char32_t last = 0;
         cur.skip(q + 1 - input.data(), last);
-        const Transition& tr = detail::transitionFor(*t.rows[id].node, c);
+        const Transition& tr = detail::transitionFor(*t.at(key).node, c);
         const DFA next = anchored ? trans_single(tr) : trans_many(tr);
         if (anchored && d_id(next).empty()) return false;
         return generalWalk(r, cur, &d_dt(next), 1, c);
       }
     }
-    id = to;
+    key = to;
     ++q;
   }
 }
