@@ -288,72 +288,80 @@ constexpr std::uint64_t kPow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 1
   }
 }
 
+// Whether the byte is an ASCII digit.
+bool asciiDigit(char c) noexcept { return static_cast<unsigned>(c - '0') < 10; }
+
 // The common text in one pass: ASCII white space, a number of at most 18
 // digits with its exponent, white space to the end. False when the text is
 // anything else; the general reading then decides (it gives the same value
 // for every text this one reads).
 bool readShort(std::string_view utf8, std::int64_t& coefficient, std::int64_t& exponent) noexcept {
   const char* p = utf8.data();
+  const char* const begin = p;
   const char* const end = p + utf8.size();
-  while (p < end && asciiSpace(*p)) ++p;
+  if (p == end) return false;
+  // White space and a sign come before the first digit: one test passes a text that starts
+  // with its digits.
   bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  std::uint64_t u = 0;
-  const char* const intStart = p;
-  const char* intEnd;
-  const char *fracStart, *fracEnd;
-  const std::uint64_t w = wordAt(p, utf8.data(), end);
-  const unsigned intDigits = leadingDigits(w);
+  if (!asciiDigit(*p)) {
+    if (*p != '+' && *p != '-')
+      while (p < end && asciiSpace(*p)) ++p;
+    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  }
+  const std::uint64_t w = wordAt(p, begin, end);
+  const std::uint64_t nd = notDigits(w);
+  const unsigned intDigits = static_cast<unsigned>(std::countr_zero(nd)) >> 3;
   if (intDigits == 0) return false;
-  // A point after fewer than seven digits is in the same word: the fraction's bytes moved
-  // down over it join the two runs, found and converted as one (to the word's end, where a
-  // longer fraction goes on).
-  const std::uint64_t below = (std::uint64_t{1} << (8 * (intDigits & 7))) - 1;
-  const std::uint64_t joined = (w & below) | ((w >> 8) & ~below);
-  const unsigned digits = leadingDigits(joined);
-  if (intDigits < 7 && static_cast<std::uint8_t>(w >> (8 * intDigits)) == '.' && digits > intDigits) {
+  std::uint64_t u;
+  const char* q;                // after the digits
+  std::int64_t fracDigits = 0;  // of them after the point
+  if (intDigits < 7 && static_cast<std::uint8_t>(w >> (8 * intDigits)) == '.') {
+    // A point after fewer than seven digits is in the same word: the fraction's bytes moved
+    // down over it join the two runs, found and converted as one (to the word's end, where
+    // a longer fraction goes on). A point without a digit after it is not read here.
+    // The digit flags move with the bytes: a flag is exact up to the first byte that is not
+    // a digit, and the point carries nothing into the byte above it. The top byte is empty.
+    const std::uint64_t below = (std::uint64_t{1} << (8 * intDigits)) - 1;
+    const std::uint64_t joined = (w & below) | ((w >> 8) & ~below);
+    const std::uint64_t joinedFlags = (nd & below) | ((nd >> 8) & ~below) | (std::uint64_t{0xFF} << 56);
+    const auto digits = static_cast<unsigned>(std::countr_zero(joinedFlags)) >> 3;
+    if (digits == intDigits) return false;
     u = ::Data::Scientific::eightDigitsValue(joined << (64 - 8 * digits));
-    intEnd = p + intDigits;
-    fracStart = intEnd + 1;
-    fracEnd = p + digits + 1;
-    if (digits == 7) fracEnd = digitsInto(fracEnd, utf8.data(), end, u);
+    q = p + digits + 1;
+    if (digits == 7) q = digitsInto(q, begin, end, u);
+    fracDigits = q - p - intDigits - 1;
+    if (q - p - 1 > 18) return false;
   } else {
     u = ::Data::Scientific::eightDigitsValue(w << (64 - 8 * intDigits));
-    intEnd = p + intDigits;
-    if (intDigits == 8) intEnd = digitsInto(intEnd, utf8.data(), end, u);
-    fracStart = fracEnd = intEnd;
-    if (end - intEnd >= 2 && *intEnd == '.' && static_cast<unsigned>(intEnd[1] - '0') < 10) {
-      fracStart = intEnd + 1;
-      fracEnd = digitsInto(fracStart, utf8.data(), end, u);
+    q = p + intDigits;
+    if (intDigits == 8) q = digitsInto(q, begin, end, u);
+    const char* const intEnd = q;
+    if (end - q >= 2 && *q == '.' && asciiDigit(q[1])) {
+      q = digitsInto(q + 1, begin, end, u);
+      fracDigits = q - intEnd - 1;
     }
+    if ((intEnd - p) + fracDigits > 18) return false;
   }
-  if ((intEnd - intStart) + (fracEnd - fracStart) > 18) return false;
-  const auto v = static_cast<std::int64_t>(u);
-  std::int64_t e = -static_cast<std::int64_t>(fracEnd - fracStart);
-  p = fracEnd;
-  if (p < end && (*p == 'e' || *p == 'E')) {
-    const char* q = p + 1;
+  std::int64_t e = -fracDigits;
+  if (q < end && (*q | 0x20) == 'e') {
+    const char* r = q + 1;
     bool eneg = false;
-    if (q < end && (*q == '+' || *q == '-')) eneg = *q++ == '-';
+    if (r < end && (*r == '+' || *r == '-')) eneg = *r++ == '-';
     // Up to seven digits are added straight (well inside 64 bits); a
-    // longer exponent is checked.
+    // longer exponent is left to the general reading, which checks it.
+    const char* const start = r;
+    const char* const quick = end - r > 7 ? r + 7 : end;
     std::int64_t ev = 0;
-    const char* r = q;
-    for (; r < end && r - q < 7 && static_cast<unsigned>(*r - '0') < 10; ++r) ev = ev * 10 + (*r - '0');
-    if (r == q) return false;
-    if (r < end && static_cast<unsigned>(*r - '0') < 10) {
-      while (r < end && static_cast<unsigned>(*r - '0') < 10) ++r;
-      const std::optional<std::int64_t> checked =
-          ::Data::Scientific::exponentValue(e, eneg, std::string_view(q, static_cast<std::size_t>(r - q)));
-      if (!checked) return false;
-      e = *checked;
-    } else {
-      e = eneg ? e - ev : e + ev;
-    }
-    p = r;
+    for (; r < quick && asciiDigit(*r); ++r) ev = ev * 10 + (*r - '0');
+    if (r == start || (r < end && asciiDigit(*r))) return false;
+    e = eneg ? e - ev : e + ev;
+    q = r;
   }
-  while (p < end && asciiSpace(*p)) ++p;
-  if (p != end) return false;
+  if (q != end) {
+    while (q < end && asciiSpace(*q)) ++q;
+    if (q != end) return false;
+  }
+  const auto v = static_cast<std::int64_t>(u);
   coefficient = negative ? -v : v;
   exponent = e;
   return true;
