@@ -328,9 +328,11 @@ bool readShort(std::string_view utf8, std::int64_t& coefficient, std::int64_t& e
     if (digits == intDigits) return false;
     u = ::Data::Scientific::eightDigitsValue(joined << (64 - 8 * digits));
     q = p + digits + 1;
-    if (digits == 7) q = digitsInto(q, begin, end, u);
+    if (digits == 7) {
+      q = digitsInto(q, begin, end, u);
+      if (q - p - 1 > 18) return false;
+    }
     fracDigits = q - p - intDigits - 1;
-    if (q - p - 1 > 18) return false;
   } else {
     u = ::Data::Scientific::eightDigitsValue(w << (64 - 8 * intDigits));
     q = p + intDigits;
@@ -347,13 +349,28 @@ bool readShort(std::string_view utf8, std::int64_t& coefficient, std::int64_t& e
     const char* r = q + 1;
     bool eneg = false;
     if (r < end && (*r == '+' || *r == '-')) eneg = *r++ == '-';
-    // Up to seven digits are added straight (well inside 64 bits); a
-    // longer exponent is left to the general reading, which checks it.
-    const char* const start = r;
-    const char* const quick = end - r > 7 ? r + 7 : end;
+    // An exponent of one to three digits that ends the text is taken whole; otherwise up to
+    // seven digits are added straight (well inside 64 bits), and a longer exponent is left
+    // to the general reading, which checks it.
+    const auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
+    const std::ptrdiff_t n = end - r;
+    unsigned a, b, c;
     std::int64_t ev = 0;
-    for (; r < quick && asciiDigit(*r); ++r) ev = ev * 10 + (*r - '0');
-    if (r == start || (r < end && asciiDigit(*r))) return false;
+    if (n == 1 && (a = digit(r[0])) < 10) {
+      ev = a;
+      r = end;
+    } else if (n == 2 && (a = digit(r[0])) < 10 && (b = digit(r[1])) < 10) {
+      ev = a * 10 + b;
+      r = end;
+    } else if (n == 3 && (a = digit(r[0])) < 10 && (b = digit(r[1])) < 10 && (c = digit(r[2])) < 10) {
+      ev = a * 100 + b * 10 + c;
+      r = end;
+    } else {
+      const char* const start = r;
+      const char* const quick = n > 7 ? r + 7 : end;
+      for (; r < quick && asciiDigit(*r); ++r) ev = ev * 10 + (*r - '0');
+      if (r == start || (r < end && asciiDigit(*r))) return false;
+    }
     e = eneg ? e - ev : e + ev;
     q = r;
   }

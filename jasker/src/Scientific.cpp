@@ -494,7 +494,7 @@ const Pow5Table& pow5Table() {
   return table;
 }
 
-std::optional<double> fastDouble(std::uint64_t w, std::int64_t q) {
+[[gnu::always_inline]] inline std::optional<double> fastDouble(std::uint64_t w, std::int64_t q) {
   if (w == 0 || q < kPow5Min || q > kPow5Max) return std::nullopt;
   const Pow5& t = pow5Table()[static_cast<std::size_t>(q - kPow5Min)];
   const int lz = __builtin_clzll(w);
@@ -537,6 +537,13 @@ template <class R>
   return e < 0 ? m / p : m * p;
 }
 
+// fastDouble of a signed coefficient.
+[[gnu::always_inline]] inline std::optional<double> signedFastDouble(std::int64_t v, std::int64_t e) {
+  const std::uint64_t mag = v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  if (std::optional<double> d = fastDouble(mag, e)) return v < 0 ? -*d : *d;
+  return std::nullopt;
+}
+
 // The value of a coefficient of at most 64 bits, when a fast path gives it
 // correctly rounded; nothing otherwise. Coefficient and power both exact in
 // the type; otherwise (double only) the 128-bit product with the power of
@@ -546,10 +553,7 @@ std::optional<R> smallToFloat(const Integer& c, std::int64_t e) noexcept {
   if (!c.isSmall()) return std::nullopt;
   const std::int64_t v = c.small();
   if (std::optional<R> exact = exactPowerToFloat<R>(v, e)) return exact;
-  if constexpr (std::is_same_v<R, double>) {
-    const std::uint64_t mag = v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    if (std::optional<double> d = fastDouble(mag, e)) return v < 0 ? -*d : *d;
-  }
+  if constexpr (std::is_same_v<R, double>) return signedFastDouble(v, e);
   return std::nullopt;
 }
 
@@ -605,12 +609,14 @@ platform::Either<float, float> toBoundedRealFloat<float>(const Scientific& s) {
 // A value that a fast path gives is always in range (the bounds above
 // only reject values beyond the largest and below the smallest subnormal),
 // so it is taken before the Either. The exact product or quotient is tried
-// inline; everything else is out of line, so that the common call sets up no
-// frame.
+// inline; the 128-bit product and everything else are out of line, so that
+// the common call sets up no frame.
 namespace {
 template <class R>
 [[gnu::noinline]] R realFloatRest(const Scientific& s) {
-  if (std::optional<R> quick = smallToFloat<R>(s.coefficient, s.base10Exponent)) return *quick;
+  if constexpr (std::is_same_v<R, double>)
+    if (s.coefficient.isSmall())
+      if (std::optional<double> d = signedFastDouble(s.coefficient.small(), s.base10Exponent)) return *d;
   auto r = toBoundedRealFloat<R>(s);
   return r.isLeft() ? r.left() : r.right();
 }
