@@ -272,13 +272,16 @@ unsigned leadingDigits(std::uint64_t w) noexcept {
 
 constexpr std::uint64_t kPow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// The end of the digits from p in the text [begin, end), their value appended to v (modulo
+// Whether the byte is an ASCII digit.
+bool asciiDigit(char c) noexcept { return static_cast<unsigned>(c - '0') < 10; }
+
+// The end of the digits from p in the text [p, end), their value appended to v (modulo
 // 2^64; the caller keeps to 19 digits): eight bytes at a time, each word's digits found and
-// converted at once.
-[[gnu::always_inline]] inline const char* digitsInto(const char* p, const char* begin, const char* end,
-                                                   std::uint64_t& v) noexcept {
-  for (;;) {
-    const std::uint64_t w = wordAt(p, begin, end);
+// converted at once; in the last seven bytes of the text one at a time (fewer steps for the
+// short tail of a number than a word's).
+[[gnu::always_inline]] inline const char* digitsInto(const char* p, const char* end, std::uint64_t& v) noexcept {
+  for (; end - p >= 8; ) {
+    const std::uint64_t w = word8(p);
     const unsigned k = leadingDigits(w);
     if (k == 0) return p;
     // The k digits moved to the top bytes, zeros (leading zero digits) below them.
@@ -286,10 +289,9 @@ constexpr std::uint64_t kPow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 1
     p += k;
     if (k < 8) return p;
   }
+  for (; p < end && asciiDigit(*p); ++p) v = v * 10 + static_cast<unsigned>(*p - '0');
+  return p;
 }
-
-// Whether the byte is an ASCII digit.
-bool asciiDigit(char c) noexcept { return static_cast<unsigned>(c - '0') < 10; }
 
 // The common text in one pass: ASCII white space, a number of at most 18
 // digits with its exponent, white space to the end. False when the text is
@@ -329,17 +331,17 @@ bool readShort(std::string_view utf8, std::int64_t& coefficient, std::int64_t& e
     u = ::Data::Scientific::eightDigitsValue(joined << (64 - 8 * digits));
     q = p + digits + 1;
     if (digits == 7) {
-      q = digitsInto(q, begin, end, u);
+      q = digitsInto(q, end, u);
       if (q - p - 1 > 18) return false;
     }
     fracDigits = q - p - intDigits - 1;
   } else {
     u = ::Data::Scientific::eightDigitsValue(w << (64 - 8 * intDigits));
     q = p + intDigits;
-    if (intDigits == 8) q = digitsInto(q, begin, end, u);
+    if (intDigits == 8) q = digitsInto(q, end, u);
     const char* const intEnd = q;
     if (end - q >= 2 && *q == '.' && asciiDigit(q[1])) {
-      q = digitsInto(q + 1, begin, end, u);
+      q = digitsInto(q + 1, end, u);
       fracDigits = q - intEnd - 1;
     }
     if ((intEnd - p) + fracDigits > 18) return false;
