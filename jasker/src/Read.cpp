@@ -241,29 +241,6 @@ bool asciiSpace(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); 
 }  // namespace
 
 namespace {
-// Up to eight bytes of the text [begin, end) from p, the first in the low byte and zeros
-// past the end; never reads outside the text. Where eight bytes remain they are one load;
-// near the end of a text of eight bytes or more, the text's last eight bytes shifted down;
-// in a shorter text, two overlapping loads of four bytes, or single bytes.
-[[gnu::always_inline]] inline std::uint64_t wordAt(const char* p, const char* begin, const char* end) noexcept {
-  const auto n = static_cast<unsigned>(end - p);
-  if (n >= 8) return word8(p);
-  if (n == 0) return 0;
-  if (end - begin >= 8) return word8(end - 8) >> (8 * (8 - n));
-  if (n >= 4) {
-    std::uint32_t lo, hi;
-    std::memcpy(&lo, p, 4);
-    std::memcpy(&hi, end - 4, 4);
-    if constexpr (std::endian::native == std::endian::big) {
-      lo = __builtin_bswap32(lo);
-      hi = __builtin_bswap32(hi);
-    }
-    return lo | (std::uint64_t{hi} << (8 * (n - 4)));
-  }
-  const auto byte = [](char c) { return std::uint64_t{static_cast<unsigned char>(c)}; };
-  return byte(p[0]) | byte(p[n / 2]) << (8 * (n / 2)) | byte(p[n - 1]) << (8 * (n - 1));
-}
-
 // How many of the eight bytes of w, from the low one, are ASCII digits before the first
 // that is not (8: all of them; a zero byte is not a digit).
 unsigned leadingDigits(std::uint64_t w) noexcept {
@@ -299,7 +276,6 @@ bool asciiDigit(char c) noexcept { return static_cast<unsigned>(c - '0') < 10; }
 // for every text this one reads).
 bool readShort(std::string_view utf8, std::int64_t& coefficient, std::int64_t& exponent) noexcept {
   const char* p = utf8.data();
-  const char* const begin = p;
   const char* const end = p + utf8.size();
   if (p == end) return false;
   // White space and a sign come before the first digit: one test passes a text that starts
@@ -310,35 +286,46 @@ bool readShort(std::string_view utf8, std::int64_t& coefficient, std::int64_t& e
       while (p < end && asciiSpace(*p)) ++p;
     if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   }
-  const std::uint64_t w = wordAt(p, begin, end);
-  const std::uint64_t nd = notDigits(w);
-  const unsigned intDigits = static_cast<unsigned>(std::countr_zero(nd)) >> 3;
-  if (intDigits == 0) return false;
-  std::uint64_t u;
+  std::uint64_t u = 0;
   const char* q;                // after the digits
   std::int64_t fracDigits = 0;  // of them after the point
-  if (intDigits < 7 && static_cast<std::uint8_t>(w >> (8 * intDigits)) == '.') {
-    // A point after fewer than seven digits is in the same word: the fraction's bytes moved
-    // down over it join the two runs, found and converted as one (to the word's end, where
-    // a longer fraction goes on). A point without a digit after it is not read here.
-    // The digit flags move with the bytes: a flag is exact up to the first byte that is not
-    // a digit, and the point carries nothing into the byte above it. The top byte is empty.
-    const std::uint64_t below = (std::uint64_t{1} << (8 * intDigits)) - 1;
-    const std::uint64_t joined = (w & below) | ((w >> 8) & ~below);
-    const std::uint64_t joinedFlags = (nd & below) | ((nd >> 8) & ~below) | (std::uint64_t{0xFF} << 56);
-    const auto digits = static_cast<unsigned>(std::countr_zero(joinedFlags)) >> 3;
-    if (digits == intDigits) return false;
-    u = ::Data::Scientific::eightDigitsValue(joined << (64 - 8 * digits));
-    q = p + digits + 1;
-    if (digits == 7) {
-      q = digitsInto(q, end, u);
-      if (q - p - 1 > 18) return false;
+  bool joinedRuns = false;
+  if (end - p >= 8) {
+    const std::uint64_t w = word8(p);
+    const std::uint64_t nd = notDigits(w);
+    const unsigned intDigits = static_cast<unsigned>(std::countr_zero(nd)) >> 3;
+    if (intDigits == 0) return false;
+    if (intDigits < 7 && static_cast<std::uint8_t>(w >> (8 * intDigits)) == '.') {
+      // A point after fewer than seven digits is in the same word: the fraction's bytes
+      // moved down over it join the two runs, found and converted as one (to the word's
+      // end, where a longer fraction goes on). A point without a digit after it is not
+      // read here. The digit flags move with the bytes: a flag is exact up to the first
+      // byte that is not a digit, and the point carries nothing into the byte above it.
+      // The top byte is empty.
+      const std::uint64_t below = (std::uint64_t{1} << (8 * intDigits)) - 1;
+      const std::uint64_t joined = (w & below) | ((w >> 8) & ~below);
+      const std::uint64_t joinedFlags = (nd & below) | ((nd >> 8) & ~below) | (std::uint64_t{0xFF} << 56);
+      const auto digits = static_cast<unsigned>(std::countr_zero(joinedFlags)) >> 3;
+      if (digits == intDigits) return false;
+      u = ::Data::Scientific::eightDigitsValue(joined << (64 - 8 * digits));
+      q = p + digits + 1;
+      if (digits == 7) {
+        q = digitsInto(q, end, u);
+        if (q - p - 1 > 18) return false;
+      }
+      fracDigits = q - p - intDigits - 1;
+      joinedRuns = true;
+    } else {
+      u = ::Data::Scientific::eightDigitsValue(w << (64 - 8 * intDigits));
+      q = p + intDigits;
+      if (intDigits == 8) q = digitsInto(q, end, u);
     }
-    fracDigits = q - p - intDigits - 1;
   } else {
-    u = ::Data::Scientific::eightDigitsValue(w << (64 - 8 * intDigits));
-    q = p + intDigits;
-    if (intDigits == 8) q = digitsInto(q, end, u);
+    // Under eight bytes: a byte at a time.
+    q = digitsInto(p, end, u);
+    if (q == p) return false;
+  }
+  if (!joinedRuns) {
     const char* const intEnd = q;
     if (end - q >= 2 && *q == '.' && asciiDigit(q[1])) {
       q = digitsInto(q + 1, end, u);
