@@ -257,7 +257,7 @@ bool asciiDigit(char c) noexcept { return static_cast<unsigned>(c - '0') < 10; }
 // converted at once; in the last seven bytes of the text one at a time (fewer steps for the
 // short tail of a number than a word's).
 [[gnu::always_inline]] inline const char* digitsInto(const char* p, const char* end, std::uint64_t& v) noexcept {
-  for (; end - p >= 8; ) {
+  while (end - p >= 8) {
     const std::uint64_t w = word8(p);
     const unsigned k = leadingDigits(w);
     if (k == 0) return p;
