@@ -241,29 +241,6 @@ bool asciiSpace(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); 
 }  // namespace
 
 namespace {
-// Up to eight bytes of the text [begin, end) from p, the first in the low byte and zeros
-// past the end; never reads outside the text. Where eight bytes remain they are one load;
-// near the end of a text of eight bytes or more, the text's last eight bytes shifted down;
-// in a shorter text, two overlapping loads of four bytes, or single bytes.
-[[gnu::always_inline]] inline std::uint64_t wordAt(const char* p, const char* begin, const char* end) noexcept {
-  const auto n = static_cast<unsigned>(end - p);
-  if (n >= 8) return word8(p);
-  if (n == 0) return 0;
-  if (end - begin >= 8) return word8(end - 8) >> (8 * (8 - n));
-  if (n >= 4) {
-    std::uint32_t lo, hi;
-    std::memcpy(&lo, p, 4);
-    std::memcpy(&hi, end - 4, 4);
-    if constexpr (std::endian::native == std::endian::big) {
-      lo = __builtin_bswap32(lo);
-      hi = __builtin_bswap32(hi);
-    }
-    return lo | (std::uint64_t{hi} << (8 * (n - 4)));
-  }
-  const auto byte = [](char c) { return std::uint64_t{static_cast<unsigned char>(c)}; };
-  return byte(p[0]) | byte(p[n / 2]) << (8 * (n / 2)) | byte(p[n - 1]) << (8 * (n - 1));
-}
-
 // How many of the eight bytes of w, from the low one, are ASCII digits before the first
 // that is not (8: all of them; a zero byte is not a digit).
 unsigned leadingDigits(std::uint64_t w) noexcept {
@@ -272,13 +249,16 @@ unsigned leadingDigits(std::uint64_t w) noexcept {
 
 constexpr std::uint64_t kPow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// The end of the digits from p in the text [begin, end), their value appended to v (modulo
+// Whether the byte is an ASCII digit.
+bool asciiDigit(char c) noexcept { return static_cast<unsigned>(c - '0') < 10; }
+
+// The end of the digits from p in the text [p, end), their value appended to v (modulo
 // 2^64; the caller keeps to 19 digits): eight bytes at a time, each word's digits found and
-// converted at once.
-[[gnu::always_inline]] inline const char* digitsInto(const char* p, const char* begin, const char* end,
-                                                   std::uint64_t& v) noexcept {
-  for (;;) {
-    const std::uint64_t w = wordAt(p, begin, end);
+// converted at once; in the last seven bytes of the text one at a time (fewer steps for the
+// short tail of a number than a word's).
+[[gnu::always_inline]] inline const char* digitsInto(const char* p, const char* end, std::uint64_t& v) noexcept {
+  while (end - p >= 8) {
+    const std::uint64_t w = word8(p);
     const unsigned k = leadingDigits(w);
     if (k == 0) return p;
     // The k digits moved to the top bytes, zeros (leading zero digits) below them.
@@ -286,6 +266,8 @@ constexpr std::uint64_t kPow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 1
     p += k;
     if (k < 8) return p;
   }
+  for (; p < end && asciiDigit(*p); ++p) v = v * 10 + static_cast<unsigned>(*p - '0');
+  return p;
 }
 
 // The common text in one pass: ASCII white space, a number of at most 18
@@ -295,65 +277,97 @@ constexpr std::uint64_t kPow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 1
 bool readShort(std::string_view utf8, std::int64_t& coefficient, std::int64_t& exponent) noexcept {
   const char* p = utf8.data();
   const char* const end = p + utf8.size();
-  while (p < end && asciiSpace(*p)) ++p;
+  if (p == end) return false;
+  // White space and a sign come before the first digit: one test passes a text that starts
+  // with its digits.
   bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  if (!asciiDigit(*p)) {
+    if (*p != '+' && *p != '-')
+      while (p < end && asciiSpace(*p)) ++p;
+    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  }
   std::uint64_t u = 0;
-  const char* const intStart = p;
-  const char* intEnd;
-  const char *fracStart, *fracEnd;
-  const std::uint64_t w = wordAt(p, utf8.data(), end);
-  const unsigned intDigits = leadingDigits(w);
-  if (intDigits == 0) return false;
-  // A point after fewer than seven digits is in the same word: the fraction's bytes moved
-  // down over it join the two runs, found and converted as one (to the word's end, where a
-  // longer fraction goes on).
-  const std::uint64_t below = (std::uint64_t{1} << (8 * (intDigits & 7))) - 1;
-  const std::uint64_t joined = (w & below) | ((w >> 8) & ~below);
-  const unsigned digits = leadingDigits(joined);
-  if (intDigits < 7 && static_cast<std::uint8_t>(w >> (8 * intDigits)) == '.' && digits > intDigits) {
-    u = ::Data::Scientific::eightDigitsValue(joined << (64 - 8 * digits));
-    intEnd = p + intDigits;
-    fracStart = intEnd + 1;
-    fracEnd = p + digits + 1;
-    if (digits == 7) fracEnd = digitsInto(fracEnd, utf8.data(), end, u);
-  } else {
-    u = ::Data::Scientific::eightDigitsValue(w << (64 - 8 * intDigits));
-    intEnd = p + intDigits;
-    if (intDigits == 8) intEnd = digitsInto(intEnd, utf8.data(), end, u);
-    fracStart = fracEnd = intEnd;
-    if (end - intEnd >= 2 && *intEnd == '.' && static_cast<unsigned>(intEnd[1] - '0') < 10) {
-      fracStart = intEnd + 1;
-      fracEnd = digitsInto(fracStart, utf8.data(), end, u);
-    }
-  }
-  if ((intEnd - intStart) + (fracEnd - fracStart) > 18) return false;
-  const auto v = static_cast<std::int64_t>(u);
-  std::int64_t e = -static_cast<std::int64_t>(fracEnd - fracStart);
-  p = fracEnd;
-  if (p < end && (*p == 'e' || *p == 'E')) {
-    const char* q = p + 1;
-    bool eneg = false;
-    if (q < end && (*q == '+' || *q == '-')) eneg = *q++ == '-';
-    // Up to seven digits are added straight (well inside 64 bits); a
-    // longer exponent is checked.
-    std::int64_t ev = 0;
-    const char* r = q;
-    for (; r < end && r - q < 7 && static_cast<unsigned>(*r - '0') < 10; ++r) ev = ev * 10 + (*r - '0');
-    if (r == q) return false;
-    if (r < end && static_cast<unsigned>(*r - '0') < 10) {
-      while (r < end && static_cast<unsigned>(*r - '0') < 10) ++r;
-      const std::optional<std::int64_t> checked =
-          ::Data::Scientific::exponentValue(e, eneg, std::string_view(q, static_cast<std::size_t>(r - q)));
-      if (!checked) return false;
-      e = *checked;
+  const char* q;                // after the digits
+  std::int64_t fracDigits = 0;  // of them after the point
+  bool joinedRuns = false;
+  if (end - p >= 8) {
+    const std::uint64_t w = word8(p);
+    const std::uint64_t nd = notDigits(w);
+    const unsigned intDigits = static_cast<unsigned>(std::countr_zero(nd)) >> 3;
+    if (intDigits == 0) return false;
+    if (intDigits < 7 && static_cast<std::uint8_t>(w >> (8 * intDigits)) == '.') {
+      // A point after fewer than seven digits is in the same word: the fraction's bytes
+      // moved down over it join the two runs, found and converted as one (to the word's
+      // end, where a longer fraction goes on). A point without a digit after it is not
+      // read here. The digit flags move with the bytes: a flag is exact up to the first
+      // byte that is not a digit, and the point carries nothing into the byte above it.
+      // The top byte is empty.
+      const std::uint64_t below = (std::uint64_t{1} << (8 * intDigits)) - 1;
+      const std::uint64_t joined = (w & below) | ((w >> 8) & ~below);
+      const std::uint64_t joinedFlags = (nd & below) | ((nd >> 8) & ~below) | (std::uint64_t{0xFF} << 56);
+      const auto digits = static_cast<unsigned>(std::countr_zero(joinedFlags)) >> 3;
+      if (digits == intDigits) return false;
+      u = ::Data::Scientific::eightDigitsValue(joined << (64 - 8 * digits));
+      q = p + digits + 1;
+      if (digits == 7) {
+        q = digitsInto(q, end, u);
+        if (q - p - 1 > 18) return false;
+      }
+      fracDigits = q - p - intDigits - 1;
+      joinedRuns = true;
     } else {
-      e = eneg ? e - ev : e + ev;
+      u = ::Data::Scientific::eightDigitsValue(w << (64 - 8 * intDigits));
+      q = p + intDigits;
+      if (intDigits == 8) q = digitsInto(q, end, u);
     }
-    p = r;
+  } else {
+    // Under eight bytes: a byte at a time.
+    q = digitsInto(p, end, u);
+    if (q == p) return false;
   }
-  while (p < end && asciiSpace(*p)) ++p;
-  if (p != end) return false;
+  if (!joinedRuns) {
+    const char* const intEnd = q;
+    if (end - q >= 2 && *q == '.' && asciiDigit(q[1])) {
+      q = digitsInto(q + 1, end, u);
+      fracDigits = q - intEnd - 1;
+    }
+    if ((intEnd - p) + fracDigits > 18) return false;
+  }
+  std::int64_t e = -fracDigits;
+  if (q < end && (*q | 0x20) == 'e') {
+    const char* r = q + 1;
+    bool eneg = false;
+    if (r < end && (*r == '+' || *r == '-')) eneg = *r++ == '-';
+    // An exponent of one to three digits that ends the text is taken whole; otherwise up to
+    // seven digits are added straight (well inside 64 bits), and a longer exponent is left
+    // to the general reading, which checks it.
+    const auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
+    const std::ptrdiff_t n = end - r;
+    unsigned a, b, c;
+    std::int64_t ev = 0;
+    if (n == 1 && (a = digit(r[0])) < 10) {
+      ev = a;
+      r = end;
+    } else if (n == 2 && (a = digit(r[0])) < 10 && (b = digit(r[1])) < 10) {
+      ev = a * 10 + b;
+      r = end;
+    } else if (n == 3 && (a = digit(r[0])) < 10 && (b = digit(r[1])) < 10 && (c = digit(r[2])) < 10) {
+      ev = a * 100 + b * 10 + c;
+      r = end;
+    } else {
+      const char* const start = r;
+      const char* const quick = n > 7 ? r + 7 : end;
+      for (; r < quick && asciiDigit(*r); ++r) ev = ev * 10 + (*r - '0');
+      if (r == start || (r < end && asciiDigit(*r))) return false;
+    }
+    e = eneg ? e - ev : e + ev;
+    q = r;
+  }
+  if (q != end) {
+    while (q < end && asciiSpace(*q)) ++q;
+    if (q != end) return false;
+  }
+  const auto v = static_cast<std::int64_t>(u);
   coefficient = negative ? -v : v;
   exponent = e;
   return true;

@@ -463,33 +463,38 @@ struct Pow5 {
 };
 constexpr int kPow5Min = -342, kPow5Max = 308;
 
-const std::array<Pow5, kPow5Max - kPow5Min + 1>& pow5Table() {
-  static const std::array<Pow5, kPow5Max - kPow5Min + 1> table = [] {
-    std::array<Pow5, kPow5Max - kPow5Min + 1> t{};
-    for (int q = kPow5Min; q <= kPow5Max; ++q) {
-      const Integer x = Integer::pow(Integer(5), static_cast<std::uint64_t>(q < 0 ? -q : q));
-      const auto b = static_cast<std::int64_t>(x.bitLength());
-      Integer m;
-      int f;
-      if (q >= 0) {
-        m = b <= 128 ? Integer::shiftLeft(x, 128 - b) : Integer::shiftRight(x, b - 128);
-        f = static_cast<int>(b - 1);
-      } else {
-        m = Integer::quot(Integer::shiftLeft(Integer(1), 127 + b), x);
-        f = static_cast<int>(-b);
-      }
-      const std::vector<std::uint8_t> bytes = m.magnitudeBytes();  // 16, least significant first
-      Pow5 e{0, 0, f};
-      for (std::size_t i = 0; i < 8 && i < bytes.size(); ++i) e.lo |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
-      for (std::size_t i = 8; i < 16 && i < bytes.size(); ++i) e.hi |= static_cast<std::uint64_t>(bytes[i]) << (8 * (i - 8));
-      t[static_cast<std::size_t>(q - kPow5Min)] = e;
+using Pow5Table = std::array<Pow5, kPow5Max - kPow5Min + 1>;
+
+// Built once, out of line: the conversion that uses it keeps a small frame.
+[[gnu::noinline, gnu::cold]] Pow5Table buildPow5Table() {
+  Pow5Table t{};
+  for (int q = kPow5Min; q <= kPow5Max; ++q) {
+    const Integer x = Integer::pow(Integer(5), static_cast<std::uint64_t>(q < 0 ? -q : q));
+    const auto b = static_cast<std::int64_t>(x.bitLength());
+    Integer m;
+    int f;
+    if (q >= 0) {
+      m = b <= 128 ? Integer::shiftLeft(x, 128 - b) : Integer::shiftRight(x, b - 128);
+      f = static_cast<int>(b - 1);
+    } else {
+      m = Integer::quot(Integer::shiftLeft(Integer(1), 127 + b), x);
+      f = static_cast<int>(-b);
     }
-    return t;
-  }();
+    const std::vector<std::uint8_t> bytes = m.magnitudeBytes();  // 16, least significant first
+    Pow5 e{0, 0, f};
+    for (std::size_t i = 0; i < 8 && i < bytes.size(); ++i) e.lo |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+    for (std::size_t i = 8; i < 16 && i < bytes.size(); ++i) e.hi |= static_cast<std::uint64_t>(bytes[i]) << (8 * (i - 8));
+    t[static_cast<std::size_t>(q - kPow5Min)] = e;
+  }
+  return t;
+}
+
+const Pow5Table& pow5Table() {
+  static const Pow5Table table = buildPow5Table();
   return table;
 }
 
-std::optional<double> fastDouble(std::uint64_t w, std::int64_t q) {
+[[gnu::always_inline]] inline std::optional<double> fastDouble(std::uint64_t w, std::int64_t q) {
   if (w == 0 || q < kPow5Min || q > kPow5Max) return std::nullopt;
   const Pow5& t = pow5Table()[static_cast<std::size_t>(q - kPow5Min)];
   const int lz = __builtin_clzll(w);
@@ -519,27 +524,36 @@ std::optional<double> fastDouble(std::uint64_t w, std::int64_t q) {
   return d;
 }
 
-// The value of a coefficient of at most 64 bits, when a fast path gives it
-// correctly rounded; nothing otherwise. Coefficient and power both exact in
-// the type: the one multiply or divide rounds correctly. Otherwise (double
-// only) the 128-bit product with the power of five, when it decides the
-// rounding and the result is normal.
+// v × 10^e when both are exact in R: the one multiply or divide rounds
+// correctly. Nothing otherwise.
 template <class R>
-std::optional<R> smallToFloat(const Integer& c, std::int64_t e) noexcept {
+[[gnu::always_inline]] inline std::optional<R> exactPowerToFloat(std::int64_t v, std::int64_t e) noexcept {
   constexpr bool isDouble = std::is_same_v<R, double>;
   constexpr std::int64_t mantissaLimit = isDouble ? (std::int64_t{1} << 53) : (std::int64_t{1} << 24);
   constexpr std::int64_t powLimit = isDouble ? 22 : 10;
+  if (v > mantissaLimit || v < -mantissaLimit || e < -powLimit || e > powLimit) return std::nullopt;
+  const R m = static_cast<R>(v);
+  const R p = isDouble ? static_cast<R>(kPow10d[e < 0 ? -e : e]) : static_cast<R>(kPow10f[e < 0 ? -e : e]);
+  return e < 0 ? m / p : m * p;
+}
+
+// fastDouble of a signed coefficient.
+[[gnu::always_inline]] inline std::optional<double> signedFastDouble(std::int64_t v, std::int64_t e) {
+  const std::uint64_t mag = v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  if (std::optional<double> d = fastDouble(mag, e)) return v < 0 ? -*d : *d;
+  return std::nullopt;
+}
+
+// The value of a coefficient of at most 64 bits, when a fast path gives it
+// correctly rounded; nothing otherwise. Coefficient and power both exact in
+// the type; otherwise (double only) the 128-bit product with the power of
+// five, when it decides the rounding and the result is normal.
+template <class R>
+std::optional<R> smallToFloat(const Integer& c, std::int64_t e) noexcept {
   if (!c.isSmall()) return std::nullopt;
   const std::int64_t v = c.small();
-  if (v <= mantissaLimit && v >= -mantissaLimit && e >= -powLimit && e <= powLimit) {
-    const R m = static_cast<R>(v);
-    const R p = isDouble ? static_cast<R>(kPow10d[e < 0 ? -e : e]) : static_cast<R>(kPow10f[e < 0 ? -e : e]);
-    return e < 0 ? m / p : m * p;
-  }
-  if constexpr (isDouble) {
-    const std::uint64_t mag = v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    if (std::optional<double> d = fastDouble(mag, e)) return v < 0 ? -*d : *d;
-  }
+  if (std::optional<R> exact = exactPowerToFloat<R>(v, e)) return exact;
+  if constexpr (std::is_same_v<R, double>) return signedFastDouble(v, e);
   return std::nullopt;
 }
 
@@ -594,18 +608,32 @@ platform::Either<float, float> toBoundedRealFloat<float>(const Scientific& s) {
 }
 // A value that a fast path gives is always in range (the bounds above
 // only reject values beyond the largest and below the smallest subnormal),
-// so it is taken before the Either.
+// so it is taken before the Either. The exact product or quotient is tried
+// inline; the 128-bit product and everything else are out of line, so that
+// the common call sets up no frame.
+namespace {
+template <class R>
+[[gnu::noinline]] R realFloatRest(const Scientific& s) {
+  if constexpr (std::is_same_v<R, double>)
+    if (s.coefficient.isSmall())
+      if (std::optional<double> d = signedFastDouble(s.coefficient.small(), s.base10Exponent)) return *d;
+  auto r = toBoundedRealFloat<R>(s);
+  return r.isLeft() ? r.left() : r.right();
+}
+template <class R>
+R realFloat(const Scientific& s) {
+  if (s.coefficient.isSmall())
+    if (std::optional<R> exact = exactPowerToFloat<R>(s.coefficient.small(), s.base10Exponent)) return *exact;
+  return realFloatRest<R>(s);
+}
+}  // namespace
 template <>
 double toRealFloat<double>(const Scientific& s) {
-  if (std::optional<double> quick = smallToFloat<double>(s.coefficient, s.base10Exponent)) return *quick;
-  auto r = toBoundedRealFloat<double>(s);
-  return r.isLeft() ? r.left() : r.right();
+  return realFloat<double>(s);
 }
 template <>
 float toRealFloat<float>(const Scientific& s) {
-  if (std::optional<float> quick = smallToFloat<float>(s.coefficient, s.base10Exponent)) return *quick;
-  auto r = toBoundedRealFloat<float>(s);
-  return r.isLeft() ? r.left() : r.right();
+  return realFloat<float>(s);
 }
 
 // ---- from floating point ---------------------------------------------------------------------

@@ -327,7 +327,7 @@ TEST(Text, DigitRunsAtEveryOffsetAndAtTheEndOfTheText) {
   // its double the correctly rounded one.
   AtPageEnd buf;
   std::mt19937_64 rng(6768);
-  const char* exponents[] = {"", "e-7", "E+123", "e0000012"};
+  const char* exponents[] = {"", "e-7", "E+123", "e0000012", "e12", "E5", "e-300"};
   int checked = 0;
   for (int spaces = 0; spaces < 8; ++spaces)
     for (int intDigits = 1; intDigits <= 19; ++intDigits)
@@ -346,10 +346,11 @@ TEST(Text, DigitRunsAtEveryOffsetAndAtTheEndOfTheText) {
           ASSERT_EQ(toRealFloat<double>(bytes), std::strtod(t.c_str(), nullptr)) << t;
           ++checked;
         }
-  EXPECT_EQ(checked, 8 * 19 * 20 * 4);
+  EXPECT_EQ(checked, 8 * 19 * 20 * static_cast<int>(std::size(exponents)));
   // Runs ended by each kind of byte, at the text's end and just before it.
   for (const std::string t : {"12345678", "1234567", "123456789", "1.2345678", "12345678.9", "1234567.8e1",
-                              "12345678x", "1234567.", "1e1234567", "0.00000001", "99999999.99999999"}) {
+                              "12345678x", "1234567.", "1e1234567", "0.00000001", "99999999.99999999", "1e1",
+                              "1e12 ", "1e123x"}) {
     expectReadsAgree(buf.place(t), t);
   }
 }
