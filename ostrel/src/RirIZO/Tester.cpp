@@ -150,10 +150,7 @@ struct TestMemo final : Common::detail::RunMemo {
   /// input begins at `begin`.
   static const std::uint8_t* skipToExit(const Row& r, const std::uint8_t* begin, const std::uint8_t* q,
                                         const std::uint8_t* end) noexcept {
-    if (r.pairs && end - begin > 16) {
-      q = skipPairs(r, q, end);
-      if (q != end - 1) return q;  // a pair that stays, or the end
-    }
+    if (r.pairs && end - begin > 16) return skipPairs(r, q, end);
     if (r.exits == 1) {
       const void* hit = std::memchr(q, r.leave[0], static_cast<std::size_t>(end - q));
       return hit ? static_cast<const std::uint8_t*>(hit) : end;
@@ -178,13 +175,16 @@ struct TestMemo final : Common::detail::RunMemo {
     return q;
   }
   /// The first position in [q, end - 1) where a byte leaving row r is
-  /// followed by one of r's `following`, else end - 1 (the last byte is
-  /// left to the caller), sixteen positions at a time; the input holds
-  /// more than sixteen bytes before end. The walk is in row r at every
-  /// position it stops at: a pair passed over ends on a byte that leaves
-  /// nothing, which steps from row r as from the row between the two.
+  /// followed by one of r's `following`, else end - 1 when the last byte
+  /// leaves r, else end; sixteen positions at a time, the byte at q coming
+  /// back to r and the input holding more than sixteen bytes before end.
+  /// The walk is in row r at every position it stops at: a pair passed
+  /// over ends on a byte that leaves nothing, which steps from row r as
+  /// from the row between the two.
   static const std::uint8_t* skipPairs(const Row& r, const std::uint8_t* q,
                                        const std::uint8_t* end) noexcept {
+    const std::uint32_t self = r.next[*q];
+    const auto last = [&] { return r.next[end[-1]] == self ? end : end - 1; };
     const auto hits = [&r](const std::uint8_t* at) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
       const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
@@ -196,10 +196,10 @@ struct TestMemo final : Common::detail::RunMemo {
     };
     for (; end - q > 16; q += 16)
       if (const unsigned m = hits(q)) return q + __builtin_ctz(m);
-    if (end - q < 2) return q;
+    if (end - q < 2) return last();
     // Positions [end - 17, end - 1), less those before q.
     const unsigned m = hits(end - 17) >> (17 - (end - q));
-    return m ? q + __builtin_ctz(m) : end - 1;
+    return m ? q + __builtin_ctz(m) : last();
   }
 };
 
