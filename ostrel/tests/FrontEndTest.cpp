@@ -576,6 +576,40 @@ TEST(FrontEnds, YesNoFollowsTheRegexAskedOnOneThread) {
   }
 }
 
+// The yes/no walk over bytes passes over stretches where a match cannot
+// begin (a byte that leaves the start, and with it the byte after) sixteen
+// at a time, with the last block read back from the end; strings of every
+// length around that, over the bytes that matter, answer as a first match.
+TEST(FrontEnds, YesNoOnBytesAnswersAsAFirstMatchAroundItsSkips) {
+  namespace zb = Text::Regex::ZOVI::ByteString;
+  struct Case {
+    const char* pattern;
+    bool caseSensitive;
+    std::string_view alphabet;
+  };
+  const Case cases[] = {
+      {"(error|warn(ing)?) code ([0-9]+)", false, "eErRwWaAnig cod7"},
+      {"ab|ba", true, "abx"},
+      {"e(r|e)x", true, "erxw"},
+      {"(19|20)[0-9]", true, "1209x"},
+      {"xy*z", true, "xyzq"},
+      {"a[^b]c", true, "abc"},
+  };
+  std::uint32_t seed = 7;
+  const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (const Case& c : cases) {
+    CompOption o = defaultCompOpt;
+    o.caseSensitive = c.caseSensitive;
+    const Regex r = zb::makeRegexOpts(o, defaultExecOpt, ByteString::pack(c.pattern));
+    for (int k = 0; k < 1500; ++k) {
+      std::string s(next() % 50, ' ');
+      for (char& ch : s) ch = c.alphabet[next() % c.alphabet.size()];
+      const ByteString b = ByteString::pack(s);
+      EXPECT_EQ(zb::matchTest(r, b), zb::matchOnce(r, b).has_value()) << c.pattern << " on \"" << s << '"';
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace front_end_test

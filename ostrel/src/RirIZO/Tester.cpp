@@ -38,6 +38,12 @@ struct TestMemo final : Common::detail::RunMemo {
     std::uint8_t exits = 0;
     std::array<std::uint8_t, 4> leave{};
     __m128i leaving[4] = {};  // each of `leave` in every lane
+    // When `pairs` is set, the bytes (up to eight, each in every lane) that
+    // may follow one of `leave` without the step after it coming back to
+    // this row, `leave` among them: a leaving byte followed by none of
+    // them comes back here after the two, so the skip passes over both.
+    std::uint8_t pairs = 0;
+    __m128i following[8] = {};
     const DTSimple* node;
     DFA d;
     std::array<std::uint32_t, 256> next;  // keys
@@ -111,11 +117,40 @@ struct TestMemo final : Common::detail::RunMemo {
     for (std::size_t k = 0; k < r.leave.size(); ++k) r.leaving[k] = _mm_set1_epi8(static_cast<char>(r.leave[k]));
     r.exits = n;
     r.special = true;
+    findPairs(key);
+  }
+  /// The bytes that may follow a byte leaving the row at key without the
+  /// walk coming back to it after the two (Row::following), when there are
+  /// few enough and no row reached on the first of the two accepts.
+  void findPairs(std::uint32_t key) {
+    std::array<bool, 256> follows{};
+    for (std::uint8_t k = 0; k < at(key).exits; ++k) {
+      const std::uint8_t x = at(key).leave[k];
+      follows[x] = true;
+      const std::uint32_t via = at(key).next[x];
+      if (via >= kDead || at(via).accepting) return;
+      for (unsigned b = 0; b < 256; ++b) {
+        if (at(via).next[b] == kUnknown) step(via, static_cast<std::uint8_t>(b));
+        if (at(via).next[b] != key) follows[b] = true;
+      }
+    }
+    Row& r = at(key);
+    std::uint8_t n = 0;
+    std::array<std::uint8_t, 8> bytes{};
+    for (unsigned b = 0; b < 256; ++b) {
+      if (!follows[b]) continue;
+      if (n == bytes.size()) return;  // too many
+      bytes[n++] = static_cast<std::uint8_t>(b);
+    }
+    for (std::uint8_t k = 0; k < bytes.size(); ++k)
+      r.following[k] = _mm_set1_epi8(static_cast<char>(bytes[k < n ? k : 0]));
+    r.pairs = n;
   }
   /// The first byte in [q, end) that leaves row r (end when none); the
   /// input begins at `begin`.
   static const std::uint8_t* skipToExit(const Row& r, const std::uint8_t* begin, const std::uint8_t* q,
                                         const std::uint8_t* end) noexcept {
+    if (r.pairs && end - begin > 16) return skipPairs(r, q, end);
     if (r.exits == 1) {
       const void* hit = std::memchr(q, r.leave[0], static_cast<std::size_t>(end - q));
       return hit ? static_cast<const std::uint8_t*>(hit) : end;
@@ -138,6 +173,33 @@ struct TestMemo final : Common::detail::RunMemo {
     const std::uint32_t self = r.next[*q];
     while (q != end && r.next[*q] == self) ++q;
     return q;
+  }
+  /// The first position in [q, end - 1) where a byte leaving row r is
+  /// followed by one of r's `following`, else end - 1 when the last byte
+  /// leaves r, else end; sixteen positions at a time, the byte at q coming
+  /// back to r and the input holding more than sixteen bytes before end.
+  /// The walk is in row r at every position it stops at: a pair passed
+  /// over ends on a byte that leaves nothing, which steps from row r as
+  /// from the row between the two.
+  static const std::uint8_t* skipPairs(const Row& r, const std::uint8_t* q,
+                                       const std::uint8_t* end) noexcept {
+    const std::uint32_t self = r.next[*q];
+    const auto last = [&] { return r.next[end[-1]] == self ? end : end - 1; };
+    const auto hits = [&r](const std::uint8_t* at) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+      const __m128i ab = _mm_or_si128(_mm_cmpeq_epi8(v, r.leaving[0]), _mm_cmpeq_epi8(v, r.leaving[1]));
+      const __m128i cd = _mm_or_si128(_mm_cmpeq_epi8(v, r.leaving[2]), _mm_cmpeq_epi8(v, r.leaving[3]));
+      __m128i f = _mm_cmpeq_epi8(w, r.following[0]);
+      for (std::uint8_t k = 1; k < 8; ++k) f = _mm_or_si128(f, _mm_cmpeq_epi8(w, r.following[k]));
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_or_si128(ab, cd), f)));
+    };
+    for (; end - q > 16; q += 16)
+      if (const unsigned m = hits(q)) return q + __builtin_ctz(m);
+    if (end - q < 2) return last();
+    // Positions [end - 17, end - 1), less those before q.
+    const unsigned m = hits(end - 17) >> (17 - (end - q));
+    return m ? q + __builtin_ctz(m) : last();
   }
 };
 
