@@ -717,7 +717,41 @@ struct Trie {
 
   template <class P>
   static M insertWith(Hash h, const K& k, const M& m, const P& pol) {
-    return ins(h, k, m, 0, pol);
+    return alongPath(h, m, [&](const M& t, Shift s) { return ins(h, k, t, s, pol); });
+  }
+
+  /// m with the node at the end of h's path changed by `last(node, shift)`
+  /// and the branches above it copied: the path is walked down in a loop
+  /// (as far as branches holding h's slot go) and copied back up, as `ins`
+  /// does level by level. m itself when `last` leaves its node as it was.
+  template <class F>
+  [[gnu::always_inline]] static M alongPath(Hash h, const M& m, F&& last) {
+    constexpr int levels = 64 / bitsPerSubkey + 1;
+    const M* nodes[levels];
+    Bitmap bits[levels];
+    int places[levels];
+    int d = 0;
+    const M* t = &m;
+    Shift s = 0;
+    for (; d < levels; ++d, s += bitsPerSubkey) {
+      Bitmap bit = mask(h, s);
+      int i;
+      if (t->kind() == Kind::Full) {
+        i = index(h, s);
+      } else if (t->kind() == Kind::BitmapIndexed && (t->bitmap() & bit)) {
+        i = sparseIndex(t->bitmap(), bit);
+      } else {
+        break;
+      }
+      nodes[d] = t;
+      bits[d] = bit;
+      places[d] = i;
+      t = childAt(*t, i);
+    }
+    M c = last(*t, s);
+    if (ptrEq(c, *t)) return m;
+    while (--d >= 0) c = withChildAt(*nodes[d], places[d], bits[d], Src{&c, true, -1});
+    return c;
   }
 
   // A collision of another hash, as the only child of a sparse node at s.
@@ -792,7 +826,9 @@ struct Trie {
     });
   }
 
-  static M insertNewKey(Hash h, const K& k, const V& v, const M& m) { return insNew(h, k, v, m, 0); }
+  static M insertNewKey(Hash h, const K& k, const V& v, const M& m) {
+    return alongPath(h, m, [&](const M& t, Shift s) { return insNew(h, k, v, t, s); });
+  }
   static M insNew(Hash h, const K& k, const V& v, const M& t, Shift s) {
     switch (t.kind()) {
       case Kind::Empty:
