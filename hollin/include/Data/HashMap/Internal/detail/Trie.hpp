@@ -445,21 +445,23 @@ struct Trie {
     char* nc = cells(p, nn);
     const int ci = std::popcount(inl & (ubit - 1));
     const int skip = (inl & ubit) ? 1 : 0;  // o's leaf at bit, replaced
-    std::memcpy(static_cast<void*>(nc), oc, sizeof(LeafNode) * ci);
-    int at = ci;
-    if (ninl & ubit) putLeaf(p, nc + sizeof(LeafNode) * at++, c.m->hash(), c.m->leaf());
-    std::memcpy(static_cast<void*>(nc + sizeof(LeafNode) * at), oc + sizeof(LeafNode) * (ci + skip),
-                sizeof(LeafNode) * (m - ci - skip));
     const M* os = reinterpret_cast<const M*>(reinterpret_cast<const char*>(o) + M::childrenOffset);
     M* ns = reinterpret_cast<M*>(pb + M::childrenOffset);
-    // The handles in one piece before the place of `bit` and one after it;
-    // then those of the inline leaves, with the leaves' distances, written
-    // anew over the copies; then the child at `bit`.
+    // The handles before the place of `bit`; then in one piece the handles
+    // after it and the inline leaves before it, which follow each other in
+    // both nodes; then the leaf at `bit`, if inline, and the leaves after it.
+    // The handles of the inline leaves, with the leaves' distances, are then
+    // written anew over the copies, and last the child at `bit`.
     const auto unb = static_cast<std::uint32_t>(nb);
     const int pos = std::popcount(unb & (ubit - 1));
     const int replaced = (b & bit) ? 1 : 0;
     std::memcpy(static_cast<void*>(ns), os, sizeof(M) * pos);
-    std::memcpy(static_cast<void*>(ns + pos + 1), os + pos + replaced, sizeof(M) * (nn - pos - 1));
+    std::memcpy(static_cast<void*>(ns + pos + 1), os + pos + replaced,
+                sizeof(M) * (nn - pos - 1) + sizeof(LeafNode) * ci);
+    int at = ci;
+    if (ninl & ubit) putLeaf(p, nc + sizeof(LeafNode) * at++, c.m->hash(), c.m->leaf());
+    std::memcpy(static_cast<void*>(nc + sizeof(LeafNode) * at), oc + sizeof(LeafNode) * (ci + skip),
+                sizeof(LeafNode) * (m - ci - skip));
     if (share) countUpAt(ns, nb, unb & ~ninl & ~ubit, singleThreaded());
     auto w = static_cast<std::uint16_t>((nc - pb) / 8);
     auto* l = reinterpret_cast<LeafNode*>(nc);
