@@ -445,21 +445,23 @@ struct Trie {
     char* nc = cells(p, nn);
     const int ci = std::popcount(inl & (ubit - 1));
     const int skip = (inl & ubit) ? 1 : 0;  // o's leaf at bit, replaced
-    std::memcpy(static_cast<void*>(nc), oc, sizeof(LeafNode) * ci);
-    int at = ci;
-    if (ninl & ubit) putLeaf(p, nc + sizeof(LeafNode) * at++, c.m->hash(), c.m->leaf());
-    std::memcpy(static_cast<void*>(nc + sizeof(LeafNode) * at), oc + sizeof(LeafNode) * (ci + skip),
-                sizeof(LeafNode) * (m - ci - skip));
     const M* os = reinterpret_cast<const M*>(reinterpret_cast<const char*>(o) + M::childrenOffset);
     M* ns = reinterpret_cast<M*>(pb + M::childrenOffset);
-    // The handles in one piece before the place of `bit` and one after it;
-    // then those of the inline leaves, with the leaves' distances, written
-    // anew over the copies; then the child at `bit`.
+    // The handles before the place of `bit`; then in one piece the handles
+    // after it and the inline leaves before it, which follow each other in
+    // both nodes; then the leaf at `bit`, if inline, and the leaves after it.
+    // The handles of the inline leaves, with the leaves' distances, are then
+    // written anew over the copies, and last the child at `bit`.
     const auto unb = static_cast<std::uint32_t>(nb);
     const int pos = std::popcount(unb & (ubit - 1));
     const int replaced = (b & bit) ? 1 : 0;
     std::memcpy(static_cast<void*>(ns), os, sizeof(M) * pos);
-    std::memcpy(static_cast<void*>(ns + pos + 1), os + pos + replaced, sizeof(M) * (nn - pos - 1));
+    std::memcpy(static_cast<void*>(ns + pos + 1), os + pos + replaced,
+                sizeof(M) * (nn - pos - 1) + sizeof(LeafNode) * ci);
+    int at = ci;
+    if (ninl & ubit) putLeaf(p, nc + sizeof(LeafNode) * at++, c.m->hash(), c.m->leaf());
+    std::memcpy(static_cast<void*>(nc + sizeof(LeafNode) * at), oc + sizeof(LeafNode) * (ci + skip),
+                sizeof(LeafNode) * (m - ci - skip));
     if (share) countUpAt(ns, nb, unb & ~ninl & ~ubit, singleThreaded());
     auto w = static_cast<std::uint16_t>((nc - pb) / 8);
     auto* l = reinterpret_cast<LeafNode*>(nc);
@@ -717,7 +719,41 @@ struct Trie {
 
   template <class P>
   static M insertWith(Hash h, const K& k, const M& m, const P& pol) {
-    return ins(h, k, m, 0, pol);
+    return alongPath(h, m, [&](const M& t, Shift s) { return ins(h, k, t, s, pol); });
+  }
+
+  /// m with the node at the end of h's path changed by `last(node, shift)`
+  /// and the branches above it copied: the path is walked down in a loop
+  /// (as far as branches holding h's slot go) and copied back up, as `ins`
+  /// does level by level. m itself when `last` leaves its node as it was.
+  template <class F>
+  [[gnu::always_inline]] static M alongPath(Hash h, const M& m, F&& last) {
+    constexpr int levels = 64 / bitsPerSubkey + 1;
+    const M* nodes[levels];
+    Bitmap bits[levels];
+    int places[levels];
+    int d = 0;
+    const M* t = &m;
+    Shift s = 0;
+    for (; d < levels; ++d, s += bitsPerSubkey) {
+      Bitmap bit = mask(h, s);
+      int i;
+      if (t->kind() == Kind::Full) {
+        i = index(h, s);
+      } else if (t->kind() == Kind::BitmapIndexed && (t->bitmap() & bit)) {
+        i = sparseIndex(t->bitmap(), bit);
+      } else {
+        break;
+      }
+      nodes[d] = t;
+      bits[d] = bit;
+      places[d] = i;
+      t = childAt(*t, i);
+    }
+    M c = last(*t, s);
+    if (ptrEq(c, *t)) return m;
+    while (--d >= 0) c = withChildAt(*nodes[d], places[d], bits[d], Src{&c, true, -1});
+    return c;
   }
 
   // A collision of another hash, as the only child of a sparse node at s.
@@ -792,7 +828,9 @@ struct Trie {
     });
   }
 
-  static M insertNewKey(Hash h, const K& k, const V& v, const M& m) { return insNew(h, k, v, m, 0); }
+  static M insertNewKey(Hash h, const K& k, const V& v, const M& m) {
+    return alongPath(h, m, [&](const M& t, Shift s) { return insNew(h, k, v, t, s); });
+  }
   static M insNew(Hash h, const K& k, const V& v, const M& t, Shift s) {
     switch (t.kind()) {
       case Kind::Empty:
