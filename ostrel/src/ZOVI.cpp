@@ -562,11 +562,14 @@ Spread bounded(const Spread& x, std::int64_t minimum, std::optional<std::int64_t
   return out;
 }
 
-}  // namespace
+/// The width bound of one attempt, and how many distinct nodes the tree has
+/// (the pattern's own size, its repetitions not expanded).
+struct AttemptMeasure {
+  std::int64_t width;
+  std::int64_t nodes;
+};
 
-namespace detail {
-
-std::int64_t attemptWidth(const Pattern::Pattern& pattern) {
+AttemptMeasure measureAttempt(const Pattern::Pattern& pattern) {
   // Bottom up with a work list: trees may be deeper than the stack allows.
   std::unordered_map<const P::PatternNode*, Spread> done;
   std::vector<std::pair<P::Pattern, bool>> todo{{pattern, false}};
@@ -623,7 +626,17 @@ std::int64_t attemptWidth(const Pattern::Pattern& pattern) {
     }
     done.emplace(p.node(), s);
   }
-  return done.at(pattern.node()).width;
+  return AttemptMeasure{done.at(pattern.node()).width, static_cast<std::int64_t>(done.size())};
+}
+
+}  // namespace
+
+namespace detail {
+
+std::int64_t attemptWidth(const Pattern::Pattern& pattern) { return measureAttempt(pattern).width; }
+
+std::int64_t attemptWidthLimit(const Pattern::Pattern& pattern) {
+  return std::max(kMaxAttemptWidth, measureAttempt(pattern).nodes);
 }
 
 }  // namespace detail
@@ -631,10 +644,11 @@ std::int64_t attemptWidth(const Pattern::Pattern& pattern) {
 Regex patternToRegex(const CorePattern::ParsedPattern& parsed, const Common::CompOption& options,
                      const Common::ExecOption& execOptions) {
   auto [start, states, tags, groups] = TNFA::patternToNFAUnpacked(options, parsed);
-  if (const std::int64_t width = detail::attemptWidth(parsed.first); width > kMaxAttemptWidth)
+  const AttemptMeasure measure = measureAttempt(parsed.first);
+  if (const std::int64_t limit = std::max(kMaxAttemptWidth, measure.nodes); measure.width > limit)
     Text::Regex::ZOVI::detail::refuse("patternToRegex: the pattern is too large to compile (one attempt may stand in " +
-                         std::to_string(width) + " of its NFA states at once, past the limit of " +
-                         std::to_string(kMaxAttemptWidth) + "; bound repetitions of varying length more tightly)");
+                         std::to_string(measure.width) + " of its NFA states at once, past the limit of " +
+                         std::to_string(limit) + "; bound repetitions of varying length more tightly)");
   return nfaToDFA({{start, std::move(states)}, std::move(tags), std::move(groups)}, options, execOptions);
 }
 

@@ -133,6 +133,17 @@ TEST(RegexAssembly, APatternWhoseAttemptsStandInTooManyStatesAtOnceIsRefused) {
             0u);
   EXPECT_EQ(regex_b_index(compile(U"(a{1,16}){1,16}")).first, 0);
   EXPECT_EQ(regex_b_index(compile(U"a{1,255}a{1,255}")).first, 0);  // at the limit
+  // A long list of alternatives is as wide as it is long: the limit grows
+  // with the tree, so word lists compile whatever their count.
+  std::u32string words;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string w = (i ? "|w" : "w") + std::to_string(i) + "x";
+    words += std::u32string(w.begin(), w.end());
+  }
+  EXPECT_EQ(Z::detail::attemptWidth(parse(words).first), 1000);
+  EXPECT_GT(Z::detail::attemptWidthLimit(parse(words).first), 1000);
+  EXPECT_EQ(Z::detail::attemptWidthLimit(parse(U"(a{1,64}){1,64}").first), Z::kMaxAttemptWidth);
+  EXPECT_EQ(regex_b_index(compile(words)).first, 0);
 }
 
 // Every path of nested tests ascends in test order.

@@ -5,9 +5,12 @@
 // Guide
 //   - `patternToRegex(parsed, compOptions, execOptions)`: the compiler's
 //     entry (the NFA construction, then `nfaToDFA`). After the limits of the
-//     NFA construction it checks one more: `kMaxAttemptWidth`, 256, the most
-//     NFA states one attempt may stand in at once, as `detail::attemptWidth`
-//     bounds it from the parsed tree (a text of one length is left before
+//     NFA construction it checks one more: the most NFA states one attempt
+//     may stand in at once, as `detail::attemptWidth` bounds it from the
+//     parsed tree, may not pass `kMaxAttemptWidth`, 256, or the number of
+//     the tree's nodes where that is more (about the pattern's length, so a
+//     long list of alternatives, whose width is its count, always compiles;
+//     `detail::attemptWidthLimit`) (a text of one length is left before
 //     what follows it begins; what follows a part of several lengths is
 //     entered at each of them, up to its own number of states; alternatives
 //     add up; a star of passes of several lengths stands anywhere in its
@@ -19,7 +22,7 @@
 //     n = 17 on) or with the number of parts side by side. A wider pattern
 //     raises Refusal "patternToRegex: the pattern is too large to compile
 //     (one attempt may stand in N of its NFA states at once, past the limit
-//     of 256; bound repetitions of varying length more tightly)", which the
+//     of L; bound repetitions of varying length more tightly)", which the
 //     front ends' `compile` gives in its Left. The bound is structural: it
 //     does not look at the characters, so `(ab|c){0,500}d` (1,500) is refused
 //     although its texts fix each attempt's place.
@@ -155,7 +158,8 @@ OSTREL_API Transition joinTransition(const DFAEnv& env, const Transition& t, con
 // ---- assembly --------------------------------------------------------------------------
 
 /// The most NFA states one attempt may stand in at once (detail::attemptWidth)
-/// in a pattern patternToRegex compiles; a wider one is refused.
+/// in a pattern patternToRegex compiles, unless its tree has more nodes than
+/// this (detail::attemptWidthLimit); a wider one is refused.
 inline constexpr std::int64_t kMaxAttemptWidth = 256;
 
 OSTREL_API Regex patternToRegex(const CorePattern::ParsedPattern& parsed, const Common::CompOption& options,
@@ -184,6 +188,9 @@ namespace detail {
 /// A bound, from the parsed tree, of how many NFA states one attempt that
 /// begins at one place may stand in at once (see kMaxAttemptWidth).
 OSTREL_API std::int64_t attemptWidth(const Pattern::Pattern& pattern);
+/// The width patternToRegex allows the pattern: kMaxAttemptWidth, or the
+/// number of distinct nodes of its tree where that is more.
+OSTREL_API std::int64_t attemptWidthLimit(const Pattern::Pattern& pattern);
 /// How many DFA states the Regex's construction has built so far.
 OSTREL_API std::size_t statesBuilt(const Regex& r);
 }  // namespace detail
