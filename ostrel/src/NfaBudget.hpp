@@ -30,8 +30,6 @@ class NfaBudget {
   NfaBudget* outer_;
   std::int64_t left_ = kMaxNfaWork;
   friend void spendNfaWork(std::int64_t n);
-/// What this thread's construction may still copy (0 without a limit).
-std::int64_t nfaWorkLeft() noexcept;
   friend std::int64_t nfaWorkLeft() noexcept;
 };
 
