@@ -146,6 +146,13 @@ struct TestMemo final : Common::detail::RunMemo {
       r.following[k] = _mm_set1_epi8(static_cast<char>(bytes[k < n ? k : 0]));
     r.pairs = n;
   }
+  /// The lanes of the sixteen bytes at `at` that leave row r.
+  static __m128i leavingIn(const Row& r, const std::uint8_t* at) noexcept {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i ab = _mm_or_si128(_mm_cmpeq_epi8(v, r.leaving[0]), _mm_cmpeq_epi8(v, r.leaving[1]));
+    const __m128i cd = _mm_or_si128(_mm_cmpeq_epi8(v, r.leaving[2]), _mm_cmpeq_epi8(v, r.leaving[3]));
+    return _mm_or_si128(ab, cd);
+  }
   /// The first byte in [q, end) that leaves row r (end when none); the
   /// input begins at `begin`.
   static const std::uint8_t* skipToExit(const Row& r, const std::uint8_t* begin, const std::uint8_t* q,
@@ -155,12 +162,8 @@ struct TestMemo final : Common::detail::RunMemo {
       const void* hit = std::memchr(q, r.leave[0], static_cast<std::size_t>(end - q));
       return hit ? static_cast<const std::uint8_t*>(hit) : end;
     }
-    const __m128i a = r.leaving[0], b = r.leaving[1], c = r.leaving[2], d = r.leaving[3];
-    const auto hits = [&](const std::uint8_t* at) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-      const __m128i ab = _mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b));
-      const __m128i cd = _mm_or_si128(_mm_cmpeq_epi8(v, c), _mm_cmpeq_epi8(v, d));
-      return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(ab, cd)));
+    const auto hits = [&r](const std::uint8_t* at) {
+      return static_cast<unsigned>(_mm_movemask_epi8(leavingIn(r, at)));
     };
     for (; end - q >= 16; q += 16)
       if (const unsigned m = hits(q)) return q + __builtin_ctz(m);
@@ -186,13 +189,10 @@ struct TestMemo final : Common::detail::RunMemo {
     const std::uint32_t self = r.next[*q];
     const auto last = [&] { return r.next[end[-1]] == self ? end : end - 1; };
     const auto hits = [&r](const std::uint8_t* at) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
       const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
-      const __m128i ab = _mm_or_si128(_mm_cmpeq_epi8(v, r.leaving[0]), _mm_cmpeq_epi8(v, r.leaving[1]));
-      const __m128i cd = _mm_or_si128(_mm_cmpeq_epi8(v, r.leaving[2]), _mm_cmpeq_epi8(v, r.leaving[3]));
       __m128i f = _mm_cmpeq_epi8(w, r.following[0]);
       for (std::uint8_t k = 1; k < 8; ++k) f = _mm_or_si128(f, _mm_cmpeq_epi8(w, r.following[k]));
-      return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_or_si128(ab, cd), f)));
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(leavingIn(r, at), f)));
     };
     for (; end - q > 16; q += 16)
       if (const unsigned m = hits(q)) return q + __builtin_ctz(m);
