@@ -5,7 +5,7 @@
 // its children or records:
 //
 //   Empty          header                                (one static node)
-//   BitmapIndexed  header (count), bitmap (4 bytes + 4 spare), children[popcount],
+//   BitmapIndexed  ([base]) header (count), bitmap (4 bytes + 4 spare), children[popcount],
 //                  inline leaves[count]
 //   Leaf           header, hash, key, value
 //   Full           (base) header (count), bitmap (all 32 bits), children[32], inline leaves[count]
@@ -13,7 +13,8 @@
 //
 // A `Full` node is laid out as a sparse one with every bit set, so that a
 // lookup steps through both kinds with the same code; the word before its
-// header names the full node whose children it borrows, if any
+// header (and before a sparse node's whose spare byte is `withBase`) names
+// the branch whose children it borrows, if any
 // (detail/Trie.hpp, "full nodes and the nodes they borrow from"). Children are
 // `HashMap<K, V>` handles (one pointer each). Nothing here
 // allocates on lookup or calls a virtual function.
@@ -47,7 +48,8 @@ namespace detail {
 struct Header {
   mutable std::atomic<std::uint32_t> refs;
   Kind kind;
-  std::uint8_t spare;    // inlineLeaf for a leaf stored inside its branch, else 0
+  std::uint8_t spare;    // inlineLeaf for a leaf stored inside its branch, withBase
+                         // for a sparse branch with a base word, else 0
   std::uint16_t count;  // inline leaves of a branch, an inline leaf's
                         // distance to its branch in words (a Collision
                         // keeps its count in a word of its own)
@@ -60,6 +62,9 @@ static_assert(offsetof(Header, kind) == 4 && offsetof(Header, spare) == 5 && off
 HOLLIN_API extern constinit Header emptyNode;
 
 inline constexpr std::uint8_t inlineLeaf = 1;
+/// The spare byte of a sparse branch preceded by a base word, as a `Full`
+/// node always is (detail/Trie.hpp).
+inline constexpr std::uint8_t withBase = 2;
 
 /// The node whose count stands for `h`: the branch of an inline leaf, else `h`.
 inline Header* owner(const Header* h) noexcept {

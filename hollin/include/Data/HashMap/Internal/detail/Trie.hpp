@@ -81,17 +81,21 @@ struct Trie {
     return h;
   }
 
-  // ---- full nodes and the nodes they borrow from ------------------------------------
+  // ---- branches and the nodes they borrow from ---------------------------------------
   //
-  // A `Full` node is preceded by one word: null, or the full node it was
-  // copied from (its base), on which it holds a count. A child of a full node
-  // with a base, in a place where the base has the very same handle, is
-  // borrowed: the node holds no count of its own on it (the base's count
-  // keeps it), so copying a full node to change one child counts the base
-  // once instead of each of 31 siblings. A base never has a base itself: a
-  // copy of a borrowing node borrows from the same base, counting once more
-  // the children its source held itself, and once more than `maxOwned` of
-  // them would be its own, it holds every child itself and no base.
+  // A `Full` node is preceded by one word: null, or the branch it was copied
+  // from (its base), on which it holds a count. So is a sparse node marked
+  // `withBase`: a copy of a sparse node with many children to count, made
+  // where its block leaves a word spare. A child of a branch with a base, in
+  // a place where the base has the very same handle, is borrowed: the node
+  // holds no count of its own on it (the base's count keeps it), so copying
+  // a branch to change one child counts the base once instead of each of its
+  // siblings. A base has the bitmap of the nodes that borrow from it (they
+  // are copies of it that changed a child, never its bitmap), and never has
+  // a base itself: a copy of a borrowing node borrows from the same base,
+  // counting once more the children its source held itself, and once more
+  // than `maxOwned` of them would be its own, it holds every child itself
+  // and no base.
   //
   // The base keeps the children the copy replaced until the copy goes (at
   // most `maxOwned` of them per borrowing node), so only records that have
@@ -106,32 +110,42 @@ struct Trie {
   static constexpr std::size_t baseWord = 8;
   static_assert(sizeClassFits(16 + sizeof(M) * 32), "a full node's base word fits its size class");
 
-  static void* allocateNode(std::size_t bytes, Kind kind) {
-    if (kind != Kind::Full) return allocate(bytes);
+  /// A sparse copy borrows when it would count more children than this.
+  static constexpr int sparseLendsFrom = maxOwned + 1;
+
+  /// A block for a node of `bytes` bytes, with the base word (null) before
+  /// it where `word`.
+  static void* allocateNode(std::size_t bytes, bool word) {
+    if (!word) return allocate(bytes);
     char* block = static_cast<char*>(allocate(bytes + baseWord));
     *reinterpret_cast<Header**>(block) = nullptr;
     return block + baseWord;
   }
+  static void* allocateNode(std::size_t bytes, Kind kind) { return allocateNode(bytes, kind == Kind::Full); }
+  /// Whether the word before the branch p names its base (or is null).
+  static bool hasBaseWord(const Header* p) noexcept { return p->kind == Kind::Full || p->spare == withBase; }
   static void freeNode(Header* p, std::size_t bytes) noexcept {
-    if (p->kind != Kind::Full) return deallocate(p, bytes);
+    if (!hasBaseWord(p)) return deallocate(p, bytes);
     deallocate(reinterpret_cast<char*>(p) - baseWord, bytes + baseWord);
   }
-  /// The base of the full node p, or null.
+  /// The base of the branch p (one with a base word), or null.
   static Header*& baseOf(const Header* p) noexcept {
     return *reinterpret_cast<Header**>(const_cast<char*>(reinterpret_cast<const char*>(p)) - baseWord);
   }
   static const M* handles(const Header* p) noexcept {
     return reinterpret_cast<const M*>(reinterpret_cast<const char*>(p) + M::childrenOffset);
   }
-  /// The full node p, held by the caller alone, takes over the children it
+  /// The branch p, held by the caller alone, takes over the children it
   /// borrows and lets its base go.
   static void ownChildren(Header* p) noexcept {
+    if (!hasBaseWord(p)) return;
     Header* base = baseOf(p);
     if (!base) return;
     const M* a = handles(p);
     const M* ba = handles(base);
     const bool single = singleThreaded();
-    forCounted(fullNodeMask, inlineMap(p), [&](int j) {
+    const Bitmap b = *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<char*>(p) + M::bitmapOffset);
+    forCounted(b, inlineMap(p), [&](int j) {
       if (a[j].p_ == ba[j].p_) countUp(a[j].p_, single);
     });
     baseOf(p) = nullptr;
@@ -486,9 +500,12 @@ struct Trie {
   static M copiedWith(const M& t, const Header* o, Bitmap b, std::uint32_t inl, int i, Bitmap bit, bool leafAt,
                       Src c) noexcept {
     const std::size_t n = t.children().size(), bytes = branchBytes(o, n);
-    auto* p = static_cast<Header*>(allocateNode(bytes, o->kind));
+    const bool full = o->kind == Kind::Full;
+    // A sparse copy borrows when it has many children of their own to count.
+    const bool lends = borrows && (full || static_cast<int>(n) - o->count > sparseLendsFrom);
+    auto* p = static_cast<Header*>(allocateNode(bytes, full || lends));
     // All but the header, whose count other threads may be changing.
-    new (p) Header{{1}, o->kind, o->spare, o->count};
+    new (p) Header{{1}, o->kind, !full && lends ? withBase : std::uint8_t{0}, o->count};
     std::memcpy(reinterpret_cast<char*>(p) + sizeof(Header), reinterpret_cast<const char*>(o) + sizeof(Header),
                 bytes - sizeof(Header));
     M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
@@ -497,8 +514,13 @@ struct Trie {
     // once more or borrowed.
     const bool single = singleThreaded();
     const Header* base = nullptr;
-    if (borrows && o->kind == Kind::Full) {
-      base = lendTo(o, d, inl, i, leafAt, single);
+    if (lends) {
+      if (bit == 0) {
+        bit = b;
+        for (int j = 0; j < i; ++j) bit &= bit - 1;
+        bit &= ~bit + 1;
+      }
+      base = lendTo(o, d, b, inl, bit, leafAt, single);
     } else if (inl == 0) {
       countUpEach(d, i, single);
       countUpEach(d + i + 1, static_cast<int>(n) - i - 1, single);
@@ -529,12 +551,13 @@ struct Trie {
     }
     return M(p, Adopt{});
   }
-  /// The copy d (the handles of a full node copied from o, inline-leaf map
-  /// inl, place i about to be replaced) borrows what it can: the base it is
-  /// to hold a count on (counted here), or null when it holds every child
-  /// itself (counted here, but for place i).
-  static const Header* lendTo(const Header* o, const M* d, std::uint32_t inl, int i, bool leafAt, bool single) noexcept {
-    const Header* base = baseOf(o);
+  /// The copy d (the handles of a branch copied from o, bitmap b,
+  /// inline-leaf map inl, the place of `bit` about to be replaced) borrows
+  /// what it can: the base it is to hold a count on (counted here), or null
+  /// when it holds every child itself (counted here, but for `bit`'s place).
+  static const Header* lendTo(const Header* o, const M* d, Bitmap b, std::uint32_t inl, Bitmap bit, bool leafAt,
+                              bool single) noexcept {
+    const Header* base = hasBaseWord(o) ? baseOf(o) : nullptr;
     if (!base) {
       countUp(o, single);
       return o;
@@ -542,17 +565,19 @@ struct Trie {
     // o borrows from base: the children o holds itself are counted once
     // more, and the copy holds them as well.
     const M* ba = handles(base);
-    const std::uint32_t counted = ~inl & ~(std::uint32_t{1} << i);
+    const auto bits = static_cast<std::uint32_t>(b);
+    const std::uint32_t counted = bits & ~inl & ~static_cast<std::uint32_t>(bit);
     std::uint32_t owned = 0;
     for (std::uint32_t rest = counted; rest; rest &= rest - 1) {
-      const int j = std::countr_zero(rest);
-      if (d[j].p_ != ba[j].p_) owned |= std::uint32_t{1} << j;
+      const std::uint32_t low = rest & (~rest + 1);
+      const int j = std::popcount(bits & (low - 1));
+      if (d[j].p_ != ba[j].p_) owned |= low;
     }
     if (std::popcount(owned) + (leafAt ? 0 : 1) > maxOwned) {
-      countUpAt(d, fullNodeMask, counted, single);
+      countUpAt(d, b, counted, single);
       return nullptr;
     }
-    countUpAt(d, fullNodeMask, owned, single);
+    countUpAt(d, b, owned, single);
     countUp(base, single);
     return base;
   }
@@ -638,7 +663,7 @@ struct Trie {
         const std::uint32_t inl = inlineLeaves ? inlineMap(p) : 0;
         // The thread test is taken per child: destroying one runs the
         // records' destructors, which may start a thread.
-        Header* base = p->kind == Kind::Full ? baseOf(p) : nullptr;
+        Header* base = hasBaseWord(p) ? baseOf(p) : nullptr;
         if (!base) {
           forCounted(t.bitmap(), inl, [&](int j) {
             Header* c = a[j].p_;
@@ -647,7 +672,7 @@ struct Trie {
         } else {
           // Children the base has in the same place are borrowed.
           const M* ba = handles(base);
-          forCounted(fullNodeMask, inl, [&](int j) {
+          forCounted(t.bitmap(), inl, [&](int j) {
             Header* c = a[j].p_;
             if (c != ba[j].p_ && c != &emptyNode && countDown(c)) destroy(c);
           });
@@ -1020,7 +1045,7 @@ struct Trie {
     const std::uint32_t inl = inlineMap(old);
     M r = rebuilt(old, b, inl, nb, inl | static_cast<std::uint32_t>(bit), bit, Src{&c, false, 1}, false);
     detach(t);
-    deallocate(old, branchBytes(old, std::popcount(b)));
+    freeNode(old, branchBytes(old, std::popcount(b)));
     return r;
   }
 
@@ -1028,9 +1053,9 @@ struct Trie {
   static M unsafeIns(Hash h, const K& k, M t, Shift s, const P& pol) {
     Kind kind = t.kind();
     if ((kind != Kind::BitmapIndexed && kind != Kind::Full) || !unique(t.node())) return ins(h, k, t, s, pol);
+    if constexpr (borrows) ownChildren(const_cast<Header*>(t.node()));
     int i;
     if (kind == Kind::Full) {
-      if constexpr (borrows) ownChildren(const_cast<Header*>(t.node()));
       i = index(h, s);
     } else {
       Bitmap b = t.bitmap(), bit = mask(h, s);
