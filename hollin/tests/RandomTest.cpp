@@ -367,6 +367,75 @@ TEST(Random, VersionsDroppedInAnyOrder) {
   ASSERT_NO_FATAL_FAILURE(checkAll());
 }
 
+// A sparse branch of many branches, copied to change or add one child,
+// borrows the other children from the branch it was copied from: every
+// version of a chain reads as it was made whichever order the versions are
+// dropped in, and a copy held alone takes its children over before it is
+// changed in place.
+TEST(Random, SparseCopiesBorrowTheirSiblings) {
+  using T = H::detail::Trie<HK, std::int64_t>;
+  // Root slot 0 holds a sparse branch of 20 branches of two leaves each.
+  auto at = [](int id, std::uint64_t sub1, std::uint64_t sub2) { return key(id, (sub1 << 5) | (sub2 << 10)); };
+  std::vector<std::pair<HK, std::int64_t>> pairs;
+  Std base;
+  for (int id = 0; id < 40; ++id) {
+    pairs.emplace_back(at(id, static_cast<std::uint64_t>(id / 2), static_cast<std::uint64_t>(id % 2)), id);
+    base[id] = id;
+  }
+  // Into a branch below; a new leaf; a branch where that leaf was; into
+  // another branch; a leaf under the new branch.
+  const HK steps[] = {at(40, 3, 5), at(41, 25, 0), at(42, 25, 1), at(43, 7, 9), at(44, 25, 2)};
+  auto chain = [&](std::vector<std::pair<Map, Std>>& vs) {
+    vs.emplace_back(H::fromList<HK, std::int64_t>(pairs), base);
+    for (const HK& k : steps) {
+      Std want = vs.back().second;
+      want[k.id] = k.id;
+      vs.emplace_back(H::insert(k, std::int64_t(k.id), vs.back().first), std::move(want));
+    }
+  };
+  {
+    std::vector<std::pair<Map, Std>> vs;
+    chain(vs);
+    const Map& b0 = vs[0].first.children()[0];
+    ASSERT_EQ(b0.kind(), H::Kind::BitmapIndexed);
+    ASSERT_EQ(b0.children().size(), 20u);
+    const Map& b1 = vs[1].first.children()[0];
+    ASSERT_TRUE(T::hasBaseWord(b1.node()));
+    EXPECT_EQ(T::baseOf(b1.node()), b0.node());
+  }
+  std::vector<int> order = {0, 1, 2, 3, 4, 5};
+  do {
+    std::vector<std::pair<Map, Std>> vs;
+    chain(vs);
+    std::vector<bool> gone(vs.size());
+    for (int d : order) {
+      vs[static_cast<std::size_t>(d)].first = Map();
+      gone[static_cast<std::size_t>(d)] = true;
+      for (std::size_t j = 0; j < vs.size(); ++j) {
+        if (gone[j]) continue;
+        ASSERT_NO_FATAL_FAILURE(checkTrie(vs[j].first));
+        ASSERT_EQ(H::size(vs[j].first), static_cast<std::int64_t>(vs[j].second.size()));
+        for (const auto& r : H::toList(vs[j].first)) ASSERT_EQ(vs[j].second.at(r.key.id), r.value) << r.key.id;
+      }
+    }
+  } while (std::next_permutation(order.begin(), order.end()));
+  // A borrowing copy, the last version left (its base held by it alone),
+  // changed in place.
+  std::vector<std::pair<Map, Std>> vs;
+  chain(vs);
+  Map u = vs[1].first;
+  Std want = vs[1].second;
+  vs.clear();
+  for (int id = 45; id < 60; ++id) {
+    u = H::unsafeInsert(at(id, static_cast<std::uint64_t>(id % 7), static_cast<std::uint64_t>(id % 5 + 10)), std::int64_t(id),
+                        std::move(u));
+    want[id] = id;
+  }
+  ASSERT_NO_FATAL_FAILURE(checkTrie(u));
+  ASSERT_EQ(H::size(u), static_cast<std::int64_t>(want.size()));
+  for (const auto& r : H::toList(u)) ASSERT_EQ(want.at(r.key.id), r.value) << r.key.id;
+}
+
 TEST(Random, StrictPointOperationsAgainstAStandardMap) {
   std::mt19937_64 rng(999);
   Map m;

@@ -85,8 +85,8 @@ struct Trie {
   //
   // A `Full` node is preceded by one word: null, or the branch it was copied
   // from (its base), on which it holds a count. So is a sparse node marked
-  // `withBase`: a copy of a sparse node with many children to count, made
-  // where its block leaves a word spare. A child of a branch with a base, in
+  // `withBase`: a copy of a sparse node with many children of their own to
+  // count. A child of a branch with a base, in
   // a place where the base has the very same handle, is borrowed: the node
   // holds no count of its own on it (the base's count keeps it), so copying
   // a branch to change one child counts the base once instead of each of its
@@ -104,7 +104,9 @@ struct Trie {
   // node is changed in place only after it takes its children over
   // (`ownChildren`). The word fits in the block a full node took anyway: its
   // size, 16 + 8 * 32 bytes and its inline leaves, is 8 below a size class
-  // when the leaves are 16, 32, 48 or 64 bytes (or there are none).
+  // when the leaves are 16, 32, 48 or 64 bytes (or there are none); a sparse
+  // copy whose node fills its class exactly takes the next class (the nodes
+  // a map is built of have no word).
   static constexpr bool borrows = inlineLeaves;
   static constexpr int maxOwned = 4;
   static constexpr std::size_t baseWord = 8;
