@@ -391,13 +391,28 @@ CharEnv::CharEnv(const Common::CompOption& options, CorePattern::Q whole)
   if (options_.multiline) dotTable_ = CharMap<DestMap>{im::singleton(std::int64_t{'\n'}, DestMap{})};
 }
 
+namespace {
+/// Every key (strictly ascending) to dest: the tips made straight from the
+/// keys, without a list of pairs in between.
+template <class Keys>
+CharMap<DestMap> toOneTarget(const Keys& keys, const DestMap& dest) {
+  namespace tr = platform::detail::trie;
+  for (std::size_t i = 1; i < keys.size(); ++i)
+    if (!(keys[i - 1] < keys[i])) {  // out of order: the general construction
+      im::Pairs<DestMap> ps;
+      ps.reserve(keys.size());
+      for (const auto k : keys) ps.emplace_back(static_cast<std::int64_t>(k), dest);
+      return CharMap<DestMap>{im::fromDistinctAscList(ps)};
+    }
+  std::vector<tr::Tree<DestMap>> tips;
+  tips.reserve(keys.size());
+  for (const auto k : keys) tips.push_back(tr::tip<DestMap>(tr::toWord(static_cast<std::int64_t>(k)), dest));
+  return CharMap<DestMap>{platform::IntMap<DestMap>(tr::fromAscendingTips<DestMap>(tips))};
+}
+}  // namespace
+
 CharMap<DestMap> charTargets(const CharEnv& env, const DestMap& dest, const std::vector<char32_t>& chars) {
-  if (env.options().caseSensitive) {
-    im::Pairs<DestMap> ps;
-    ps.reserve(chars.size());
-    for (char32_t c : chars) ps.emplace_back(static_cast<std::int64_t>(c), dest);
-    return CharMap<DestMap>{im::fromDistinctAscList(ps)};
-  }
+  if (env.options().caseSensitive) return toOneTarget(chars, dest);
   std::vector<std::int64_t> keys;
   keys.reserve(chars.size() * 2);
   for (char32_t c : chars) {
@@ -410,10 +425,7 @@ CharMap<DestMap> charTargets(const CharEnv& env, const DestMap& dest, const std:
   }
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  im::Pairs<DestMap> ps;
-  ps.reserve(keys.size());
-  for (std::int64_t k : keys) ps.emplace_back(k, dest);
-  return CharMap<DestMap>{im::fromDistinctAscList(ps)};
+  return toOneTarget(keys, dest);
 }
 
 
