@@ -9,6 +9,7 @@
 #include <platform/Unicode.hpp>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
 #include <utility>
@@ -438,10 +439,17 @@ QT acceptTrans(const CharEnv& env, const UpdateList& updates, const Pattern::Pat
       Common::common_error(kModule, "Cannot acceptTrans pattern " + platform::show(shown));
     }
   }
-  const DestMap target = im::singleton(i, std::vector<StateEntry>{{Pattern::getDoPa(pattern), updates}});
+  std::vector<StateEntry> entries;
+  entries.reserve(1);
+  entries.emplace_back(Pattern::getDoPa(pattern), updates);
+  const DestMap target = im::singleton(i, std::move(entries));
   switch (pattern.ctor()) {
     case 14:
-    case 13: return Common::Simple({}, charTargets(env, target, single(Pattern::getPatternChar(pattern))), {});
+    case 13: {
+      const char32_t c = Pattern::getPatternChar(pattern);
+      if (env.options().caseSensitive) return Common::Simple({}, toOneTarget(std::array<char32_t, 1>{c}, target), {});
+      return Common::Simple({}, charTargets(env, target, single(c)), {});
+    }
     case 10: return Common::Simple({}, env.dotTable(), target);
     case 11:
       return Common::Simple({}, charTargets(env, target, Pattern::detail::decodedMembers(Pattern::getPatternSet(pattern))),
