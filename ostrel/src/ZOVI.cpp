@@ -9,6 +9,7 @@
 // are followed.
 #include <Text/Regex/ZOVI/ZOVI.hpp>
 
+#include "AddressTable.hpp"
 #include "Refusal.hpp"
 
 #include <Data/Array/Base.hpp>
@@ -21,7 +22,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -229,9 +229,9 @@ DT convertQT(const DFAEnv& env, Index source, const QT& tree) {
   // The members of one bracket usually hold the very same map: its node
   // settles the test before the entries are compared.
   im::Pairs<Transition> table;
-  table.reserve(im::size(s.qt_trans.un));
+  table.reserve(s.chars().size());
   const DestMap* previous = nullptr;
-  for (const auto& [c, dm] : s.qt_trans.un) {
+  for (const auto& [c, dm] : s.chars()) {
     if (previous && (previous->root() == dm.root() || *previous == dm))
       table.emplace_back(c, table.back().second);
     else
@@ -591,13 +591,13 @@ AttemptMeasure measureAttempt(const Pattern::Pattern& pattern) {
     if (const auto* q = p.as<P::PNonEmpty>()) return {&q->body, 1};
     return {};
   };
-  std::unordered_map<const P::PatternNode*, Spread> done;
-  done.reserve(64);
+  // A tree shares its repeated subtrees: each is measured once.
+  Text::Regex::ZOVI::detail::AddressTable<P::PatternNode, Spread> done;
   // Every entry points into the tree, which outlives the walk.
   std::vector<std::pair<const P::Pattern*, bool>> todo{{&pattern, false}};
   while (!todo.empty()) {
     const P::Pattern& p = *todo.back().first;
-    if (done.count(p.node())) {
+    if (done.has(p.node())) {
       todo.pop_back();
       continue;
     }
@@ -605,7 +605,7 @@ AttemptMeasure measureAttempt(const Pattern::Pattern& pattern) {
     if (!todo.back().second) {
       todo.back().second = true;
       for (std::size_t i = 0; i < kids.count; ++i)
-        if (!done.count(kids.first[i].node())) todo.emplace_back(&kids.first[i], false);
+        if (!done.has(kids.first[i].node())) todo.emplace_back(&kids.first[i], false);
       continue;
     }
     todo.pop_back();
@@ -634,7 +634,7 @@ AttemptMeasure measureAttempt(const Pattern::Pattern& pattern) {
     } else if (kids.count != 0) {
       s = of(kids.first[0]);  // a group, PNonCapture, PNonEmpty
     }
-    done.emplace(p.node(), s);
+    done.put(p.node(), s);
   }
   return AttemptMeasure{done.at(pattern.node()).width, static_cast<std::int64_t>(done.size())};
 }
