@@ -7,7 +7,10 @@
 //     `blankCompOpt`, `defaultExecOpt`; the platform::RegexOptions instance
 //     for (Regex, CompOption, ExecOption); `setExecOpts` copies a Regex with
 //     other execution options, sharing everything compiled.
-//   - Tagged NFA: `QNFA` and its tree `QT` (`Simple` / `Testing`).
+//   - Tagged NFA: `QNFA` and its tree `QT` (`Simple` / `Testing`). A Simple
+//     leaf keeps its character table as one shared list (`qt_chars`,
+//     `SimpleChars`); the accessor `qt_trans` gives it as a character map,
+//     made once on first request.
 //   - Tagged DFA: `DFA`, `DT` (`Simple_` / `Testing_`), `Transition`. DFA
 //     states are values of the Regex's `regex_trie` (a `StateTrie`, shared
 //     by copies of the Regex); a `DFA` is a handle into it and stays valid
