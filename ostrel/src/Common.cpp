@@ -14,13 +14,33 @@ const Alt& need(const Node& n, std::string_view field) {
 }  // namespace
 
 QT Simple(TagUpdateList qt_win, CharMap<NfaMoves> qt_trans, NfaMoves qt_other) {
-  return QT(std::make_shared<const QTNode>(QTNode{QTSimple{std::move(qt_win), std::move(qt_trans), std::move(qt_other)}}));
+  SharedCharMoves chars;
+  if (!platform::intmap::null(qt_trans.un)) {
+    auto list = std::make_shared<CharMoves>();
+    for (const auto& [c, m] : qt_trans.un) list->emplace_back(c, m);
+    chars = std::move(list);
+  }
+  return SimpleChars(std::move(qt_win), std::move(chars), std::move(qt_other));
+}
+QT SimpleChars(TagUpdateList qt_win, SharedCharMoves qt_chars, NfaMoves qt_other) {
+  if (qt_chars && qt_chars->empty()) qt_chars = nullptr;
+  return QT(std::make_shared<const QTNode>(QTNode{QTSimple{std::move(qt_win), std::move(qt_chars), std::move(qt_other), {}}}));
+}
+const CharMoves& noCharMoves() noexcept {
+  static const CharMoves none;
+  return none;
 }
 QT Testing(WhichTest qt_test, EnumSet<DoPa> qt_dopas, QT qt_a, QT qt_b) {
   return QT(std::make_shared<const QTNode>(QTNode{QTTesting{qt_test, std::move(qt_dopas), std::move(qt_a), std::move(qt_b)}}));
 }
 const TagUpdateList& qt_win(const QT& q) { return need<QTSimple>(q.node(), "qt_win").qt_win; }
-const CharMap<NfaMoves>& qt_trans(const QT& q) { return need<QTSimple>(q.node(), "qt_trans").qt_trans; }
+const CharMap<NfaMoves>& qt_trans(const QT& q) {
+  const QTSimple& s = need<QTSimple>(q.node(), "qt_trans");
+  return s.qt_map.get([&s] {
+    platform::intmap::Pairs<NfaMoves> ps(s.chars().begin(), s.chars().end());
+    return CharMap<NfaMoves>{platform::intmap::fromDistinctAscList(ps)};
+  });
+}
 const NfaMoves& qt_other(const QT& q) { return need<QTSimple>(q.node(), "qt_other").qt_other; }
 WhichTest qt_test(const QT& q) { return need<QTTesting>(q.node(), "qt_test").qt_test; }
 const EnumSet<DoPa>& qt_dopas(const QT& q) { return need<QTTesting>(q.node(), "qt_dopas").qt_dopas; }
@@ -305,7 +325,7 @@ std::string instructionsEntry(std::int64_t k, const Instructions& i) {
 std::string showQT(const QT& q) {
   if (const QTSimple* s = asSimple(q)) {
     std::vector<std::pair<char32_t, MoveList>> trans;
-    for (auto [k, m] : s->qt_trans.un) trans.emplace_back(static_cast<char32_t>(k), moves(m));
+    for (const auto& [k, m] : s->chars()) trans.emplace_back(static_cast<char32_t>(k), moves(m));
     return "{qt_win=" + text(s->qt_win) + "\n, qt_trans=" + text(trans) + "\n, qt_other=" + text(moves(s->qt_other)) + "}";
   }
   const QTTesting& t = *asTesting(q);
@@ -359,7 +379,7 @@ std::string showDT(const DT& d) {
 bool operator==(const QT& a, const QT& b) {
   const QTSimple* sa = asSimple(a);
   const QTSimple* sb = asSimple(b);
-  if (sa && sb) return sa->qt_win == sb->qt_win && sa->qt_trans.un == sb->qt_trans.un && sa->qt_other == sb->qt_other;
+  if (sa && sb) return sa->qt_win == sb->qt_win && sa->chars() == sb->chars() && sa->qt_other == sb->qt_other;
   if (sa || sb) return false;
   const QTTesting& ta = *asTesting(a);
   const QTTesting& tb = *asTesting(b);

@@ -2,6 +2,7 @@
 #include <Text/Regex/ZOVI/Package.hpp>
 
 #include "LargeStack.hpp"
+#include "AddressTable.hpp"
 #include "Refusal.hpp"
 #include "RewrittenQ.hpp"
 
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_map>
 
 namespace Text::Regex::ZOVI::CorePattern {
 
@@ -289,7 +289,7 @@ struct Converter {
   const GroupTable* table;
   std::vector<OP> policies{OP::Minimize, OP::Maximize};
   std::vector<Record> records;
-  std::unordered_map<const PatternNode*, Attr> memo[2];
+  Text::Regex::ZOVI::detail::AddressTable<PatternNode, Attr> memo[2];
 
   // The first pass only numbers tags and collects records: it builds no
   // null views and no shapes (it reads none, and its nodes are let go).
@@ -332,10 +332,9 @@ struct Converter {
   }
 
   Attr attr(const Pattern::Pattern& p, bool ctx) {
-    auto& m = memo[ctx];
-    if (auto it = m.find(p.node()); it != m.end()) return it->second;
+    if (const Attr* known = memo[ctx].find(p.node())) return *known;
     Attr a = computeAttr(p, ctx);
-    m.emplace(p.node(), a);
+    memo[ctx].put(p.node(), a);
     return a;
   }
   Attr computeAttr(const Pattern::Pattern& p, bool ctx) {

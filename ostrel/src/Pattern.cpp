@@ -499,9 +499,12 @@ std::string showPattern(const Pattern& root) {
 namespace {
 
 std::u32string ranges(std::initializer_list<std::pair<char32_t, char32_t>> rs) {
-  std::u32string out;
+  std::size_t n = 0;
+  for (auto [lo, hi] : rs) n += hi - lo + 1;
+  std::u32string out(n, U'\0');
+  std::size_t at = 0;
   for (auto [lo, hi] : rs)
-    for (char32_t c = lo; c <= hi; ++c) out += c;
+    for (char32_t c = lo; c <= hi; ++c) out[at++] = c;
   return out;
 }
 
@@ -543,6 +546,16 @@ std::u32string decodeCharacterClass(const PatternSetCharacterClass& c) {
 }
 
 namespace {
+/// The members of a set's tree in ascending order, appended to `out`. The
+/// tree is balanced, so the recursion is as deep as its height (a few
+/// dozen levels at most), and it needs no cursor of its own.
+void appendMembers(const platform::detail::wb::BNode<std::pair<char32_t, platform::Unit>>* t, std::vector<char32_t>& out) {
+  for (; t; t = t->right.get()) {
+    appendMembers(t->left.get(), out);
+    out.push_back(t->elem.first);
+  }
+}
+
 /// The members of the three fields, ascending and distinct.
 std::vector<char32_t> decodedFields(const std::optional<platform::Set<char32_t>>& chars,
                                     const std::optional<platform::Set<PatternSetCharacterClass>>& classes,
@@ -550,7 +563,7 @@ std::vector<char32_t> decodedFields(const std::optional<platform::Set<char32_t>>
   std::vector<char32_t> all;
   if (chars) {
     all.reserve(platform::ordset::size(*chars));
-    for (const char32_t c : *chars) all.push_back(c);
+    appendMembers(chars->members().root().get(), all);
   }
   if (classes)
     for (const auto& c : *classes) {

@@ -9,6 +9,7 @@
 #include <platform/Unicode.hpp>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
 #include <utility>
@@ -113,7 +114,7 @@ const QT& emptyQT() {
 }
 bool isEmptyQT(const QT& t) noexcept {
   const QTSimple* s = asSimple(t);
-  return s && s->qt_win.empty() && im::null(s->qt_trans.un) && im::null(s->qt_other);
+  return s && s->qt_win.empty() && s->chars().empty() && im::null(s->qt_other);
 }
 
 DestMap joinDest(const DestMap& a, const DestMap& b) {
@@ -126,38 +127,66 @@ UpdateList concatWins(const UpdateList& w1, const UpdateList& w2) { return appen
 UpdateList firstWinUnlessEmpty(const UpdateList& w1, const UpdateList& w2) { return w1.empty() ? w2 : w1; }
 UpdateList secondWin(const UpdateList&, const UpdateList& w2) { return w2; }
 
-CharMap<DestMap> mergeCharTables(const CharMap<DestMap>& t1, const DestMap& o1, const CharMap<DestMap>& t2,
-                                 const DestMap& o2) {
+namespace {
+using Common::CharMoves;
+using Common::SharedCharMoves;
+
+SharedCharMoves movesOf(const CharMap<DestMap>& m) {
+  if (im::null(m.un)) return nullptr;
+  auto out = std::make_shared<CharMoves>();
+  for (const auto& [c, d] : m.un) out->emplace_back(c, d);
+  return out;
+}
+CharMap<DestMap> mapOf(const SharedCharMoves& t) {
+  if (!t) return {};
+  im::Pairs<DestMap> ps(t->begin(), t->end());
+  return CharMap<DestMap>{im::fromDistinctAscList(ps)};
+}
+
+/// Both tables merged: every character keeps what it led to in each tree,
+/// its own entry or the tree's default. One ascending walk.
+SharedCharMoves mergeChars(const SharedCharMoves& t1, const DestMap& o1, const SharedCharMoves& t2, const DestMap& o2) {
   // A side with no entries and no default changes no entry of the other.
-  if (im::null(t2.un) && im::null(o2)) return t1;
-  if (im::null(t1.un) && im::null(o1)) return t2;
-  im::Pairs<DestMap> out;
+  if (!t2 && im::null(o2)) return t1;
+  if (!t1 && im::null(o1)) return t2;
+  const CharMoves& a = t1 ? *t1 : Common::noCharMoves();
+  const CharMoves& b = t2 ? *t2 : Common::noCharMoves();
+  auto out = std::make_shared<CharMoves>();
+  out->reserve(a.size() + b.size());
   Reuse<std::pair<const void*, const void*>> join;
-  const auto joined = [&join](const DestMap& a, const DestMap& b) -> const DestMap& {
-    return join({identity(a), identity(b)}, [&] { return joinDest(a, b); });
+  const auto joined = [&join](const DestMap& x, const DestMap& y) -> const DestMap& {
+    return join({identity(x), identity(y)}, [&] { return joinDest(x, y); });
   };
-  auto i = t1.un.begin(), j = t2.un.begin();
-  const auto e1 = t1.un.end(), e2 = t2.un.end();
+  auto i = a.begin(), j = b.begin();
+  const auto e1 = a.end(), e2 = b.end();
   while (i != e1 || j != e2) {
     if (j == e2) {  // t2's keys are used up: the second tree's default first
-      out.emplace_back((*i).first, joined(o2, (*i).second));
+      out->emplace_back(i->first, joined(o2, i->second));
       ++i;
     } else if (i == e1) {
-      out.emplace_back((*j).first, joined(o1, (*j).second));
+      out->emplace_back(j->first, joined(o1, j->second));
       ++j;
-    } else if ((*i).first < (*j).first) {
-      out.emplace_back((*i).first, joined((*i).second, o2));
+    } else if (i->first < j->first) {
+      out->emplace_back(i->first, joined(i->second, o2));
       ++i;
-    } else if ((*j).first < (*i).first) {
-      out.emplace_back((*j).first, joined(o1, (*j).second));
+    } else if (j->first < i->first) {
+      out->emplace_back(j->first, joined(o1, j->second));
       ++j;
     } else {
-      out.emplace_back((*i).first, joined((*i).second, (*j).second));
+      out->emplace_back(i->first, joined(i->second, j->second));
       ++i;
       ++j;
     }
   }
-  return CharMap<DestMap>{im::fromDistinctAscList(out)};
+  return out;
+}
+}  // namespace
+
+CharMap<DestMap> mergeCharTables(const CharMap<DestMap>& t1, const DestMap& o1, const CharMap<DestMap>& t2,
+                                 const DestMap& o2) {
+  if (im::null(t2.un) && im::null(o2)) return t1;
+  if (im::null(t1.un) && im::null(o1)) return t2;
+  return mapOf(mergeChars(movesOf(t1), o1, movesOf(t2), o2));
 }
 
 QT pruneTesting(const QT& n) {
@@ -170,9 +199,9 @@ QT combineQT(WinPolicy policy, const QT& q1, const QT& q2) {
   const QTSimple* s1 = asSimple(q1);
   const QTSimple* s2 = asSimple(q2);
   if (s1 && s2)
-    return Common::Simple(policy(s1->qt_win, s2->qt_win),
-                          mergeCharTables(s1->qt_trans, s1->qt_other, s2->qt_trans, s2->qt_other),
-                          joinDest(s1->qt_other, s2->qt_other));
+    return Common::SimpleChars(policy(s1->qt_win, s2->qt_win),
+                               mergeChars(s1->qt_chars, s1->qt_other, s2->qt_chars, s2->qt_other),
+                               joinDest(s1->qt_other, s2->qt_other));
   const QTTesting* t1 = asTesting(q1);
   const QTTesting* t2 = asTesting(q2);
   // The first tree's test comes first when it is smaller (or the second is a leaf).
@@ -217,9 +246,14 @@ QT prependUpdates(const UpdateList& u, const QT& t) {
         d);
   };
   Reuse<const void*> reuse;
-  auto each = [&](const DestMap& d) { return reuse(identity(d), [&] { return before(d); }); };
-  return Common::Simple(s.qt_win.empty() ? s.qt_win : append(u, s.qt_win),
-                        CharMap<DestMap>{im::map(each, s.qt_trans.un)}, before(s.qt_other));
+  SharedCharMoves chars;
+  if (s.qt_chars) {
+    auto out = std::make_shared<CharMoves>();
+    out->reserve(s.qt_chars->size());
+    for (const auto& [c, d] : *s.qt_chars) out->emplace_back(c, reuse(identity(d), [&] { return before(d); }));
+    chars = std::move(out);
+  }
+  return Common::SimpleChars(s.qt_win.empty() ? s.qt_win : append(u, s.qt_win), std::move(chars), before(s.qt_other));
 }
 
 TestSet collectTests(const QT& t, const TestSet& s) {
@@ -388,16 +422,33 @@ std::pair<QNFA, BuildState> allocState(const QT& table, const BuildState& state)
 
 CharEnv::CharEnv(const Common::CompOption& options, CorePattern::Q whole)
     : options_(options), whole_(std::move(whole)) {
-  if (options_.multiline) dotTable_ = CharMap<DestMap>{im::singleton(std::int64_t{'\n'}, DestMap{})};
+  if (options_.multiline) {
+    dotTable_ = CharMap<DestMap>{im::singleton(std::int64_t{'\n'}, DestMap{})};
+    dotChars_ = std::make_shared<const Common::CharMoves>(Common::CharMoves{{std::int64_t{'\n'}, DestMap{}}});
+  }
 }
 
-CharMap<DestMap> charTargets(const CharEnv& env, const DestMap& dest, const std::vector<char32_t>& chars) {
-  if (env.options().caseSensitive) {
-    im::Pairs<DestMap> ps;
-    ps.reserve(chars.size());
-    for (char32_t c : chars) ps.emplace_back(static_cast<std::int64_t>(c), dest);
-    return CharMap<DestMap>{im::fromDistinctAscList(ps)};
-  }
+namespace {
+/// Every key to dest, in one list: the keys ascending (and distinct, which
+/// `charTargets` promises); any other order is sorted into a map first.
+template <class Keys>
+SharedCharMoves toOneTarget(const Keys& keys, const DestMap& dest) {
+  if (keys.size() == 0) return nullptr;
+  for (std::size_t i = 1; i < keys.size(); ++i)
+    if (!(keys[i - 1] < keys[i])) {  // out of order: the general construction
+      im::Pairs<DestMap> ps;
+      ps.reserve(keys.size());
+      for (const auto k : keys) ps.emplace_back(static_cast<std::int64_t>(k), dest);
+      return movesOf(CharMap<DestMap>{im::fromDistinctAscList(ps)});
+    }
+  auto out = std::make_shared<CharMoves>();
+  out->reserve(keys.size());
+  for (const auto k : keys) out->emplace_back(static_cast<std::int64_t>(k), dest);
+  return out;
+}
+
+SharedCharMoves charMoves(const CharEnv& env, const DestMap& dest, const std::vector<char32_t>& chars) {
+  if (env.options().caseSensitive) return toOneTarget(chars, dest);
   std::vector<std::int64_t> keys;
   keys.reserve(chars.size() * 2);
   for (char32_t c : chars) {
@@ -410,10 +461,12 @@ CharMap<DestMap> charTargets(const CharEnv& env, const DestMap& dest, const std:
   }
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  im::Pairs<DestMap> ps;
-  ps.reserve(keys.size());
-  for (std::int64_t k : keys) ps.emplace_back(k, dest);
-  return CharMap<DestMap>{im::fromDistinctAscList(ps)};
+  return toOneTarget(keys, dest);
+}
+}  // namespace
+
+CharMap<DestMap> charTargets(const CharEnv& env, const DestMap& dest, const std::vector<char32_t>& chars) {
+  return mapOf(charMoves(env, dest, chars));
 }
 
 
@@ -426,21 +479,28 @@ QT acceptTrans(const CharEnv& env, const UpdateList& updates, const Pattern::Pat
       Common::common_error(kModule, "Cannot acceptTrans pattern " + platform::show(shown));
     }
   }
-  const DestMap target = im::singleton(i, std::vector<StateEntry>{{Pattern::getDoPa(pattern), updates}});
+  std::vector<StateEntry> entries;
+  entries.reserve(1);
+  entries.emplace_back(Pattern::getDoPa(pattern), updates);
+  const DestMap target = im::singleton(i, std::move(entries));
   switch (pattern.ctor()) {
     case 14:
-    case 13: return Common::Simple({}, charTargets(env, target, single(Pattern::getPatternChar(pattern))), {});
-    case 10: return Common::Simple({}, env.dotTable(), target);
+    case 13: {
+      const char32_t c = Pattern::getPatternChar(pattern);
+      if (env.options().caseSensitive) return Common::SimpleChars({}, toOneTarget(std::array<char32_t, 1>{c}, target), {});
+      return Common::SimpleChars({}, charMoves(env, target, single(c)), {});
+    }
+    case 10: return Common::SimpleChars({}, env.dotChars(), target);
     case 11:
-      return Common::Simple({}, charTargets(env, target, Pattern::detail::decodedMembers(Pattern::getPatternSet(pattern))),
-                            {});
+      return Common::SimpleChars(
+          {}, charMoves(env, target, Pattern::detail::decodedMembers(Pattern::getPatternSet(pattern))), {});
     default: {
       std::vector<char32_t> s = Pattern::detail::decodedMembers(Pattern::getPatternSet(pattern));
       if (env.options().multiline) {
         const auto at = std::lower_bound(s.begin(), s.end(), U'\n');
         if (at == s.end() || *at != U'\n') s.insert(at, U'\n');
       }
-      return Common::Simple({}, charTargets(env, DestMap{}, s), target);
+      return Common::SimpleChars({}, charMoves(env, DestMap{}, s), target);
     }
   }
 }

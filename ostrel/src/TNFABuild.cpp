@@ -122,10 +122,18 @@ TaskList tasksOf(const UpdateList& u) {
   return out;
 }
 LCont pushFront(const TaskList& front, LCont k) {
-  if (!front.empty()) k.tasks = before(front, k.tasks);
+  if (!front.empty()) k.tasks = shared::joined(front, k.tasks);
   return k;
 }
-LCont pushTag(std::optional<Tag> t, LCont k) { return t ? pushFront({{*t, TagTask::TagTask}}, std::move(k)) : k; }
+LCont pushTag(std::optional<Tag> t, LCont k) {
+  if (!t) return k;
+  TaskList out;
+  out.reserve(1 + k.tasks.size());
+  out.emplace_back(*t, TagTask::TagTask);
+  out.insert(out.end(), k.tasks.begin(), k.tasks.end());
+  k.tasks = std::move(out);
+  return k;
+}
 LCont pushSets(const std::vector<Tag>& ts, LCont k) { return pushFront(tasksOf(ts, TagTask::SetGroupStopTask), std::move(k)); }
 LCont pushResets(const std::vector<Tag>& ts, LCont k) {
   return pushFront(tasksOf(ts, TagTask::ResetGroupStopTask), std::move(k));
@@ -134,7 +142,7 @@ LNull pushAll(const TaskList& front, LNull n) {
   if (front.empty()) return n;
   n.cont = pushFront(front, std::move(n.cont));
   if (n.alt) n.alt = pushFront(front, std::move(*n.alt));
-  if (n.ready) n.ready->first = before(front, n.ready->first);
+  if (n.ready) n.ready->first = shared::joined(front, n.ready->first);
   return n;
 }
 LNull pushTagAll(std::optional<Tag> t, LNull n) {

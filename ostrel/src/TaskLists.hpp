@@ -14,8 +14,18 @@ inline constexpr std::string_view kModule = "Text.Regex.ZOVI.TNFA";
 
 /// `front` followed by `rest`.
 inline TaskList before(TaskList front, const TaskList& rest) {
+  if (rest.empty()) return front;
+  front.reserve(front.size() + rest.size());
   front.insert(front.end(), rest.begin(), rest.end());
   return front;
+}
+/// `front` followed by `rest`, in one list of the exact size.
+inline TaskList joined(const TaskList& front, const TaskList& rest) {
+  TaskList out;
+  out.reserve(front.size() + rest.size());
+  out.insert(out.end(), front.begin(), front.end());
+  out.insert(out.end(), rest.begin(), rest.end());
+  return out;
 }
 
 /// One task `t` for each tag, in order.

@@ -9,6 +9,7 @@
 // are followed.
 #include <Text/Regex/ZOVI/ZOVI.hpp>
 
+#include "AddressTable.hpp"
 #include "Refusal.hpp"
 
 #include <Data/Array/Base.hpp>
@@ -21,7 +22,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -226,14 +226,17 @@ DT convertQT(const DFAEnv& env, Index source, const QT& tree) {
   if (!s.qt_win.empty()) win = im::singleton(source, compileUpdates(s.qt_win));
   // A run of characters with the same moves (a bracket's range) shares one
   // transition, so that the joins of states meet it once.
+  // The members of one bracket usually hold the very same map: its node
+  // settles the test before the entries are compared.
   im::Pairs<Transition> table;
-  std::optional<DestMap> previous;
-  for (const auto& [c, dm] : s.qt_trans.un) {
-    if (previous && *previous == dm)
+  table.reserve(s.chars().size());
+  const DestMap* previous = nullptr;
+  for (const auto& [c, dm] : s.chars()) {
+    if (previous && (previous->root() == dm.root() || *previous == dm))
       table.emplace_back(c, table.back().second);
     else
       table.emplace_back(c, convertDestMap(env, source, dm));
-    previous = dm;
+    previous = &dm;
   }
   return Common::Simple_(std::move(win), Data::IntMap::CharMap2::charMap(im::fromDistinctAscList(table)),
                          convertDestMap(env, source, s.qt_other));
@@ -571,31 +574,38 @@ struct AttemptMeasure {
 
 AttemptMeasure measureAttempt(const Pattern::Pattern& pattern) {
   // Bottom up with a work list: trees may be deeper than the stack allows.
-  std::unordered_map<const P::PatternNode*, Spread> done;
-  std::vector<std::pair<P::Pattern, bool>> todo{{pattern, false}};
-  auto children = [](const P::Pattern& p) -> std::vector<P::Pattern> {
-    if (const auto* g = p.as<P::PGroup>()) return {g->body};
-    if (const auto* o = p.as<P::POr>()) return o->alternatives;
-    if (const auto* c = p.as<P::PConcat>()) return c->items;
-    if (const auto* q = p.as<P::PQuest>()) return {q->body};
-    if (const auto* q = p.as<P::PPlus>()) return {q->body};
-    if (const auto* q = p.as<P::PStar>()) return {q->body};
-    if (const auto* q = p.as<P::PBound>()) return {q->body};
-    if (const auto* q = p.as<P::PNonCapture>()) return {q->body};
-    if (const auto* q = p.as<P::PNonEmpty>()) return {q->body};
+  // The children are read in place (a list's items, or the one body).
+  struct Kids {
+    const P::Pattern* first = nullptr;
+    std::size_t count = 0;
+  };
+  auto children = [](const P::Pattern& p) -> Kids {
+    if (const auto* g = p.as<P::PGroup>()) return {&g->body, 1};
+    if (const auto* o = p.as<P::POr>()) return {o->alternatives.data(), o->alternatives.size()};
+    if (const auto* c = p.as<P::PConcat>()) return {c->items.data(), c->items.size()};
+    if (const auto* q = p.as<P::PQuest>()) return {&q->body, 1};
+    if (const auto* q = p.as<P::PPlus>()) return {&q->body, 1};
+    if (const auto* q = p.as<P::PStar>()) return {&q->body, 1};
+    if (const auto* q = p.as<P::PBound>()) return {&q->body, 1};
+    if (const auto* q = p.as<P::PNonCapture>()) return {&q->body, 1};
+    if (const auto* q = p.as<P::PNonEmpty>()) return {&q->body, 1};
     return {};
   };
+  // A tree shares its repeated subtrees: each is measured once.
+  Text::Regex::ZOVI::detail::AddressTable<P::PatternNode, Spread> done;
+  // Every entry points into the tree, which outlives the walk.
+  std::vector<std::pair<const P::Pattern*, bool>> todo{{&pattern, false}};
   while (!todo.empty()) {
-    auto [p, expanded] = todo.back();
-    if (done.count(p.node())) {
+    const P::Pattern& p = *todo.back().first;
+    if (done.has(p.node())) {
       todo.pop_back();
       continue;
     }
-    const std::vector<P::Pattern> kids = children(p);
-    if (!expanded) {
+    const Kids kids = children(p);
+    if (!todo.back().second) {
       todo.back().second = true;
-      for (const P::Pattern& k : kids)
-        if (!done.count(k.node())) todo.emplace_back(k, false);
+      for (std::size_t i = 0; i < kids.count; ++i)
+        if (!done.has(kids.first[i].node())) todo.emplace_back(&kids.first[i], false);
       continue;
     }
     todo.pop_back();
@@ -614,17 +624,17 @@ AttemptMeasure measureAttempt(const Pattern::Pattern& pattern) {
     } else if (const auto* c = p.as<P::PConcat>()) {
       for (const P::Pattern& k : c->items) s = then(s, of(k));
     } else if (p.as<P::PQuest>()) {
-      s = optional(of(kids.front()));
+      s = optional(of(kids.first[0]));
     } else if (p.as<P::PPlus>()) {
-      s = then(of(kids.front()), star(of(kids.front())));
+      s = then(of(kids.first[0]), star(of(kids.first[0])));
     } else if (p.as<P::PStar>()) {
-      s = star(of(kids.front()));
+      s = star(of(kids.first[0]));
     } else if (const auto* b = p.as<P::PBound>()) {
       s = bounded(of(b->body), b->minimum, b->maximum);
-    } else if (!kids.empty()) {
-      s = of(kids.front());  // a group, PNonCapture, PNonEmpty
+    } else if (kids.count != 0) {
+      s = of(kids.first[0]);  // a group, PNonCapture, PNonEmpty
     }
-    done.emplace(p.node(), s);
+    done.put(p.node(), s);
   }
   return AttemptMeasure{done.at(pattern.node()).width, static_cast<std::int64_t>(done.size())};
 }

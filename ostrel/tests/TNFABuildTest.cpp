@@ -58,21 +58,23 @@ void walk(const QT& t, const std::function<void(Index, const UpdateList&)>& f) {
     for (const auto& [i, es] : d)
       for (const auto& e : es) f(i, e.second);
   };
-  for (const auto& [c, d] : s->qt_trans.un) dest(d);
+  for (const auto& [c, d] : s->chars()) dest(d);
   dest(s->qt_other);
 }
 /// The lowest state index whose table moves on character c, or -1.
 Index firstStateOn(const StateArray& a, char32_t c) {
   for (Index i = 0; i < count(a); ++i)
-    if (const auto* s = Cm::asSimple(state(a, i).q_qt); s && im::find(static_cast<std::int64_t>(c), s->qt_trans.un))
+    if (Cm::asSimple(state(a, i).q_qt) && im::find(static_cast<std::int64_t>(c), Cm::qt_trans(state(a, i).q_qt).un))
       return i;
   return -1;
 }
 /// The state that character c takes back to itself (a loop state), or -1.
 Index loopOn(const StateArray& a, char32_t c) {
   for (Index i = 0; i < count(a); ++i)
-    if (const auto* s = Cm::asSimple(state(a, i).q_qt))
-      if (const DestMap* d = im::find(static_cast<std::int64_t>(c), s->qt_trans.un); d && im::find(i, *d)) return i;
+    if (Cm::asSimple(state(a, i).q_qt))
+      if (const DestMap* d = im::find(static_cast<std::int64_t>(c), Cm::qt_trans(state(a, i).q_qt).un);
+          d && im::find(i, *d))
+        return i;
   return -1;
 }
 

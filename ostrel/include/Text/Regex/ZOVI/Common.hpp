@@ -7,7 +7,10 @@
 //     `blankCompOpt`, `defaultExecOpt`; the platform::RegexOptions instance
 //     for (Regex, CompOption, ExecOption); `setExecOpts` copies a Regex with
 //     other execution options, sharing everything compiled.
-//   - Tagged NFA: `QNFA` and its tree `QT` (`Simple` / `Testing`).
+//   - Tagged NFA: `QNFA` and its tree `QT` (`Simple` / `Testing`). A Simple
+//     leaf keeps its character table as one shared list (`qt_chars`,
+//     `SimpleChars`); the accessor `qt_trans` gives it as a character map,
+//     made once on first request.
 //   - Tagged DFA: `DFA`, `DT` (`Simple_` / `Testing_`), `Transition`. DFA
 //     states are values of the Regex's `regex_trie` (a `StateTrie`, shared
 //     by copies of the Regex); a `DFA` is a handle into it and stays valid
@@ -237,54 +240,6 @@ inline constexpr CompOption defaultCompOpt{true, true, true, true, false};
 inline constexpr CompOption blankCompOpt{true, false, true, false, false};
 inline constexpr ExecOption defaultExecOpt{true};
 
-// ---- tagged NFA -------------------------------------------------------------------
-
-struct QTNode;
-/// The transition tree of an NFA state: a shared, immutable node.
-class QT {
- public:
-  explicit QT(std::shared_ptr<const QTNode> n) noexcept : n_(std::move(n)) {}
-  const QTNode& node() const noexcept { return *n_; }
-
- private:
-  std::shared_ptr<const QTNode> n_;
-};
-struct QTSimple {
-  TagUpdateList qt_win;
-  CharMap<NfaMoves> qt_trans;
-  NfaMoves qt_other;
-};
-struct QTTesting {
-  WhichTest qt_test;
-  EnumSet<DoPa> qt_dopas;
-  QT qt_a;
-  QT qt_b;
-};
-struct QTNode {
-  std::variant<QTSimple, QTTesting> v;
-};
-
-OSTREL_API QT Simple(TagUpdateList qt_win, CharMap<NfaMoves> qt_trans, NfaMoves qt_other);
-OSTREL_API QT Testing(WhichTest qt_test, EnumSet<DoPa> qt_dopas, QT qt_a, QT qt_b);
-inline const QTSimple* asSimple(const QT& q) noexcept { return std::get_if<QTSimple>(&q.node().v); }
-inline const QTTesting* asTesting(const QT& q) noexcept { return std::get_if<QTTesting>(&q.node().v); }
-OSTREL_API const TagUpdateList& qt_win(const QT& q);
-OSTREL_API const CharMap<NfaMoves>& qt_trans(const QT& q);
-OSTREL_API const NfaMoves& qt_other(const QT& q);
-OSTREL_API WhichTest qt_test(const QT& q);
-OSTREL_API const EnumSet<DoPa>& qt_dopas(const QT& q);
-OSTREL_API const QT& qt_a(const QT& q);
-OSTREL_API const QT& qt_b(const QT& q);
-
-struct QNFA {
-  Index q_id = 0;
-  QT q_qt;
-};
-inline Index q_id(const QNFA& q) noexcept { return q.q_id; }
-inline const QT& q_qt(const QNFA& q) noexcept { return q.q_qt; }
-
-// ---- tagged DFA -------------------------------------------------------------------
-
 namespace detail {
 /// One of a small set of locks, chosen by address: the slow path of OnceBox.
 OSTREL_API std::mutex& onceLock(const void* p) noexcept;
@@ -316,6 +271,67 @@ class OnceBox {
   mutable std::atomic<const T*> p_{nullptr};
 };
 }  // namespace detail
+
+// ---- tagged NFA -------------------------------------------------------------------
+
+struct QTNode;
+/// The transition tree of an NFA state: a shared, immutable node.
+class QT {
+ public:
+  explicit QT(std::shared_ptr<const QTNode> n) noexcept : n_(std::move(n)) {}
+  const QTNode& node() const noexcept { return *n_; }
+
+ private:
+  std::shared_ptr<const QTNode> n_;
+};
+/// A leaf's character table: (character, moves) by strictly ascending
+/// character, one list shared by every tree that keeps it unchanged.
+using CharMoves = std::vector<std::pair<std::int64_t, NfaMoves>>;
+using SharedCharMoves = std::shared_ptr<const CharMoves>;
+struct QTSimple {
+  TagUpdateList qt_win;
+  SharedCharMoves qt_chars;  // null: no entries
+  NfaMoves qt_other;
+  /// The table as a character map, made from qt_chars on first request.
+  detail::OnceBox<CharMap<NfaMoves>> qt_map;
+  const CharMoves& chars() const noexcept;
+};
+struct QTTesting {
+  WhichTest qt_test;
+  EnumSet<DoPa> qt_dopas;
+  QT qt_a;
+  QT qt_b;
+};
+struct QTNode {
+  std::variant<QTSimple, QTTesting> v;
+};
+
+OSTREL_API QT Simple(TagUpdateList qt_win, CharMap<NfaMoves> qt_trans, NfaMoves qt_other);
+/// The same leaf from its table as a list (strictly ascending characters).
+OSTREL_API QT SimpleChars(TagUpdateList qt_win, SharedCharMoves qt_chars, NfaMoves qt_other);
+/// The empty table, shared.
+OSTREL_API const CharMoves& noCharMoves() noexcept;
+inline const CharMoves& QTSimple::chars() const noexcept { return qt_chars ? *qt_chars : noCharMoves(); }
+OSTREL_API QT Testing(WhichTest qt_test, EnumSet<DoPa> qt_dopas, QT qt_a, QT qt_b);
+inline const QTSimple* asSimple(const QT& q) noexcept { return std::get_if<QTSimple>(&q.node().v); }
+inline const QTTesting* asTesting(const QT& q) noexcept { return std::get_if<QTTesting>(&q.node().v); }
+OSTREL_API const TagUpdateList& qt_win(const QT& q);
+OSTREL_API const CharMap<NfaMoves>& qt_trans(const QT& q);
+OSTREL_API const NfaMoves& qt_other(const QT& q);
+OSTREL_API WhichTest qt_test(const QT& q);
+OSTREL_API const EnumSet<DoPa>& qt_dopas(const QT& q);
+OSTREL_API const QT& qt_a(const QT& q);
+OSTREL_API const QT& qt_b(const QT& q);
+
+struct QNFA {
+  Index q_id = 0;
+  QT q_qt;
+};
+inline Index q_id(const QNFA& q) noexcept { return q.q_id; }
+inline const QT& q_qt(const QNFA& q) noexcept { return q.q_qt; }
+
+// ---- tagged DFA -------------------------------------------------------------------
+
 
 struct DFAState;
 /// A DFA state: a handle to a state owned by the state storage of a

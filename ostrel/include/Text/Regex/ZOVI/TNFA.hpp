@@ -188,11 +188,14 @@ class OSTREL_API CharEnv {
   const Common::CompOption& options() const noexcept { return options_; }
   /// Newline to no transition under multiline; empty otherwise.
   const CharMap<DestMap>& dotTable() const noexcept { return dotTable_; }
+  /// The same table as a leaf keeps it (null when empty).
+  const Common::SharedCharMoves& dotChars() const noexcept { return dotChars_; }
   const CorePattern::Q& whole() const noexcept { return whole_; }
 
  private:
   Common::CompOption options_;
   CharMap<DestMap> dotTable_;
+  Common::SharedCharMoves dotChars_;
   CorePattern::Q whole_;
 };
 
