@@ -281,23 +281,15 @@ struct Record {
   GroupInfo info;
 };
 
-struct Converter {
-  explicit Converter(const Common::CompOption& o, const GroupTable* t = nullptr) : opts(o), table(t) {}
+/// What both walks of the conversion share: the tags numbered so far, the
+/// records, the attribute memo and the tag decisions of each kind of node, so
+/// that the two walks number alike.
+struct Walk {
+  explicit Walk(const Common::CompOption& o) : opts(o) {}
   const Common::CompOption& opts;
-  // The group table of a first pass: present in the second pass only, which
-  // resolves the group resets against it.
-  const GroupTable* table;
   std::vector<OP> policies{OP::Minimize, OP::Maximize};
   std::vector<Record> records;
   Text::Regex::ZOVI::detail::AddressTable<PatternNode, Attr> memo[2];
-
-  // The first pass only numbers tags and collects records: it builds no
-  // null views and no shapes (it reads none, and its nodes are let go).
-  bool dry() const noexcept { return table == nullptr; }
-  template <class Shape>
-  P shapeOf(Shape&& s) const {
-    return dry() ? P() : P(std::forward<Shape>(s));
-  }
 
   // Entries of reset lists and null-view update lists built so far.
   std::int64_t spent = 0;
@@ -402,6 +394,168 @@ struct Converter {
   // The parent group: absent, or a group index (0 for the whole match).
   using Ctx = std::optional<GroupIndex>;
 
+  /// The tags of an alternation: its two ends and the end of each branch.
+  struct AltTags {
+    Takes takes;
+    bool childGroups;
+    bool required;
+    HandleTag a, b;
+    std::vector<HandleTag> ends;
+  };
+  AltTags alternationTags(const std::vector<Pattern::Pattern>& xs, const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
+    std::vector<Takes> ts;
+    bool g = false;
+    for (const auto& x : xs) {
+      const Attr a = attr(x, ctx.has_value());
+      ts.push_back(a.takes);
+      g = g || a.childGroups;
+    }
+    AltTags out;
+    out.takes = alternativeTakes(ts);
+    out.childGroups = g;
+    out.required = takesVary(out.takes) || g;
+    out.a = decide(m1, out.required);
+    out.b = decide(m2, out.required);
+    out.ends.reserve(xs.size());
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+      if (g) {
+        const Tag e = newTag(OP::Maximize);
+        out.ends.push_back(Apply(e));
+      } else {
+        out.ends.push_back(asAdvice(out.b));
+      }
+    }
+    out.ends.push_back(asAdvice(out.b));
+    return out;
+  }
+
+  /// The tags of a sequence of two parts: its ends and the handle between them.
+  struct SeqTags {
+    bool partsVary;
+    HandleTag a, b, mid;
+  };
+  SeqTags sequenceTags(const Attr& fa, const Attr& ea, const HandleTag& m1, const HandleTag& m2) {
+    SeqTags out;
+    out.partsVary = takesVary(fa.takes) && takesVary(ea.takes);
+    out.a = decide(m1, out.partsVary);
+    out.b = decide(m2, out.partsVary);
+    if (!isNoTag(out.a) && cannotAccept(fa.takes)) {
+      out.mid = asAdvice(out.a);
+    } else if (!isNoTag(out.b) && cannotAccept(ea.takes)) {
+      out.mid = asAdvice(out.b);
+    } else if (fa.tagged || ea.tagged) {
+      const Tag t = newTag(OP::Maximize);
+      out.mid = Apply(t);
+    }
+    return out;
+  }
+
+  /// The tags of a star: its ends and its orbit, whose record it adds.
+  struct StarTags {
+    bool boundaryRequired;
+    HandleTag a, b;
+    std::optional<Tag> orbit;
+  };
+  StarTags starTags(const Pattern::Pattern& body, const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
+    const Attr ba = attr(body, ctx.has_value());
+    const bool orbitRequired = takesVary(ba.takes) && ba.childGroups;
+    StarTags out;
+    out.boundaryRequired = orbitRequired || mayAccept(ba.takes);
+    out.a = decide(m1, out.boundaryRequired);
+    out.b = decide(m2, out.boundaryRequired);
+    if (orbitRequired) {
+      const Tag o = newTag(OP::Orbit);
+      out.orbit = o;
+      records.push_back({true, o, {}});
+    }
+    return out;
+  }
+  /// The orbit tags of the records added since `from`.
+  std::vector<Tag> orbitsSince(std::size_t from) const {
+    std::vector<Tag> out;
+    for (std::size_t i = from; i < records.size(); ++i)
+      if (records[i].orbit) out.push_back(records[i].tag);
+    return out;
+  }
+};
+
+/// The first walk: it numbers the tags, collects the group records and fills
+/// the attribute memo, and builds nothing.
+struct Numbering : Walk {
+  using Walk::Walk;
+
+  void number(const Pattern::Pattern& p, const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
+    switch (p.ctor()) {
+      case 1: {
+        const auto& g = *p.as<Pattern::PGroup>();
+        if (!g.group || !ctx) return number(g.body, m1, m2, ctx);
+        return group(*g.group, g.body, m1, m2, *ctx);
+      }
+      case 2: {
+        const auto& xs = p.as<Pattern::POr>()->alternatives;
+        if (xs.empty()) return;
+        if (xs.size() == 1) return number(xs[0], m1, m2, ctx);
+        const AltTags t = alternationTags(xs, m1, m2, ctx);
+        for (std::size_t i = 0; i < xs.size(); ++i) number(xs[i], asAdvice(t.a), t.ends[i], ctx);
+        return;
+      }
+      case 3: {
+        const auto& xs = p.as<Pattern::PConcat>()->items;
+        if (xs.empty()) return;
+        const std::vector<Attr> folds = seqAttrs(xs, ctx.has_value());
+        if (opts.rightAssoc) return foldRight(xs, folds, 0, m1, m2, ctx);
+        return foldLeft(xs, folds, xs.size() - 1, m1, m2, ctx);
+      }
+      case 6: {
+        const auto& s = *p.as<Pattern::PStar>();
+        const StarTags t = starTags(s.body, m1, m2, ctx);
+        const std::size_t from = records.size();
+        number(s.body, NoTag(), asAdvice(t.b), ctx);
+        spend(orbitsSince(from).size());
+        return;
+      }
+      case 15: return number(p.as<Pattern::PNonCapture>()->body, m1, m2, std::nullopt);
+      case 0:
+      case 8:
+      case 9:
+      case 10:
+      case 11:
+      case 12:
+      case 13:
+      case 14: return;
+      default: cannotHandle(p);
+    }
+  }
+
+  void foldRight(const std::vector<Pattern::Pattern>& xs, const std::vector<Attr>& folds, std::size_t i,
+                 const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
+    if (i + 1 == xs.size()) return number(xs[i], m1, m2, ctx);
+    const SeqTags t = sequenceTags(attr(xs[i], ctx.has_value()), folds[i + 1], m1, m2);
+    number(xs[i], t.a, t.mid, ctx);
+    foldRight(xs, folds, i + 1, asAdvice(t.mid), t.b, ctx);
+  }
+  void foldLeft(const std::vector<Pattern::Pattern>& xs, const std::vector<Attr>& folds, std::size_t j,
+                const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
+    if (j == 0) return number(xs[0], m1, m2, ctx);
+    const SeqTags t = sequenceTags(folds[j - 1], attr(xs[j], ctx.has_value()), m1, m2);
+    number(xs[j], asAdvice(t.mid), t.b, ctx);
+    foldLeft(xs, folds, j - 1, t.a, t.mid, ctx);
+  }
+
+  void group(GroupIndex g, const Pattern::Pattern& body, const HandleTag& m1, const HandleTag& m2, GroupIndex parent) {
+    const HandleTag a = decide(m1, true);
+    const HandleTag b = decide(m2, true);
+    const Tag flag = newTag(OP::Ignore);
+    number(body, a, b, g);
+    records.push_back({false, 0, GroupInfo{g, parent, fromHandleTag(a), fromHandleTag(b), flag}});
+  }
+};
+
+/// The second walk: with the group table of the first it builds the nodes.
+struct Converter : Walk {
+  Converter(const Common::CompOption& o, const GroupTable& t) : Walk(o), table(t) {}
+  const GroupTable& table;
+
   [[gnu::noinline]] static Q leaf(NullView nv, Takes t, Wanted w, P shape, const HandleTag& m1, const HandleTag& m2) {
     Q q;
     q.nullQ = std::move(nv);
@@ -446,111 +600,75 @@ struct Converter {
           const auto& e = *p.as<Pattern::PEscape>();
           return testNode({*escapeTest(e.getPatternChar), e.getDoPa}, m1, m2);
         }
-        return leaf({}, {1, 1}, Wanted::WantsQNFA, shapeOf(OneChar{p}), m1, m2);
+        return leaf({}, {1, 1}, Wanted::WantsQNFA, OneChar{p}, m1, m2);
       case 10:
       case 11:
       case 12:
-      case 14: return leaf({}, {1, 1}, Wanted::WantsQNFA, shapeOf(OneChar{p}), m1, m2);
+      case 14: return leaf({}, {1, 1}, Wanted::WantsQNFA, OneChar{p}, m1, m2);
       default: cannotHandle(p);
     }
   }
 
   [[gnu::noinline]] Q emptyNode(const HandleTag& m1, const HandleTag& m2) {
-    return leaf(dry() ? NullView{} : unconditionalNullView(m1, m2), {0, 0}, Wanted::WantsEither, Empty{}, m1, m2);
+    return leaf(unconditionalNullView(m1, m2), {0, 0}, Wanted::WantsEither, Empty{}, m1, m2);
   }
   [[gnu::noinline]] Q testNode(std::pair<WhichTest, DoPa> t, const HandleTag& m1, const HandleTag& m2) {
-    return leaf(dry() ? NullView{} : testNullView(t, m1, m2), {0, 0}, Wanted::WantsQT, shapeOf(Test{t}), m1, m2);
+    return leaf(testNullView(t, m1, m2), {0, 0}, Wanted::WantsQT, Test{t}, m1, m2);
   }
 
   [[gnu::noinline]] Q alternation(const std::vector<Pattern::Pattern>& xs, const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
-    std::vector<Takes> ts;
-    bool g = false;
-    for (const auto& x : xs) {
-      const Attr a = attr(x, ctx.has_value());
-      ts.push_back(a.takes);
-      g = g || a.childGroups;
-    }
-    const Takes t = alternativeTakes(ts);
-    const bool required = takesVary(t) || g;
-    const HandleTag a = decide(m1, required);
-    const HandleTag b = decide(m2, required);
-    std::vector<HandleTag> ends;
-    ends.reserve(xs.size());
-    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-      if (g) {
-        const Tag e = newTag(OP::Maximize);
-        ends.push_back(Apply(e));
-      } else {
-        ends.push_back(asAdvice(b));
-      }
-    }
-    ends.push_back(asAdvice(b));
+    const AltTags t = alternationTags(xs, m1, m2, ctx);
     std::vector<Q> qs;
     qs.reserve(xs.size());
-    for (std::size_t i = 0; i < xs.size(); ++i) qs.push_back(convert(xs[i], asAdvice(a), ends[i], ctx));
+    for (std::size_t i = 0; i < xs.size(); ++i) qs.push_back(convert(xs[i], asAdvice(t.a), t.ends[i], ctx));
 
     Q q;
     NullView all;
     bool anyBoth = false, anyQNFA = false, anyQT = false;
     for (const Q& x : qs) {
-      if (!dry()) all.insert(all.end(), x.nullQ.begin(), x.nullQ.end());
+      all.insert(all.end(), x.nullQ.begin(), x.nullQ.end());
       anyBoth = anyBoth || x.wants == Wanted::WantsBoth;
       anyQNFA = anyQNFA || x.wants == Wanted::WantsQNFA;
       anyQT = anyQT || x.wants == Wanted::WantsQT;
     }
-    if (!dry()) {
-      q.nullQ = cleanNullView(wrapTagsNullView(a, b, all));
-      spendView(q.nullQ);
-    }
-    q.takes = t;
-    q.preTag = appliedTag(a);
-    q.postTag = appliedTag(b);
-    q.tagged = required;
-    q.childGroups = g;
+    q.nullQ = cleanNullView(wrapTagsNullView(t.a, t.b, all));
+    spendView(q.nullQ);
+    q.takes = t.takes;
+    q.preTag = appliedTag(t.a);
+    q.postTag = appliedTag(t.b);
+    q.tagged = t.required;
+    q.childGroups = t.childGroups;
     q.wants = (anyBoth || (anyQNFA && anyQT)) ? Wanted::WantsBoth
               : anyQNFA                       ? Wanted::WantsQNFA
               : anyQT                         ? Wanted::WantsQT
                                               : Wanted::WantsEither;
-    if (!dry()) q.unQ = Or{std::move(qs)};
+    q.unQ = Or{std::move(qs)};
     return q;
   }
 
   /// combineSequence of two parts that convert when given their handles.
   template <class Front, class End>
   [[gnu::noinline]] Q sequence(const Attr& fa, const Attr& ea, Front&& front, End&& end, const HandleTag& m1, const HandleTag& m2) {
-    const bool partsVary = takesVary(fa.takes) && takesVary(ea.takes);
-    const HandleTag a = decide(m1, partsVary);
-    const HandleTag b = decide(m2, partsVary);
-    HandleTag mid;
-    if (!isNoTag(a) && cannotAccept(fa.takes)) {
-      mid = asAdvice(a);
-    } else if (!isNoTag(b) && cannotAccept(ea.takes)) {
-      mid = asAdvice(b);
-    } else if (fa.tagged || ea.tagged) {
-      const Tag t = newTag(OP::Maximize);
-      mid = Apply(t);
-    }
+    const SeqTags t = sequenceTags(fa, ea, m1, m2);
     std::optional<Q> qf, qe;
     if (opts.rightAssoc) {
-      qf.emplace(front(a, mid));
-      qe.emplace(end(asAdvice(mid), b));
+      qf.emplace(front(t.a, t.mid));
+      qe.emplace(end(asAdvice(t.mid), t.b));
     } else {
-      qe.emplace(end(asAdvice(mid), b));
-      qf.emplace(front(a, mid));
+      qe.emplace(end(asAdvice(t.mid), t.b));
+      qf.emplace(front(t.a, t.mid));
     }
-    return sequenceNode(std::move(*qf), std::move(*qe), partsVary);
+    return sequenceNode(std::move(*qf), std::move(*qe), t.partsVary);
   }
   [[gnu::noinline]] Q sequenceNode(Q&& qf, Q&& qe, bool partsVary) {
     Q q;
-    if (!dry()) {
-      q.nullQ = sequenceNullViews(qf.nullQ, qe.nullQ);
-      spendView(q.nullQ);
-    }
+    q.nullQ = sequenceNullViews(qf.nullQ, qe.nullQ);
+    spendView(q.nullQ);
     q.takes = sequenceTakes(qf.takes, qe.takes);
     q.tagged = partsVary;
     q.childGroups = qf.childGroups || qe.childGroups;
     q.wants = qe.wants != Wanted::WantsEither ? qe.wants : qf.wants;
-    if (!dry()) q.unQ = Seq{std::move(qf), std::move(qe)};
+    q.unQ = Seq{std::move(qf), std::move(qe)};
     return q;
   }
   // p_i ⊕ (p_i+1 ⊕ (... ⊕ p_n)).
@@ -573,43 +691,29 @@ struct Converter {
   }
 
   [[gnu::noinline]] Q star(bool firstNull, const Pattern::Pattern& body, const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
-    const Attr ba = attr(body, ctx.has_value());
-    const bool orbitRequired = takesVary(ba.takes) && ba.childGroups;
-    const bool boundaryRequired = orbitRequired || mayAccept(ba.takes);
-    const HandleTag a = decide(m1, boundaryRequired);
-    const HandleTag b = decide(m2, boundaryRequired);
-    std::optional<Tag> orbit;
-    if (orbitRequired) {
-      const Tag o = newTag(OP::Orbit);
-      orbit = o;
-      records.push_back({true, o, {}});
-    }
+    const StarTags t = starTags(body, m1, m2, ctx);
     const std::size_t from = records.size();
-    Q qb = convert(body, NoTag(), asAdvice(b), ctx);
-    std::vector<Tag> resets;
-    for (std::size_t i = from; i < records.size(); ++i)
-      if (records[i].orbit) resets.push_back(records[i].tag);
+    Q qb = convert(body, NoTag(), asAdvice(t.b), ctx);
+    std::vector<Tag> resets = orbitsSince(from);
 
     Q q;
-    if (!dry()) {
-      if (!firstNull) {
-        q.nullQ = unconditionalNullView(a, b);
-      } else {
-        NullView nv = wrapTagsNullView(a, b, wrapOrbitNullView(orbit, resets, qb.nullQ));
-        NullView skip = unconditionalNullView(a, b);
-        nv.insert(nv.end(), skip.begin(), skip.end());
-        q.nullQ = cleanNullView(nv);
-      }
-      spendView(q.nullQ);
+    if (!firstNull) {
+      q.nullQ = unconditionalNullView(t.a, t.b);
+    } else {
+      NullView nv = wrapTagsNullView(t.a, t.b, wrapOrbitNullView(t.orbit, resets, qb.nullQ));
+      NullView skip = unconditionalNullView(t.a, t.b);
+      nv.insert(nv.end(), skip.begin(), skip.end());
+      q.nullQ = cleanNullView(nv);
     }
+    spendView(q.nullQ);
     spend(resets.size());
     q.takes = mayAccept(qb) ? Takes{0, std::nullopt} : Takes{0, 0};
-    q.preTag = appliedTag(a);
-    q.postTag = appliedTag(b);
-    q.tagged = boundaryRequired;
+    q.preTag = appliedTag(t.a);
+    q.postTag = appliedTag(t.b);
+    q.tagged = t.boundaryRequired;
     q.childGroups = qb.childGroups;
     q.wants = Wanted::WantsQT;
-    if (!dry()) q.unQ = Star{orbit, std::move(resets), firstNull, std::move(qb)};
+    q.unQ = Star{t.orbit, std::move(resets), firstNull, std::move(qb)};
     return q;
   }
 
@@ -628,23 +732,19 @@ struct Converter {
     std::sort(kids.begin(), kids.end());
     kids.erase(std::unique(kids.begin(), kids.end()), kids.end());
 
+    auto entry = [&](GroupIndex i) -> const std::vector<GroupInfo>& {
+      return table.unsafeAt(DAB::safeIndex(table.bounds(), table.count(), i));
+    };
+    std::size_t n = entry(g).size();
+    for (GroupIndex k : kids) n += entry(k).size();
+    spend(n);
     std::vector<Tag> resets;
-    if (table) {
-      auto entry = [&](GroupIndex i) -> const std::vector<GroupInfo>& {
-        return table->unsafeAt(DAB::safeIndex(table->bounds(), table->count(), i));
-      };
-      std::size_t n = entry(g).size();
-      for (GroupIndex k : kids) n += entry(k).size();
-      spend(n);
-      resets.reserve(n);
-      for (const GroupInfo& info : entry(g)) resets.push_back(info.flagTag);
-      for (GroupIndex k : kids)
-        for (const GroupInfo& info : entry(k)) resets.push_back(info.flagTag);
-    }
-    if (!dry()) {
-      q.nullQ = wrapGroupNullView(resets, flag, q.nullQ);
-      spendView(q.nullQ);
-    }
+    resets.reserve(n + q.preReset.size());
+    for (const GroupInfo& info : entry(g)) resets.push_back(info.flagTag);
+    for (GroupIndex k : kids)
+      for (const GroupInfo& info : entry(k)) resets.push_back(info.flagTag);
+    q.nullQ = wrapGroupNullView(resets, flag, q.nullQ);
+    spendView(q.nullQ);
     q.tagged = true;
     q.childGroups = true;
     resets.insert(resets.end(), q.preReset.begin(), q.preReset.end());
@@ -668,14 +768,15 @@ GroupTable groupTable(const std::vector<Record>& records, GroupIndex last) {
 
 std::tuple<Q, TagTable, GroupTable> qOfRewritten(const Common::CompOption& options, const Pattern::Pattern& p,
                                                  GroupIndex last) {
-  // Two walks: the first numbers the tags and collects the group records,
-  // the second, with the finished group table, builds the nodes and their
-  // group resets. Tag numbering is the same in both, and so are the
-  // attributes of the nodes: the second takes over what the first found.
-  Converter first{options};
-  first.convert(p, Advice(0), Advice(1), GroupIndex{0});
+  // Two walks: the first only numbers the tags and collects the group
+  // records, the second, with the finished group table, builds the nodes and
+  // their group resets. Tag numbering is the same in both (they share the
+  // decisions), and so are the attributes of the nodes: the second takes
+  // over what the first found.
+  Numbering first{options};
+  first.number(p, Advice(0), Advice(1), GroupIndex{0});
   GroupTable table = groupTable(first.records, last);
-  Converter second{options, &table};
+  Converter second{options, table};
   for (std::size_t c = 0; c < 2; ++c) second.memo[c] = std::move(first.memo[c]);
   Q root = second.convert(p, Advice(0), Advice(1), GroupIndex{0});
   const std::pair<Tag, Tag> tagBounds{0, static_cast<Tag>(second.policies.size()) - 1};
