@@ -6,6 +6,7 @@
 #include <Language/Haskell/Quillet/Lib/Internal.hpp>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <type_traits>
@@ -73,14 +74,87 @@ struct Run {
   }
 };
 
-/// Runs the arguments in order (one after the other, left to right) and
-/// hands the results to Make.
-template <class R, class Make, class Args, std::size_t... I>
-platform::Deep<R> runAll(Quasi& h, const Args& args, std::index_sequence<I...>) {
-  std::tuple<std::optional<RunResultT<std::tuple_element_t<I, Args>>>...> rs;
-  ((std::get<I>(rs).emplace(co_await Run::arg(h, std::get<I>(args)))), ...);
-  co_return R(Make{}(std::move(*std::get<I>(rs))...));
+/// Runs one argument into its slot: a step of its own for what is run, a
+/// copy (no step) for a plain value. One such step per argument type, shared
+/// by every builder that takes it.
+template <class A>
+platform::Deep<platform::Unit> runInto(Quasi& h, const A& a, std::optional<RunResultT<A>>& slot) {
+  slot.emplace(co_await Run::arg(h, a));
+  co_return platform::unit;
 }
+template <class A>
+  requires(!IsRun<A>::value)
+platform::Deep<platform::Unit> runInto(Quasi&, const A& a, std::optional<A>& slot) {
+  slot.emplace(a);
+  return platform::Deep<platform::Unit>(platform::unit);
+}
+
+/// One run of a node: the results of its arguments so far.
+template <class R>
+struct NodeRun {
+  virtual ~NodeRun() = default;
+  /// Runs argument i into its slot.
+  virtual platform::Deep<platform::Unit> step(Quasi& h, std::size_t i) = 0;
+  /// The node made of the results (every argument has run).
+  virtual R finish() = 0;
+};
+
+/// A node's arguments, shared by every run of its computation.
+template <class R>
+struct NodeArgs {
+  explicit NodeArgs(std::size_t n) : count(n) {}
+  virtual ~NodeArgs() = default;
+  virtual std::unique_ptr<NodeRun<R>> start() const = 0;
+  std::size_t count;
+};
+
+/// The arguments' runs of one builder, in order, and its maker.
+template <class R, class Make, class... Args>
+struct NodeArgsOf final : NodeArgs<R> {
+  explicit NodeArgsOf(Args... a) : NodeArgs<R>(sizeof...(Args)), args(std::move(a)...) {}
+
+  struct Running final : NodeRun<R> {
+    explicit Running(const NodeArgsOf& n) : node(n) {}
+    platform::Deep<platform::Unit> step(Quasi& h, std::size_t i) override {
+      return stepAt(h, i, std::index_sequence_for<Args...>{});
+    }
+    R finish() override { return finishAll(std::index_sequence_for<Args...>{}); }
+
+    template <std::size_t... I>
+    platform::Deep<platform::Unit> stepAt(Quasi& h, std::size_t i, std::index_sequence<I...>) {
+      std::optional<platform::Deep<platform::Unit>> s;
+      ((i == I ? (void)s.emplace(runInto(h, std::get<I>(node.args), std::get<I>(results))) : void()), ...);
+      return std::move(*s);
+    }
+    template <std::size_t... I>
+    R finishAll(std::index_sequence<I...>) {
+      return R(Make{}(std::move(*std::get<I>(results))...));
+    }
+
+    const NodeArgsOf& node;
+    std::tuple<std::optional<RunResultT<Args>>...> results;
+  };
+
+  std::unique_ptr<NodeRun<R>> start() const override { return std::unique_ptr<NodeRun<R>>(new Running(*this)); }
+
+  std::tuple<Args...> args;
+};
+
+/// Runs the arguments in order (one after the other, left to right) and
+/// gives the node: one step for every builder of the same result type.
+template <class R>
+platform::Deep<R> runNode(Quasi& h, const NodeArgs<R>& node) {
+  const std::unique_ptr<NodeRun<R>> run = node.start();
+  for (std::size_t i = 0; i < node.count; ++i) (void)co_await run->step(h, i);
+  co_return run->finish();
+}
+
+/// The step function of a node's computation (one type per result type).
+template <class R>
+struct NodeStep {
+  std::shared_ptr<const NodeArgs<R>> node;
+  platform::Deep<R> operator()(Quasi& h) const { return runNode<R>(h, *node); }
+};
 
 /// The computation that runs `args` in order and yields Make of the results.
 /// A node of plain arguments alone runs nothing: it is made once, here, and
@@ -89,9 +163,9 @@ platform::Deep<R> runAll(Quasi& h, const Args& args, std::index_sequence<I...>) 
 template <class R, class Make, class... Args>
 Q<R> build(Args... args) {
   if constexpr ((IsRun<Args>::value || ...)) {
-    return Q<R>::fromDeep([args = std::make_tuple(std::move(args)...)](Quasi& h) -> platform::Deep<R> {
-      return runAll<R, Make>(h, args, std::index_sequence_for<Args...>{});
-    });
+    std::shared_ptr<const NodeArgs<R>> node(
+        static_cast<const NodeArgs<R>*>(new NodeArgsOf<R, Make, Args...>(std::move(args)...)));
+    return Q<R>::fromDeep(NodeStep<R>{std::move(node)});
   } else {
     return pure(R(Make{}(std::move(args)...)));
   }

@@ -48,9 +48,11 @@ namespace detail {
 /// freed through the per-thread work list of platform::Node, so a chain of
 /// a million nested computations is freed without deep recursion.
 template <class A>
-struct QNode final : platform::Node {
+struct QNode : platform::Node {
   std::function<A(Quasi&)> fn;
-  std::function<platform::Deep<A>(Quasi&)> step;
+  /// The node's run as a step: a plain function's call, or (`QStepNode`)
+  /// the computation that awaits the parts.
+  virtual platform::Deep<A> step(Quasi& h) const { return platform::Deep<A>(fn(h)); }
 };
 
 /// Marks a run of a computation on this thread. A run that starts while
@@ -71,6 +73,22 @@ A runStep(platform::Deep<A> step) {
   const RunScope scope;
   return std::move(step).run();
 }
+
+/// The node of a computation made of a step function f: one small class per
+/// function, the plain form (`fn`) one function object per result type.
+template <class A, class F>
+struct QStepNode final : QNode<A> {
+  explicit QStepNode(F g) : f(std::move(g)) {}
+  platform::Deep<A> step(Quasi& h) const override { return f(h); }
+  F f;
+};
+
+/// The plain form of a stepped node: runs its step to the end.
+template <class A>
+struct RunNodeStep {
+  const QNode<A>* node;
+  A operator()(Quasi& h) const { return runStep(node->step(h)); }
+};
 }  // namespace detail
 
 /// A compile-time computation giving an `A` when run against a host.
@@ -100,11 +118,9 @@ class Q {
   template <class F>
     requires std::is_invocable_r_v<platform::Deep<A>, const F&, Quasi&>
   static Q fromDeep(F f) {
-    auto node = platform::makeRef<detail::QNode<A>>();
-    node->step = Step(std::move(f));
-    const detail::QNode<A>* self = node.get();
-    node->fn = [self](Quasi& h) { return detail::runStep(self->step(h)); };
-    return Q(std::move(node));
+    auto* node = new detail::QStepNode<A, F>(std::move(f));
+    node->fn = detail::RunNodeStep<A>{node};
+    return Q(platform::Ref<detail::QNode<A>>(node));
   }
 
   /// Runs the computation against the host. Called by a function that is
@@ -116,10 +132,7 @@ class Q {
     return step(host).run();
   }
   /// The computation as a step of an enclosing `platform::Deep` computation.
-  platform::Deep<A> step(Quasi& host) const {
-    if (node_->step) return node_->step(host);
-    return platform::Deep<A>(node_->fn(host));
-  }
+  platform::Deep<A> step(Quasi& host) const { return node_->step(host); }
   /// The computation itself.
   const Fn& unQ() const { return node_->fn; }
 

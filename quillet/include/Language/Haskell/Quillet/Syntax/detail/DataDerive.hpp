@@ -104,15 +104,17 @@ struct Describe {
       };
       static const Held* const held = [] {
         auto* h = new Held;
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-          (h->names.push_back(std::string(1, '\'').append(G::Payload<T, I>::ctorName)), ...);
-        }(std::make_index_sequence<count>{});
+        for (std::string_view c : ctorNames) h->names.push_back(std::string(1, '\'').append(c));
         for (const std::string& n : h->names) h->records.push_back(PD::TyConRecord{DataHome<T>::package(), DataHome<T>::module, n, 0});
         return h;
       }();
       return held->records;
     }
   }
+  /// The constructors' names in order (a constant: no code per constructor).
+  static constexpr std::array<std::string_view, count> ctorNames = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<std::string_view, count>{std::string_view(G::Payload<T, I>::ctorName)...};
+  }(std::make_index_sequence<count>{});
   static std::size_t ctorOf(const T& x) noexcept { return G::ctorIndex(x); }
   static PD::Constr toConstr(const T& x) noexcept { return dataType().constrs()[ctorOf(x)]; }
 };
@@ -131,31 +133,51 @@ template <class X>
   return std::any_cast<const X&>(a);
 }
 
+/// The fields of a constructor (a tuple of references) as `any`s, made once
+/// per list of field types rather than per constructor.
+template <class Fields>
+std::vector<std::any> fieldAnys(const Fields& fields) {
+  return std::apply(
+      [](const auto&... f) {
+        std::vector<std::any> out;
+        out.reserve(sizeof...(f));
+        (out.push_back(fieldAny(f)), ...);
+        return out;
+      },
+      fields);
+}
+
 template <class T>
 struct Derive {
   using D = Describe<T>;
   static constexpr std::size_t count = D::count;
 
+  using Getter = const PD::Data& (*)();
+  /// The field records of every constructor, one after the other, and each
+  /// constructor's number of fields: constants, read by one loop.
+  static constexpr std::array<std::size_t, count> arities = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<std::size_t, count>{G::arity<G::Payload<T, I>>...};
+  }(std::make_index_sequence<count>{});
   template <std::size_t I>
-  static std::vector<PD::AlgShape::DataRef> fieldRecords() {
+  static constexpr auto gettersAt() {
     using P = G::Payload<T, I>;
-    return [&]<std::size_t... J>(std::index_sequence<J...>) {
-      return std::vector<PD::AlgShape::DataRef>{
-          PD::AlgShape::DataRef{nullptr, &PD::DataOf<G::FieldType<P, J>>::get}...};
+    return []<std::size_t... J>(std::index_sequence<J...>) {
+      return std::array<Getter, sizeof...(J)>{&PD::DataOf<G::FieldType<P, J>>::get...};
     }(std::make_index_sequence<G::arity<P>>{});
   }
+  static constexpr auto getters = []<std::size_t... I>(std::index_sequence<I...>) {
+    std::array<Getter, (std::size_t{0} + ... + G::arity<G::Payload<T, I>>)> all{};
+    std::size_t k = 0;
+    auto add = [&](const auto& some) {
+      for (Getter g : some) all[k++] = g;
+    };
+    (add(gettersAt<I>()), ...);
+    return all;
+  }(std::make_index_sequence<count>{});
 
   template <std::size_t I>
   static std::vector<std::any> fieldsAt(const T& x) {
-    const auto& p = G::payloadOf<T, I>(x);
-    return std::apply(
-        [](const auto&... f) {
-          std::vector<std::any> out;
-          out.reserve(sizeof...(f));
-          (out.push_back(fieldAny(f)), ...);
-          return out;
-        },
-        p.fields());
+    return fieldAnys(G::payloadOf<T, I>(x).fields());
   }
   static std::vector<std::any> fieldsOf(const std::any& a) {
     const T& x = std::any_cast<const T&>(a);
@@ -165,24 +187,26 @@ struct Derive {
     }(std::make_index_sequence<count>{});
   }
 
-  template <std::size_t I>
-  static std::any buildAt(std::vector<std::any>&& f) {
-    using P = G::Payload<T, I>;
-    if constexpr (G::IsEnum<T>) {
+  /// Constructor I of its fields: one function per constructor.
+  template <std::size_t I, class J = std::make_index_sequence<G::arity<G::Payload<T, I>>>>
+  struct BuildAt;
+  template <std::size_t I, std::size_t... J>
+  struct BuildAt<I, std::index_sequence<J...>> {
+    static std::any run(std::vector<std::any>&& f) {
+      using P = G::Payload<T, I>;
       (void)f;
-      return static_cast<T>(I);
-    } else {
-      return [&]<std::size_t... J>(std::index_sequence<J...>) -> std::any {
-        if constexpr (G::IsHandle<T>)
-          return T(P{fieldFrom<G::FieldType<P, J>>(f[J])...});
-        else
-          return T{fieldFrom<G::FieldType<P, J>>(f[J])...};
-      }(std::make_index_sequence<G::arity<P>>{});
+      if constexpr (G::IsEnum<T>) {
+        return static_cast<T>(I);
+      } else if constexpr (G::IsHandle<T>) {
+        return T(P{fieldFrom<G::FieldType<P, J>>(f[J])...});
+      } else {
+        return T{fieldFrom<G::FieldType<P, J>>(f[J])...};
+      }
     }
-  }
+  };
   static std::any build(std::size_t c, std::vector<std::any>&& f) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
-      static constexpr std::any (*table[])(std::vector<std::any>&&) = {&buildAt<I>...};
+      static constexpr std::any (*table[])(std::vector<std::any>&&) = {&BuildAt<I>::run...};
       return table[c](std::move(f));
     }(std::make_index_sequence<count>{});
   }
@@ -191,9 +215,10 @@ struct Derive {
   static const PD::AlgShape& shape() {
     static const PD::AlgShape s = [] {
       PD::AlgShape sh{&D::dataType, &D::typeRep, {}, &ctorOfAny, &fieldsOf, &build};
-      [&]<std::size_t... I>(std::index_sequence<I...>) {
-        sh.fields = {fieldRecords<I>()...};
-      }(std::make_index_sequence<count>{});
+      sh.fields.resize(count);
+      std::size_t k = 0;
+      for (std::size_t c = 0; c < count; ++c)
+        for (std::size_t j = 0; j < arities[c]; ++j) sh.fields[c].push_back(PD::AlgShape::DataRef{nullptr, getters[k++]});
       return sh;
     }();
     return s;
