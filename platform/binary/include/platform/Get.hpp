@@ -155,7 +155,7 @@ class GetFn<R(Args...)> {
  public:
   GetFn() noexcept = default;
   template <class F>
-    requires(!std::same_as<std::decay_t<F>, GetFn>) && std::is_invocable_r_v<R, const std::decay_t<F>&, Args...>
+    requires(!std::same_as<std::decay_t<F>, GetFn>)
   GetFn(F&& f) : p_(new Of<std::decay_t<F>>(std::forward<F>(f))) {}
   R operator()(Args... args) const { return p_->call(std::forward<Args>(args)...); }
   explicit operator bool() const noexcept { return bool(p_); }
