@@ -46,6 +46,90 @@ std::string tooManyEmptyElements() {
 }
 }  // namespace detail
 
+// ---- lists ---------------------------------------------------------------------------------
+
+namespace detail {
+
+ListSegment::~ListSegment() {
+  GetRef<const ListSegment> p = std::move(prev);
+  while (p.unique()) {
+    GetRef<const ListSegment> next = std::move(p->prev);
+    p = std::move(next);
+  }
+}
+
+namespace {
+
+struct ListJob final : GetShared {
+  ListJob(std::int64_t count, GetCode element, GetKont kont) : n(count), g(std::move(element)), k(std::move(kont)) {}
+  std::int64_t n;
+  GetCode g;
+  GetKont k;
+};
+
+// Element decoders that finish without waiting nest this many runs before
+// the run bounces to the driver.
+constexpr int maxListNesting = 32;
+
+GetResult readList(GetInput in, GetRef<const ListJob> job, GetRef<ListSegment> seg, int depth) {
+  for (;;) {
+    const std::int64_t remaining = job->n - seg->base - seg->size();
+    if (remaining == 0) return job->k(std::move(in), seg->join());
+    if (seg->direct) {
+      const std::uint8_t* start = in.chunk.data();
+      ByteCursor c{&in.chunk, start, start + in.chunk.length(), in.emptyElements, {}};
+      const ReadStatus st = seg->readDirect(c, remaining);
+      const std::int64_t used = c.p - start;
+      if (used > 0) {
+        in.chunk = in.chunk.drop(used);
+        in.consumed += used;
+      }
+      in.emptyElements = c.emptyElements;
+      if (st == ReadStatus::Fail) return GetResult::failure(std::move(in), std::move(c.error));
+      if (st == ReadStatus::Ok) continue;
+    }
+    break;
+  }
+  const std::int64_t before = in.consumed;
+  const std::int64_t have = seg->size();
+  seg->inRun = true;
+  GetResult r = job->g(std::move(in), [job, seg, have, before, depth](GetInput i, GetValue x) -> GetResult {
+    GetRef<ListSegment> cur = seg;
+    if (seg->inRun || i.fedOnce) {
+      seg->inRun = false;
+    } else {
+      cur = seg->fresh();
+      cur->prev = seg;
+      cur->base = seg->base + have;
+    }
+    if (i.consumed == before && ++i.emptyElements > maxEmptyElements)
+      return GetResult::failure(std::move(i), tooManyEmptyElements());
+    cur->push(std::move(x));
+    if (depth < maxListNesting) return readList(std::move(i), job, std::move(cur), depth + 1);
+    return GetResult::bounceTo([i = std::move(i), job, cur = std::move(cur)]() { return readList(i, job, cur, 0); });
+  });
+  seg->inRun = false;
+  return r;
+}
+
+}  // namespace
+
+GetCode listGet(std::int64_t n, GetCode element, GetRef<const ListSegment> empty) {
+  return [n, g = std::move(element), empty = std::move(empty)](GetInput in, const GetKont& k) {
+    GetRef<ListSegment> seg = empty->fresh();
+    if (n < 1) return k(std::move(in), seg->join());
+    return readList(std::move(in), GetRef<const ListJob>(new ListJob(n, g, k)), std::move(seg), 0);
+  };
+}
+
+GetCode countedListGet(GetFn<GetCode()> element, GetRef<const ListSegment> empty) {
+  return bindGet(getInt64be().code(), [element = std::move(element), empty = std::move(empty)](const GetValue& n) {
+    return listGet(unboxValue<std::int64_t>(n), element(), empty);
+  });
+}
+
+}  // namespace detail
+
 // ---- machine words ----------------------------------------------------------------------
 
 #define PLATFORM_BINARY_WORD(T, P, G)                 \

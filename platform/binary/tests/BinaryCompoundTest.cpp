@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace binary_compound_test {
 
 using namespace platform;
 using namespace binary_round_trip;
@@ -117,4 +117,4 @@ TEST(Binary, DecodersAreValuesAndGetIsAMonad) {
   EXPECT_EQ(r.left().rest.toStrict(), hex("02"));
 }
 
-}  // namespace
+}  // namespace binary_compound_test

@@ -8,7 +8,7 @@
 
 #include <limits>
 
-namespace {
+namespace binary_test {
 
 using namespace platform;
 using namespace binary_round_trip;
@@ -131,4 +131,4 @@ TEST(Binary, AWordIsNeverSplitAcrossBuffers) {
   EXPECT_EQ(chunks[1], hex("01 02 03 04 05 06 07 08"));
 }
 
-}  // namespace
+}  // namespace binary_test

@@ -479,93 +479,67 @@ ByteString storeDirect(const T& x) {
 // does a run whose waiting states are fed once (`GetInput::fedOnce`). The
 // segments are joined once at the end (none to join when the list came in
 // one stretch).
-template <class A, bool UseDirect>
-struct ListReader {
-  using Out = std::vector<A>;
-  using Kont = typename Get<Out>::Kont;
-  struct Segment {
-    std::vector<A> v;
-    mutable std::shared_ptr<const Segment> prev;  // the earlier elements, never changed again
-    std::int64_t base = 0;                        // how many they are
-    bool inRun = false;
-    Segment() = default;
-    Segment(const Segment&) = delete;
-    Segment& operator=(const Segment&) = delete;
-    // The chain is freed in a loop: input in many small chunks makes it long.
-    ~Segment() {
-      std::shared_ptr<const Segment> p = std::move(prev);
-      while (p && p.use_count() == 1) {
-        std::shared_ptr<const Segment> next = std::move(p->prev);
-        p = std::move(next);
-      }
-    }
-  };
-  struct Job {
-    std::int64_t n;
-    Get<A> g;
-    Kont k;
-  };
-  // Element decoders that finish without waiting nest this many runs
-  // before the run bounces to the driver.
-  static constexpr int maxNesting = 32;
+//
+// The reader's loop is compiled once, in the library, over segments whose
+// element type is erased (`ListSegment`); each element type gives its
+// segment (`SegmentOf`): the direct read of a run of elements, the push of
+// one decoded element, and the join.
+struct PLATFORM_BINARY_API ListSegment : GetShared {
+  explicit ListSegment(bool d) noexcept : direct(d) {}
+  // The chain is freed in a loop: input in many small chunks makes it long.
+  ~ListSegment() override;
+  /// How many elements this segment holds.
+  virtual std::int64_t size() const noexcept = 0;
+  /// Reads up to `remaining` elements in place (`direct` segments only).
+  virtual ReadStatus readDirect(ByteCursor& c, std::int64_t remaining) = 0;
+  /// Appends one element, a boxed value of the element type.
+  virtual void push(GetValue x) = 0;
+  /// An empty segment of the same element type.
+  virtual GetRef<ListSegment> fresh() const = 0;
+  /// The whole list, boxed: the earlier segments' elements, then these.
+  virtual GetValue join() = 0;
 
-  static GetResult start(GetInput in, std::int64_t n, Get<A> g, const Kont& k) {
-    if (n < 1) return k(std::move(in), Out());
-    return go(std::move(in), std::make_shared<const Job>(Job{n, std::move(g), k}), std::make_shared<Segment>(), 0);
-  }
-
-  static GetResult go(GetInput in, std::shared_ptr<const Job> job, std::shared_ptr<Segment> seg, int depth) {
-    for (;;) {
-      const std::int64_t remaining = job->n - seg->base - static_cast<std::int64_t>(seg->v.size());
-      if (remaining == 0) return job->k(std::move(in), join(*seg));
-      if constexpr (UseDirect) {
-        const std::uint8_t* start = in.chunk.data();
-        ByteCursor c{&in.chunk, start, start + in.chunk.length(), in.emptyElements, {}};
-        const ReadStatus st = readRun(c, seg->v, remaining);
-        const std::int64_t used = c.p - start;
-        if (used > 0) {
-          in.chunk = in.chunk.drop(used);
-          in.consumed += used;
-        }
-        in.emptyElements = c.emptyElements;
-        if (st == ReadStatus::Fail) return GetResult::failure(std::move(in), std::move(c.error));
-        if (st == ReadStatus::Ok) continue;
-      }
-      break;
-    }
-    const std::int64_t before = in.consumed;
-    const std::size_t have = seg->v.size();
-    seg->inRun = true;
-    GetResult r = job->g.run(std::move(in), [job, seg, have, before, depth](GetInput i, A x) -> GetResult {
-      std::shared_ptr<Segment> cur = seg;
-      if (seg->inRun || i.fedOnce) {
-        seg->inRun = false;
-      } else {
-        cur = std::make_shared<Segment>();
-        cur->prev = seg;
-        cur->base = seg->base + static_cast<std::int64_t>(have);
-      }
-      if (i.consumed == before && ++i.emptyElements > maxEmptyElements)
-        return GetResult::failure(std::move(i), tooManyEmptyElements());
-      cur->v.push_back(std::move(x));
-      if (depth < maxNesting) return go(std::move(i), job, std::move(cur), depth + 1);
-      return GetResult::bounceTo([i = std::move(i), job, cur = std::move(cur)]() { return go(i, job, cur, 0); });
-    });
-    seg->inRun = false;
-    return r;
-  }
-
-  static Out join(Segment& last) {
-    if (!last.prev) return std::move(last.v);
-    std::vector<const Segment*> chain;
-    for (const Segment* s = last.prev.get(); s; s = s->prev.get()) chain.push_back(s);
-    Out out;
-    out.reserve(static_cast<std::size_t>(last.base) + last.v.size());
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) out.insert(out.end(), (*it)->v.begin(), (*it)->v.end());
-    out.insert(out.end(), std::make_move_iterator(last.v.begin()), std::make_move_iterator(last.v.end()));
-    return out;
-  }
+  const bool direct;
+  mutable GetRef<const ListSegment> prev;  // the earlier elements, never changed again
+  std::int64_t base = 0;                   // how many they are
+  bool inRun = false;
 };
+
+template <class A, bool UseDirect>
+struct SegmentOf final : ListSegment {
+  SegmentOf() noexcept : ListSegment(UseDirect) {}
+  std::int64_t size() const noexcept override { return static_cast<std::int64_t>(v.size()); }
+  ReadStatus readDirect(ByteCursor& c, std::int64_t remaining) override {
+    if constexpr (UseDirect) {
+      return readRun(c, v, remaining);
+    } else {
+      return ReadStatus::Short;
+    }
+  }
+  void push(GetValue x) override { v.push_back(takeValue<A>(std::move(x))); }
+  GetRef<ListSegment> fresh() const override { return GetRef<ListSegment>(new SegmentOf()); }
+  GetValue join() override;
+
+  std::vector<A> v;
+};
+
+template <class A, bool UseDirect>
+GetValue SegmentOf<A, UseDirect>::join() {
+  if (!prev) return boxValue(std::move(v));
+  std::vector<const SegmentOf*> chain;
+  for (const ListSegment* s = prev.get(); s; s = s->prev.get()) chain.push_back(static_cast<const SegmentOf*>(s));
+  std::vector<A> out;
+  out.reserve(static_cast<std::size_t>(base) + v.size());
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) out.insert(out.end(), (*it)->v.begin(), (*it)->v.end());
+  out.insert(out.end(), std::make_move_iterator(v.begin()), std::make_move_iterator(v.end()));
+  return boxValue(std::move(out));
+}
+
+/// `n` elements read by `element` into segments made like `empty`.
+PLATFORM_BINARY_API GetCode listGet(std::int64_t n, GetCode element, GetRef<const ListSegment> empty);
+/// An 8-byte big-endian count, then as many elements; the element decoder
+/// is made once the count is read (so a type may hold lists of itself).
+PLATFORM_BINARY_API GetCode countedListGet(GetFn<GetCode()> element, GetRef<const ListSegment> empty);
 
 // Each element by its own builder, one step after another.
 template <class T>
@@ -577,9 +551,8 @@ Builder putEach(const std::vector<T>& xs);
 /// Elements that read no input count towards `maxEmptyElements`.
 template <class T>
 Get<std::vector<T>> getMany(std::int64_t n, Get<T> g) {
-  return Get<std::vector<T>>([n, g = std::move(g)](GetInput in, const typename Get<std::vector<T>>::Kont& k) {
-    return detail::ListReader<T, false>::start(std::move(in), n, g, k);
-  });
+  return Get<std::vector<T>>(
+      detail::listGet(n, g.code(), detail::GetRef<const detail::ListSegment>(new detail::SegmentOf<T, false>())));
 }
 
 /// `putList` as a count then each element: inherit for the default. Lists
@@ -629,11 +602,9 @@ template <class A>
 struct Binary<std::vector<A>> : BinaryDefaults<std::vector<A>> {
   static Builder put(const std::vector<A>& xs) { return Binary<A>::putList(xs); }
   static Get<std::vector<A>> get() {
-    return platform::bind(getInt64be(), [](std::int64_t n) {
-      return Get<std::vector<A>>([n](GetInput in, const typename Get<std::vector<A>>::Kont& k) {
-        return detail::ListReader<A, detail::hasDirect<A>>::start(std::move(in), n, Binary<A>::get(), k);
-      });
-    });
+    return Get<std::vector<A>>(detail::countedListGet(
+        [] { return Binary<A>::get().code(); },
+        detail::GetRef<const detail::ListSegment>(new detail::SegmentOf<A, detail::hasDirect<A>>())));
   }
 };
 

@@ -28,11 +28,12 @@
 #include <platform/LazyByteString.hpp>
 #include <platform_binary/export.hpp>
 
+#include <atomic>
+#include <concepts>
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -58,6 +59,113 @@ struct GetInput {
 /// fails with "get(List): more than 1048576 elements that take no input".
 inline constexpr std::int64_t maxEmptyElements = std::int64_t(1) << 20;
 
+namespace detail {
+
+// The decoder's machinery works on values and steps whose types are
+// erased, so that the driving code is compiled once, in the library; what
+// a user's decoder instantiates is one small class per function it gives
+// (fmap's function, bind's continuation) and one box per value type.
+
+/// A reference-counted object, freed when its last handle goes.
+class PLATFORM_BINARY_API GetShared {
+ public:
+  GetShared() = default;
+  GetShared(const GetShared&) = delete;
+  GetShared& operator=(const GetShared&) = delete;
+  virtual ~GetShared();
+  void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
+  void release() const noexcept;
+  bool unique() const noexcept { return refs_.load(std::memory_order_acquire) == 1; }
+
+ private:
+  mutable std::atomic<std::int64_t> refs_{1};
+};
+
+/// A counted handle; it adopts the reference a fresh object is made with.
+template <class T>
+class GetRef {
+ public:
+  GetRef() noexcept = default;
+  explicit GetRef(T* p) noexcept : p_(p) {}
+  GetRef(const GetRef& o) noexcept : p_(o.p_) {
+    if (p_) p_->retain();
+  }
+  GetRef(GetRef&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+  template <class U>
+    requires std::convertible_to<U*, T*>
+  GetRef(GetRef<U> o) noexcept : p_(o.release()) {}
+  GetRef& operator=(GetRef o) noexcept {
+    std::swap(p_, o.p_);
+    return *this;
+  }
+  ~GetRef() {
+    if (p_) p_->release();
+  }
+  T* get() const noexcept { return p_; }
+  T* operator->() const noexcept { return p_; }
+  T& operator*() const noexcept { return *p_; }
+  explicit operator bool() const noexcept { return p_ != nullptr; }
+  bool unique() const noexcept { return p_ && p_->unique(); }
+  /// Gives up the reference without dropping it.
+  T* release() noexcept { return std::exchange(p_, nullptr); }
+
+ private:
+  T* p_ = nullptr;
+};
+
+/// A value of some type, boxed.
+struct GetBox : GetShared {};
+template <class A>
+struct GetBoxOf final : GetBox {
+  explicit GetBoxOf(A a) : value(std::move(a)) {}
+  A value;
+};
+using GetValue = GetRef<const GetBox>;
+
+template <class A>
+GetValue boxValue(A a) {
+  return GetValue(new GetBoxOf<A>(std::move(a)));
+}
+template <class A>
+const A& unboxValue(const GetValue& v) noexcept {
+  return static_cast<const GetBoxOf<A>&>(*v).value;
+}
+/// The boxed value: moved out when this is its only handle, else copied.
+template <class A>
+A takeValue(GetValue&& v) {
+  if (v.unique()) return std::move(const_cast<GetBoxOf<A>&>(static_cast<const GetBoxOf<A>&>(*v)).value);
+  return unboxValue<A>(v);
+}
+
+/// A shared, immutable function object: copies share the one object.
+template <class Sig>
+class GetFn;
+template <class R, class... Args>
+class GetFn<R(Args...)> {
+  struct Impl : GetShared {
+    virtual R call(Args... args) const = 0;
+  };
+  template <class F>
+  struct Of final : Impl {
+    explicit Of(F fn) : f(std::move(fn)) {}
+    R call(Args... args) const override { return f(std::forward<Args>(args)...); }
+    F f;
+  };
+
+ public:
+  GetFn() noexcept = default;
+  template <class F>
+    requires(!std::same_as<std::decay_t<F>, GetFn>)
+  GetFn(F&& f) : p_(new Of<std::decay_t<F>>(std::forward<F>(f))) {}
+  R operator()(Args... args) const { return p_->call(std::forward<Args>(args)...); }
+  explicit operator bool() const noexcept { return bool(p_); }
+
+ private:
+  GetRef<const Impl> p_;
+};
+
+}  // namespace detail
+
 /// One step of a run, with its result type erased: done (the rest of the
 /// input and the value), failed, waiting for input, or a bounce that the
 /// driver resumes (so that loops run in constant stack).
@@ -66,11 +174,11 @@ struct GetResult {
   Kind kind = Kind::Done;
   GetInput input;
   std::string message;
-  std::shared_ptr<const void> value;
-  std::function<GetResult(std::optional<ByteString>)> feed;
-  std::function<GetResult()> bounce;
+  detail::GetValue value;
+  detail::GetFn<GetResult(std::optional<ByteString>)> feed;
+  detail::GetFn<GetResult()> bounce;
 
-  static GetResult done(GetInput in, std::shared_ptr<const void> v) {
+  static GetResult done(GetInput in, detail::GetValue v) {
     GetResult r;
     r.input = std::move(in);
     r.value = std::move(v);
@@ -83,13 +191,13 @@ struct GetResult {
     r.message = std::move(message);
     return r;
   }
-  static GetResult partial(std::function<GetResult(std::optional<ByteString>)> f) {
+  static GetResult partial(detail::GetFn<GetResult(std::optional<ByteString>)> f) {
     GetResult r;
     r.kind = Kind::Partial;
     r.feed = std::move(f);
     return r;
   }
-  static GetResult bounceTo(std::function<GetResult()> f) {
+  static GetResult bounceTo(detail::GetFn<GetResult()> f) {
     GetResult r;
     r.kind = Kind::Bounce;
     r.bounce = std::move(f);
@@ -97,27 +205,97 @@ struct GetResult {
   }
 };
 
+namespace detail {
+
+/// What a decoder hands its value to, and the decoder itself: a run from a
+/// position to a continuation.
+using GetKont = GetFn<GetResult(GetInput, GetValue)>;
+using GetCode = GetFn<GetResult(GetInput, const GetKont&)>;
+/// The continuation of a byte read.
+using GetBytesKont = GetFn<GetResult(GetInput, ByteString)>;
+
+// The combinators over erased values, compiled in the library.
+PLATFORM_BINARY_API GetCode pureGet(GetValue v);
+PLATFORM_BINARY_API GetCode failGet(std::string text);
+PLATFORM_BINARY_API GetCode mapGet(GetCode m, GetFn<GetValue(const GetValue&)> f);
+PLATFORM_BINARY_API GetCode pairGet(GetCode x, GetCode y, GetFn<GetValue(const GetValue&, const GetValue&)> f);
+PLATFORM_BINARY_API GetCode bindGet(GetCode m, GetFn<GetCode(const GetValue&)> f);
+/// `step` yields the boxed step; `split` turns it into the boxed seed of
+/// the next iteration (false) or the boxed result (true).
+PLATFORM_BINARY_API GetCode loopGet(GetFn<GetCode(const GetValue&)> step, GetFn<bool(GetValue&)> split, GetValue seed);
+
+/// The end of a whole run over one input.
+struct GetOutcome {
+  bool failed = false;
+  LazyByteString rest;
+  std::int64_t consumed = 0;
+  std::string message;
+  GetValue value;
+};
+PLATFORM_BINARY_API GetOutcome runGetOutcome(const GetCode& g, const LazyByteString& input);
+
+/// A decoder's state, shared by the copies of a decoder.
+struct PLATFORM_BINARY_API GetState final : GetShared {
+  explicit GetState(GetResult res) : r(std::move(res)) {}
+  GetResult r;
+};
+
+/// The decoder with its value type erased.
+class PLATFORM_BINARY_API GetDecoder {
+ public:
+  enum class State : std::uint8_t { Done, Fail, Partial };
+  /// Drives `r` until it is done, failed or waiting for input.
+  explicit GetDecoder(GetResult r);
+
+  State state() const noexcept {
+    return s_->r.kind == GetResult::Kind::Done ? State::Done
+           : s_->r.kind == GetResult::Kind::Fail ? State::Fail
+                                                 : State::Partial;
+  }
+  /// Fail: the message.
+  const std::string& message() const noexcept { return s_->r.message; }
+  /// Done or Fail: the input not consumed (of the chunks given so far).
+  const ByteString& remaining() const noexcept { return s_->r.input.chunk; }
+  std::int64_t consumed() const noexcept { return s_->r.input.consumed; }
+
+ protected:
+  const GetResult& result() const noexcept { return s_->r; }
+  /// Whether this is the only handle on the state and its value.
+  bool ownsValue() const noexcept { return s_.unique() && s_->r.value.unique(); }
+  /// The value's handle, taken out of a state that `ownsValue`.
+  GetValue releaseValue() noexcept { return std::move(const_cast<GetState&>(*s_).r.value); }
+  GetDecoder pushChunk(ByteString chunk) const;
+  GetDecoder pushEndOfInput() const;
+
+ private:
+  friend GetOutcome runGetOutcome(const GetCode& g, const LazyByteString& input);
+  GetRef<const GetState> s_;
+};
+
+/// A decoder started on `g`.
+PLATFORM_BINARY_API GetDecoder startGet(const GetCode& g, bool fedOnce);
+
+/// The value of the run; a failure throws platform::Error with its message.
+PLATFORM_BINARY_API GetValue runGetValue(const GetCode& g, const LazyByteString& input);
+
+}  // namespace detail
+
 /// Resumes bounces until the result is done, failed or waiting for input.
 PLATFORM_BINARY_API GetResult driveGet(GetResult r);
 
 /// Reads `n` bytes (none when n <= 0) and passes them to `k`: in place when
 /// the current chunk holds them, else gathered from further chunks.
-PLATFORM_BINARY_API GetResult readBytes(GetInput in, std::int64_t n,
-                                        const std::function<GetResult(GetInput, ByteString)>& k);
+PLATFORM_BINARY_API GetResult readBytes(GetInput in, std::int64_t n, const detail::GetBytesKont& k);
 
 template <class A>
 class Get {
  public:
-  /// The continuation takes the value by value, so that a reader that made
-  /// it can move it on.
-  using Kont = std::function<GetResult(GetInput, A)>;
-  using Run = std::function<GetResult(GetInput, const Kont&)>;
-  explicit Get(Run run) : run_(std::make_shared<const Run>(std::move(run))) {}
-  /// Runs the decoder from `in`, handing its value and position to `k`.
-  GetResult run(GetInput in, const Kont& k) const { return (*run_)(std::move(in), k); }
+  /// A decoder of `A`s from its erased run, whose values are boxed `A`s.
+  explicit Get(detail::GetCode code) : code_(std::move(code)) {}
+  const detail::GetCode& code() const noexcept { return code_; }
 
  private:
-  std::shared_ptr<const Run> run_;
+  detail::GetCode code_;
 };
 
 struct GetF {
@@ -135,25 +313,24 @@ struct Functor<GetF> : FunctorDefaults<GetF> {
   template <class Fn, class A>
   static auto fmap(Fn&& f, const Get<A>& m) {
     using B = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
-    return Get<B>([m, f = std::decay_t<Fn>(f)](GetInput in, const typename Get<B>::Kont& k) {
-      return m.run(std::move(in), [f, k](GetInput i, const A& a) { return k(std::move(i), f(a)); });
-    });
+    return Get<B>(detail::mapGet(m.code(), [f = std::decay_t<Fn>(f)](const detail::GetValue& a) {
+      return detail::boxValue<B>(f(detail::unboxValue<A>(a)));
+    }));
   }
 };
 template <>
 struct Applicative<GetF> : ApplicativeDefaults<GetF> {
   template <class A>
   static Get<A> pure(A a) {
-    return Get<A>([a = std::move(a)](GetInput in, const typename Get<A>::Kont& k) { return k(std::move(in), a); });
+    return Get<A>(detail::pureGet(detail::boxValue<A>(std::move(a))));
   }
   template <class Fn, class A, class C>
   static auto liftA2(Fn&& f, const Get<A>& x, const Get<C>& y) {
     using B = std::decay_t<std::invoke_result_t<Fn&, const A&, const C&>>;
-    return Get<B>([x, y, f = std::decay_t<Fn>(f)](GetInput in, const typename Get<B>::Kont& k) {
-      return x.run(std::move(in), [f, y, k](GetInput i, const A& a) {
-        return y.run(std::move(i), [f, a, k](GetInput j, const C& c) { return k(std::move(j), f(a, c)); });
-      });
-    });
+    return Get<B>(detail::pairGet(x.code(), y.code(),
+                                  [f = std::decay_t<Fn>(f)](const detail::GetValue& a, const detail::GetValue& c) {
+                                    return detail::boxValue<B>(f(detail::unboxValue<A>(a), detail::unboxValue<C>(c)));
+                                  }));
   }
 };
 template <>
@@ -162,9 +339,9 @@ struct Monad<GetF> : MonadDefaults<GetF> {
   static auto bind(const Get<A>& m, K&& f) {
     using R = std::decay_t<std::invoke_result_t<K&, const A&>>;
     using B = ArgOf<R>;
-    return Get<B>([m, f = std::decay_t<K>(f)](GetInput in, const typename Get<B>::Kont& k) {
-      return m.run(std::move(in), [f, k](GetInput i, const A& a) { return f(a).run(std::move(i), k); });
-    });
+    return Get<B>(detail::bindGet(m.code(), [f = std::decay_t<K>(f)](const detail::GetValue& a) -> detail::GetCode {
+      return f(detail::unboxValue<A>(a)).code();
+    }));
   }
   /// Each iteration returns a bounce to the driver, so the stack does not
   /// grow with the number of iterations.
@@ -172,30 +349,27 @@ struct Monad<GetF> : MonadDefaults<GetF> {
   static auto loop(StepFn&& step, A seed) {
     using R = std::decay_t<std::invoke_result_t<StepFn&, const A&>>;  // Get<Step<A, B>>
     using B = std::decay_t<decltype(std::declval<ArgOf<R>&>().right())>;
-    using S = std::decay_t<StepFn>;
-    struct Looper {
-      S step;
-      typename Get<B>::Kont k;
-      static GetResult go(std::shared_ptr<const Looper> self, GetInput in, A a) {
-        return GetResult::bounceTo([self = std::move(self), in = std::move(in), a = std::move(a)]() {
-          return self->step(a).run(in, [self](GetInput i, Step<A, B> r) {
-            if (r.isRight()) return self->k(std::move(i), std::move(r.right()));
-            return go(self, std::move(i), std::move(r.left()));
-          });
-        });
-      }
-    };
-    return Get<B>([step = S(std::forward<StepFn>(step)), seed = std::move(seed)](
-                      GetInput in, const typename Get<B>::Kont& k) {
-      return Looper::go(std::make_shared<const Looper>(Looper{step, k}), std::move(in), seed);
-    });
+    return Get<B>(detail::loopGet(
+        [step = std::decay_t<StepFn>(std::forward<StepFn>(step))](const detail::GetValue& a) -> detail::GetCode {
+          return step(detail::unboxValue<A>(a)).code();
+        },
+        [](detail::GetValue& v) {
+          Step<A, B> r = detail::takeValue<Step<A, B>>(std::move(v));
+          if (r.isRight()) {
+            v = detail::boxValue<B>(std::move(r.right()));
+            return true;
+          }
+          v = detail::boxValue<A>(std::move(r.left()));
+          return false;
+        },
+        detail::boxValue<A>(std::move(seed))));
   }
 };
 template <>
 struct MonadFail<GetF> {
   template <class A>
   static Get<A> fail(const std::string& text) {
-    return Get<A>([text](GetInput in, const typename Get<A>::Kont&) { return GetResult::failure(std::move(in), text); });
+    return Get<A>(detail::failGet(text));
   }
 };
 
@@ -218,67 +392,28 @@ PLATFORM_BINARY_API Get<std::int64_t> getInt64be();
 /// last chunk, bytes consumed), failed (the message, the unconsumed input,
 /// bytes consumed), or waiting for input (`pushChunk`, `pushEndOfInput`).
 template <class A>
-class Decoder {
+class Decoder : public detail::GetDecoder {
  public:
-  enum class State : std::uint8_t { Done, Fail, Partial };
-  explicit Decoder(GetResult r) : r_(std::make_shared<const GetResult>(driveGet(std::move(r)))) {}
+  explicit Decoder(detail::GetDecoder d) : GetDecoder(std::move(d)) {}
 
-  State state() const noexcept {
-    return r_->kind == GetResult::Kind::Done ? State::Done
-           : r_->kind == GetResult::Kind::Fail ? State::Fail
-                                               : State::Partial;
-  }
   /// Done: the value.
-  const A& value() const { return *static_cast<const A*>(r_->value.get()); }
+  const A& value() const { return detail::unboxValue<A>(result().value); }
   /// Done: the value, taken from a decoder that is given up; moved out when
   /// no copy of this decoder shares it, else copied.
   A takeValue() && {
-    if (r_.use_count() == 1 && r_->value.use_count() == 1)
-      return std::move(*static_cast<A*>(const_cast<void*>(r_->value.get())));
+    if (ownsValue()) return detail::takeValue<A>(releaseValue());
     return value();
   }
-  /// Fail: the message.
-  const std::string& message() const noexcept { return r_->message; }
-  /// Done or Fail: the input not consumed (of the chunks given so far).
-  const ByteString& remaining() const noexcept { return r_->input.chunk; }
-  std::int64_t consumed() const noexcept { return r_->input.consumed; }
-
   /// Gives the next chunk: a waiting decoder goes on; a done one keeps the
   /// chunk after its rest; a failed one stays as it is.
-  Decoder pushChunk(ByteString chunk) const {
-    if (r_->kind == GetResult::Kind::Partial) return Decoder(r_->feed(std::move(chunk)));
-    if (r_->kind == GetResult::Kind::Done) {
-      GetResult r = *r_;
-      r.input.chunk = append(r.input.chunk, chunk);
-      return Decoder(std::move(r));
-    }
-    return *this;
-  }
+  Decoder pushChunk(ByteString chunk) const { return Decoder(GetDecoder::pushChunk(std::move(chunk))); }
   /// Says that no more input comes: a waiting read fails with "not enough bytes".
-  Decoder pushEndOfInput() const {
-    return r_->kind == GetResult::Kind::Partial ? Decoder(r_->feed(std::nullopt)) : *this;
-  }
-
- private:
-  std::shared_ptr<const GetResult> r_;
+  Decoder pushEndOfInput() const { return Decoder(GetDecoder::pushEndOfInput()); }
 };
-
-namespace detail {
-template <class A>
-Decoder<A> startDecoder(const Get<A>& g, bool fedOnce) {
-  GetInput start;
-  start.more = true;
-  start.fedOnce = fedOnce;
-  // The value is made as a non-const object: a run that holds the only
-  // reference to it may move it out (runGetOrFail).
-  return Decoder<A>(
-      g.run(std::move(start), [](GetInput in, A a) { return GetResult::done(std::move(in), std::make_shared<A>(std::move(a))); }));
-}
-}  // namespace detail
 
 template <class A>
 Decoder<A> runGetIncremental(const Get<A>& g) {
-  return detail::startDecoder(g, false);
+  return Decoder<A>(detail::startGet(g.code(), false));
 }
 
 /// A failed run: the unconsumed input, the bytes consumed, the message.
@@ -298,28 +433,15 @@ struct GetSuccess {
 /// Runs `g` over the chunks of `input`, then the end of input.
 template <class A>
 Either<GetFailure, GetSuccess<A>> runGetOrFail(const Get<A>& g, const LazyByteString& input) {
-  Decoder<A> d = detail::startDecoder(g, true);  // each waiting decoder below is fed once
-  LazyByteString rest = input;
-  while (d.state() == Decoder<A>::State::Partial) {
-    auto u = rest.unconsChunk();
-    if (!u) {
-      d = d.pushEndOfInput();
-      break;
-    }
-    d = d.pushChunk(std::move(u->first));
-    rest = std::move(u->second);
-  }
-  LazyByteString unread = LazyByteString::chunk(d.remaining(), rest);
-  if (d.state() == Decoder<A>::State::Fail) return Left(GetFailure{unread, d.consumed(), d.message()});
-  return Right(GetSuccess<A>{unread, d.consumed(), std::move(d).takeValue()});
+  detail::GetOutcome o = detail::runGetOutcome(g.code(), input);
+  if (o.failed) return Left(GetFailure{std::move(o.rest), o.consumed, std::move(o.message)});
+  return Right(GetSuccess<A>{std::move(o.rest), o.consumed, detail::takeValue<A>(std::move(o.value))});
 }
 
 /// The value `g` reads from `input`; a failure throws platform::Error with its message.
 template <class A>
 A runGet(const Get<A>& g, const LazyByteString& input) {
-  auto r = runGetOrFail(g, input);
-  if (r.isLeft()) raise(r.left().message);
-  return std::move(r.right().value);
+  return detail::takeValue<A>(detail::runGetValue(g.code(), input));
 }
 
 }  // namespace platform
