@@ -35,10 +35,9 @@ inline void note(const char* what) { recording_log::note(what); }
 /// manager, invoker and constructors again for every case's lambda.
 struct Case {
   template <class F>
-  Case(const char* w, const F& f, std::vector<std::string> e) : what(w), expected(std::move(e)) {
+  Case(const char* w, const F& f, std::vector<std::string> e) : Case(w, std::move(e), sizeof(F)) {
     static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F> &&
                   alignof(F) <= alignof(std::max_align_t));
-    body_.reset(new std::max_align_t[(sizeof(F) + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t)]);
     ::new (static_cast<void*>(body_.get())) F(f);
     call_ = [](const void* p) { (*static_cast<const F*>(p))(); };
   }
@@ -47,6 +46,10 @@ struct Case {
   std::vector<std::string> expected;
 
  private:
+  Case(const char* w, std::vector<std::string> e, std::size_t size)
+      : what(w),
+        expected(std::move(e)),
+        body_(new std::max_align_t[(size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t)]) {}
   std::shared_ptr<std::max_align_t[]> body_;
   void (*call_)(const void*) = nullptr;
 };
