@@ -14,7 +14,10 @@
 #include <platform/Foldable1.hpp>
 #include <platform/Lifted.hpp>
 
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,10 +30,28 @@ using recording_log::take;
 inline void note(const char* what) { recording_log::note(what); }
 
 /// An operation, and the methods of the wrapped type it must reach, in order.
+/// The operation (a lambda over references) is copied into a shared block
+/// and called through one plain function: a std::function would emit its
+/// manager, invoker and constructors again for every case's lambda.
 struct Case {
+  template <class F>
+  Case(const char* w, const F& f, std::vector<std::string> e) : Case(w, std::move(e), sizeof(F)) {
+    static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F> &&
+                  alignof(F) <= alignof(std::max_align_t));
+    ::new (static_cast<void*>(body_.get())) F(f);
+    call_ = [](const void* p) { (*static_cast<const F*>(p))(); };
+  }
+  void run() const { call_(body_.get()); }
   const char* what;
-  std::function<void()> run;
   std::vector<std::string> expected;
+
+ private:
+  Case(const char* w, std::vector<std::string> e, std::size_t size)
+      : what(w),
+        expected(std::move(e)),
+        body_(new std::max_align_t[(size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t)]) {}
+  std::shared_ptr<std::max_align_t[]> body_;
+  void (*call_)(const void*) = nullptr;
 };
 inline void runCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {

@@ -91,21 +91,23 @@ inline bool decides(platform::Ordering o) { return o != platform::Ordering::EQ; 
 /// before whatever decided the layer, so the first unequal nested pair
 /// decides, else the layer's answer. (Both hold for the derived and the
 /// standard instances; they are how the nesting is undone without recursion.)
-template <class R, class X, class Y, class Layer>
-R compareLayers(const X& x, const Y& y, Layer&& layer) {
+/// The walk behind compareLayers, with the layer's comparison erased: it is
+/// compiled once per result and value types, whatever the comparison.
+template <class R, class X, class Y>
+R compareWalk(const X& x, const Y& y, const void* layer, Compared<R, X, Y> (*call)(const void*, const X&, const Y&)) {
   struct Frame {
     Compared<R, X, Y> c;
     std::size_t next = 0;
   };
   std::vector<Frame> stack;
-  stack.push_back(Frame{layer(x, y)});
+  stack.push_back(Frame{call(layer, x, y)});
   for (;;) {
     Frame& top = stack.back();
     if constexpr (std::is_same_v<R, bool>)
       if (!top.c.answer) return false;
     if (top.next < top.c.pending.size()) {
       const auto& [a, b] = top.c.pending[top.next++];
-      Compared<R, X, Y> c = layer(a, b);
+      Compared<R, X, Y> c = call(layer, a, b);
       stack.push_back(Frame{std::move(c)});
       continue;
     }
@@ -113,6 +115,14 @@ R compareLayers(const X& x, const Y& y, Layer&& layer) {
     stack.pop_back();
     if (stack.empty() || decides(r)) return r;
   }
+}
+template <class R, class X, class Y, class Layer>
+R compareLayers(const X& x, const Y& y, Layer&& layer) {
+  using L = std::remove_reference_t<Layer>;
+  Compared<R, X, Y> (*call)(const void*, const X&, const Y&) = [](const void* l, const X& a, const Y& b) {
+    return Compared<R, X, Y>((*static_cast<L*>(const_cast<void*>(l)))(a, b));
+  };
+  return compareWalk<R, X, Y>(x, y, static_cast<const void*>(std::addressof(layer)), call);
 }
 
 /// Text written layer by layer: a layer's text with holes where nested values go.
@@ -278,13 +288,17 @@ namespace rec = Data::Biapplicative::detail;
 /// the second reading the replay walks in lockstep is the same one.) Every
 /// function handed to g holds keep (the replay's links, which keep the
 /// recording), for a g that calls them after traverse has returned.
-template <class G, class A, class B, class Fn>
+template <class G, class A, class R>
 struct IntoApplicative final : rec::Ops {
   using GV = platform::Ap<G, rec::Value>;
-  Fn& f;
+  using B = platform::ArgOf<R>;
+  /// f, erased: the replay is compiled once per applicative and element
+  /// types, whatever function the caller traverses with.
+  const void* f;
+  R (*call)(const void* f, const A& a);
   rec::Keep keep;
   std::vector<GV> stack;
-  IntoApplicative(Fn& fn, rec::Keep k) : f(fn), keep(std::move(k)) {}
+  IntoApplicative(const void* fn, R (*c)(const void*, const A&), rec::Keep k) : f(fn), call(c), keep(std::move(k)) {}
   GV take() {
     GV g = std::move(stack.back());
     stack.pop_back();
@@ -308,22 +322,27 @@ struct IntoApplicative final : rec::Ops {
     GV a = take();
     stack.push_back(platform::Applicative<G>::liftA2(rec::liftReading(x, cx, keep), a, b));
   }
-  void one(const rec::Value& e, const rec::Link* call, const rec::Link*) override {
-    stack.push_back(platform::Functor<G>::fmap(rec::elementReading<B>(call, keep), f(rec::unbox<A>(e))));
+  void one(const rec::Value& e, const rec::Link* callB, const rec::Link*) override {
+    stack.push_back(platform::Functor<G>::fmap(rec::elementReading<B>(callB, keep), call(f, rec::unbox<A>(e))));
   }
 };
 
-/// traverse f x without recursion. Each layer's bitraverse is run inside the
-/// recording applicative, the nested values left as holes (taken up in the
-/// order p consulted them, depth first, as the nested definition reaches
-/// them); each hole is a `Map` node (In of its value) whose child, the
-/// recording of its own layer, is filled in when the hole is taken up. All
-/// nodes go to one arena. The whole recording is replayed into g on the
-/// replay's explicit stack: g sees the uses of the nested definition in the
-/// same shape, so results and effects come out as there, and f is called
-/// once per element in the traversal's order. The arena frees the recording.
-template <class P, class G, class B, class Fn, class A>
-platform::Ap<G, Fix<P, B>> traverseLayers(Fn& f, const Fix<P, A>& x) {
+/// A whole value's recording: its top node, the replay's links (which keep
+/// the recording's arenas) and the arenas of layers recorded elsewhere.
+struct Recording {
+  rec::NodeRef top;
+  platform::Ref<rec::Arena> links;
+  std::vector<platform::Ref<const rec::Arena>> others;
+};
+
+/// Each layer's bitraverse is run inside the recording applicative, the
+/// nested values left as holes (taken up in the order p consulted them,
+/// depth first, as the nested definition reaches them); each hole is a
+/// `Map` node (In of its value) whose child, the recording of its own layer,
+/// is filled in when the hole is taken up. All nodes go to one arena. It
+/// depends on the layer and element types only, not on g nor on f.
+template <class P, class B, class A>
+Recording recordLayers(const Fix<P, A>& x) {
   using T = Fix<P, A>;
   using U = Fix<P, B>;
   using LayerB = platform::Ap2<P, U, B>;
@@ -334,9 +353,9 @@ platform::Ap<G, Fix<P, B>> traverseLayers(Fn& f, const Fix<P, A>& x) {
     rec::MagNode* node;
     T value;
   };
+  Recording r;
   std::optional<rec::ArenaScope> scope(std::in_place);
   const rec::Arena* const arena = rec::Arena::current();
-  std::vector<platform::Ref<const rec::Arena>> others;  // a layer recorded elsewhere
   auto hole = [] {
     rec::NodeRef n = rec::makeNode<rec::FnNode<Wrap>>(nullptr, nullptr, rec::MagNode::Kind::Map, Wrap{});
     const_cast<rec::MagNode*>(n.node)->op.map = &rec::mapTyped<Wrap, LayerB, U>;
@@ -354,22 +373,47 @@ platform::Ap<G, Fix<P, B>> traverseLayers(Fn& f, const Fix<P, A>& x) {
     auto element = [](const A& a) { return Data::Biapplicative::one<A, B>(a); };
     auto layer = platform::Bitraversable<P>::template bitraverse<Data::Biapplicative::MagF<A, B>>(nested, element, v.out());
     into.left = layer.node.node;
-    if (layer.node.arena.get() != arena) others.push_back(std::move(layer.node.arena));
+    if (layer.node.arena.get() != arena) r.others.push_back(std::move(layer.node.arena));  // a layer recorded elsewhere
     holes.insert(holes.end(), std::make_move_iterator(found.rbegin()), std::make_move_iterator(found.rend()));
   };
-  const rec::NodeRef top = hole();
-  seal(*const_cast<rec::MagNode*>(top.node), x);
+  r.top = hole();
+  seal(*const_cast<rec::MagNode*>(r.top.node), x);
   while (!holes.empty()) {
     Hole h = std::move(holes.back());
     holes.pop_back();
     seal(*h.node, h.value);
   }
   scope.reset();  // g's own nodes, if g records, go where its recording does
-  const auto links = rec::linksFor({top.arena.get()});
-  for (const auto& o : others) links->keep(o.get());
-  IntoApplicative<G, A, B, Fn> ops(f, rec::Keep(links.get()));
-  rec::replay(*top, *top, ops, *links);
+  r.links = rec::linksFor({r.top.arena.get()});
+  for (const auto& o : r.others) r.links->keep(o.get());
+  return r;
+}
+
+/// The recording replayed into g on the replay's explicit stack: g sees the
+/// uses of the nested definition in the same shape, so results and effects
+/// come out as there, and f (through call) is called once per element in the
+/// traversal's order.
+template <class P, class G, class A, class R>
+platform::Ap<G, Fix<P, platform::ArgOf<R>>> replayLayers(const Recording& r, const void* f,
+                                                        R (*call)(const void*, const A&)) {
+  using U = Fix<P, platform::ArgOf<R>>;
+  IntoApplicative<G, A, R> ops(f, call, rec::Keep(r.links.get()));
+  rec::replay(*r.top, *r.top, ops, *r.links);
   return platform::Functor<G>::fmap([](const rec::Value& v) { return rec::unbox<U>(v); }, ops.stack.back());
+}
+
+/// traverse f x without recursion: the whole value is recorded layer by
+/// layer (recordLayers), then replayed into g (replayLayers). The recording
+/// is freed with its arenas when the last function g holds goes.
+template <class P, class G, class B, class Fn, class A>
+platform::Ap<G, Fix<P, B>> traverseLayers(Fn& f, const Fix<P, A>& x) {
+  using R = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
+  static_assert(std::is_same_v<platform::ArgOf<R>, B>);
+  const Recording r = recordLayers<P, B>(x);
+  R (*call)(const void*, const A&) = [](const void* fn, const A& a) -> R {
+    return (*static_cast<Fn*>(const_cast<void*>(fn)))(a);
+  };
+  return replayLayers<P, G>(r, static_cast<const void*>(std::addressof(f)), call);
 }
 }  // namespace detail
 
