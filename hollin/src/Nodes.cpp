@@ -35,8 +35,6 @@ namespace Data::HashMap::Internal::detail {
 
 namespace {
 
-/// Class c holds 16c + 8 bytes.
-constexpr std::size_t nodeClass(std::size_t bytes) noexcept { return bytes <= 8 ? 0 : (bytes - 8 + 15) / 16; }
 constexpr std::size_t classBytes(std::size_t c) noexcept { return 16 * c + 8; }
 /// Up to 1,592 bytes: a full node with 32 inline leaves of 32 bytes.
 constexpr std::size_t keptClasses = 100;

@@ -13,14 +13,19 @@ const Alt& need(const Node& n, std::string_view field) {
 }
 }  // namespace
 
+SharedCharMoves charMovesOf(const CharMap<NfaMoves>& m) {
+  if (platform::intmap::null(m.un)) return nullptr;
+  auto list = std::make_shared<CharMoves>();
+  for (const auto& [c, moves] : m.un) list->emplace_back(c, moves);
+  return list;
+}
+CharMap<NfaMoves> charMapOf(const CharMoves& t) {
+  platform::intmap::Pairs<NfaMoves> ps(t.begin(), t.end());
+  return CharMap<NfaMoves>{platform::intmap::fromDistinctAscList(ps)};
+}
+
 QT Simple(TagUpdateList qt_win, CharMap<NfaMoves> qt_trans, NfaMoves qt_other) {
-  SharedCharMoves chars;
-  if (!platform::intmap::null(qt_trans.un)) {
-    auto list = std::make_shared<CharMoves>();
-    for (const auto& [c, m] : qt_trans.un) list->emplace_back(c, m);
-    chars = std::move(list);
-  }
-  return SimpleChars(std::move(qt_win), std::move(chars), std::move(qt_other));
+  return SimpleChars(std::move(qt_win), charMovesOf(qt_trans), std::move(qt_other));
 }
 QT SimpleChars(TagUpdateList qt_win, SharedCharMoves qt_chars, NfaMoves qt_other) {
   if (qt_chars && qt_chars->empty()) qt_chars = nullptr;
@@ -36,10 +41,7 @@ QT Testing(WhichTest qt_test, EnumSet<DoPa> qt_dopas, QT qt_a, QT qt_b) {
 const TagUpdateList& qt_win(const QT& q) { return need<QTSimple>(q.node(), "qt_win").qt_win; }
 const CharMap<NfaMoves>& qt_trans(const QT& q) {
   const QTSimple& s = need<QTSimple>(q.node(), "qt_trans");
-  return s.qt_map.get([&s] {
-    platform::intmap::Pairs<NfaMoves> ps(s.chars().begin(), s.chars().end());
-    return CharMap<NfaMoves>{platform::intmap::fromDistinctAscList(ps)};
-  });
+  return s.qt_map.get([&s] { return charMapOf(s.chars()); });
 }
 const NfaMoves& qt_other(const QT& q) { return need<QTSimple>(q.node(), "qt_other").qt_other; }
 WhichTest qt_test(const QT& q) { return need<QTTesting>(q.node(), "qt_test").qt_test; }

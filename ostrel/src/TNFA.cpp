@@ -131,17 +131,8 @@ namespace {
 using Common::CharMoves;
 using Common::SharedCharMoves;
 
-SharedCharMoves movesOf(const CharMap<DestMap>& m) {
-  if (im::null(m.un)) return nullptr;
-  auto out = std::make_shared<CharMoves>();
-  for (const auto& [c, d] : m.un) out->emplace_back(c, d);
-  return out;
-}
-CharMap<DestMap> mapOf(const SharedCharMoves& t) {
-  if (!t) return {};
-  im::Pairs<DestMap> ps(t->begin(), t->end());
-  return CharMap<DestMap>{im::fromDistinctAscList(ps)};
-}
+using Common::charMovesOf;
+CharMap<DestMap> mapOf(const SharedCharMoves& t) { return t ? Common::charMapOf(*t) : CharMap<DestMap>{}; }
 
 /// Both tables merged: every character keeps what it led to in each tree,
 /// its own entry or the tree's default. One ascending walk.
@@ -186,7 +177,7 @@ CharMap<DestMap> mergeCharTables(const CharMap<DestMap>& t1, const DestMap& o1, 
                                  const DestMap& o2) {
   if (im::null(t2.un) && im::null(o2)) return t1;
   if (im::null(t1.un) && im::null(o1)) return t2;
-  return mapOf(mergeChars(movesOf(t1), o1, movesOf(t2), o2));
+  return mapOf(mergeChars(charMovesOf(t1), o1, charMovesOf(t2), o2));
 }
 
 QT pruneTesting(const QT& n) {
@@ -439,7 +430,7 @@ SharedCharMoves toOneTarget(const Keys& keys, const DestMap& dest) {
       im::Pairs<DestMap> ps;
       ps.reserve(keys.size());
       for (const auto k : keys) ps.emplace_back(static_cast<std::int64_t>(k), dest);
-      return movesOf(CharMap<DestMap>{im::fromDistinctAscList(ps)});
+      return charMovesOf(CharMap<DestMap>{im::fromDistinctAscList(ps)});
     }
   auto out = std::make_shared<CharMoves>();
   out->reserve(keys.size());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <Text/Regex/ZOVI/TNFA.hpp>
+#include <platform/Semigroup.hpp>
 
 #include <string_view>
 #include <vector>
@@ -21,11 +22,7 @@ inline TaskList before(TaskList front, const TaskList& rest) {
 }
 /// `front` followed by `rest`, in one list of the exact size.
 inline TaskList joined(const TaskList& front, const TaskList& rest) {
-  TaskList out;
-  out.reserve(front.size() + rest.size());
-  out.insert(out.end(), front.begin(), front.end());
-  out.insert(out.end(), rest.begin(), rest.end());
-  return out;
+  return platform::Semigroup<TaskList>::combine(front, rest);
 }
 
 /// One task `t` for each tag, in order.

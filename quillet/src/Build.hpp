@@ -27,7 +27,7 @@ struct IsRun<std::optional<T>> : IsRun<T> {};
 
 /// Runs one argument as a step of the node's computation: a computation is
 /// awaited, a vector of them element by element in a loop, an optional one
-/// when present; a plain value is copied.
+/// when present (a plain value is copied by `runInto`, below).
 template <class T>
 struct RunResult {
   using type = T;
@@ -67,17 +67,13 @@ struct Run {
     RunResultT<A> r = co_await arg(h, *x);
     co_return RunResultT<std::optional<A>>(std::move(r));
   }
-  template <class A>
-    requires(!IsRun<A>::value)
-  static platform::Deep<A> arg(Quasi&, const A& a) {
-    return platform::Deep<A>(a);
-  }
 };
 
 /// Runs one argument into its slot: a step of its own for what is run, a
 /// copy (no step) for a plain value. One such step per argument type, shared
 /// by every builder that takes it.
 template <class A>
+  requires IsRun<A>::value
 platform::Deep<platform::Unit> runInto(Quasi& h, const A& a, std::optional<RunResultT<A>>& slot) {
   slot.emplace(co_await Run::arg(h, a));
   co_return platform::unit;

@@ -84,13 +84,6 @@ struct Compared {
 inline bool decides(bool r) { return !r; }
 inline bool decides(platform::Ordering o) { return o != platform::Ordering::EQ; }
 
-/// A comparison of two values walked layer by layer on a work list, so
-/// that it holds at any depth. layer(x, y) compares one layer and returns
-/// its `Compared`. An equality is the conjunction of the layer's answer and
-/// the nested ones; an order is lexicographic: a nested pair was consulted
-/// before whatever decided the layer, so the first unequal nested pair
-/// decides, else the layer's answer. (Both hold for the derived and the
-/// standard instances; they are how the nesting is undone without recursion.)
 /// The walk behind compareLayers, with the layer's comparison erased: it is
 /// compiled once per result and value types, whatever the comparison.
 template <class R, class X, class Y>
@@ -116,6 +109,13 @@ R compareWalk(const X& x, const Y& y, const void* layer, Compared<R, X, Y> (*cal
     if (stack.empty() || decides(r)) return r;
   }
 }
+/// A comparison of two values walked layer by layer on a work list, so
+/// that it holds at any depth. layer(x, y) compares one layer and returns
+/// its `Compared`. An equality is the conjunction of the layer's answer and
+/// the nested ones; an order is lexicographic: a nested pair was consulted
+/// before whatever decided the layer, so the first unequal nested pair
+/// decides, else the layer's answer. (Both hold for the derived and the
+/// standard instances; they are how the nesting is undone without recursion.)
 template <class R, class X, class Y, class Layer>
 R compareLayers(const X& x, const Y& y, Layer&& layer) {
   using L = std::remove_reference_t<Layer>;
@@ -327,12 +327,11 @@ struct IntoApplicative final : rec::Ops {
   }
 };
 
-/// A whole value's recording: its top node, the replay's links (which keep
-/// the recording's arenas) and the arenas of layers recorded elsewhere.
+/// A whole value's recording: its top node and the replay's links (which
+/// keep the recording's arenas, those of layers recorded elsewhere too).
 struct Recording {
   rec::NodeRef top;
   platform::Ref<rec::Arena> links;
-  std::vector<platform::Ref<const rec::Arena>> others;
 };
 
 /// Each layer's bitraverse is run inside the recording applicative, the
@@ -363,6 +362,7 @@ Recording recordLayers(const Fix<P, A>& x) {
   };
   std::vector<Hole> holes;  // a stack: the next hole to take up last
   std::vector<Hole> found;  // one layer's, in the order p consulted them
+  std::vector<platform::Ref<const rec::Arena>> others;  // arenas of layers recorded elsewhere
   auto seal = [&](rec::MagNode& into, const T& v) {
     found.clear();
     auto nested = [&found, &hole](const T& n) {
@@ -373,7 +373,7 @@ Recording recordLayers(const Fix<P, A>& x) {
     auto element = [](const A& a) { return Data::Biapplicative::one<A, B>(a); };
     auto layer = platform::Bitraversable<P>::template bitraverse<Data::Biapplicative::MagF<A, B>>(nested, element, v.out());
     into.left = layer.node.node;
-    if (layer.node.arena.get() != arena) r.others.push_back(std::move(layer.node.arena));  // a layer recorded elsewhere
+    if (layer.node.arena.get() != arena) others.push_back(std::move(layer.node.arena));  // a layer recorded elsewhere
     holes.insert(holes.end(), std::make_move_iterator(found.rbegin()), std::make_move_iterator(found.rend()));
   };
   r.top = hole();
@@ -385,7 +385,7 @@ Recording recordLayers(const Fix<P, A>& x) {
   }
   scope.reset();  // g's own nodes, if g records, go where its recording does
   r.links = rec::linksFor({r.top.arena.get()});
-  for (const auto& o : r.others) r.links->keep(o.get());
+  for (const auto& o : others) r.links->keep(o.get());
   return r;
 }
 

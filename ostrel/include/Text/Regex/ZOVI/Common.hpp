@@ -311,6 +311,9 @@ OSTREL_API QT Simple(TagUpdateList qt_win, CharMap<NfaMoves> qt_trans, NfaMoves 
 OSTREL_API QT SimpleChars(TagUpdateList qt_win, SharedCharMoves qt_chars, NfaMoves qt_other);
 /// The empty table, shared.
 OSTREL_API const CharMoves& noCharMoves() noexcept;
+/// A character map as a leaf's list (null when empty), and back.
+OSTREL_API SharedCharMoves charMovesOf(const CharMap<NfaMoves>& m);
+OSTREL_API CharMap<NfaMoves> charMapOf(const CharMoves& t);
 inline const CharMoves& QTSimple::chars() const noexcept { return qt_chars ? *qt_chars : noCharMoves(); }
 OSTREL_API QT Testing(WhichTest qt_test, EnumSet<DoPa> qt_dopas, QT qt_a, QT qt_b);
 inline const QTSimple* asSimple(const QT& q) noexcept { return std::get_if<QTSimple>(&q.node().v); }

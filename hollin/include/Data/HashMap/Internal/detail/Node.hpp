@@ -115,8 +115,10 @@ constexpr std::size_t roundUp(std::size_t n) noexcept {
 // may go to a class below the one it came from (a branch whose inline leaves
 // were taken out in place): its block is then larger than the class asks.
 
+/// The size class of a node of `bytes` bytes: class c holds 16c + 8 bytes.
+constexpr std::size_t nodeClass(std::size_t bytes) noexcept { return bytes <= 8 ? 0 : (bytes - 8 + 15) / 16; }
 /// Whether a node of `bytes` bytes leaves a word of its size class spare.
-constexpr bool sizeClassFits(std::size_t bytes) noexcept { return (bytes - 8 + 15) / 16 == (bytes + 8 - 8 + 15) / 16; }
+constexpr bool sizeClassFits(std::size_t bytes) noexcept { return nodeClass(bytes) == nodeClass(bytes + 8); }
 /// A block for a node of `bytes` bytes.
 HOLLIN_API void* allocate(std::size_t bytes);
 /// Frees the node p. `bytes`: its size as its contents give it (at most what

@@ -461,7 +461,7 @@ struct Trie {
     char* nc = cells(p, nn);
     const int ci = std::popcount(inl & (ubit - 1));
     const int skip = (inl & ubit) ? 1 : 0;  // o's leaf at bit, replaced
-    const M* os = reinterpret_cast<const M*>(reinterpret_cast<const char*>(o) + M::childrenOffset);
+    const M* os = handles(o);
     M* ns = reinterpret_cast<M*>(pb + M::childrenOffset);
     // The handles before the place of `bit`; then in one piece the handles
     // after it and the inline leaves before it, which follow each other in

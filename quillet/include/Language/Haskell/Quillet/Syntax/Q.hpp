@@ -118,9 +118,9 @@ class Q {
   template <class F>
     requires std::is_invocable_r_v<platform::Deep<A>, const F&, Quasi&>
   static Q fromDeep(F f) {
-    auto* node = new detail::QStepNode<A, F>(std::move(f));
-    node->fn = detail::RunNodeStep<A>{node};
-    return Q(platform::Ref<detail::QNode<A>>(node));
+    auto node = platform::makeRef<detail::QStepNode<A, F>>(std::move(f));
+    node->fn = detail::RunNodeStep<A>{node.get()};
+    return Q(platform::Ref<detail::QNode<A>>(std::move(node)));
   }
 
   /// Runs the computation against the host. Called by a function that is
