@@ -36,10 +36,22 @@ namespace {
 
 using Z = detail::TempMpz;
 
+// The exact way's integers, kept per thread with the room they grew to: a
+// value then costs no allocation (each of its steps would otherwise take
+// and free a block per integer, and the integers grow a few times while
+// the digits come).
+struct ExactWork {
+  Z r, s, mUp, mDn, high, d, t, p;
+};
+
+ExactWork& exactWork() {
+  thread_local ExactWork work;
+  return work;
+}
+
 // Whether x <= s * 10^n (x < s * 10^n when `strict`), for an exponent n of
-// either sign.
-bool fitsBelowPower(mpz_srcptr x, mpz_srcptr s, long n, bool strict) {
-  Z t, p;
+// either sign; t and p are scratch.
+bool fitsBelowPower(mpz_srcptr x, mpz_srcptr s, long n, bool strict, mpz_ptr t, mpz_ptr p) {
   mpz_ui_pow_ui(p, 10, static_cast<unsigned long>(n >= 0 ? n : -n));
   int c;
   if (n >= 0) {
@@ -75,11 +87,12 @@ FloatDigits exactDigits(F value) {
   // The gap below is half as wide when f is the least mantissa of its binade.
   // The interval holds its ends when f is even (see the top of the file).
   const bool closed = f % 2 == 0;
-  Z r, s, mUp, mDn;
+  ExactWork& w = exactWork();
+  Z &r = w.r, &s = w.s, &mUp = w.mUp, &mDn = w.mDn, &d = w.d, &t = w.t, &p = w.p;
   const bool narrowBelow = f == (std::uint64_t{1} << (precision - 1)) && e > minExp;
   mpz_set_ui(r, static_cast<unsigned long>(f));
   if (e >= 0) {
-    Z be;
+    Z& be = p;
     mpz_ui_pow_ui(be, 2, static_cast<unsigned long>(e));
     mpz_mul(r, r, be);
     mpz_set(mDn, be);
@@ -111,18 +124,16 @@ FloatDigits exactDigits(F value) {
   // k: the least n with v + m+ <= 10^n (< 10^n when the upper end is
   // inside), so that v = 0.d1d2... * 10^k. The logarithm is within one of
   // it; the exact tests settle it.
-  Z high;
+  Z& high = w.high;
   mpz_add(high, r, mUp);
   long k = static_cast<long>(std::ceil(std::log10(static_cast<double>(v))));
-  while (!fitsBelowPower(high, s, k, closed)) ++k;
-  while (fitsBelowPower(high, s, k - 1, closed)) --k;
+  while (!fitsBelowPower(high, s, k, closed, t, p)) ++k;
+  while (fitsBelowPower(high, s, k - 1, closed, t, p)) --k;
 
   if (k >= 0) {
-    Z p;
     mpz_ui_pow_ui(p, 10, static_cast<unsigned long>(k));
     mpz_mul(s, s, p);
   } else {
-    Z p;
     mpz_ui_pow_ui(p, 10, static_cast<unsigned long>(-k));
     mpz_mul(r, r, p);
     mpz_mul(mUp, mUp, p);
@@ -130,7 +141,7 @@ FloatDigits exactDigits(F value) {
   }
 
   FloatDigits out{{}, static_cast<int>(k)};
-  Z d, t;
+  out.digits.reserve(std::numeric_limits<F>::max_digits10);
   for (;;) {
     mpz_mul_ui(r, r, 10);
     mpz_mul_ui(mUp, mUp, 10);
