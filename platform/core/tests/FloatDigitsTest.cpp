@@ -110,10 +110,11 @@ TEST(FloatDigits, FastWayAgreesOnRandomBitPatterns) {
 platform::FloatDigits parseScientific(const std::string& t) {
   platform::FloatDigits d;
   const std::size_t e = t.find('e');
+  d.digits.reserve(e);
   for (std::size_t i = 0; i < e; ++i)
     if (t[i] != '.') d.digits.push_back(t[i] - '0');
   while (d.digits.size() > 1 && d.digits.back() == 0) d.digits.pop_back();
-  d.exponent = std::stoi(t.substr(e + 1)) + 1;
+  d.exponent = static_cast<int>(std::strtol(t.c_str() + e + 1, nullptr, 10)) + 1;
   return d;
 }
 
