@@ -203,7 +203,8 @@ function(_suite_umbrella_headers out)
   set(${out} ${best} PARENT_SCOPE)
 endfunction()
 
-# suite_test(<name> SOURCES ... LINKS ... [NO_PCH] [UNITY] [UNITY_BATCH <n>] [UNITY_EXCLUDE ...]):
+# suite_test(<name> SOURCES ... LINKS ... [NO_PCH] [UNITY] [UNITY_BATCH <n>] [UNITY_EXCLUDE ...]
+#            [REFERENCE ...] [RUN_COST <s>]):
 # one GoogleTest executable, registered with CTest as one test (run one case
 # with `<exe> --gtest_filter=Suite.Case`). Unless NO_PCH is given, the test
 # framework and the umbrella headers of the suite libraries in LINKS are
@@ -216,12 +217,15 @@ endfunction()
 # their own. REFERENCE lists sources that hold reference programs the tests
 # hold the library's results against (plain, independent versions that the
 # test run spends its time in): each is compiled on its own at the sanitized
-# libraries' level, with every check the test sources get.
+# libraries' level, with every check the test sources get. RUN_COST gives the
+# CPU seconds the executable's sanitized run takes (docs/building.md): CTest
+# starts the costliest tests first, so that a long one does not start last
+# and run on alone while the other cores have nothing left.
 function(suite_test name)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "NO_PCH;UNITY" "UNITY_BATCH" "SOURCES;LINKS;UNITY_EXCLUDE;REFERENCE" ${ARGN})
+  cmake_parse_arguments(A "NO_PCH;UNITY" "UNITY_BATCH;RUN_COST" "SOURCES;LINKS;UNITY_EXCLUDE;REFERENCE" ${ARGN})
   add_executable(${name} ${A_SOURCES} ${A_REFERENCE})
   # n_units: the translation units the sources make.
   list(LENGTH A_SOURCES n_units)
@@ -283,6 +287,11 @@ function(suite_test name)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;GTEST_BRIEF=1")
+  # Without the timings of an earlier run (a fresh clone), CTest orders the
+  # tests by this cost, highest first, and by their order of definition.
+  if(A_RUN_COST)
+    set_tests_properties(${name} PROPERTIES COST ${A_RUN_COST})
+  endif()
 endfunction()
 
 # suite_benchmark(<name> SOURCES ... LINKS ...): built, never run by CTest.
