@@ -508,8 +508,17 @@ struct Trie {
     auto* p = static_cast<Header*>(allocateNode(bytes, full || lends));
     // All but the header, whose count other threads may be changing.
     new (p) Header{{1}, o->kind, !full && lends ? withBase : std::uint8_t{0}, o->count};
-    std::memcpy(reinterpret_cast<char*>(p) + sizeof(Header), reinterpret_cast<const char*>(o) + sizeof(Header),
-                bytes - sizeof(Header));
+    // A full node without inline leaves, the top of every large map, is
+    // copied in pieces of known size (its maps, then its handles), which the
+    // compiler writes out as vector moves, without a call.
+    if (full && o->count == 0) {
+      static_assert(M::childrenOffset == sizeof(Header) + 8);
+      std::memcpy(reinterpret_cast<char*>(p) + sizeof(Header), reinterpret_cast<const char*>(o) + sizeof(Header), 8);
+      std::memcpy(reinterpret_cast<char*>(p) + M::childrenOffset, reinterpret_cast<const char*>(o) + M::childrenOffset,
+                  sizeof(M) * 32);
+    } else
+      std::memcpy(reinterpret_cast<char*>(p) + sizeof(Header), reinterpret_cast<const char*>(o) + sizeof(Header),
+                  bytes - sizeof(Header));
     M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
     const std::ptrdiff_t moved = reinterpret_cast<char*>(p) - reinterpret_cast<const char*>(o);
     // The other children are nodes of their own (see destroy), counted
