@@ -508,8 +508,17 @@ struct Trie {
     auto* p = static_cast<Header*>(allocateNode(bytes, full || lends));
     // All but the header, whose count other threads may be changing.
     new (p) Header{{1}, o->kind, !full && lends ? withBase : std::uint8_t{0}, o->count};
-    std::memcpy(reinterpret_cast<char*>(p) + sizeof(Header), reinterpret_cast<const char*>(o) + sizeof(Header),
-                bytes - sizeof(Header));
+    // A full node without inline leaves, the top of every large map, is
+    // copied in pieces of known size (its maps, then its handles), which the
+    // compiler writes out as vector moves, without a call.
+    if (full && o->count == 0) {
+      static_assert(M::childrenOffset == sizeof(Header) + 8);
+      std::memcpy(reinterpret_cast<char*>(p) + sizeof(Header), reinterpret_cast<const char*>(o) + sizeof(Header), 8);
+      std::memcpy(reinterpret_cast<char*>(p) + M::childrenOffset, reinterpret_cast<const char*>(o) + M::childrenOffset,
+                  sizeof(M) * 32);
+    } else
+      std::memcpy(reinterpret_cast<char*>(p) + sizeof(Header), reinterpret_cast<const char*>(o) + sizeof(Header),
+                  bytes - sizeof(Header));
     M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
     const std::ptrdiff_t moved = reinterpret_cast<char*>(p) - reinterpret_cast<const char*>(o);
     // The other children are nodes of their own (see destroy), counted
@@ -721,7 +730,15 @@ struct Trie {
     while (index(h1, top) == index(h2, top)) top += bitsPerSubkey;
     Bitmap b1 = mask(h1, top), b2 = mask(h2, top);
     bool first = index(h1, top) < index(h2, top);
-    M cur = withNewLeaf(h1, k1, v1, [&](M&& node) {
+    M cur;
+    if constexpr (inlineLeaves) {
+      if (t2.kind() == Kind::Leaf) {
+        cur = twoLeaves(b1 | b2, first, h1, R{k1, v1}, h2, t2.leaf());
+        for (Shift sh = top - bitsPerSubkey; sh >= s; sh -= bitsPerSubkey) cur = one(mask(h1, sh), std::move(cur));
+        return cur;
+      }
+    }
+    cur = withNewLeaf(h1, k1, v1, [&](M&& node) {
       Src src[2];
       src[first ? 0 : 1] = {&node, true, 1};
       src[first ? 1 : 0] = {&t2, false, -1};
@@ -729,6 +746,22 @@ struct Trie {
     });
     for (Shift sh = top - bitsPerSubkey; sh >= s; sh -= bitsPerSubkey) cur = one(mask(h1, sh), std::move(cur));
     return cur;
+  }
+
+  /// The sparse node of bitmap b holding the records r1 (hash h1, first in
+  /// sub-key order when `first`) and r2 (h2) as its two inline leaves, as
+  /// `layout` makes it from two leaves.
+  static M twoLeaves(Bitmap b, bool first, Hash h1, const R& r1, Hash h2, const R& r2) noexcept {
+    Header* p = alloc(16 + sizeof(M) * 2 + sizeof(LeafNode) * 2, Kind::BitmapIndexed, 2);
+    *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + M::bitmapOffset) = static_cast<std::uint32_t>(b);
+    inlineMap(p) = static_cast<std::uint32_t>(b);
+    M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
+    char* cell = cells(p, 2);
+    LeafNode* a = putLeaf(p, cell, first ? h1 : h2, first ? r1 : r2);
+    LeafNode* z = putLeaf(p, cell + sizeof(LeafNode), first ? h2 : h1, first ? r2 : r1);
+    d[0].p_ = &a->h;
+    d[1].p_ = &z->h;
+    return M(p, Adopt{});
   }
 
   // The sparse node t (bitmap b) with a new leaf (h, k, v) at bit `bit`, place i.
