@@ -15,6 +15,7 @@
 #include <platform/Lifted.hpp>
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -35,21 +36,27 @@ inline void note(const char* what) { recording_log::note(what); }
 /// manager, invoker and constructors again for every case's lambda.
 struct Case {
   template <class F>
-  Case(const char* w, const F& f, std::vector<std::string> e) : Case(w, std::move(e), sizeof(F)) {
+  Case(const char* w, const F& f, std::vector<std::string> e) : Case(w, std::move(e), &f, sizeof(F), &callAs<F>) {
     static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F> &&
                   alignof(F) <= alignof(std::max_align_t));
-    ::new (static_cast<void*>(body_.get())) F(f);
-    call_ = [](const void* p) { (*static_cast<const F*>(p))(); };
   }
   void run() const { call_(body_.get()); }
   const char* what;
   std::vector<std::string> expected;
 
  private:
-  Case(const char* w, std::vector<std::string> e, std::size_t size)
+  template <class F>
+  static void callAs(const void* p) {
+    (*static_cast<const F*>(p))();
+  }
+  // The operation's bytes are copied as they are (it is trivially copyable).
+  Case(const char* w, std::vector<std::string> e, const void* f, std::size_t size, void (*call)(const void*))
       : what(w),
         expected(std::move(e)),
-        body_(new std::max_align_t[(size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t)]) {}
+        body_(new std::max_align_t[(size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t)]),
+        call_(call) {
+    std::memcpy(static_cast<void*>(body_.get()), f, size);
+  }
   std::shared_ptr<std::max_align_t[]> body_;
   void (*call_)(const void*) = nullptr;
 };

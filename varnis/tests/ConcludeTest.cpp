@@ -21,7 +21,23 @@ using platform::Void;
 struct Refuse {
   Void operator()(int a) const { throw std::runtime_error("refused " + std::to_string(a)); }
 };
-Str failureOf(const std::function<void()>& run) {
+/// What failureOf runs: a reference to the caller's function, called through
+/// one plain function per type (no std::function per case).
+class Run {
+ public:
+  template <class F>
+  Run(const F& f) : f_(&f), call_(&callAs<F>) {}
+  void operator()() const { call_(f_); }
+
+ private:
+  template <class F>
+  static void callAs(const void* p) {
+    (*static_cast<const F*>(p))();
+  }
+  const void* f_;
+  void (*call_)(const void*);
+};
+Str failureOf(Run run) {
   try {
     run();
   } catch (const std::runtime_error& e) {

@@ -4,11 +4,14 @@
 
 #include <Data/Functor/Contravariant/Conclude.hpp>
 
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -72,19 +75,44 @@ struct Choosing {
   }
 };
 
+/// A row's run: its builder is copied into a shared block and called through
+/// one plain function (a std::function would emit its manager, invoker and
+/// constructors again for every row's lambda).
+class RowRun {
+ public:
+  template <class K, class Build>
+  static RowRun of(const Build& build) {
+    static_assert(std::is_trivially_copyable_v<Build> && std::is_trivially_destructible_v<Build> &&
+                  alignof(Build) <= alignof(std::max_align_t));
+    return RowRun(&build, sizeof(Build), &runAs<K, Build>);
+  }
+  int operator()() const { return call_(body_.get()); }
+
+ private:
+  template <class K, class Build>
+  static int runAs(const void* p) {
+    K k;
+    (*static_cast<const Build*>(p))(k);
+    return *k.calls;
+  }
+  // The builder's bytes are copied as they are (it is trivially copyable).
+  RowRun(const void* build, std::size_t size, int (*call)(const void*))
+      : body_(new std::max_align_t[(size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t)]), call_(call) {
+    std::memcpy(static_cast<void*>(body_.get()), build, size);
+  }
+  std::shared_ptr<std::max_align_t[]> body_;
+  int (*call_)(const void*);
+};
+
 struct CountRow {
   const char* name;
   int expected;
-  std::function<int()> run;  // builds with a fresh counting k, runs once, gives k's calls
+  RowRun run;  // builds with a fresh counting k, runs once, gives k's calls
 };
 
 template <class K = Counting, class Build>
 CountRow row(const char* name, int expected, Build build) {
-  return {name, expected, [build] {
-            K k;
-            build(k);
-            return *k.calls;
-          }};
+  return {name, expected, RowRun::of<K>(build)};
 }
 
 /// The instances Divise and Decide share, each built by `combine(k, x, y)` from two consumers of the

@@ -84,13 +84,20 @@ struct Boxed final : platform::Node {
 template <class T>
 using Held = std::conditional_t<kHeldInPlace<T>, T, platform::Ref<const Boxed<T>>>;
 template <class S>
-inline constexpr ValueOps kOpsOf{
-    [](void* to, const void* from) { ::new (to) S(*static_cast<const S*>(from)); },
-    [](void* to, void* from) noexcept {
-      ::new (to) S(std::move(*static_cast<S*>(from)));
-      static_cast<S*>(from)->~S();
-    },
-    [](void* at) noexcept { static_cast<S*>(at)->~S(); }, std::is_trivially_destructible_v<S>};
+void copyHeld(void* to, const void* from) {
+  ::new (to) S(*static_cast<const S*>(from));
+}
+template <class S>
+void moveHeld(void* to, void* from) noexcept {
+  ::new (to) S(std::move(*static_cast<S*>(from)));
+  static_cast<S*>(from)->~S();
+}
+template <class S>
+void destroyHeld(void* at) noexcept {
+  static_cast<S*>(at)->~S();
+}
+template <class S>
+inline constexpr ValueOps kOpsOf{&copyHeld<S>, &moveHeld<S>, &destroyHeld<S>, std::is_trivially_destructible_v<S>};
 
 /// An erased immutable value; callable when it stands where a recorded
 /// function is applied (its `call` says how, and how to call the result).
@@ -404,13 +411,14 @@ struct platform::Applicative<Data::Biapplicative::MagF<A, B>>
 namespace Data::Biapplicative {
 
 namespace detail {
-template <class P, class F, class A, class B, class C>
-struct OpsFor final : Ops {
+/// p's operations on the replay's stack of p values, compiled once per p:
+/// only the element's, `one`, depends on the element and result types.
+template <class P>
+struct OpsOn : Ops {
   using PV = Ap2<P, Value, Value>;
-  const F& f;
   Keep keep;
   std::vector<PV> stack;
-  OpsFor(const F& fn, Keep k) : f(fn), keep(std::move(k)) {}
+  explicit OpsOn(Keep k) : keep(std::move(k)) {}
   PV take() {
     PV p = std::move(stack.back());
     stack.pop_back();
@@ -434,11 +442,43 @@ struct OpsFor final : Ops {
     PV a = take();
     stack.push_back(Biapplicative<P>::biliftA2(liftReading(x, cx, keep), liftReading(y, cy, keep), a, b));
   }
+
+ protected:
+  ~OpsOn() = default;
+};
+/// The element's operation: f (erased, called through call) of the element,
+/// its two results brought in with one bimap. Compiled once per p, element
+/// type and result type R of f, whatever function the caller gives.
+template <class P, class A, class R>
+struct OpsFor final : OpsOn<P> {
+  using B = typename platform::TyCon2Of<R>::first;
+  using C = typename platform::TyCon2Of<R>::second;
+  const void* f;
+  R (*call)(const void* f, const A& a);
+  OpsFor(const void* fn, R (*c)(const void*, const A&), Keep k) : OpsOn<P>(std::move(k)), f(fn), call(c) {}
   void one(const Value& e, const Link* cb, const Link* cc) override {
-    stack.push_back(
-        platform::Bifunctor<P>::bimap(elementReading<B>(cb, keep), elementReading<C>(cc, keep), f(unbox<A>(e))));
+    this->stack.push_back(platform::Bifunctor<P>::bimap(elementReading<B>(cb, this->keep),
+                                                        elementReading<C>(cc, this->keep), call(f, unbox<A>(e))));
   }
 };
+/// The erased value taken out at the end of a replay.
+template <class T>
+struct UnboxAs {
+  T operator()(const Value& v) const { return unbox<T>(v); }
+};
+/// Replays the readings x and y (their result types TB and TC) into p, f
+/// called through call once per element.
+template <class P, class A, class R, class TB, class TC>
+auto replayInto(const NodeRef& x, const NodeRef& y, const void* f, R (*call)(const void*, const A&)) {
+  const auto links = linksFor({x.arena.get(), y.arena.get()});
+  OpsFor<P, A, R> ops(f, call, Keep(links.get()));
+  replay(*x, *y, ops, *links);
+  return platform::Bifunctor<P>::bimap(UnboxAs<TB>{}, UnboxAs<TC>{}, ops.stack.back());
+}
+template <class F, class A, class R>
+R callErased(const void* f, const A& a) {
+  return (*static_cast<const F*>(f))(a);
+}
 }  // namespace detail
 
 /// Replays a recording (a generic callable: `rec.template operator()<X>()`
@@ -461,11 +501,8 @@ auto smash(const F& f, const Rec& rec) {
   scope.reset();
   using TB = platform::ArgOf<decltype(mb)>;
   using TC = platform::ArgOf<decltype(mc)>;
-  const auto links = detail::linksFor({mb.node.arena.get(), mc.node.arena.get()});
-  detail::OpsFor<P, F, A, B, C> ops(f, detail::Keep(links.get()));
-  detail::replay(*mb.node, *mc.node, ops, *links);
-  return platform::Bifunctor<P>::bimap([](const detail::Value& v) { return detail::unbox<TB>(v); },
-                                       [](const detail::Value& v) { return detail::unbox<TC>(v); }, ops.stack.back());
+  return detail::replayInto<P, A, PBC, TB, TC>(mb.node, mc.node, static_cast<const void*>(std::addressof(f)),
+                                               &detail::callErased<F, A, PBC>);
 }
 
 /// Runs trav (`trav.template operator()<G>(fn, s)` for any applicative tag G)
