@@ -272,10 +272,13 @@ class Builder {
     // The closing tasks go with the continuation; its target becomes a state.
     LCont closing = pushTag(q.postTag, pushSets(q.postSet, k));
     Slot* target = closing.state ? closing.state : allocate(closing.tree);
-    return treeK(Tree::defer([&env = env_, q, tasks = k.tasks, target] {
+    // The node outlives the construction, whose tables are all forced
+    // before it ends: the step keeps a pointer to it.
+    return treeK(Tree::defer([&env = env_, q = &q, tasks = k.tasks, target] {
       const Cont to{tasks, QNFA{indexOf(target), emptyQT()}};
-      const auto& p = q.unQ.as<CorePattern::OneChar>()->pattern;
-      return std::get<QT>(oneCharTrans(env, q.preReset, q.preTag, q.postTag, q.postSet, p, to, BuildState{}).first.contTarget);
+      const auto& p = q->unQ.as<CorePattern::OneChar>()->pattern;
+      return std::get<QT>(
+          oneCharTrans(env, q->preReset, q->preTag, q->postTag, q->postSet, p, to, BuildState{}).first.contTarget);
     }));
   }
 
