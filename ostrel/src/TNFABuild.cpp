@@ -19,6 +19,7 @@
 #include <Data/Array/Base.hpp>
 #include <platform/Error.hpp>
 
+#include <cstddef>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -171,7 +172,7 @@ std::string shownWith(const CharEnv& env, const Q& q) { return platform::show(st
 /// One construction: the steps of every node, threading the next index.
 class Builder {
  public:
-  Builder(const CharEnv& env, Index next) : env_(env), next_(next) {}
+  Builder(const CharEnv& env, Index next) : env_(env), next_(next), cells_(firstCells_, sizeof firstCells_) {}
 
   // -- tables of this construction's cells --
   template <class F>
@@ -590,6 +591,8 @@ class Builder {
  private:
   const CharEnv& env_;
   Index next_;
+  // The cells of a small pattern fit here, and take nothing from the heap.
+  alignas(std::max_align_t) std::byte firstCells_[4096];
   // Before every holder of a tree, so that it goes last.
   mutable Cells cells_;
   std::deque<Slot> arena_;
