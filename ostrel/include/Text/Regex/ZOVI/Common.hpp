@@ -11,8 +11,10 @@
 //     leaf keeps its character table as one shared list (`qt_chars`,
 //     `SimpleChars`); the accessor `qt_trans` gives it as a character map,
 //     made once on first request.
-//   - Tagged DFA: `DFA`, `DT` (`Simple_` / `Testing_`), `Transition`. DFA
-//     states are values of the Regex's `regex_trie` (a `StateTrie`, shared
+//   - Tagged DFA: `DFA`, `DT` (`Simple_` / `Testing_`), `Transition`. A
+//     Simple' node keeps its character table as one ascending list
+//     (`dt_chars`, `SimpleList_`); the accessor `dt_trans` gives it as a
+//     character map, made once on first request. DFA states are values of the Regex's `regex_trie` (a `StateTrie`, shared
 //     by copies of the Regex); a `DFA` is a handle into it and stays valid
 //     while a copy of the Regex (or of its trie) is held. A transition's two
 //     destinations are publish-once slots: filled on first use by whichever
