@@ -108,7 +108,7 @@ const FlatTable& detail::buildFlatTable(const DTSimple& s) {
     }
     f.targets.push_back(&s.dt_other);
     std::fill(std::begin(f.low), std::end(f.low), std::uint16_t{0});
-    for (const auto& [code, t] : s.dt_trans.un) {
+    for (const auto& [code, t] : s.dt_chars) {
       if (code >= 0 && code < 256) {
         f.low[code] = static_cast<std::uint16_t>(f.targets.size());
         f.targets.push_back(&t);
@@ -157,14 +157,23 @@ OrbitTable applyOrbitChanges(const OrbitChanges& changes, Position p, const Orbi
   return out;
 }
 
+DT SimpleList_(platform::IntMap<Instructions> dt_win, CharTransitions dt_chars, Transition dt_other) {
+  return DT(std::make_shared<const DTNode>(
+      DTNode{DTSimple{std::move(dt_win), std::move(dt_chars), std::move(dt_other), {}, {}}}));
+}
 DT Simple_(platform::IntMap<Instructions> dt_win, CharMap<Transition> dt_trans, Transition dt_other) {
-  return DT(std::make_shared<const DTNode>(DTNode{DTSimple{std::move(dt_win), std::move(dt_trans), std::move(dt_other), {}}}));
+  CharTransitions chars;
+  for (const auto& [c, t] : dt_trans.un) chars.emplace_back(c, t);
+  return SimpleList_(std::move(dt_win), std::move(chars), std::move(dt_other));
 }
 DT Testing_(WhichTest dt_test, EnumSet<DoPa> dt_dopas, DT dt_a, DT dt_b) {
   return DT(std::make_shared<const DTNode>(DTNode{DTTesting{dt_test, std::move(dt_dopas), std::move(dt_a), std::move(dt_b)}}));
 }
 const platform::IntMap<Instructions>& dt_win(const DT& d) { return need<DTSimple>(d.node(), "dt_win").dt_win; }
-const CharMap<Transition>& dt_trans(const DT& d) { return need<DTSimple>(d.node(), "dt_trans").dt_trans; }
+const CharMap<Transition>& dt_trans(const DT& d) {
+  const DTSimple& s = need<DTSimple>(d.node(), "dt_trans");
+  return s.dt_map.get([&s] { return Data::IntMap::CharMap2::charMap(platform::intmap::fromDistinctAscList(s.dt_chars)); });
+}
 const Transition& dt_other(const DT& d) { return need<DTSimple>(d.node(), "dt_other").dt_other; }
 WhichTest dt_test(const DT& d) { return need<DTTesting>(d.node(), "dt_test").dt_test; }
 const EnumSet<DoPa>& dt_dopas(const DT& d) { return need<DTTesting>(d.node(), "dt_dopas").dt_dopas; }
@@ -356,11 +365,11 @@ std::string showDT(const DT& d) {
     if (platform::intmap::null(s->dt_win)) out += "No win";
     for (auto [k, i] : s->dt_win) out += "  " + instructionsEntry(k, i) + "\n";
     out += "\n        , dt_trans = ";
-    if (platform::intmap::null(s->dt_trans.un)) {
+    if (s->dt_chars.empty()) {
       out += "No (Char,Transition)";
     } else {
       out += '\n';
-      for (auto [c, t] : s->dt_trans.un) {
+      for (const auto& [c, t] : s->dt_chars) {
         out += "  (";
         platform::showCharLiteral(out, static_cast<char32_t>(c));
         out += ", MANY " + stateSetText(trans_many(t)) + ", SINGLE " + stateSetText(trans_single(t)) + ", \n" +

@@ -556,6 +556,7 @@ class Direct {
     std::size_t j = i + 1;
     const bool negated = j < n && s_[j] == U'^';
     if (negated) ++j;
+    const std::size_t body = j;
     std::u32string lead;
     if (j < n && s_[j] == U']') {
       lead = U"]";
@@ -593,10 +594,23 @@ class Direct {
     if (j >= n || (lead.empty() && es.empty())) return std::nullopt;
     i = j + 1;
     const DoPa d = nextDoPa();
-    PatternSet set = bracketPatternSet(lead, es);
+    PatternSet set = setOf(s_.substr(body, j - body), lead, es);
     return negated ? Tree(PAnyNot{d, std::move(set)}) : Tree(PAny{d, std::move(set)});
   }
 
+  /// The set of a bracket's body: one set for every bracket of the pattern
+  /// written alike (sets are immutable and shared by value).
+  PatternSet setOf(std::u32string_view text, const std::u32string& lead, const std::vector<BracketElement>& es) {
+    for (const auto& [t, set] : sets_)
+      if (t == text) return set;
+    PatternSet set = bracketPatternSet(lead, es);
+    if (sets_.size() < kKeptSets) sets_.emplace_back(text, set);
+    return set;
+  }
+  /// Brackets whose sets are kept for the rest of the pattern.
+  static constexpr std::size_t kKeptSets = 16;
+
+  std::vector<std::pair<std::u32string_view, PatternSet>> sets_;
   std::u32string_view s_;
   GroupIndex lastGroup_ = 0;
   std::int64_t lastDoPa_ = 0;

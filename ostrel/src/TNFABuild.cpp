@@ -19,9 +19,11 @@
 #include <Data/Array/Base.hpp>
 #include <platform/Error.hpp>
 
+#include <cstddef>
 #include <deque>
 #include <limits>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -39,17 +41,26 @@ using shared::kModule;
                                     " was needed before the step that makes it had run");
 }
 
+/// Where a construction's cells live: taken in bulk, released at once when
+/// the construction ends (no cell outlives it).
+using Cells = std::pmr::monotonic_buffer_resource;
+
 /// A table computed on first use and kept. A deferred table's cell holds
-/// its computation in place (one allocation), and lets go of what the
-/// computation holds once it has run.
+/// its computation in place (one allocation from the construction's
+/// cells), and lets go of what the computation holds once it has run.
 class Tree {
  public:
   /// The empty tree: one cell for all, never written (it holds its value).
   Tree() : c_(emptyCell()) {}
-  Tree(QT t) : c_(std::make_shared<Cell>()) { c_->value.emplace(std::move(t)); }
+  static Tree of(Cells& cells, QT t) {
+    Tree out(std::allocate_shared<Cell>(std::pmr::polymorphic_allocator<Cell>(&cells)));
+    out.c_->value.emplace(std::move(t));
+    return out;
+  }
   template <class F>
-  static Tree defer(F&& f) {
-    return Tree(std::make_shared<Deferred<std::decay_t<F>>>(std::forward<F>(f)));
+  static Tree defer(Cells& cells, F&& f) {
+    using D = Deferred<std::decay_t<F>>;
+    return Tree(std::allocate_shared<D>(std::pmr::polymorphic_allocator<D>(&cells), std::forward<F>(f)));
   }
   const QT& force() const {
     Cell& c = *c_;
@@ -155,60 +166,68 @@ LNull pushResetsAll(const std::vector<Tag>& ts, LNull n) {
 
 LCont treeK(Tree t) { return LCont{{}, nullptr, std::move(t)}; }
 
-/// The target's tree, read when needed.
-Tree targetOf(const LCont& k) {
-  if (Slot* s = k.state) return Tree::defer([s] { return tableOf(s); });
-  return k.tree;
-}
-Tree toQT(const LCont& k) {
-  if (k.tasks.empty()) return targetOf(k);
-  return Tree::defer([tasks = k.tasks, t = targetOf(k)] { return contToQT(Cont{tasks, t.force()}); });
-}
-LCont guard(std::pair<WhichTest, DoPa> test, const LCont& k) {
-  return LCont{k.tasks, nullptr, Tree::defer([test, t = targetOf(k)] {
-                 return std::get<QT>(guardCont(test, Cont{{}, t.force()}).contTarget);
-               })};
-}
-Tree lazily(QT (*op)(const QT&, const QT&), Tree a, Tree b) {
-  return Tree::defer([op, a = std::move(a), b = std::move(b)] { return op(a.force(), b.force()); });
-}
-Tree unionT(Tree a, Tree b) { return lazily(combineUnion, std::move(a), std::move(b)); }
-/// combineFirst folded from the right: t1 `first` (t2 `first` ... tn).
-Tree firstOf(std::vector<Tree> ts) {
-  return Tree::defer([ts = std::move(ts)] {
-    QT acc = ts.back().force();
-    for (std::size_t i = ts.size() - 1; i-- > 0;) acc = combineFirst(ts[i].force(), acc);
-    return acc;
-  });
-}
-Tree prepend(UpdateList u, Tree t) {
-  if (u.empty()) return t;
-  return Tree::defer([u = std::move(u), t = std::move(t)] { return prependUpdates(u, t.force()); });
-}
-Tree keepGuard(const NullView& v, Tree t) {
-  return Tree::defer([v, t = std::move(t)] { return nullGuardKeep(v, t.force()); });
-}
-Tree emptyGuard(const NullView& v, Tree t) {
-  return Tree::defer([v, t = std::move(t)] { return nullGuardEmpty(v, t.force()); });
-}
-LCont nullToCont(const LNull& n) {
-  if (n.ready) return LCont{n.ready->first, n.ready->second, {}};
-  if (n.alt) return treeK(unionT(toQT(n.cont), toQT(*n.alt)));
-  return n.cont;
-}
 bool nullable(const Q& q) noexcept { return !q.nullQ.empty(); }
 std::string shownWith(const CharEnv& env, const Q& q) { return platform::show(std::pair<Q, Q>{env.whole(), q}); }
 
 /// One construction: the steps of every node, threading the next index.
 class Builder {
  public:
-  Builder(const CharEnv& env, Index next) : env_(env), next_(next) {}
+  Builder(const CharEnv& env, Index next) : env_(env), next_(next), cells_(firstCells_, sizeof firstCells_) {}
+
+  // -- tables of this construction's cells --
+  template <class F>
+  Tree defer(F&& f) const {
+    return Tree::defer(cells_, std::forward<F>(f));
+  }
+  Tree leaf(QT t) const { return Tree::of(cells_, std::move(t)); }
+  /// The target's tree, read when needed.
+  Tree targetOf(const LCont& k) const {
+    if (Slot* s = k.state) return defer([s] { return tableOf(s); });
+    return k.tree;
+  }
+  Tree toQT(const LCont& k) const {
+    if (k.tasks.empty()) return targetOf(k);
+    return defer([tasks = k.tasks, t = targetOf(k)] { return contToQT(Cont{tasks, t.force()}); });
+  }
+  LCont guard(std::pair<WhichTest, DoPa> test, const LCont& k) const {
+    return LCont{k.tasks, nullptr, defer([test, t = targetOf(k)] {
+                   return std::get<QT>(guardCont(test, Cont{{}, t.force()}).contTarget);
+                 })};
+  }
+  Tree lazily(QT (*op)(const QT&, const QT&), Tree a, Tree b) const {
+    return defer([op, a = std::move(a), b = std::move(b)] { return op(a.force(), b.force()); });
+  }
+  Tree unionT(Tree a, Tree b) const { return lazily(combineUnion, std::move(a), std::move(b)); }
+  /// combineFirst folded from the right: t1 `first` (t2 `first` ... tn).
+  Tree firstOf(std::vector<Tree> ts) const {
+    return defer([ts = std::move(ts)] {
+      QT acc = ts.back().force();
+      for (std::size_t i = ts.size() - 1; i-- > 0;) acc = combineFirst(ts[i].force(), acc);
+      return acc;
+    });
+  }
+  Tree prepend(UpdateList u, Tree t) const {
+    if (u.empty()) return t;
+    return defer([u = std::move(u), t = std::move(t)] { return prependUpdates(u, t.force()); });
+  }
+  // The views belong to nodes, which outlive the construction.
+  Tree keepGuard(const NullView& v, Tree t) const {
+    return defer([v = &v, t = std::move(t)] { return nullGuardKeep(*v, t.force()); });
+  }
+  Tree emptyGuard(const NullView& v, Tree t) const {
+    return defer([v = &v, t = std::move(t)] { return nullGuardEmpty(*v, t.force()); });
+  }
+  LCont nullToCont(const LNull& n) const {
+    if (n.ready) return LCont{n.ready->first, n.ready->second, {}};
+    if (n.alt) return treeK(unionT(toQT(n.cont), toQT(*n.alt)));
+    return n.cont;
+  }
 
   // -- states --
   Slot* known(const QNFA& q) {
     Slot& s = arena_.emplace_back();
     s.index = q.q_id;
-    s.table = Tree(q.q_qt);
+    s.table = leaf(q.q_qt);
     return &s;
   }
   /// A state not numbered yet: a knot's loop, or a tree a knot fills in.
@@ -272,10 +291,13 @@ class Builder {
     // The closing tasks go with the continuation; its target becomes a state.
     LCont closing = pushTag(q.postTag, pushSets(q.postSet, k));
     Slot* target = closing.state ? closing.state : allocate(closing.tree);
-    return treeK(Tree::defer([&env = env_, q, tasks = k.tasks, target] {
+    // The node outlives the construction, whose tables are all forced
+    // before it ends: the step keeps a pointer to it.
+    return treeK(defer([&env = env_, q = &q, tasks = k.tasks, target] {
       const Cont to{tasks, QNFA{indexOf(target), emptyQT()}};
-      const auto& p = q.unQ.as<CorePattern::OneChar>()->pattern;
-      return std::get<QT>(oneCharTrans(env, q.preReset, q.preTag, q.postTag, q.postSet, p, to, BuildState{}).first.contTarget);
+      const auto& p = q->unQ.as<CorePattern::OneChar>()->pattern;
+      return std::get<QT>(
+          oneCharTrans(env, q->preReset, q->preTag, q->postTag, q->postSet, p, to, BuildState{}).first.contTarget);
     }));
   }
 
@@ -319,7 +341,7 @@ class Builder {
     // The knot: the body leads to L, made below from the body's tree.
     Slot* loop = reserve();
     const bool toState = wantsState(b);
-    const LCont L = toState ? LCont{{}, loop, {}} : treeK(Tree::defer([loop] { return tableOf(loop); }));
+    const LCont L = toState ? LCont{{}, loop, {}} : treeK(defer([loop] { return tableOf(loop); }));
     std::optional<Tree> mt = loopTr(b, L);
     if (!mt) Common::common_error(kModule, "Weird pattern in getTransTagless/Star: " + shownWith(env_, q));
     const Tree t_ = orbitStart(st, *mt);
@@ -341,7 +363,7 @@ class Builder {
       Common::common_error(kModule, "getTransTagless/NonEmpty is supposed to have an emptyNull nullView : " + platform::show(q));
     std::optional<Tree> mt = loopTr(b, k);
     if (!mt) Common::common_error(kModule, "Weird pattern in getTransTagless/NonEmpty: " + shownWith(env_, q));
-    return treeK(Tree::defer([t = *mt, e = toQT(k)] {
+    return treeK(defer([t = *mt, e = toQT(k)] {
       return isEmptyQT(t.force()) ? e.force() : combineQT(secondWin, t.force(), e.force());
     }));
   }
@@ -484,7 +506,7 @@ class Builder {
 
     Slot* loop = reserve();
     const bool toState = wantsState(body);
-    const LCont L = toState ? LCont{{}, loop, {}} : treeK(Tree::defer([loop] { return tableOf(loop); }));
+    const LCont L = toState ? LCont{{}, loop, {}} : treeK(defer([loop] { return tableOf(loop); }));
     std::optional<LCont> child = step(body, LNull{L, std::nullopt, std::nullopt});
     if (!child) Common::common_error(kModule, "Weird pattern in getTransTagless/Star: " + shownWith(env_, q));
     const Tree childQT = orbitStart(st, toQT(*child));
@@ -551,7 +573,7 @@ class Builder {
   }
   LCont lift(const Cont& k) {
     if (const QNFA* s = targetState(k)) return LCont{k.contTasks, known(*s), {}};
-    return LCont{k.contTasks, nullptr, Tree(std::get<QT>(k.contTarget))};
+    return LCont{k.contTasks, nullptr, leaf(std::get<QT>(k.contTarget))};
   }
   LNull lift(const NullCont& n) {
     LNull out{lift(n.ncCont), std::nullopt, std::nullopt};
@@ -569,6 +591,10 @@ class Builder {
  private:
   const CharEnv& env_;
   Index next_;
+  // The cells of a small pattern fit here, and take nothing from the heap.
+  alignas(std::max_align_t) std::byte firstCells_[4096];
+  // Before every holder of a tree, so that it goes last.
+  mutable Cells cells_;
   std::deque<Slot> arena_;
   std::vector<Slot*> order_;
 };
@@ -595,11 +621,11 @@ std::optional<UpdateList> untestedNullUpdates(const Q& q) {
 
 QT orbitResetsQT(const CharEnv& env, const std::vector<Tag>& tags, const QT& t) {
   Builder b(env, 0);
-  return b.orbitResets(tags, Tree(t)).force();
+  return b.orbitResets(tags, b.leaf(t)).force();
 }
 QT orbitEnterQT(const CharEnv& env, std::optional<Tag> tag, const QT& t) {
   Builder b(env, 0);
-  return b.orbitEnter(tag, Tree(t)).force();
+  return b.orbitEnter(tag, b.leaf(t)).force();
 }
 Cont orbitLeaveCont(const CharEnv& env, std::optional<Tag> tag, const Cont& k) {
   if (env.options().lastStarGreedy || !tag) return k;
@@ -680,7 +706,7 @@ std::tuple<Index, StateArray, CorePattern::TagTable, CorePattern::GroupTable> pa
     auto [q, tags, groups] = detail::rewrittenToQ(options, rewritten, parsed.second.first);
     const CharEnv env(options, q);
     Builder b(env, 0);
-    const LCont c = b.tagged(q, treeK(Tree(matchEndTree())));
+    const LCont c = b.tagged(q, treeK(b.leaf(matchEndTree())));
     const Slot* start = b.start(c);
     result.emplace(indexOf(start), b.states(), std::move(tags), std::move(groups));
   });

@@ -238,8 +238,7 @@ DT convertQT(const DFAEnv& env, Index source, const QT& tree) {
       table.emplace_back(c, convertDestMap(env, source, dm));
     previous = &dm;
   }
-  return Common::Simple_(std::move(win), Data::IntMap::CharMap2::charMap(im::fromDistinctAscList(table)),
-                         convertDestMap(env, source, s.qt_other));
+  return Common::SimpleList_(std::move(win), std::move(table), convertDestMap(env, source, s.qt_other));
 }
 
 DFA singletonDFA(const DFAEnv& env, Index i) {
@@ -254,8 +253,7 @@ Transition joinTransition(const DFAEnv& env, const Transition& t, const Transiti
   return Transition(std::move(how), &env);
 }
 
-Data::IntMap::CharMap2::CharMap<Transition> joinCharTables(const DFAEnv& env, const Common::DTSimple& x,
-                                                           const Common::DTSimple& y) {
+Common::CharTransitions joinCharTables(const DFAEnv& env, const Common::DTSimple& x, const Common::DTSimple& y) {
   // The characters of a range share their transitions: a run of the same
   // pair is joined once.
   std::optional<std::pair<std::pair<const Common::TransitionCell*, const Common::TransitionCell*>, Transition>> last;
@@ -264,9 +262,10 @@ Data::IntMap::CharMap2::CharMap<Transition> joinCharTables(const DFAEnv& env, co
     if (!last || last->first != key) last.emplace(key, ZOVI::joinTransition(env, t, u));
     return last->second;
   };
-  im::Pairs<Transition> out;
-  auto i = x.dt_trans.un.begin(), ie = x.dt_trans.un.end();
-  auto j = y.dt_trans.un.begin(), je = y.dt_trans.un.end();
+  Common::CharTransitions out;
+  out.reserve(std::max(x.dt_chars.size(), y.dt_chars.size()));
+  auto i = x.dt_chars.begin(), ie = x.dt_chars.end();
+  auto j = y.dt_chars.begin(), je = y.dt_chars.end();
   while (i != ie || j != je) {
     if (j == je || (i != ie && (*i).first < (*j).first)) {
       out.emplace_back((*i).first, joinPair((*i).second, y.dt_other));
@@ -280,15 +279,15 @@ Data::IntMap::CharMap2::CharMap<Transition> joinCharTables(const DFAEnv& env, co
       ++j;
     }
   }
-  return Data::IntMap::CharMap2::charMap(im::fromDistinctAscList(out));
+  return out;
 }
 
 DT joinDT(const DFAEnv& env, const DT& x, const DT& y) {
   const auto* xs = Common::asSimple(x);
   const auto* ys = Common::asSimple(y);
   if (xs && ys)
-    return Common::Simple_(im::union_(xs->dt_win, ys->dt_win), joinCharTables(env, *xs, *ys),
-                           joinTransition(env, xs->dt_other, ys->dt_other));
+    return Common::SimpleList_(im::union_(xs->dt_win, ys->dt_win), joinCharTables(env, *xs, *ys),
+                               joinTransition(env, xs->dt_other, ys->dt_other));
   const auto* xt = Common::asTesting(x);
   const auto* yt = Common::asTesting(y);
   auto xOnTop = [&] {
@@ -413,25 +412,25 @@ DT joinAll(TransitionJoin& join, const std::vector<const DT*>& xs) {
   std::vector<std::int64_t> chars;
   for (const Common::DTSimple* s : ss) {
     wins.push_back(&s->dt_win);
-    for (const auto& [c, t] : s->dt_trans.un) chars.push_back(c);
+    for (const auto& [c, t] : s->dt_chars) chars.push_back(c);
   }
   platform::IntMap<Instructions> win = unionOf(wins);
   std::sort(chars.begin(), chars.end());
   chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
   std::vector<const Transition*> ts(ss.size());
-  im::Pairs<Transition> table;
+  Common::CharTransitions table;
   table.reserve(chars.size());
   for (const std::int64_t c : chars) {
     for (std::size_t i = 0; i < ss.size(); ++i) {
-      const Transition* t = im::find(c, ss[i]->dt_trans.un);
-      ts[i] = t ? t : &ss[i]->dt_other;
+      const Common::CharTransitions& cs = ss[i]->dt_chars;
+      const auto at = std::lower_bound(cs.begin(), cs.end(), c, [](const auto& e, std::int64_t k) { return e.first < k; });
+      ts[i] = at != cs.end() && at->first == c ? &at->second : &ss[i]->dt_other;
     }
     table.emplace_back(c, join(ts));
   }
   for (std::size_t i = 0; i < ss.size(); ++i) ts[i] = &ss[i]->dt_other;
   Transition other = join(ts);
-  return Common::Simple_(std::move(win), Data::IntMap::CharMap2::charMap(im::fromDistinctAscList(table)),
-                         std::move(other));
+  return Common::SimpleList_(std::move(win), std::move(table), std::move(other));
 }
 
 /// The state of two or more NFA states (ascending) made at once from their
@@ -463,7 +462,7 @@ bool losingDT(const DT& dt) {
   if (const auto* t = Common::asTesting(dt)) return losingDT(t->dt_a) && losingDT(t->dt_b);
   const Common::DTSimple& s = *Common::asSimple(dt);
   if (!im::null(s.dt_win) || !losingTransition(s.dt_other)) return false;
-  for (const auto& [c, t] : s.dt_trans.un)
+  for (const auto& [c, t] : s.dt_chars)
     if (!losingTransition(t)) return false;
   return true;
 }
@@ -671,7 +670,7 @@ std::vector<DFA> flattenDT(const DT& dt) {
   }
   const Common::DTSimple& s = *Common::asSimple(dt);
   std::vector<DFA> out{Common::trans_many(s.dt_other)};
-  for (const auto& [c, t] : s.dt_trans.un) out.push_back(Common::trans_many(t));
+  for (const auto& [c, t] : s.dt_chars) out.push_back(Common::trans_many(t));
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <suite_test/ErrorText.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -155,8 +156,14 @@ TEST(DFAConstruction, OneObjectPerIndexSetAndTheDeadStateLeadsToItself) {
   const Transition& a = im::at(dt_trans(d_dt(f.at({1}))).un, static_cast<std::int64_t>(U'a'));
   EXPECT_EQ(trans_many(a), f.at({0, 1}));
   // The flat table of a Simple' node: direct below 256, the default elsewhere.
-  const FlatTable& ft = flatTable(*asSimple(d_dt(f.at({1}))));
-  EXPECT_EQ(&ft.find(U'a'), &a);
+  // Its entries are the node's own list entries; the map form's copies share
+  // their cells (the destinations built once).
+  const DTSimple& s1 = *asSimple(d_dt(f.at({1})));
+  const FlatTable& ft = flatTable(s1);
+  const auto entry = std::find_if(s1.dt_chars.begin(), s1.dt_chars.end(), [](const auto& e) { return e.first == U'a'; });
+  ASSERT_NE(entry, s1.dt_chars.end());
+  EXPECT_EQ(&ft.find(U'a'), &entry->second);
+  EXPECT_EQ(&ft.find(U'a').cell(), &a.cell());
   EXPECT_EQ(&ft.find(U'z'), &dt_other(d_dt(f.at({1}))));
   EXPECT_EQ(&ft.find(U'\u4e00'), &dt_other(d_dt(f.at({1}))));
   EXPECT_EQ(&flatTable(*asSimple(d_dt(f.at({1})))), &ft);

@@ -163,7 +163,7 @@ void eachTransition(const DT& t, F&& f) {
   }
   const DTSimple& s = *asSimple(t);
   f(s.dt_other);
-  for (const auto& [c, tr] : s.dt_trans.un) f(tr);
+  for (const auto& [c, tr] : s.dt_chars) f(tr);
 }
 template <class F>
 void eachLeaf(const DT& t, F&& f) {

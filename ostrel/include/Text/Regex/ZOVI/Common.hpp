@@ -11,8 +11,10 @@
 //     leaf keeps its character table as one shared list (`qt_chars`,
 //     `SimpleChars`); the accessor `qt_trans` gives it as a character map,
 //     made once on first request.
-//   - Tagged DFA: `DFA`, `DT` (`Simple_` / `Testing_`), `Transition`. DFA
-//     states are values of the Regex's `regex_trie` (a `StateTrie`, shared
+//   - Tagged DFA: `DFA`, `DT` (`Simple_` / `Testing_`), `Transition`. A
+//     Simple' node keeps its character table as one ascending list
+//     (`dt_chars`, `SimpleList_`); the accessor `dt_trans` gives it as a
+//     character map, made once on first request. DFA states are values of the Regex's `regex_trie` (a `StateTrie`, shared
 //     by copies of the Regex); a `DFA` is a handle into it and stays valid
 //     while a copy of the Regex (or of its trie) is held. A transition's two
 //     destinations are publish-once slots: filled on first use by whichever
@@ -461,11 +463,16 @@ struct FlatTable {
   OSTREL_API const Transition& findHigh(char32_t c) const noexcept;
 };
 
+/// A DFA state's character table: (character, transition), ascending and
+/// distinct.
+using CharTransitions = std::vector<std::pair<std::int64_t, Transition>>;
 struct DTSimple {
   platform::IntMap<Instructions> dt_win;
-  CharMap<Transition> dt_trans;
+  CharTransitions dt_chars;
   Transition dt_other;
   detail::OnceBox<FlatTable> flat;
+  /// dt_chars as a character map, made on first request (dt_trans).
+  detail::OnceBox<CharMap<Transition>> dt_map;
 };
 struct DTTesting {
   WhichTest dt_test;
@@ -479,7 +486,7 @@ struct DTNode {
 namespace detail {
 OSTREL_API const FlatTable& buildFlatTable(const DTSimple& s);
 }
-/// The flat table of a Simple' node, built on first use; dt_trans and
+/// The flat table of a Simple' node, built on first use; dt_chars and
 /// dt_other stay what prints.
 inline const FlatTable& flatTable(const DTSimple& s) {
   if (const FlatTable* f = s.flat.peek()) [[likely]]
@@ -488,6 +495,8 @@ inline const FlatTable& flatTable(const DTSimple& s) {
 }
 
 OSTREL_API DT Simple_(platform::IntMap<Instructions> dt_win, CharMap<Transition> dt_trans, Transition dt_other);
+/// Simple_ with the character table as its list.
+OSTREL_API DT SimpleList_(platform::IntMap<Instructions> dt_win, CharTransitions dt_chars, Transition dt_other);
 OSTREL_API DT Testing_(WhichTest dt_test, EnumSet<DoPa> dt_dopas, DT dt_a, DT dt_b);
 inline const DTSimple* asSimple(const DT& d) noexcept { return std::get_if<DTSimple>(&d.node().v); }
 inline const DTTesting* asTesting(const DT& d) noexcept { return std::get_if<DTTesting>(&d.node().v); }

@@ -151,8 +151,7 @@ OSTREL_API DT convertQT(const DFAEnv& env, Index source, const QT& tree);
 OSTREL_API Transition convertDestMap(const DFAEnv& env, Index source, const DestMap& dm);
 OSTREL_API DFA joinDFA(const DFAEnv& env, DFA d1, DFA d2);
 OSTREL_API DT joinDT(const DFAEnv& env, const DT& x, const DT& y);
-OSTREL_API Data::IntMap::CharMap2::CharMap<Transition> joinCharTables(const DFAEnv& env, const Common::DTSimple& x,
-                                                                      const Common::DTSimple& y);
+OSTREL_API Common::CharTransitions joinCharTables(const DFAEnv& env, const Common::DTSimple& x, const Common::DTSimple& y);
 OSTREL_API Transition joinTransition(const DFAEnv& env, const Transition& t, const Transition& u);
 
 // ---- assembly --------------------------------------------------------------------------
