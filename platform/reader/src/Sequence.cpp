@@ -4,6 +4,7 @@
 #include <platform/Read.hpp>
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -58,7 +59,10 @@ void ParseStore::reserveFor(const ParseOps& ops, std::size_t n) {
   if (n <= cap_) return;
   void* fresh = allocateParses(ops, n);
   try {
-    ops.relocate(data_, fresh, size_);
+    if (ops.relocate)
+      ops.relocate(data_, fresh, size_);
+    else if (size_ > 0)
+      std::memcpy(fresh, data_, size_ * ops.size);
   } catch (...) {
     freeParses(ops, fresh);
     throw;
@@ -69,25 +73,19 @@ void ParseStore::reserveFor(const ParseOps& ops, std::size_t n) {
 }
 
 void ParseStore::release(const ParseOps& ops) noexcept {
-  ops.destroy(data_, size_);
+  if (ops.destroy) ops.destroy(data_, size_);
   freeParses(ops, data_);
   data_ = nullptr;
   size_ = cap_ = 0;
 }
 
-void ParseStore::take(const ParseOps& ops, ParseStore& o) noexcept {
-  release(ops);
-  data_ = o.data_;
-  size_ = o.size_;
-  cap_ = o.cap_;
-  o.data_ = nullptr;
-  o.size_ = o.cap_ = 0;
-}
-
 void ParseStore::copyFrom(const ParseOps& ops, const ParseStore& o) {
   void* fresh = o.size_ == 0 ? nullptr : allocateParses(ops, o.size_);
   try {
-    ops.copy(o.data_, fresh, o.size_);
+    if (ops.copy)
+      ops.copy(o.data_, fresh, o.size_);
+    else if (o.size_ > 0)
+      std::memcpy(fresh, o.data_, o.size_ * ops.size);
   } catch (...) {
     freeParses(ops, fresh);
     throw;
@@ -98,7 +96,7 @@ void ParseStore::copyFrom(const ParseOps& ops, const ParseStore& o) {
 }
 
 void ParseStore::clearAll(const ParseOps& ops) noexcept {
-  ops.destroy(data_, size_);
+  if (ops.destroy) ops.destroy(data_, size_);
   size_ = 0;
 }
 
@@ -109,13 +107,36 @@ std::optional<ReadCursor> closeParens(ReadCursor at, std::size_t depth) {
 }
 
 void readSequence(ReadCursor at, const SeqShape& shape, SeqField* fields, std::size_t n, SeqRows& rows) {
-  // parents[i][j]: the entry of column i - 1 (the start for i == 0) that
-  // entry j of column i follows. The columns are filled field by field, each
-  // from the ends of the one before in order, so the rows come out in the
-  // order of their parses.
+  // Most fields read one way: while each gives one parse, follow it alone,
+  // with the rows' ends as the scratch list.
+  std::vector<ReadCursor>& ends = rows.ends;
+  ReadCursor here = at;
+  std::size_t i = 0;
+  for (; i < n; ++i) {
+    std::optional<ReadCursor> start = beforeField(shape, i, here);
+    ends.clear();
+    if (!start) return;
+    fields[i].read(fields[i].column, shape.prec, *start, ends);
+    if (ends.size() != 1) break;
+    here = ends[0];
+  }
+  if (i == n) {
+    std::optional<ReadCursor> end = shape.post ? shape.post(here) : std::optional<ReadCursor>(here);
+    ends.clear();
+    if (end) ends.push_back(*end);  // the one row, taking every column's only entry
+    return;
+  }
+  if (ends.empty()) return;
+  // From field i on, all parses. parents[k][j]: the entry of column k - 1
+  // (the start for k == 0) that entry j of column k follows. The columns
+  // are filled field by field, each from the ends of the one before in
+  // order, so the rows come out in the order of their parses.
   std::vector<std::vector<std::size_t>> parents(n);
-  std::vector<ReadCursor> front{at}, ends;
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t k = 0; k < i; ++k) parents[k].assign(1, 0);
+  parents[i].assign(ends.size(), 0);
+  std::vector<ReadCursor> front = std::move(ends);
+  ends = {};
+  for (++i; i < n; ++i) {
     ends.clear();
     for (std::size_t s = 0; s < front.size(); ++s) {
       std::optional<ReadCursor> start = beforeField(shape, i, front[s]);
@@ -126,6 +147,7 @@ void readSequence(ReadCursor at, const SeqShape& shape, SeqField* fields, std::s
     }
     std::swap(front, ends);
   }
+  ends.clear();
   for (std::size_t j = 0; j < front.size(); ++j) {
     std::optional<ReadCursor> end = shape.post ? shape.post(front[j]) : std::optional<ReadCursor>(front[j]);
     if (!end) continue;
@@ -133,20 +155,20 @@ void readSequence(ReadCursor at, const SeqShape& shape, SeqField* fields, std::s
     const std::size_t base = rows.picks.size();
     rows.picks.resize(base + n);
     std::size_t e = j;
-    for (std::size_t i = n; i-- > 0;) {
-      rows.picks[base + i] = e << 1;
-      e = parents[i][e];
+    for (std::size_t k = n; k-- > 0;) {
+      rows.picks[base + k] = e << 1;
+      e = parents[k][e];
     }
   }
   // An entry shared by several rows is copied for all but the last of them,
   // which takes it.
   std::vector<std::vector<bool>> taken(n);
-  for (std::size_t i = 0; i < n; ++i) taken[i].resize(parents[i].size());
-  for (std::size_t k = rows.ends.size(); k-- > 0;)
-    for (std::size_t i = 0; i < n; ++i) {
-      std::size_t& pick = rows.picks[k * n + i];
-      if (taken[i][pick >> 1]) continue;
-      taken[i][pick >> 1] = true;
+  for (std::size_t k = 0; k < n; ++k) taken[k].resize(parents[k].size());
+  for (std::size_t r = rows.ends.size(); r-- > 0;)
+    for (std::size_t k = 0; k < n; ++k) {
+      std::size_t& pick = rows.picks[r * n + k];
+      if (taken[k][pick >> 1]) continue;
+      taken[k][pick >> 1] = true;
       pick |= 1;
     }
 }

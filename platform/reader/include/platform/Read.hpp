@@ -158,10 +158,12 @@ struct ParseOps {
   std::size_t size;
   std::size_t align;
   /// Moves n elements from `from` into the raw storage `to`, and destroys
-  /// the moved-from ones.
+  /// the moved-from ones; null where copying the bytes does that.
   void (*relocate)(void* from, void* to, std::size_t n);
-  /// Copies n elements from `from` into the raw storage `to`.
+  /// Copies n elements from `from` into the raw storage `to`; null where
+  /// copying the bytes does that.
   void (*copy)(const void* from, void* to, std::size_t n);
+  /// Null where the elements need no destructor.
   void (*destroy)(void* first, std::size_t n) noexcept;
 };
 
@@ -186,7 +188,12 @@ class PLATFORM_READER_API ParseStore {
   /// Destroys the elements and frees the storage.
   void release(const ParseOps& ops) noexcept;
   /// Takes `o`'s elements, after freeing its own.
-  void take(const ParseOps& ops, ParseStore& o) noexcept;
+  void take(const ParseOps& ops, ParseStore& o) noexcept {
+    if (data_) release(ops);
+    data_ = std::exchange(o.data_, nullptr);
+    size_ = std::exchange(o.size_, 0);
+    cap_ = std::exchange(o.cap_, 0);
+  }
   /// Makes this a copy of `o` (nothing changed on failure).
   void copyFrom(const ParseOps& ops, const ParseStore& o);
   /// Destroys the elements, keeping the storage.
@@ -235,7 +242,11 @@ void parseCopy(const void* from, void* to, std::size_t n) {
   }
 }
 template <class E>
-inline constexpr ParseOps kParseOps{sizeof(E), alignof(E), &parseRelocate<E>, &parseCopy<E>, &parseDestroy<E>};
+inline constexpr bool kParseBytes = std::is_trivially_copy_constructible_v<E> && std::is_trivially_destructible_v<E>;
+template <class E>
+inline constexpr ParseOps kParseOps{sizeof(E), alignof(E), kParseBytes<E> ? nullptr : &parseRelocate<E>,
+                                    kParseBytes<E> ? nullptr : &parseCopy<E>,
+                                    std::is_trivially_destructible_v<E> ? nullptr : &parseDestroy<E>};
 
 }  // namespace detail
 
@@ -268,7 +279,9 @@ class ParseList : detail::ParseStore {
     if (this != &o) take(ops(), o);
     return *this;
   }
-  ~ParseList() { release(ops()); }
+  ~ParseList() {
+    if (data_) release(ops());
+  }
 
   size_type size() const noexcept { return size_; }
   bool empty() const noexcept { return size_ == 0; }
@@ -489,7 +502,8 @@ struct SeqShape {
 
 /// The complete parses of a sequence of n fields: row k ends at `ends[k]`
 /// and takes entry `picks[k * n + i] >> 1` of column i, moving it out where
-/// the low bit is set (its last use) and copying it otherwise.
+/// the low bit is set (its last use) and copying it otherwise. No picks and
+/// one end: the one row takes the only entry of every column.
 struct SeqRows {
   std::vector<std::size_t> picks;
   std::vector<ReadCursor> ends;
@@ -548,7 +562,9 @@ Parses<R> readSeq(ReadCursor at, const SeqShape& shape, Make& make, std::index_s
   readSequence(at, shape, fields, n, rows);
   Parses<R> out;
   out.reserve(rows.ends.size());
-  const std::size_t* pick = rows.picks.data();
+  std::size_t only[n > 0 ? n : 1];
+  for (std::size_t& o : only) o = 1;
+  const std::size_t* pick = rows.picks.empty() ? only : rows.picks.data();
   for (const ReadCursor& end : rows.ends) {
     out.emplace_back(make(seqTake<Fs>(fields[I], pick[I])...), end);
     pick += n;
