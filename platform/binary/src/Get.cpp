@@ -8,12 +8,6 @@ namespace platform {
 
 namespace detail {
 
-GetShared::~GetShared() = default;
-
-void GetShared::release() const noexcept {
-  if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
-}
-
 GetCode pureGet(GetValue v) {
   return [v = std::move(v)](GetInput in, const GetKont& k) { return k(std::move(in), v); };
 }

@@ -1,4 +1,5 @@
 #include <platform/Node.hpp>
+#include <platform/detail/CountedFn.hpp>
 
 #include <cstddef>
 #include <vector>
@@ -55,5 +56,15 @@ void Node::destroy(const Node* n) noexcept {
   while (!queue.empty()) delete queue.pop();
   pending = nullptr;
 }
+
+namespace detail {
+
+Counted::~Counted() = default;
+
+void Counted::release() const noexcept {
+  if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}
+
+}  // namespace detail
 
 }  // namespace platform

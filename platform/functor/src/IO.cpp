@@ -51,23 +51,23 @@ IOBox runIO(const IORef& action) {
             have = true;
             break;
           case IONode::Kind::Bind:
-            stack.push_back({Frame::Kind::Bind, cur, nullptr});
+            stack.push_back({Frame::Kind::Bind, cur, IOBox{}});
             cur = cur->first;
             break;
           case IONode::Kind::Then:
-            stack.push_back({Frame::Kind::Then, cur, nullptr});
+            stack.push_back({Frame::Kind::Then, cur, IOBox{}});
             cur = cur->first;
             break;
           case IONode::Kind::Map:
-            stack.push_back({Frame::Kind::Map, cur, nullptr});
+            stack.push_back({Frame::Kind::Map, cur, IOBox{}});
             cur = cur->first;
             break;
           case IONode::Kind::Map2:
-            stack.push_back({Frame::Kind::Map2First, cur, nullptr});
+            stack.push_back({Frame::Kind::Map2First, cur, IOBox{}});
             cur = cur->first;
             break;
           case IONode::Kind::OrElse:
-            stack.push_back({Frame::Kind::Handler, cur, nullptr});
+            stack.push_back({Frame::Kind::Handler, cur, IOBox{}});
             cur = cur->first;
             break;
         }

@@ -5,7 +5,7 @@
 namespace platform::readp {
 
 namespace {
-using Test = std::function<bool(char32_t)>;
+using Test = detail::CountedFn<bool(char32_t)>;
 std::size_t runOf(const Test& test, std::u32string_view t, std::size_t pos) {
   std::size_t end = pos;
   while (end < t.size() && test(t[end])) ++end;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 using platform::Integer;
@@ -381,6 +382,101 @@ TEST(Read, Ambiguity) {
   // Two parses of each of three elements: eight lists.
   EXPECT_EQ(reads<std::vector<Twice>>(U"[t,t,t]").size(), 8u);
   EXPECT_EQ(errorOf([] { read<std::vector<Twice>>("[]"); }), "");
+}
+
+// Two parses holding text, so that a value moved out too early shows.
+struct Both {
+  std::u32string s;
+  friend bool operator==(const Both&, const Both&) = default;
+};
+struct Rec {
+  Both a;
+  int n;
+  Both b;
+  friend bool operator==(const Rec&, const Rec&) = default;
+};
+}  // namespace
+
+template <>
+struct platform::Read<Both> {
+  static Parses<Both> readsPrec(int, ReadCursor at) {
+    Parses<Both> out;
+    if (auto r = expectIdent(at, "t")) {
+      out.emplace_back(Both{U"one"}, *r);
+      out.emplace_back(Both{U"two"}, *r);
+    }
+    return out;
+  }
+};
+template <>
+struct platform::Read<Rec> {
+  static Parses<Rec> readsPrec(int p, ReadCursor at) {
+    return parens<Rec>(p, at, [](int p, ReadCursor c) {
+      return readRecord<Rec, Both, int, Both>(p, c, "Rec", {"a", "n", "b"},
+                                              [](Both a, int n, Both b) { return Rec{std::move(a), n, std::move(b)}; });
+    });
+  }
+};
+
+namespace {
+
+TEST(Read, AmbiguousFieldsGiveEveryCombinationInOrder) {
+  using T = std::tuple<Both, int, Both>;
+  const auto got = reads<T>(U"(t, 7, t) rest");
+  const std::vector<T> want = {{{U"one"}, 7, {U"one"}},
+                               {{U"one"}, 7, {U"two"}},
+                               {{U"two"}, 7, {U"one"}},
+                               {{U"two"}, 7, {U"two"}}};
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i].first, want[i]) << i;
+    EXPECT_EQ(got[i].second, U" rest") << i;
+  }
+  const auto recs = reads<Rec>(U"Rec {a = t, n = 1, b = t}");
+  ASSERT_EQ(recs.size(), 4u);
+  EXPECT_EQ(recs[0].first, (Rec{{U"one"}, 1, {U"one"}}));
+  EXPECT_EQ(recs[1].first, (Rec{{U"one"}, 1, {U"two"}}));
+  EXPECT_EQ(recs[2].first, (Rec{{U"two"}, 1, {U"one"}}));
+  EXPECT_EQ(recs[3].first, (Rec{{U"two"}, 1, {U"two"}}));
+  // A field that fails after an ambiguous one drops both parses.
+  EXPECT_TRUE(reads<T>(U"(t, x, t)").empty());
+  EXPECT_EQ(errorOf([] { read<std::pair<Both, int>>("(t,1)"); }), platform::kReadAmbiguous);
+}
+
+TEST(Read, ParseListsKeepTheirElements) {
+  platform::detail::ReadState st(U"abc");
+  const ReadCursor at(st, 1);
+  Parses<std::u32string> xs;
+  for (int i = 0; i < 100; ++i) xs.emplace_back(std::u32string(40, char32_t(U'a' + i % 26)), at);
+  Parses<std::u32string> ys = xs;
+  xs.emplace_back(xs[0]);  // an element of the list itself, while it grows
+  ASSERT_EQ(xs.size(), 101u);
+  EXPECT_EQ(xs.back().first, std::u32string(40, U'a'));
+  xs.pop_back();
+  EXPECT_TRUE(xs == ys);
+  Parses<std::u32string> more{{U"x", at}, {U"y", at}};
+  ys.insert(ys.begin() + 1, more.begin(), more.end());
+  ASSERT_EQ(ys.size(), 102u);
+  EXPECT_EQ(ys[0].first, std::u32string(40, U'a'));
+  EXPECT_EQ(ys[1].first, U"x");
+  EXPECT_EQ(ys[2].first, U"y");
+  EXPECT_EQ(ys[3].first, std::u32string(40, U'b'));
+  Parses<std::u32string> zs = std::move(ys);
+  EXPECT_TRUE(ys.empty());
+  EXPECT_EQ(zs.size(), 102u);
+  zs = xs;
+  EXPECT_TRUE(zs == xs);
+  zs.clear();
+  EXPECT_TRUE(zs.empty());
+  struct alignas(64) Wide {
+    int v;
+  };
+  Parses<Wide> ws;
+  for (int i = 0; i < 9; ++i) ws.emplace_back(Wide{i}, at);
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&ws[i].first) % 64, 0u);
+    EXPECT_EQ(ws[i].first.v, i);
+  }
 }
 
 TEST(Read, DeepNestingFailsCleanly) {

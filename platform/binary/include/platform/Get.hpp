@@ -26,6 +26,7 @@
 #include <platform/ByteString.hpp>
 #include <platform/Classes.hpp>
 #include <platform/LazyByteString.hpp>
+#include <platform/detail/CountedFn.hpp>
 #include <platform_binary/export.hpp>
 
 #include <atomic>
@@ -66,52 +67,10 @@ namespace detail {
 // a user's decoder instantiates is one small class per function it gives
 // (fmap's function, bind's continuation) and one box per value type.
 
-/// A reference-counted object, freed when its last handle goes.
-class PLATFORM_BINARY_API GetShared {
- public:
-  GetShared() = default;
-  GetShared(const GetShared&) = delete;
-  GetShared& operator=(const GetShared&) = delete;
-  virtual ~GetShared();
-  void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
-  void release() const noexcept;
-  bool unique() const noexcept { return refs_.load(std::memory_order_acquire) == 1; }
-
- private:
-  mutable std::atomic<std::int64_t> refs_{1};
-};
-
-/// A counted handle; it adopts the reference a fresh object is made with.
+/// A reference-counted object and its handle (platform/detail/CountedFn.hpp).
+using GetShared = Counted;
 template <class T>
-class GetRef {
- public:
-  GetRef() noexcept = default;
-  explicit GetRef(T* p) noexcept : p_(p) {}
-  GetRef(const GetRef& o) noexcept : p_(o.p_) {
-    if (p_) p_->retain();
-  }
-  GetRef(GetRef&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
-  template <class U>
-    requires std::convertible_to<U*, T*>
-  GetRef(GetRef<U> o) noexcept : p_(o.release()) {}
-  GetRef& operator=(GetRef o) noexcept {
-    std::swap(p_, o.p_);
-    return *this;
-  }
-  ~GetRef() {
-    if (p_) p_->release();
-  }
-  T* get() const noexcept { return p_; }
-  T* operator->() const noexcept { return p_; }
-  T& operator*() const noexcept { return *p_; }
-  explicit operator bool() const noexcept { return p_ != nullptr; }
-  bool unique() const noexcept { return p_ && p_->unique(); }
-  /// Gives up the reference without dropping it.
-  T* release() noexcept { return std::exchange(p_, nullptr); }
-
- private:
-  T* p_ = nullptr;
-};
+using GetRef = CountedRef<T>;
 
 /// A value of some type, boxed.
 struct GetBox : GetShared {};
@@ -139,30 +98,7 @@ A takeValue(GetValue&& v) {
 
 /// A shared, immutable function object: copies share the one object.
 template <class Sig>
-class GetFn;
-template <class R, class... Args>
-class GetFn<R(Args...)> {
-  struct Impl : GetShared {
-    virtual R call(Args... args) const = 0;
-  };
-  template <class F>
-  struct Of final : Impl {
-    explicit Of(F fn) : f(std::move(fn)) {}
-    R call(Args... args) const override { return f(std::forward<Args>(args)...); }
-    F f;
-  };
-
- public:
-  GetFn() noexcept = default;
-  template <class F>
-    requires(!std::same_as<std::decay_t<F>, GetFn>)
-  GetFn(F&& f) : p_(new Of<std::decay_t<F>>(std::forward<F>(f))) {}
-  R operator()(Args... args) const { return p_->call(std::forward<Args>(args)...); }
-  explicit operator bool() const noexcept { return bool(p_); }
-
- private:
-  GetRef<const Impl> p_;
-};
+using GetFn = CountedFn<Sig>;
 
 }  // namespace detail
 

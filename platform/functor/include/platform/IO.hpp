@@ -32,6 +32,7 @@
 #include <platform/Classes.hpp>
 #include <platform/Error.hpp>
 #include <platform/Node.hpp>
+#include <platform/detail/CountedFn.hpp>
 #include <platform_functor/export.hpp>
 
 #include <functional>
@@ -42,7 +43,12 @@ namespace platform {
 
 namespace detail {
 /// A result of any type, shared.
-using IOBox = std::shared_ptr<const void>;
+template <class A>
+struct IOBoxOf final : Counted {
+  explicit IOBoxOf(A a) : value(std::move(a)) {}
+  A value;
+};
+using IOBox = CountedRef<const Counted>;
 
 /// One node of an action, untyped; a shared node, released (with every
 /// node only it holds) through the nodes' work list, never recursively.
@@ -53,12 +59,12 @@ struct PLATFORM_FUNCTOR_API IONode : Node {
 
   Kind kind;
   IOBox value;                                                // Pure
-  std::function<IOBox()> effect;                              // Effect
+  CountedFn<IOBox()> effect;                                  // Effect
   Ref<const IONode> first;                                    // Bind, Then, Map, Map2, OrElse
   Ref<const IONode> second;                                   // Then, Map2, OrElse (the handler)
-  std::function<Ref<const IONode>(const IOBox&)> next;        // Bind
-  std::function<IOBox(const IOBox&)> map;                     // Map
-  std::function<IOBox(const IOBox&, const IOBox&)> map2;      // Map2
+  CountedFn<Ref<const IONode>(const IOBox&)> next;            // Bind
+  CountedFn<IOBox(const IOBox&)> map;                         // Map
+  CountedFn<IOBox(const IOBox&, const IOBox&)> map2;          // Map2
 };
 using IORef = Ref<const IONode>;
 
@@ -67,11 +73,11 @@ PLATFORM_FUNCTOR_API IOBox runIO(const IORef& action);
 
 template <class A>
 IOBox boxIO(A a) {
-  return std::make_shared<const A>(std::move(a));
+  return IOBox(new IOBoxOf<A>(std::move(a)));
 }
 template <class A>
 const A& unboxIO(const IOBox& b) {
-  return *static_cast<const A*>(b.get());
+  return static_cast<const IOBoxOf<A>&>(*b).value;
 }
 }  // namespace detail
 
@@ -177,7 +183,7 @@ struct Applicative<IOF> : ApplicativeDefaults<IOF> {
 };
 namespace detail {
 template <class A, class B, class St, class S>
-IO<B> ioLoop(const std::shared_ptr<const S>& step, A a);
+IO<B> ioLoop(const CountedRef<const IOBoxOf<S>>& step, A a);
 }  // namespace detail
 
 template <>
@@ -194,7 +200,8 @@ struct Monad<IOF> : MonadDefaults<IOF> {
   static auto loop(StepFn&& step, A seed) {
     using St = ArgOf<std::invoke_result_t<StepFn&, const A&>>;
     using B = std::decay_t<decltype(std::declval<St&>().right())>;
-    auto s = std::make_shared<const std::decay_t<StepFn>>(std::forward<StepFn>(step));
+    using S = std::decay_t<StepFn>;
+    const detail::CountedRef<const detail::IOBoxOf<S>> s(new detail::IOBoxOf<S>(std::forward<StepFn>(step)));
     return detail::ioLoop<A, B, St>(s, std::move(seed));
   }
 };
@@ -222,8 +229,8 @@ struct MonadFail<IOF> {
 
 namespace detail {
 template <class A, class B, class St, class S>
-IO<B> ioLoop(const std::shared_ptr<const S>& step, A a) {
-  return Monad<IOF>::bind((*step)(a), [step](const St& r) {
+IO<B> ioLoop(const CountedRef<const IOBoxOf<S>>& step, A a) {
+  return Monad<IOF>::bind(step->value(a), [step](const St& r) {
     return r.isLeft() ? ioLoop<A, B, St>(step, r.left()) : Applicative<IOF>::pure(B(r.right()));
   });
 }

@@ -28,6 +28,7 @@
 
 #include <platform/Classes.hpp>
 #include <platform/Read.hpp>
+#include <platform/detail/CountedFn.hpp>
 #include <platform_functor/export.hpp>
 
 #include <algorithm>
@@ -47,13 +48,14 @@ using ReadPResults = std::vector<std::pair<A, std::size_t>>;
 template <class A>
 class ReadP {
  public:
-  using Run = std::function<ReadPResults<A>(std::u32string_view text, std::size_t pos)>;
-  explicit ReadP(Run run) : run_(std::make_shared<const Run>(std::move(run))) {}
+  /// The parser's function; copies of a parser share it.
+  using Run = detail::CountedFn<ReadPResults<A>(std::u32string_view text, std::size_t pos)>;
+  explicit ReadP(Run run) : run_(std::move(run)) {}
   /// Every result from position `pos` of `text`, in order of the position reached.
-  ReadPResults<A> parse(std::u32string_view text, std::size_t pos) const { return (*run_)(text, pos); }
+  ReadPResults<A> parse(std::u32string_view text, std::size_t pos) const { return run_(text, pos); }
 
  private:
-  std::shared_ptr<const Run> run_;
+  Run run_;
 };
 
 struct ReadPF {
@@ -172,15 +174,15 @@ PLATFORM_FUNCTOR_API ReadP<char32_t> get();
 /// The rest of the text, consuming nothing.
 PLATFORM_FUNCTOR_API ReadP<std::u32string> look();
 /// One character that passes the test.
-PLATFORM_FUNCTOR_API ReadP<char32_t> satisfy(std::function<bool(char32_t)> test);
+PLATFORM_FUNCTOR_API ReadP<char32_t> satisfy(detail::CountedFn<bool(char32_t)> test);
 /// The character c.
 PLATFORM_FUNCTOR_API ReadP<char32_t> char_(char32_t c);
 /// The text s, character for character.
 PLATFORM_FUNCTOR_API ReadP<std::u32string> string(std::u32string s);
 /// The longest run of characters that pass (possibly empty): one result.
-PLATFORM_FUNCTOR_API ReadP<std::u32string> munch(std::function<bool(char32_t)> test);
+PLATFORM_FUNCTOR_API ReadP<std::u32string> munch(detail::CountedFn<bool(char32_t)> test);
 /// As munch, at least one character.
-PLATFORM_FUNCTOR_API ReadP<std::u32string> munch1(std::function<bool(char32_t)> test);
+PLATFORM_FUNCTOR_API ReadP<std::u32string> munch1(detail::CountedFn<bool(char32_t)> test);
 /// Skips white space: one result.
 PLATFORM_FUNCTOR_API ReadP<Unit> skipSpaces();
 /// Succeeds only at the end of the text.

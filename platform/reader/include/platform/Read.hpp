@@ -59,10 +59,13 @@
 #include <platform/Values.hpp>
 #include <platform_reader/export.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -147,9 +150,205 @@ class ReadCursor {
   std::size_t pos_;
 };
 
+namespace detail {
+
+/// How a parse list moves, copies and frees its elements: one table per
+/// element type, so that the list's growth and freeing are compiled once.
+struct ParseOps {
+  std::size_t size;
+  std::size_t align;
+  /// Moves n elements from `from` into the raw storage `to`, and destroys
+  /// the moved-from ones; null where copying the bytes does that.
+  void (*relocate)(void* from, void* to, std::size_t n);
+  /// Copies n elements from `from` into the raw storage `to`; null where
+  /// copying the bytes does that.
+  void (*copy)(const void* from, void* to, std::size_t n);
+  /// Null where the elements need no destructor.
+  void (*destroy)(void* first, std::size_t n) noexcept;
+};
+
+/// The storage of a parse list, whatever its element type.
+class PLATFORM_READER_API ParseStore {
+ protected:
+  ParseStore() noexcept = default;
+  ParseStore(ParseStore&& o) noexcept : data_(o.data_), size_(o.size_), cap_(o.cap_) {
+    o.data_ = nullptr;
+    o.size_ = o.cap_ = 0;
+  }
+  ParseStore(const ParseStore&) = delete;
+  ParseStore& operator=(const ParseStore&) = delete;
+  ~ParseStore() = default;
+
+  /// Room for at least `n` elements.
+  void reserveFor(const ParseOps& ops, std::size_t n);
+  /// Room for one element more, at data_ + size_.
+  void growForOne(const ParseOps& ops) {
+    if (size_ == cap_) reserveFor(ops, size_ == 0 ? 1 : 2 * size_);
+  }
+  /// Destroys the elements and frees the storage.
+  void release(const ParseOps& ops) noexcept;
+  /// Takes `o`'s elements, after freeing its own.
+  void take(const ParseOps& ops, ParseStore& o) noexcept {
+    if (data_) release(ops);
+    data_ = std::exchange(o.data_, nullptr);
+    size_ = std::exchange(o.size_, 0);
+    cap_ = std::exchange(o.cap_, 0);
+  }
+  /// Makes this a copy of `o` (nothing changed on failure).
+  void copyFrom(const ParseOps& ops, const ParseStore& o);
+  /// Destroys the elements, keeping the storage.
+  void clearAll(const ParseOps& ops) noexcept;
+
+  void* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t cap_ = 0;
+};
+
+template <class E>
+void parseDestroy(void* first, std::size_t n) noexcept {
+  E* p = static_cast<E*>(first);
+  for (std::size_t i = 0; i < n; ++i) p[i].~E();
+}
+template <class E>
+void parseRelocate(void* from, void* to, std::size_t n) {
+  E* f = static_cast<E*>(from);
+  E* t = static_cast<E*>(to);
+  if constexpr (std::is_nothrow_move_constructible_v<E>) {
+    for (std::size_t i = 0; i < n; ++i) {
+      ::new (static_cast<void*>(t + i)) E(std::move(f[i]));
+      f[i].~E();
+    }
+  } else {
+    std::size_t i = 0;
+    try {
+      for (; i < n; ++i) ::new (static_cast<void*>(t + i)) E(f[i]);
+    } catch (...) {
+      parseDestroy<E>(t, i);
+      throw;
+    }
+    parseDestroy<E>(f, n);
+  }
+}
+template <class E>
+void parseCopy(const void* from, void* to, std::size_t n) {
+  const E* f = static_cast<const E*>(from);
+  E* t = static_cast<E*>(to);
+  std::size_t i = 0;
+  try {
+    for (; i < n; ++i) ::new (static_cast<void*>(t + i)) E(f[i]);
+  } catch (...) {
+    parseDestroy<E>(t, i);
+    throw;
+  }
+}
+template <class E>
+inline constexpr bool kParseBytes = std::is_trivially_copy_constructible_v<E> && std::is_trivially_destructible_v<E>;
+template <class E>
+inline constexpr ParseOps kParseOps{sizeof(E), alignof(E), kParseBytes<E> ? nullptr : &parseRelocate<E>,
+                                    kParseBytes<E> ? nullptr : &parseCopy<E>,
+                                    std::is_trivially_destructible_v<E> ? nullptr : &parseDestroy<E>};
+
+}  // namespace detail
+
+/// A list of parses of a T: each value with the position after it. A
+/// sequence container with the members of `std::vector` that readers use
+/// (its elements are contiguous, its iterators pointers); its storage code
+/// is shared by every element type.
+template <class T>
+class ParseList : detail::ParseStore {
+ public:
+  using value_type = std::pair<T, ReadCursor>;
+  using size_type = std::size_t;
+  using difference_type = std::ptrdiff_t;
+  using reference = value_type&;
+  using const_reference = const value_type&;
+  using pointer = value_type*;
+  using const_pointer = const value_type*;
+  using iterator = value_type*;
+  using const_iterator = const value_type*;
+
+  ParseList() noexcept = default;
+  ParseList(std::initializer_list<value_type> init) { insert(end(), init.begin(), init.end()); }
+  ParseList(const ParseList& o) : ParseStore() { copyFrom(ops(), o); }
+  ParseList(ParseList&& o) noexcept : ParseStore(std::move(o)) {}
+  ParseList& operator=(const ParseList& o) {
+    if (this != &o) copyFrom(ops(), o);
+    return *this;
+  }
+  ParseList& operator=(ParseList&& o) noexcept {
+    if (this != &o) take(ops(), o);
+    return *this;
+  }
+  ~ParseList() {
+    if (data_) release(ops());
+  }
+
+  size_type size() const noexcept { return size_; }
+  bool empty() const noexcept { return size_ == 0; }
+  size_type capacity() const noexcept { return cap_; }
+  void reserve(size_type n) { reserveFor(ops(), n); }
+  void clear() noexcept { clearAll(ops()); }
+
+  value_type* data() noexcept { return static_cast<value_type*>(data_); }
+  const value_type* data() const noexcept { return static_cast<const value_type*>(data_); }
+  iterator begin() noexcept { return data(); }
+  iterator end() noexcept { return data() + size_; }
+  const_iterator begin() const noexcept { return data(); }
+  const_iterator end() const noexcept { return data() + size_; }
+  const_iterator cbegin() const noexcept { return begin(); }
+  const_iterator cend() const noexcept { return end(); }
+  value_type& operator[](size_type i) noexcept { return data()[i]; }
+  const value_type& operator[](size_type i) const noexcept { return data()[i]; }
+  value_type& front() noexcept { return data()[0]; }
+  const value_type& front() const noexcept { return data()[0]; }
+  value_type& back() noexcept { return data()[size_ - 1]; }
+  const value_type& back() const noexcept { return data()[size_ - 1]; }
+
+  template <class... A>
+  value_type& emplace_back(A&&... a) {
+    if (size_ == cap_) {
+      // The arguments may live in this list: build the element first.
+      value_type v(std::forward<A>(a)...);
+      growForOne(ops());
+      value_type* p = ::new (static_cast<void*>(end())) value_type(std::move(v));
+      ++size_;
+      return *p;
+    }
+    value_type* p = ::new (static_cast<void*>(end())) value_type(std::forward<A>(a)...);
+    ++size_;
+    return *p;
+  }
+  void push_back(const value_type& v) { emplace_back(v); }
+  void push_back(value_type&& v) { emplace_back(std::move(v)); }
+  void pop_back() noexcept {
+    --size_;
+    end()->~value_type();
+  }
+
+  /// Inserts [first, last) before `at`.
+  template <class It>
+  iterator insert(const_iterator at, It first, It last) {
+    const size_type k = static_cast<size_type>(at - begin());
+    const size_type n = size_;
+    for (; first != last; ++first) emplace_back(*first);
+    if (k != n) std::rotate(begin() + k, begin() + n, end());
+    return begin() + k;
+  }
+
+  friend bool operator==(const ParseList& a, const ParseList& b) {
+    if (a.size() != b.size()) return false;
+    for (size_type i = 0; i < a.size(); ++i)
+      if (!(a[i] == b[i])) return false;
+    return true;
+  }
+
+ private:
+  static const detail::ParseOps& ops() noexcept { return detail::kParseOps<value_type>; }
+};
+
 /// All parses of a reader: each value with the position after it.
 template <class T>
-using Parses = std::vector<std::pair<T, ReadCursor>>;
+using Parses = ParseList<T>;
 
 // ---- lexemes --------------------------------------------------------------
 
@@ -236,6 +435,22 @@ Parses<T> choice(int p, ReadCursor at, Alts&&... alts) {
   return out;
 }
 
+namespace detail {
+
+/// The position after `depth` closing parentheses from `at`, or nullopt.
+PLATFORM_READER_API std::optional<ReadCursor> closeParens(ReadCursor at, std::size_t depth);
+
+/// Moves the parses in `got` that close `depth` parentheses after them into
+/// `out`, each with the position after its last one.
+template <class T>
+void keepClosed(Parses<T>& out, Parses<T>&& got, std::size_t depth) {
+  if (depth == 0) return append(out, std::move(got));
+  for (auto& r : got)
+    if (std::optional<ReadCursor> end = closeParens(r.second, depth)) out.emplace_back(std::move(r.first), *end);
+}
+
+}  // namespace detail
+
 /// `body(p, at)` in any number of enclosing parentheses: bare at precedence
 /// `p`, and inside each pair at precedence 0. Iterative, so redundant
 /// parentheses cost no stack.
@@ -244,12 +459,7 @@ Parses<T> parens(int p, ReadCursor at, Body&& body) {
   Parses<T> out;
   ReadCursor here = at;
   for (std::size_t depth = 0;; ++depth) {
-    Parses<T> got = body(depth == 0 ? p : 0, here);
-    for (auto& [v, rest] : got) {
-      std::optional<ReadCursor> end = rest;
-      for (std::size_t k = 0; k < depth && end; ++k) end = expectPunc(*end, ")");
-      if (end) out.emplace_back(std::move(v), *end);
-    }
+    detail::keepClosed(out, body(depth == 0 ? p : 0, here), depth);
     std::optional<ReadCursor> open = expectPunc(here, "(");
     if (!open) break;
     here = *open;
@@ -259,57 +469,117 @@ Parses<T> parens(int p, ReadCursor at, Body&& body) {
 
 namespace detail {
 
-template <class Tuple>
-using States = std::vector<std::pair<Tuple, ReadCursor>>;
+// Fields read in sequence ("C a b", "C {f = a, g = b}", "a :| b", "(a,b)").
+// The reading is driven by `readSequence`, compiled once: each field's parses
+// go to a column of their own (a `Parses<F>`, kept in place in a `SeqField`),
+// and every complete parse is a row naming one entry of each column. The
+// per-type part is a reader and a destructor of a column (shared by every
+// sequence with a field of that type) and the loop that gives the rows to
+// the constructor.
 
-/// Extends every state by one T read at `prec` after `pre(index, at)`.
-template <class T, class... Done, class Pre>
-States<std::tuple<Done..., T>> extend(States<std::tuple<Done...>>&& in, std::size_t index, int prec,
-                                      Pre& pre) {
-  States<std::tuple<Done..., T>> out;
-  for (auto& [done, at] : in) {
-    std::optional<ReadCursor> start = pre(index, at);
-    if (!start) continue;
-    Parses<T> got = platform::readsPrec<T>(prec, *start);
-    for (std::size_t i = 0; i < got.size(); ++i) {
-      auto tail = std::tuple<T>(std::move(got[i].first));
-      if (i + 1 == got.size())
-        out.emplace_back(std::tuple_cat(std::move(done), std::move(tail)), got[i].second);
-      else
-        out.emplace_back(std::tuple_cat(done, std::move(tail)), got[i].second);
-    }
+/// The column of one field of a sequence, and how to fill and free it.
+struct SeqField {
+  alignas(Parses<int>) unsigned char column[sizeof(Parses<int>)];
+  /// Appends the parses of the field at `prec` from `at`, and their ends.
+  void (*read)(void* column, int prec, ReadCursor at, std::vector<ReadCursor>& ends);
+  void (*drop)(void* column) noexcept;
+};
+
+/// What stands before each field, and after the last one.
+enum class SeqSep : std::uint8_t {
+  None,    // nothing
+  Comma,   // "," before every field but the first
+  Symbol,  // the operator `op` before the second field
+  Record,  // "name =" before each field, "," between them
+};
+struct SeqShape {
+  int prec;  // of every field
+  SeqSep sep;
+  std::string_view op;
+  const std::string_view* names;
+  std::optional<ReadCursor> (*post)(ReadCursor);  // after the last field, or null
+};
+
+/// The complete parses of a sequence of n fields: row k ends at `ends[k]`
+/// and takes entry `picks[k * n + i] >> 1` of column i, moving it out where
+/// the low bit is set (its last use) and copying it otherwise. No picks and
+/// one end: the one row takes the only entry of every column.
+struct SeqRows {
+  std::vector<std::size_t> picks;
+  std::vector<ReadCursor> ends;
+};
+
+PLATFORM_READER_API void readSequence(ReadCursor at, const SeqShape& shape, SeqField* fields, std::size_t n,
+                                      SeqRows& rows);
+
+/// Frees the columns of a sequence, however it ends.
+struct SeqColumns {
+  SeqField* fields;
+  std::size_t n;
+  ~SeqColumns() {
+    for (std::size_t i = 0; i < n; ++i) fields[i].drop(fields[i].column);
   }
-  return out;
+};
+
+template <class F>
+Parses<F>& seqColumn(void* column) noexcept {
+  return *std::launder(static_cast<Parses<F>*>(column));
+}
+template <class F>
+void seqRead(void* column, int prec, ReadCursor at, std::vector<ReadCursor>& ends) {
+  Parses<F> got = platform::readsPrec<F>(prec, at);
+  for (const auto& r : got) ends.push_back(r.second);
+  append(seqColumn<F>(column), std::move(got));
+}
+template <class F>
+void seqDrop(void* column) noexcept {
+  std::destroy_at(&seqColumn<F>(column));
+}
+template <class F>
+F seqTake(SeqField& field, std::size_t pick) {
+  F& v = seqColumn<F>(field.column)[pick >> 1].first;
+  if (pick & 1) return std::move(v);
+  return v;
 }
 
-template <std::size_t I, class Tuple, class Pre>
-States<Tuple> readFields(States<Tuple>&& s, int, Pre&) {
-  return std::move(s);
-}
-template <std::size_t I, class Tuple, class Pre, class F, class... Fs>
-auto readFields(States<Tuple>&& s, int prec, Pre& pre) {
-  auto next = extend<F>(std::move(s), I, prec, pre);
-  return readFields<I + 1, typename decltype(next)::value_type::first_type, Pre, Fs...>(std::move(next),
-                                                                                  prec, pre);
+template <class F>
+void seqInit(SeqField& field) noexcept {
+  static_assert(sizeof(Parses<F>) == sizeof(Parses<int>) && alignof(Parses<F>) == alignof(Parses<int>));
+  ::new (static_cast<void*>(field.column)) Parses<F>();
+  field.read = &seqRead<F>;
+  field.drop = &seqDrop<F>;
 }
 
-/// Reads Fs... in sequence from `at`, each at `prec` after `pre(i, at)`.
-template <class... Fs, class Pre>
-States<std::tuple<Fs...>> sequence(ReadCursor at, int prec, Pre pre) {
-  States<std::tuple<>> start;
-  start.emplace_back(std::tuple<>{}, at);
-  return readFields<0, std::tuple<>, Pre, Fs...>(std::move(start), prec, pre);
-}
-
-template <class R, class Tuple, class Make>
-Parses<R> build(States<Tuple>&& states, Make& make, std::optional<ReadCursor> (*post)(ReadCursor)) {
+/// All parses of Fs... read in sequence from `at` as `shape` says, each
+/// row given to `make`.
+template <class R, class... Fs, class Make, std::size_t... I>
+Parses<R> readSeq(ReadCursor at, const SeqShape& shape, Make& make, std::index_sequence<I...>) {
+  constexpr std::size_t n = sizeof...(Fs);
+  SeqField fields[n > 0 ? n : 1];
+  (seqInit<Fs>(fields[I]), ...);
+  SeqColumns hold{fields, n};
+  SeqRows rows;
+  readSequence(at, shape, fields, n, rows);
   Parses<R> out;
-  for (auto& [t, at] : states) {
-    std::optional<ReadCursor> end = post ? post(at) : std::optional<ReadCursor>(at);
-    if (end) out.emplace_back(std::apply(make, std::move(t)), *end);
+  out.reserve(rows.ends.size());
+  std::size_t only[n > 0 ? n : 1];
+  for (std::size_t& o : only) o = 1;
+  const std::size_t* pick = rows.picks.empty() ? only : rows.picks.data();
+  for (const ReadCursor& end : rows.ends) {
+    out.emplace_back(make(seqTake<Fs>(fields[I], pick[I])...), end);
+    pick += n;
   }
   return out;
 }
+
+/// Builds an R from its parts.
+template <class R>
+struct Construct {
+  template <class... A>
+  R operator()(A&&... a) const {
+    return R(std::forward<A>(a)...);
+  }
+};
 
 PLATFORM_READER_API std::optional<ReadCursor> closeParen(ReadCursor at);
 PLATFORM_READER_API std::optional<ReadCursor> closeBrace(ReadCursor at);
@@ -325,8 +595,14 @@ Parses<R> readCon(int p, ReadCursor at, std::string_view name, Make&& make) {
     if (p > 10) return {};
   std::optional<ReadCursor> after = expectIdent(at, name);
   if (!after) return {};
-  auto none = [](std::size_t, ReadCursor c) -> std::optional<ReadCursor> { return c; };
-  return detail::build<R>(detail::sequence<Fs...>(*after, 11, none), make, nullptr);
+  if constexpr (sizeof...(Fs) == 0) {
+    Parses<R> out;
+    out.emplace_back(make(), *after);
+    return out;
+  } else {
+    const detail::SeqShape shape{11, detail::SeqSep::None, {}, nullptr, nullptr};
+    return detail::readSeq<R, Fs...>(*after, shape, make, std::index_sequence_for<Fs...>{});
+  }
 }
 
 /// Record notation "C {f = x, g = y}" with the field names in order and
@@ -338,14 +614,14 @@ Parses<R> readRecord(int p, ReadCursor at, std::string_view name,
   std::optional<ReadCursor> after = expectIdent(at, name);
   if (after) after = expectPunc(*after, "{");
   if (!after) return {};
-  auto pre = [&fields](std::size_t i, ReadCursor c) -> std::optional<ReadCursor> {
-    std::optional<ReadCursor> r = c;
-    if (i > 0) r = expectPunc(*r, ",");
-    if (r) r = expectIdent(*r, fields[i]);
-    if (r) r = expectPunc(*r, "=");
-    return r;
-  };
-  return detail::build<R>(detail::sequence<Fs...>(*after, 0, pre), make, &detail::closeBrace);
+  if constexpr (sizeof...(Fs) == 0) {
+    Parses<R> out;
+    if (std::optional<ReadCursor> end = detail::closeBrace(*after)) out.emplace_back(make(), *end);
+    return out;
+  } else {
+    const detail::SeqShape shape{0, detail::SeqSep::Record, {}, fields.data(), &detail::closeBrace};
+    return detail::readSeq<R, Fs...>(*after, shape, make, std::index_sequence_for<Fs...>{});
+  }
 }
 
 /// Infix constructor notation "a op b" at precedence `prec`, both operands
@@ -353,11 +629,8 @@ Parses<R> readRecord(int p, ReadCursor at, std::string_view name,
 template <class R, class A, class B, class Make>
 Parses<R> readInfixCon(int p, ReadCursor at, int prec, std::string_view op, Make&& make) {
   if (p > prec) return {};
-  auto pre = [op](std::size_t i, ReadCursor c) -> std::optional<ReadCursor> {
-    if (i == 0) return c;
-    return expectSymbol(c, op);
-  };
-  return detail::build<R>(detail::sequence<A, B>(at, prec + 1, pre), make, nullptr);
+  const detail::SeqShape shape{prec + 1, detail::SeqSep::Symbol, op, nullptr, nullptr};
+  return detail::readSeq<R, A, B>(at, shape, make, std::index_sequence_for<A, B>{});
 }
 
 /// List notation "[a,b,...]" with elements read by `elem(at)`, in any
@@ -369,12 +642,13 @@ Parses<std::vector<T>> readListWith(ReadCursor at, Elem&& elem) {
     std::optional<ReadCursor> open = expectPunc(c, "[");
     if (!open) return out;
     if (std::optional<ReadCursor> close = expectPunc(*open, "]")) out.emplace_back(std::vector<T>{}, *close);
-    detail::States<std::vector<T>> front, next;
+    Parses<std::vector<T>> front, next;
     front.emplace_back(std::vector<T>{}, *open);
     while (!front.empty()) {
       next.clear();
-      for (auto& [acc, here] : front) {
-        Parses<T> got = elem(here);
+      for (auto& state : front) {
+        std::vector<T>& acc = state.first;
+        Parses<T> got = elem(state.second);
         for (std::size_t i = 0; i < got.size(); ++i) {
           std::vector<T> v = i + 1 == got.size() ? std::move(acc) : acc;
           v.push_back(std::move(got[i].first));
@@ -400,20 +674,26 @@ Parses<std::vector<T>> readList(ReadCursor at) {
     return readListWith<T>(at, [](ReadCursor c) { return platform::readsPrec<T>(0, c); });
 }
 
+namespace detail {
+
+/// Tuple notation "(a,b,...)" of Ts..., each row given to `make`.
+template <class R, class... Ts>
+Parses<R> readTupleOf(int p, ReadCursor at) {
+  return parens<R>(p, at, [](int, ReadCursor c) {
+    std::optional<ReadCursor> open = expectPunc(c, "(");
+    if (!open) return Parses<R>{};
+    const SeqShape shape{0, SeqSep::Comma, {}, nullptr, &closeParen};
+    Construct<R> make;
+    return readSeq<R, Ts...>(*open, shape, make, std::index_sequence_for<Ts...>{});
+  });
+}
+
+}  // namespace detail
+
 /// Tuple notation "(a,b,...)", elements at precedence 0.
 template <class... Ts>
 Parses<std::tuple<Ts...>> readTuple(int p, ReadCursor at) {
-  return parens<std::tuple<Ts...>>(p, at, [](int, ReadCursor c) {
-    std::optional<ReadCursor> open = expectPunc(c, "(");
-    if (!open) return Parses<std::tuple<Ts...>>{};
-    auto pre = [](std::size_t i, ReadCursor c) -> std::optional<ReadCursor> {
-      if (i == 0) return c;
-      return expectPunc(c, ",");
-    };
-    auto make = [](Ts... xs) { return std::tuple<Ts...>(std::move(xs)...); };
-    return detail::build<std::tuple<Ts...>>(detail::sequence<Ts...>(*open, 0, pre), make,
-                                            &detail::closeParen);
-  });
+  return detail::readTupleOf<std::tuple<Ts...>, Ts...>(p, at);
 }
 
 // ---- primitives, out of line ------------------------------------------------
@@ -448,7 +728,7 @@ std::vector<std::pair<T, std::u32string_view>> readsPrec(int p, std::u32string_v
   st.checkBounds();
   std::vector<std::pair<T, std::u32string_view>> out;
   out.reserve(got.size());
-  for (auto& [v, rest] : got) out.emplace_back(std::move(v), text.substr(rest.position()));
+  for (auto& r : got) out.emplace_back(std::move(r.first), text.substr(r.second.position()));
   return out;
 }
 
@@ -466,9 +746,9 @@ T read(std::u32string_view text) {
   Parses<T> got = platform::readsPrec<T>(0, ReadCursor(st, 0));
   std::optional<T> found;
   std::size_t complete = 0;
-  for (auto& [v, rest] : got) {
-    if (!atEnd(rest)) continue;
-    if (complete++ == 0) found.emplace(std::move(v));
+  for (auto& r : got) {
+    if (!atEnd(r.second)) continue;
+    if (complete++ == 0) found.emplace(std::move(r.first));
   }
   detail::requireOne(st, complete);
   return std::move(*found);
@@ -509,7 +789,7 @@ struct Read<T> {
     Parses<Integer> got = readInteger(p, at);
     Parses<T> out;
     out.reserve(got.size());
-    for (auto& [v, rest] : got) out.emplace_back(static_cast<T>(v.wrapToUInt64()), rest);
+    for (auto& r : got) out.emplace_back(static_cast<T>(r.first.wrapToUInt64()), r.second);
     return out;
   }
 };
@@ -536,7 +816,7 @@ struct Read<char32_t> {
     Parses<std::u32string> got = readString(at);
     Parses<std::vector<char32_t>> out;
     out.reserve(got.size());
-    for (auto& [s, rest] : got) out.emplace_back(std::vector<char32_t>(s.begin(), s.end()), rest);
+    for (auto& r : got) out.emplace_back(std::vector<char32_t>(r.first.begin(), r.first.end()), r.second);
     return out;
   }
 };
@@ -581,12 +861,7 @@ struct Read<Either<L, R>> {
 template <class A, class B>
 struct Read<std::pair<A, B>> {
   static Parses<std::pair<A, B>> readsPrec(int p, ReadCursor at) {
-    Parses<std::tuple<A, B>> got = readTuple<A, B>(p, at);
-    Parses<std::pair<A, B>> out;
-    out.reserve(got.size());
-    for (auto& [t, rest] : got)
-      out.emplace_back(std::pair<A, B>(std::move(std::get<0>(t)), std::move(std::get<1>(t))), rest);
-    return out;
+    return detail::readTupleOf<std::pair<A, B>, A, B>(p, at);
   }
 };
 template <class... Ts>

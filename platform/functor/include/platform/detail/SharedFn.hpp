@@ -7,7 +7,6 @@
 
 #include <platform/Node.hpp>
 
-#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -20,14 +19,26 @@ class SharedFn<R(Args...)> {
  public:
   template <class F>
     requires(!std::is_same_v<std::decay_t<F>, SharedFn>)
-  explicit SharedFn(F&& f) : f_(makeRef<const Cell>(std::forward<F>(f))) {}
-  R operator()(Args... args) const { return f_->fn(std::forward<Args>(args)...); }
+  explicit SharedFn(F&& f) : f_(new CellOf<std::decay_t<F>>(std::forward<F>(f))) {}
+  R operator()(Args... args) const { return f_->call(std::forward<Args>(args)...); }
 
  private:
+  // One small class per closure type: a call and a destructor, where a
+  // std::function would add its manager, invoker and constructor helpers.
   struct Cell : Node {
-    template <class F>
-    explicit Cell(F&& f) : fn(std::forward<F>(f)) {}
-    std::function<R(Args...)> fn;
+    virtual R call(Args... args) const = 0;
+  };
+  template <class F>
+  struct CellOf final : Cell {
+    template <class G>
+    explicit CellOf(G&& g) : fn(std::forward<G>(g)) {}
+    R call(Args... args) const override {
+      if constexpr (std::is_void_v<R>)
+        fn(std::forward<Args>(args)...);
+      else
+        return fn(std::forward<Args>(args)...);
+    }
+    F fn;
   };
   Ref<const Cell> f_;
 };
