@@ -69,80 +69,89 @@ struct Run {
   }
 };
 
+/// One result of a node's run, boxed: one class per result type, shared by
+/// every builder whose argument gives it.
+struct ResultBox {
+  virtual ~ResultBox() = default;
+};
+template <class X>
+struct ResultOf final : ResultBox {
+  explicit ResultOf(X&& x) : value(std::move(x)) {}
+  X value;
+};
+using Results = std::vector<std::unique_ptr<ResultBox>>;
+
 /// Runs one argument into its slot: a step of its own for what is run, a
 /// copy (no step) for a plain value. One such step per argument type, shared
 /// by every builder that takes it.
 template <class A>
   requires IsRun<A>::value
-platform::Deep<platform::Unit> runInto(Quasi& h, const A& a, std::optional<RunResultT<A>>& slot) {
-  slot.emplace(co_await Run::arg(h, a));
+platform::Deep<platform::Unit> runInto(Quasi& h, const A& a, std::unique_ptr<ResultBox>& slot) {
+  // Awaited first, boxed after: nothing is allocated while the argument runs
+  // (or when it fails).
+  RunResultT<A> r = co_await Run::arg(h, a);
+  slot.reset(new ResultOf<RunResultT<A>>(std::move(r)));
   co_return platform::unit;
 }
 template <class A>
   requires(!IsRun<A>::value)
-platform::Deep<platform::Unit> runInto(Quasi&, const A& a, std::optional<A>& slot) {
-  slot.emplace(a);
+platform::Deep<platform::Unit> runInto(Quasi&, const A& a, std::unique_ptr<ResultBox>& slot) {
+  slot.reset(new ResultOf<A>(A(a)));
   return platform::Deep<platform::Unit>(platform::unit);
 }
 
-/// One run of a node: the results of its arguments so far.
-template <class R>
-struct NodeRun {
-  virtual ~NodeRun() = default;
-  /// Runs argument i into its slot.
-  virtual platform::Deep<platform::Unit> step(Quasi& h, std::size_t i) = 0;
-  /// The node made of the results (every argument has run).
-  virtual R finish() = 0;
+/// One argument of a node, boxed: one class per argument type, shared by
+/// every builder that takes it.
+struct ArgBox {
+  virtual ~ArgBox() = default;
+  /// Runs the argument into its slot of a run's results.
+  virtual platform::Deep<platform::Unit> run(Quasi& h, std::unique_ptr<ResultBox>& slot) const = 0;
 };
+template <class A>
+struct ArgOf final : ArgBox {
+  explicit ArgOf(A&& a) : arg(std::move(a)) {}
+  platform::Deep<platform::Unit> run(Quasi& h, std::unique_ptr<ResultBox>& slot) const override {
+    return runInto(h, arg, slot);
+  }
+  A arg;
+};
+template <class A>
+std::unique_ptr<const ArgBox> boxArg(A&& a) {
+  return std::unique_ptr<const ArgBox>(new ArgOf<A>(std::move(a)));
+}
 
-/// A node's arguments, shared by every run of its computation.
+/// A node's arguments, shared by every run of its computation, and the
+/// function that makes the node of their results: the only code of its own
+/// a builder has, besides the function that boxes its arguments.
 template <class R>
 struct NodeArgs {
-  explicit NodeArgs(std::size_t n) : count(n) {}
-  virtual ~NodeArgs() = default;
-  virtual std::unique_ptr<NodeRun<R>> start() const = 0;
-  std::size_t count;
+  std::vector<std::unique_ptr<const ArgBox>> args;
+  R (*finish)(Results&) = nullptr;
 };
 
-/// The arguments' runs of one builder, in order, and its maker.
-template <class R, class Make, class... Args>
-struct NodeArgsOf final : NodeArgs<R> {
-  explicit NodeArgsOf(Args... a) : NodeArgs<R>(sizeof...(Args)), args(std::move(a)...) {}
+/// The result in a box known to hold an X (one function per result type).
+template <class X>
+X&& takeResult(ResultBox& box) noexcept {
+  return std::move(static_cast<ResultOf<X>&>(box).value);
+}
 
-  struct Running final : NodeRun<R> {
-    explicit Running(const NodeArgsOf& n) : node(n) {}
-    platform::Deep<platform::Unit> step(Quasi& h, std::size_t i) override {
-      return stepAt(h, i, std::index_sequence_for<Args...>{});
-    }
-    R finish() override { return finishAll(std::index_sequence_for<Args...>{}); }
-
-    template <std::size_t... I>
-    platform::Deep<platform::Unit> stepAt(Quasi& h, std::size_t i, std::index_sequence<I...>) {
-      std::optional<platform::Deep<platform::Unit>> s;
-      ((i == I ? (void)s.emplace(runInto(h, std::get<I>(node.args), std::get<I>(results))) : void()), ...);
-      return std::move(*s);
-    }
-    template <std::size_t... I>
-    R finishAll(std::index_sequence<I...>) {
-      return R(Make{}(std::move(*std::get<I>(results))...));
-    }
-
-    const NodeArgsOf& node;
-    std::tuple<std::optional<RunResultT<Args>>...> results;
-  };
-
-  std::unique_ptr<NodeRun<R>> start() const override { return std::unique_ptr<NodeRun<R>>(new Running(*this)); }
-
-  std::tuple<Args...> args;
+/// Make of a run's results, taken from their boxes in order.
+template <class R, class Make, class Args, class I = std::make_index_sequence<std::tuple_size_v<Args>>>
+struct Finish;
+template <class R, class Make, class... Args, std::size_t... I>
+struct Finish<R, Make, std::tuple<Args...>, std::index_sequence<I...>> {
+  static R run(Results& rs) {
+    return R(Make{}(takeResult<RunResultT<Args>>(*rs[I])...));
+  }
 };
 
 /// Runs the arguments in order (one after the other, left to right) and
 /// gives the node: one step for every builder of the same result type.
 template <class R>
 platform::Deep<R> runNode(Quasi& h, const NodeArgs<R>& node) {
-  const std::unique_ptr<NodeRun<R>> run = node.start();
-  for (std::size_t i = 0; i < node.count; ++i) (void)co_await run->step(h, i);
-  co_return run->finish();
+  Results results(node.args.size());
+  for (std::size_t i = 0; i < results.size(); ++i) (void)co_await node.args[i]->run(h, results[i]);
+  co_return node.finish(results);
 }
 
 /// The step function of a node's computation (one type per result type).
@@ -159,8 +168,10 @@ struct NodeStep {
 template <class R, class Make, class... Args>
 Q<R> build(Args... args) {
   if constexpr ((IsRun<Args>::value || ...)) {
-    std::shared_ptr<const NodeArgs<R>> node(
-        static_cast<const NodeArgs<R>*>(new NodeArgsOf<R, Make, Args...>(std::move(args)...)));
+    auto node = std::make_shared<NodeArgs<R>>();
+    node->args.reserve(sizeof...(Args));
+    (node->args.push_back(boxArg(std::move(args))), ...);
+    node->finish = &Finish<R, Make, std::tuple<Args...>>::run;
     return Q<R>::fromDeep(NodeStep<R>{std::move(node)});
   } else {
     return pure(R(Make{}(std::move(args)...)));

@@ -52,10 +52,37 @@ struct QualifiedName {
   static constexpr std::string_view view{text.data(), text.size()};
 };
 
+/// The descriptor of a described type from its constants: per constructor
+/// its name, its field labels ("a, b", empty unless a record constructor)
+/// and its number of fields. Built once per type, by one loop.
+QUILLET_API PD::DataType describedDataType(std::string_view name, const std::string_view* ctorNames,
+                                           const std::string_view* labels, const std::size_t* arities,
+                                           std::size_t count);
+/// The type-level records of the constructors ("'" and the name), built
+/// once per type and never freed (the records' names view their texts).
+QUILLET_API const std::vector<PD::TyConRecord>& promotedRecords(const std::string_view* ctorNames, std::size_t count,
+                                                                std::string_view package, std::string_view module);
+/// The shape of a described type: its operations, and per constructor the
+/// records of its fields, read in order from `getters`.
+QUILLET_API PD::AlgShape describedShape(PD::DataType (*dataType)(), PD::TypeRep (*typeRep)(),
+                                        std::size_t (*ctorOf)(const std::any&),
+                                        std::vector<std::any> (*fieldsOf)(const std::any&),
+                                        std::any (*build)(std::size_t, std::vector<std::any>&&),
+                                        const std::size_t* arities, std::size_t count,
+                                        const PD::Data& (*const* getters)());
+
 template <class T>
 inline constexpr bool isTyVarBndr = false;
 template <class F>
 inline constexpr bool isTyVarBndr<TyVarBndr<F>> = true;
+
+template <class P>
+constexpr std::string_view labelsOf() noexcept {
+  if constexpr (G::isRecordCtor<P>)
+    return P::fieldNames;
+  else
+    return {};
+}
 
 template <class T>
 struct Describe {
@@ -63,22 +90,19 @@ struct Describe {
   /// The binders of every flag share one descriptor: the unit flag's.
   using Key = std::conditional_t<isTyVarBndr<T>, TyVarBndrUnit, T>;
 
-  template <std::size_t I>
-  static PD::ConstrSpec spec() {
-    using P = G::Payload<T, I>;
-    PD::ConstrSpec s{P::ctorName, {}, PD::Fixity::Prefix};
-    // Only record constructors carry their field labels.
-    if constexpr (G::isRecordCtor<P>)
-      for (std::size_t j = 0; j < G::arity<P>; ++j) s.labels.push_back(nthName(P::fieldNames, j));
-    return s;
-  }
+  /// Each constructor's number of fields, and its field labels: only record
+  /// constructors carry them.
+  static constexpr std::array<std::size_t, count> arities = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<std::size_t, count>{G::arity<G::Payload<T, I>>...};
+  }(std::make_index_sequence<count>{});
+  static constexpr std::array<std::string_view, count> labels = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<std::string_view, count>{
+        labelsOf<G::Payload<T, I>>()...};
+  }(std::make_index_sequence<count>{});
   static PD::DataType dataType() {
     if constexpr (!std::is_same_v<Key, T>) return Describe<Key>::dataType();
-    static const PD::DataType dt = [] {
-      return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return PD::mkDataType(QualifiedName<T>::view, {spec<I>()...});
-      }(std::make_index_sequence<count>{});
-    }();
+    static const PD::DataType dt =
+        describedDataType(QualifiedName<T>::view, ctorNames.data(), labels.data(), arities.data(), count);
     return dt;
   }
   // The unapplied constructor for `TyVarBndr`, which takes its flag type.
@@ -97,18 +121,9 @@ struct Describe {
     if constexpr (!std::is_same_v<Key, T>) {
       return Describe<Key>::promoted();
     } else {
-      // Built once and never freed: the records' names view the texts.
-      struct Held {
-        std::vector<std::string> names;
-        std::vector<PD::TyConRecord> records;
-      };
-      static const Held* const held = [] {
-        auto* h = new Held;
-        for (std::string_view c : ctorNames) h->names.push_back(std::string(1, '\'').append(c));
-        for (const std::string& n : h->names) h->records.push_back(PD::TyConRecord{DataHome<T>::package(), DataHome<T>::module, n, 0});
-        return h;
-      }();
-      return held->records;
+      static const std::vector<PD::TyConRecord>& records =
+          promotedRecords(ctorNames.data(), count, DataHome<T>::package(), DataHome<T>::module);
+      return records;
     }
   }
   /// The constructors' names in order (a constant: no code per constructor).
@@ -153,11 +168,9 @@ struct Derive {
   static constexpr std::size_t count = D::count;
 
   using Getter = const PD::Data& (*)();
-  /// The field records of every constructor, one after the other, and each
-  /// constructor's number of fields: constants, read by one loop.
-  static constexpr std::array<std::size_t, count> arities = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<std::size_t, count>{G::arity<G::Payload<T, I>>...};
-  }(std::make_index_sequence<count>{});
+  /// The field records of every constructor, one after the other (each
+  /// constructor's number of fields is `D::arities`): constants, read by one
+  /// loop.
   template <std::size_t I>
   static constexpr auto gettersAt() {
     using P = G::Payload<T, I>;
@@ -213,14 +226,8 @@ struct Derive {
   static std::size_t ctorOfAny(const std::any& a) { return D::ctorOf(std::any_cast<const T&>(a)); }
 
   static const PD::AlgShape& shape() {
-    static const PD::AlgShape s = [] {
-      PD::AlgShape sh{&D::dataType, &D::typeRep, {}, &ctorOfAny, &fieldsOf, &build};
-      sh.fields.resize(count);
-      std::size_t k = 0;
-      for (std::size_t c = 0; c < count; ++c)
-        for (std::size_t j = 0; j < arities[c]; ++j) sh.fields[c].push_back(PD::AlgShape::DataRef{nullptr, getters[k++]});
-      return sh;
-    }();
+    static const PD::AlgShape s = describedShape(&D::dataType, &D::typeRep, &ctorOfAny, &fieldsOf, &build,
+                                                 D::arities.data(), count, getters.data());
     return s;
   }
   static const PD::Data& data() {

@@ -196,10 +196,22 @@ void Cmp::push(const X& a, const X& b) {
   stack.push_back({&cmpStep<X>, &a, &b});
 }
 
+/// Pushes the fields of two products, first on top: one function per list
+/// of field types, shared by every product with that list.
+template <class... X, std::size_t... I>
+void pushFields(Cmp& c, const std::tuple<const X&...>& a, const std::tuple<const X&...>& b,
+                std::index_sequence<I...>) {
+  constexpr std::size_t n = sizeof...(X);
+  (void)c;
+  (void)a;
+  (void)b;
+  (c.push(std::get<n - 1 - I>(a), std::get<n - 1 - I>(b)), ...);
+}
+
 /// The step of a product: its fields, first on top.
 template <class P>
 int cmpProduct(Cmp& c, const P& a, const P& b) {
-  forEachReversed2(a.fields(), b.fields(), [&](const auto& x, const auto& y) { c.push(x, y); });
+  pushFields(c, a.fields(), b.fields(), std::make_index_sequence<arity<P>>{});
   return 0;
 }
 
@@ -381,6 +393,14 @@ void Printer::value(const X& v) {
   stack.push_back({&showStepAt<X, P>, &v});
 }
 
+/// The fields of a product in constructor notation, each after a space: one
+/// function per list of field types, shared by every product with that list.
+template <class... X, std::size_t... I>
+void showArguments(Printer& pr, const std::tuple<const X&...>& t, std::index_sequence<I...>) {
+  constexpr std::size_t n = sizeof...(X);
+  ((pr.value<11>(std::get<n - 1 - I>(t)), pr.text(txt::space)), ...);
+}
+
 /// Constructor or record notation for one payload or product.
 template <class P>
 void showProduct(Printer& pr, const P& v, int p) {
@@ -407,10 +427,7 @@ void showProduct(Printer& pr, const P& v, int p) {
         if (i) pr.text(txt::commaSpace);
       });
     } else {
-      forEachReversed(v.fields(), [&](const auto& x) {
-        pr.value<11>(x);
-        pr.text(txt::space);
-      });
+      showArguments(pr, v.fields(), std::make_index_sequence<n>{});
     }
   }
 }
