@@ -210,26 +210,6 @@ void parseDestroy(void* first, std::size_t n) noexcept {
   for (std::size_t i = 0; i < n; ++i) p[i].~E();
 }
 template <class E>
-void parseRelocate(void* from, void* to, std::size_t n) {
-  E* f = static_cast<E*>(from);
-  E* t = static_cast<E*>(to);
-  if constexpr (std::is_nothrow_move_constructible_v<E>) {
-    for (std::size_t i = 0; i < n; ++i) {
-      ::new (static_cast<void*>(t + i)) E(std::move(f[i]));
-      f[i].~E();
-    }
-  } else {
-    std::size_t i = 0;
-    try {
-      for (; i < n; ++i) ::new (static_cast<void*>(t + i)) E(f[i]);
-    } catch (...) {
-      parseDestroy<E>(t, i);
-      throw;
-    }
-    parseDestroy<E>(f, n);
-  }
-}
-template <class E>
 void parseCopy(const void* from, void* to, std::size_t n) {
   const E* f = static_cast<const E*>(from);
   E* t = static_cast<E*>(to);
@@ -239,6 +219,20 @@ void parseCopy(const void* from, void* to, std::size_t n) {
   } catch (...) {
     parseDestroy<E>(t, i);
     throw;
+  }
+}
+template <class E>
+void parseRelocate(void* from, void* to, std::size_t n) {
+  E* f = static_cast<E*>(from);
+  E* t = static_cast<E*>(to);
+  if constexpr (std::is_nothrow_move_constructible_v<E>) {
+    for (std::size_t i = 0; i < n; ++i) {
+      ::new (static_cast<void*>(t + i)) E(std::move(f[i]));
+      f[i].~E();
+    }
+  } else {
+    parseCopy<E>(from, to, n);
+    parseDestroy<E>(f, n);
   }
 }
 template <class E>
