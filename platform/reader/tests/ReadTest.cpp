@@ -461,6 +461,11 @@ TEST(Read, ParseListsKeepTheirElements) {
   EXPECT_EQ(ys[1].first, U"x");
   EXPECT_EQ(ys[2].first, U"y");
   EXPECT_EQ(ys[3].first, std::u32string(40, U'b'));
+  // The list's own elements, inserted while it grows.
+  Parses<std::u32string> ts{{U"p", at}, {U"q", at}};
+  ts.insert(ts.begin() + 1, ts.begin(), ts.end());
+  ASSERT_EQ(ts.size(), 4u);
+  EXPECT_EQ(ts[0].first + ts[1].first + ts[2].first + ts[3].first, U"ppqq");
   Parses<std::u32string> zs = std::move(ys);
   EXPECT_TRUE(ys.empty());
   EXPECT_EQ(zs.size(), 102u);

@@ -262,7 +262,10 @@ class ParseList : detail::ParseStore {
   using const_iterator = const value_type*;
 
   ParseList() noexcept = default;
-  ParseList(std::initializer_list<value_type> init) { insert(end(), init.begin(), init.end()); }
+  ParseList(std::initializer_list<value_type> init) {
+    reserve(init.size());
+    for (const value_type& v : init) emplace_back(v);
+  }
   ParseList(const ParseList& o) : ParseStore() { copyFrom(ops(), o); }
   ParseList(ParseList&& o) noexcept : ParseStore(std::move(o)) {}
   ParseList& operator=(const ParseList& o) {
@@ -319,12 +322,15 @@ class ParseList : detail::ParseStore {
     end()->~value_type();
   }
 
-  /// Inserts [first, last) before `at`.
+  /// Inserts [first, last) before `at`; the range may be part of this list.
   template <class It>
   iterator insert(const_iterator at, It first, It last) {
     const size_type k = static_cast<size_type>(at - begin());
+    ParseList more;
+    for (; first != last; ++first) more.emplace_back(*first);
+    reserve(size_ + more.size());
     const size_type n = size_;
-    for (; first != last; ++first) emplace_back(*first);
+    for (value_type& v : more) emplace_back(std::move(v));
     if (k != n) std::rotate(begin() + k, begin() + n, end());
     return begin() + k;
   }
