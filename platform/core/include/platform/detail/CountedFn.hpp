@@ -69,37 +69,42 @@ class CountedRef {
   T* p_ = nullptr;
 };
 
+/// The cell of a shared function, over the counted base that owns it: one
+/// small class per callable type, a call through one virtual function and a
+/// destructor. `CountedFn` keeps it in a `Counted`; `SharedFn`
+/// (platform/detail/SharedFn.hpp) in a `Node`.
+template <class Base, class R, class... Args>
+struct FnCell : Base {
+  virtual R call(Args... args) const = 0;
+};
+template <class Base, class F, class R, class... Args>
+struct FnCellOf final : FnCell<Base, R, Args...> {
+  template <class G>
+  explicit FnCellOf(G&& g) : f(std::forward<G>(g)) {}
+  R call(Args... args) const override {
+    if constexpr (std::is_void_v<R>)
+      f(std::forward<Args>(args)...);
+    else
+      return f(std::forward<Args>(args)...);
+  }
+  mutable F f;  // called as a std::function calls it: through a const handle
+};
+
 /// A shared function object: copies share the one callable.
 template <class Sig>
 class CountedFn;
 template <class R, class... Args>
 class CountedFn<R(Args...)> {
-  struct Impl : Counted {
-    virtual R call(Args... args) const = 0;
-  };
-  template <class F>
-  struct Of final : Impl {
-    template <class G>
-    explicit Of(G&& g) : f(std::forward<G>(g)) {}
-    R call(Args... args) const override {
-      if constexpr (std::is_void_v<R>)
-        f(std::forward<Args>(args)...);
-      else
-        return f(std::forward<Args>(args)...);
-    }
-    mutable F f;  // called as a std::function calls it: through a const handle
-  };
-
  public:
   CountedFn() noexcept = default;
   template <class F>
     requires(!std::same_as<std::decay_t<F>, CountedFn>)
-  CountedFn(F&& f) : p_(new Of<std::decay_t<F>>(std::forward<F>(f))) {}
+  CountedFn(F&& f) : p_(new FnCellOf<Counted, std::decay_t<F>, R, Args...>(std::forward<F>(f))) {}
   R operator()(Args... args) const { return p_->call(std::forward<Args>(args)...); }
   explicit operator bool() const noexcept { return bool(p_); }
 
  private:
-  CountedRef<const Impl> p_;
+  CountedRef<const FnCell<Counted, R, Args...>> p_;
 };
 
 }  // namespace platform::detail

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <platform/Node.hpp>
+#include <platform/detail/CountedFn.hpp>
 
 #include <type_traits>
 #include <utility>
@@ -19,28 +20,11 @@ class SharedFn<R(Args...)> {
  public:
   template <class F>
     requires(!std::is_same_v<std::decay_t<F>, SharedFn>)
-  explicit SharedFn(F&& f) : f_(new CellOf<std::decay_t<F>>(std::forward<F>(f))) {}
+  explicit SharedFn(F&& f) : f_(new FnCellOf<Node, std::decay_t<F>, R, Args...>(std::forward<F>(f))) {}
   R operator()(Args... args) const { return f_->call(std::forward<Args>(args)...); }
 
  private:
-  // One small class per closure type: a call and a destructor, where a
-  // std::function would add its manager, invoker and constructor helpers.
-  struct Cell : Node {
-    virtual R call(Args... args) const = 0;
-  };
-  template <class F>
-  struct CellOf final : Cell {
-    template <class G>
-    explicit CellOf(G&& g) : fn(std::forward<G>(g)) {}
-    R call(Args... args) const override {
-      if constexpr (std::is_void_v<R>)
-        fn(std::forward<Args>(args)...);
-      else
-        return fn(std::forward<Args>(args)...);
-    }
-    F fn;
-  };
-  Ref<const Cell> f_;
+  Ref<const FnCell<Node, R, Args...>> f_;
 };
 
 }  // namespace platform::detail
