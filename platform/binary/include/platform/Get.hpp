@@ -72,29 +72,12 @@ using GetShared = Counted;
 template <class T>
 using GetRef = CountedRef<T>;
 
-/// A value of some type, boxed.
-struct GetBox : GetShared {};
+/// A value of some type, boxed (platform/detail/CountedFn.hpp: `boxValue`,
+/// `unboxValue`, `takeValue`).
+using GetBox = Box;
 template <class A>
-struct GetBoxOf final : GetBox {
-  explicit GetBoxOf(A a) : value(std::move(a)) {}
-  A value;
-};
-using GetValue = GetRef<const GetBox>;
-
-template <class A>
-GetValue boxValue(A a) {
-  return GetValue(new GetBoxOf<A>(std::move(a)));
-}
-template <class A>
-const A& unboxValue(const GetValue& v) noexcept {
-  return static_cast<const GetBoxOf<A>&>(*v).value;
-}
-/// The boxed value: moved out when this is its only handle, else copied.
-template <class A>
-A takeValue(GetValue&& v) {
-  if (v.unique()) return std::move(const_cast<GetBoxOf<A>&>(static_cast<const GetBoxOf<A>&>(*v)).value);
-  return unboxValue<A>(v);
-}
+using GetBoxOf = BoxOf<A>;
+using GetValue = BoxRef;
 
 /// A shared, immutable function object: copies share the one object.
 template <class Sig>

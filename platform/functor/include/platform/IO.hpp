@@ -43,12 +43,7 @@ namespace platform {
 
 namespace detail {
 /// A result of any type, shared.
-template <class A>
-struct IOBoxOf final : Counted {
-  explicit IOBoxOf(A a) : value(std::move(a)) {}
-  A value;
-};
-using IOBox = CountedRef<const Counted>;
+using IOBox = BoxRef;
 
 /// One node of an action, untyped; a shared node, released (with every
 /// node only it holds) through the nodes' work list, never recursively.
@@ -71,14 +66,6 @@ using IORef = Ref<const IONode>;
 /// Runs an action to its result (or its exception).
 PLATFORM_FUNCTOR_API IOBox runIO(const IORef& action);
 
-template <class A>
-IOBox boxIO(A a) {
-  return IOBox(new IOBoxOf<A>(std::move(a)));
-}
-template <class A>
-const A& unboxIO(const IOBox& b) {
-  return static_cast<const IOBoxOf<A>&>(*b).value;
-}
 }  // namespace detail
 
 template <class A>
@@ -87,7 +74,7 @@ class IO {
   using value_type = A;
   explicit IO(detail::IORef node) : node_(std::move(node)) {}
   /// Runs the action's effects and gives its result (or throws its exception).
-  A run() const { return detail::unboxIO<A>(detail::runIO(node_)); }
+  A run() const { return detail::unboxValue<A>(detail::runIO(node_)); }
   const detail::IORef& node() const { return node_; }
 
  private:
@@ -122,11 +109,11 @@ auto action(Fn f) {
   if constexpr (std::is_void_v<A>) {
     n->effect = [f = std::move(f)]() mutable {
       f();
-      return detail::boxIO(unit);
+      return detail::boxValue(unit);
     };
     return IO<Unit>(std::move(n));
   } else {
-    n->effect = [f = std::move(f)]() mutable { return detail::boxIO<A>(f()); };
+    n->effect = [f = std::move(f)]() mutable { return detail::boxValue<A>(f()); };
     return IO<A>(std::move(n));
   }
 }
@@ -152,7 +139,7 @@ struct Functor<IOF> : FunctorDefaults<IOF> {
     using B = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
     auto n = makeRef<detail::IONode>(detail::IONode::Kind::Map);
     n->first = x.node();
-    n->map = [f = std::decay_t<Fn>(f)](const detail::IOBox& a) { return detail::boxIO<B>(f(detail::unboxIO<A>(a))); };
+    n->map = [f = std::decay_t<Fn>(f)](const detail::IOBox& a) { return detail::boxValue<B>(f(detail::unboxValue<A>(a))); };
     return IO<B>(std::move(n));
   }
 };
@@ -161,7 +148,7 @@ struct Applicative<IOF> : ApplicativeDefaults<IOF> {
   template <class A>
   static IO<A> pure(A a) {
     auto n = makeRef<detail::IONode>(detail::IONode::Kind::Pure);
-    n->value = detail::boxIO<A>(std::move(a));
+    n->value = detail::boxValue<A>(std::move(a));
     return IO<A>(std::move(n));
   }
   /// Runs x, then y, then f on both results.
@@ -172,7 +159,7 @@ struct Applicative<IOF> : ApplicativeDefaults<IOF> {
     n->first = x.node();
     n->second = y.node();
     n->map2 = [f = std::decay_t<Fn>(f)](const detail::IOBox& a, const detail::IOBox& c) {
-      return detail::boxIO<B>(f(detail::unboxIO<A>(a), detail::unboxIO<C>(c)));
+      return detail::boxValue<B>(f(detail::unboxValue<A>(a), detail::unboxValue<C>(c)));
     };
     return IO<B>(std::move(n));
   }
@@ -183,7 +170,7 @@ struct Applicative<IOF> : ApplicativeDefaults<IOF> {
 };
 namespace detail {
 template <class A, class B, class St, class S>
-IO<B> ioLoop(const CountedRef<const IOBoxOf<S>>& step, A a);
+IO<B> ioLoop(const CountedRef<const BoxOf<S>>& step, A a);
 }  // namespace detail
 
 template <>
@@ -193,7 +180,7 @@ struct Monad<IOF> : MonadDefaults<IOF> {
     using R = std::decay_t<std::invoke_result_t<K&, const A&>>;
     auto n = makeRef<detail::IONode>(detail::IONode::Kind::Bind);
     n->first = m.node();
-    n->next = [k = std::decay_t<K>(k)](const detail::IOBox& a) { return R(k(detail::unboxIO<A>(a))).node(); };
+    n->next = [k = std::decay_t<K>(k)](const detail::IOBox& a) { return R(k(detail::unboxValue<A>(a))).node(); };
     return R(std::move(n));
   }
   template <class StepFn, class A>
@@ -201,7 +188,7 @@ struct Monad<IOF> : MonadDefaults<IOF> {
     using St = ArgOf<std::invoke_result_t<StepFn&, const A&>>;
     using B = std::decay_t<decltype(std::declval<St&>().right())>;
     using S = std::decay_t<StepFn>;
-    const detail::CountedRef<const detail::IOBoxOf<S>> s(new detail::IOBoxOf<S>(std::forward<StepFn>(step)));
+    const detail::CountedRef<const detail::BoxOf<S>> s(new detail::BoxOf<S>(std::forward<StepFn>(step)));
     return detail::ioLoop<A, B, St>(s, std::move(seed));
   }
 };
@@ -229,7 +216,7 @@ struct MonadFail<IOF> {
 
 namespace detail {
 template <class A, class B, class St, class S>
-IO<B> ioLoop(const CountedRef<const IOBoxOf<S>>& step, A a) {
+IO<B> ioLoop(const CountedRef<const BoxOf<S>>& step, A a) {
   return Monad<IOF>::bind(step->value(a), [step](const St& r) {
     return r.isLeft() ? ioLoop<A, B, St>(step, r.left()) : Applicative<IOF>::pure(B(r.right()));
   });

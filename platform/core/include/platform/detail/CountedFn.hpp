@@ -1,5 +1,5 @@
 // platform/detail/CountedFn.hpp — a reference-counted object, its handle,
-// and a shared function object built on them.
+// and a value box and a shared function object built on them.
 //
 // `CountedFn<R(Args...)>` holds any callable in one small counted class of
 // its own: a call through one virtual function and a destructor per
@@ -68,6 +68,31 @@ class CountedRef {
  private:
   T* p_ = nullptr;
 };
+
+/// A value of some type in a counted box: one small class per value type.
+struct Box : Counted {};
+template <class A>
+struct BoxOf final : Box {
+  explicit BoxOf(A a) : value(std::move(a)) {}
+  A value;
+};
+using BoxRef = CountedRef<const Box>;
+
+template <class A>
+BoxRef boxValue(A a) {
+  return BoxRef(new BoxOf<A>(std::move(a)));
+}
+/// The value of a box known to hold an A.
+template <class A>
+const A& unboxValue(const BoxRef& v) noexcept {
+  return static_cast<const BoxOf<A>&>(*v).value;
+}
+/// The boxed value: moved out when this is its only handle, else copied.
+template <class A>
+A takeValue(BoxRef&& v) {
+  if (v.unique()) return std::move(const_cast<BoxOf<A>&>(static_cast<const BoxOf<A>&>(*v)).value);
+  return unboxValue<A>(v);
+}
 
 /// The cell of a shared function, over the counted base that owns it: one
 /// small class per callable type, a call through one virtual function and a
