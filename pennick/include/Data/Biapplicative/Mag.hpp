@@ -475,9 +475,10 @@ auto replayInto(const NodeRef& x, const NodeRef& y, const void* f, R (*call)(con
   replay(*x, *y, ops, *links);
   return platform::Bifunctor<P>::bimap(UnboxAs<TB>{}, UnboxAs<TC>{}, ops.stack.back());
 }
+/// Calls the function an erased replay was given, of type F (const or not).
 template <class F, class A, class R>
 R callErased(const void* f, const A& a) {
-  return (*static_cast<const F*>(f))(a);
+  return (*static_cast<F*>(const_cast<void*>(f)))(a);
 }
 }  // namespace detail
 
@@ -502,7 +503,7 @@ auto smash(const F& f, const Rec& rec) {
   using TB = platform::ArgOf<decltype(mb)>;
   using TC = platform::ArgOf<decltype(mc)>;
   return detail::replayInto<P, A, PBC, TB, TC>(mb.node, mc.node, static_cast<const void*>(std::addressof(f)),
-                                               &detail::callErased<F, A, PBC>);
+                                               &detail::callErased<const F, A, PBC>);
 }
 
 /// Runs trav (`trav.template operator()<G>(fn, s)` for any applicative tag G)

@@ -410,10 +410,7 @@ platform::Ap<G, Fix<P, B>> traverseLayers(Fn& f, const Fix<P, A>& x) {
   using R = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
   static_assert(std::is_same_v<platform::ArgOf<R>, B>);
   const Recording r = recordLayers<P, B>(x);
-  R (*call)(const void*, const A&) = [](const void* fn, const A& a) -> R {
-    return (*static_cast<Fn*>(const_cast<void*>(fn)))(a);
-  };
-  return replayLayers<P, G>(r, static_cast<const void*>(std::addressof(f)), call);
+  return replayLayers<P, G>(r, static_cast<const void*>(std::addressof(f)), &rec::callErased<Fn, A, R>);
 }
 }  // namespace detail
 
