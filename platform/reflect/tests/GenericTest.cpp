@@ -1,5 +1,6 @@
 // Generic representations: round trips, the representation's functor and
-// fold, its order, and a type that opts in with its metadata.
+// fold, its order, choices sharing their cell, and a type that opts in with
+// its metadata.
 #include <platform/GenericClasses.hpp>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,34 @@ TEST(Generic1, RepresentationsOrderAsTheirValues) {
       EXPECT_EQ(compare(G::from1(a), G::from1(b)), compare(a, b));
     }
   EXPECT_LT(G::from1(std::optional<std::int64_t>()), G::from1(std::optional<std::int64_t>(-5)));
+}
+
+// A type holding a choice of its own: each link's choice holds the next link.
+struct Chain;
+using Link = G::Sum<G::U1, G::Prod<std::int64_t, Chain>>;
+struct Chain {
+  Link link;
+};
+
+TEST(GenericSum, CopiesShareTheCellAndALongChainIsFreedFlat) {
+  Chain c{Link::L1({})};
+  constexpr std::int64_t kDepth = 1'000'000;
+  for (std::int64_t i = 1; i <= kDepth; ++i) c = Chain{Link::R1({i, std::move(c)})};
+  const Link copy = c.link;
+  ASSERT_TRUE(copy.isR1());
+  EXPECT_FALSE(copy.isL1());
+  EXPECT_EQ(copy.l1(), nullptr);
+  EXPECT_EQ(copy.r1(), c.link.r1());
+  std::int64_t depth = 0;
+  for (const Chain* p = &c; p->link.isR1(); p = &p->link.r1()->right) {
+    EXPECT_EQ(p->link.r1()->left, kDepth - depth);
+    ++depth;
+  }
+  EXPECT_EQ(depth, kDepth);
+  // The copy keeps the chain; leaving the case, its last holder frees the
+  // million cells one after another.
+  c = Chain{Link::L1({})};
+  EXPECT_EQ(copy.r1()->left, kDepth);
 }
 
 // A record that opts in, with the metadata of its shape.

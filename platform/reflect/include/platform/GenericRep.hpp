@@ -28,15 +28,18 @@
 // instances of the represented type do.
 //
 // Thread-safety: the blocks are immutable values; choices share their cell
-// between copies and may be read by any number of threads.
+// between copies (an atomic count of the cell's holders) and may be copied,
+// read and dropped by any number of threads.
 #pragma once
+
+#include <platform/Node.hpp>
 
 #include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace platform::generic {
 
@@ -102,31 +105,57 @@ struct Comp1 {
   friend auto operator<=>(const Comp1&, const Comp1&) = default;
 };
 
+namespace detail {
+
+/// The cell of a choice: the held representation in a node of its own, one
+/// small class per representation type. Its last handle frees it through
+/// the node work list, so a chain of choices nested through their fields
+/// is freed one cell after another, in constant stack.
+template <class X>
+struct SumCell final : platform::Node {
+  explicit SumCell(X&& x) : value(std::move(x)) {}
+  X value;
+};
+
+/// What a choice holds, whatever its sides: its cell and the side it
+/// holds. The tests of the side are shared by every choice.
+class SumBase {
+ public:
+  bool isL1() const noexcept { return cell_ && !right_; }
+  bool isR1() const noexcept { return cell_ && right_; }
+
+ protected:
+  SumBase(const platform::Node* held, bool right) noexcept : cell_(held), right_(right) {}
+  const platform::Node* cell() const noexcept { return cell_.get(); }
+
+ private:
+  platform::Ref<const platform::Node> cell_;  // the held side's SumCell
+  bool right_;
+};
+
+}  // namespace detail
+
 /// A binary choice: holds either a left (`L1`) or a right (`R1`)
 /// representation, in an immutable cell shared by copies.
 template <class A, class B>
-class Sum {
+class Sum : private detail::SumBase {
  public:
-  static Sum L1(A a) {
-    Sum s;
-    s.l_ = std::make_shared<const A>(std::move(a));
-    return s;
-  }
-  static Sum R1(B b) {
-    Sum s;
-    s.r_ = std::make_shared<const B>(std::move(b));
-    return s;
-  }
+  static Sum L1(A a) { return Sum(new detail::SumCell<A>(std::move(a)), false); }
+  static Sum R1(B b) { return Sum(new detail::SumCell<B>(std::move(b)), true); }
 
-  bool isL1() const noexcept { return l_ != nullptr; }
-  bool isR1() const noexcept { return r_ != nullptr; }
+  using detail::SumBase::isL1;
+  using detail::SumBase::isR1;
   /// The held representation of that side, or null when the other side is held.
-  const A* l1() const noexcept { return l_.get(); }
-  const B* r1() const noexcept { return r_.get(); }
+  const A* l1() const noexcept {
+    return isL1() ? &static_cast<const detail::SumCell<A>*>(cell())->value : nullptr;
+  }
+  const B* r1() const noexcept {
+    return isR1() ? &static_cast<const detail::SumCell<B>*>(cell())->value : nullptr;
+  }
 
   friend bool operator==(const Sum& x, const Sum& y) {
-    if (x.l_) return y.l_ && *x.l_ == *y.l_;
-    return x.r_ && y.r_ && *x.r_ == *y.r_;
+    if (x.isL1()) return y.isL1() && *x.l1() == *y.l1();
+    return x.isR1() && y.isR1() && *x.r1() == *y.r1();
   }
   /// Every left alternative before every right one.
   friend auto operator<=>(const Sum& x, const Sum& y)
@@ -134,15 +163,13 @@ class Sum {
   {
     using O = std::common_comparison_category_t<std::compare_three_way_result_t<A>,
                                                 std::compare_three_way_result_t<B>>;
-    if (x.l_ && y.l_) return O(*x.l_ <=> *y.l_);
-    if (x.r_ && y.r_) return O(*x.r_ <=> *y.r_);
-    return x.l_ ? O(std::strong_ordering::less) : O(std::strong_ordering::greater);
+    if (x.isL1() && y.isL1()) return O(*x.l1() <=> *y.l1());
+    if (x.isR1() && y.isR1()) return O(*x.r1() <=> *y.r1());
+    return x.isL1() ? O(std::strong_ordering::less) : O(std::strong_ordering::greater);
   }
 
  private:
-  Sum() = default;
-  std::shared_ptr<const A> l_;
-  std::shared_ptr<const B> r_;
+  Sum(const platform::Node* held, bool right) noexcept : detail::SumBase(held, right) {}
 };
 
 // ---- type-level wrappers ---------------------------------------------------------
