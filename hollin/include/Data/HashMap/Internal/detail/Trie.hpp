@@ -1178,9 +1178,12 @@ struct Lookup {
   }
 
   /// The inline leaf of bit `bit` of the branch p, whose bitmap is b and
-  /// inline-leaf map inl.
+  /// inline-leaf map inl. The leaves follow the handles, as many as b's bits
+  /// less the header's count of leaves (read with the kind, so the address
+  /// waits on one subtraction only).
   static const LeafNode* inlineLeafAt(const char* p, std::uint32_t b, std::uint32_t inl, std::uint32_t bit) noexcept {
-    return reinterpret_cast<const LeafNode*>(T::cells(reinterpret_cast<const Header*>(p), std::popcount(b & ~inl)) +
+    const auto* h = reinterpret_cast<const Header*>(p);
+    return reinterpret_cast<const LeafNode*>(T::cells(h, static_cast<unsigned>(std::popcount(b)) - h->count) +
                                              sizeof(LeafNode) * static_cast<unsigned>(std::popcount(inl & (bit - 1))));
   }
   static LookupPos<V> atLeaf(Hash h, const K& k, const LeafNode* l) {
