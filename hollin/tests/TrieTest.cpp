@@ -7,6 +7,8 @@
 
 #include <platform/Lazy.hpp>
 
+#include <algorithm>
+#include <bit>
 #include <forward_list>
 #include <list>
 #include <random>
@@ -570,6 +572,60 @@ TEST(Trie, InlineLeavesAndTheHandlesTakenFromThem) {
     EXPECT_EQ(H::lookup(key(100 + id, id | (1ULL << 5)), x), std::optional<std::int64_t>(100 + id));
   }
   EXPECT_EQ(shape(x), "B3ff(L0,L1,L2,B3(L3,L103),L4,B3(L5,L105),L6,L7,B3(L8,L40),L9)");
+}
+
+// A branch keeps no handle to its inline leaves: its children's view makes
+// one for each, found by place. Children taken from the views of versions
+// that share those leaves (copied, inserted into, turned from a leaf into a
+// node) outlive every version, whichever order the versions go in.
+TEST(Trie, ChildrenTakenFromVersionsOutliveThemInAnyOrder) {
+  // Leaves at sub-keys 0, 1, 2, 4 and 6, sparse children at 3 and 5.
+  Map m0 = bulk({key(0), key(1), key(2), key(3), key(35), key(4), key(5), key(37), key(6)});
+  std::vector<std::pair<Map, std::string>> versions{{m0, shape(m0)}};
+  auto add = [&](const HK& k) {
+    Map v = H::insert(k, std::int64_t(k.id), versions.back().first);
+    versions.emplace_back(v, shape(v));
+  };
+  add(key(7));   // a leaf in a new place
+  add(key(34));  // the leaf at 2 becomes a node
+  add(key(67));  // into the sparse child at 3
+  add(key(8));   // a leaf in a new place again
+  EXPECT_EQ(versions.back().second, "B1ff(L0,L1,B3(L2,L34),B7(L3,L35,L67),L4,B3(L5,L37),L6,L7,L8)");
+  // Every way to reach a child gives the same one, in sub-key order.
+  std::vector<std::pair<Map, std::string>> held;
+  for (const auto& [v, s] : versions) {
+    const auto cs = v.children();
+    ASSERT_EQ(cs.size(), static_cast<std::size_t>(std::popcount(v.bitmap())));
+    std::size_t i = 0;
+    for (H::Bitmap rest = v.bitmap(); rest; rest &= rest - 1, ++i) {
+      const Map& c = cs[i];
+      EXPECT_EQ(c.node(), v.childAtBit(rest & (~rest + 1)).node()) << s << " " << i;
+      held.emplace_back(c, shape(c));
+    }
+    i = 0;
+    for (const Map& c : cs) EXPECT_EQ(c.node(), cs[i++].node()) << s;
+    EXPECT_EQ(cs.front().node(), cs[0].node());
+    EXPECT_EQ(cs.back().node(), cs[cs.size() - 1].node());
+  }
+  std::vector<int> order(versions.size());
+  for (std::size_t j = 0; j < order.size(); ++j) order[j] = static_cast<int>(j);
+  do {
+    SCOPED_TRACE(::testing::PrintToString(order));
+    std::vector<std::pair<Map, std::string>> vs = versions;
+    std::vector<std::pair<Map, std::string>> hs = held;
+    for (int j : order) {
+      vs[static_cast<std::size_t>(j)].first = Map();
+      for (const auto& [v, s] : vs)
+        if (v.kind() != H::Kind::Empty) {
+          ASSERT_EQ(shape(v), s);
+        }
+      for (const auto& [c, s] : hs) ASSERT_EQ(shape(c), s);
+    }
+    for (auto& [c, s] : hs) {
+      ASSERT_EQ(shape(c), s);
+      c = Map();
+    }
+  } while (std::next_permutation(order.begin(), order.end()));
 }
 
 TEST(Trie, PersistentCombiningInsertions) {

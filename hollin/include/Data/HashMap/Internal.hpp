@@ -54,11 +54,14 @@
 //
 // Nodes are public data: other libraries build them with `HashMap::Leaf`,
 // `HashMap::BitmapIndexed`, ... and walk them with `kind()`, `bitmap()`,
-// `children()`, `leaf()` and `records()`. When the record (key and value)
-// is trivially copyable and small, a branch stores its leaf children inside
-// itself (detail/Node.hpp): a handle copied from such a child holds the
-// whole branch, and a branch built from leaves copies their records, so
-// such leaves are shared by value, not by `node()`.
+// `children()`, `leaf()` and `records()`. `children()` is a view of the
+// branch: it hands out each child as a `HashMap::Child`, a map that holds no
+// count of its own and is valid while the branch lives (copied into a
+// `HashMap`, it is counted). When the record (key and value) is trivially
+// copyable and small, a branch stores its leaf children inside itself
+// (detail/Node.hpp): a handle copied from such a child holds the whole
+// branch, and a branch built from leaves copies their records, so such
+// leaves are shared by value, not by `node()`.
 //
 // Thread-safety: maps are immutable values and may be shared by any number
 // of threads; `unsafeInsert` changes its argument and needs sole ownership.
@@ -79,6 +82,7 @@
 #include <compare>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -177,7 +181,9 @@ class HashMap {
     std::swap(p_, o.p_);
     return *this;
   }
-  ~HashMap() { release(p_); }
+  ~HashMap() {
+    if (p_ != &detail::emptyNode) release(p_);
+  }
 
   Kind kind() const noexcept { return p_->kind; }
   /// The root node itself (identity).
@@ -186,10 +192,14 @@ class HashMap {
   // Node views; each is valid only for the kinds it names.
   /// `BitmapIndexed`: its bitmap; `Full`: `fullNodeMask`.
   Bitmap bitmap() const noexcept { return *reinterpret_cast<const std::uint32_t*>(bytes() + bitmapOffset); }
-  /// `BitmapIndexed` and `Full`: the children in sub-key order.
-  std::span<const HashMap> children() const noexcept {
-    return {childPtr(childrenOffset), static_cast<std::size_t>(std::popcount(bitmap()))};
-  }
+  class Child;
+  class Children;
+  /// `BitmapIndexed` and `Full`: the children in sub-key order (a view of
+  /// the node, valid while it lives).
+  Children children() const noexcept;
+  /// `BitmapIndexed` and `Full`: the child at the sub-key bit `bit`, which
+  /// the bitmap has.
+  Child childAtBit(Bitmap bit) const noexcept;
   /// `Leaf` and `Collision`: the hash word.
   Hash hash() const noexcept { return *reinterpret_cast<const Hash*>(bytes() + hashOffset); }
   /// `Leaf`: its record.
@@ -221,6 +231,25 @@ class HashMap {
   static constexpr std::size_t recordsOffset = detail::roundUp<alignof(Record)>(24);
   struct Adopt {};
   HashMap(detail::Header* p, Adopt) noexcept : p_(p) {}
+  /// An inline leaf: a leaf node stored in its branch, after the branch's
+  /// handles to its other children (detail/Node.hpp).
+  struct LeafCell {
+    detail::Header h;
+    Hash hash;
+    Record rec;
+  };
+  /// The handles of a branch: its children that are not inline leaves.
+  const HashMap* handlePtr() const noexcept { return childPtr(childrenOffset); }
+  std::uint32_t inlineMap() const noexcept { return *reinterpret_cast<const std::uint32_t*>(bytes() + inlineMapOffset); }
+  /// The node of the child at `bit` (present).
+  const detail::Header* childNodeAt(std::uint32_t bit) const noexcept {
+    const auto b = static_cast<std::uint32_t>(bitmap());
+    const std::uint32_t inl = inlineMap();
+    const HashMap* hs = handlePtr();
+    if (inl & bit)
+      return &reinterpret_cast<const LeafCell*>(hs + std::popcount(b & ~inl))[std::popcount(inl & (bit - 1))].h;
+    return hs[std::popcount(b & ~inl & (bit - 1))].p_;
+  }
   const char* bytes() const noexcept { return reinterpret_cast<const char*>(p_); }
   /// `Collision`: its count of records (a word of its own, so that any
   /// number of keys may share a hash).
@@ -238,6 +267,94 @@ class HashMap {
   detail::Header* p_;
 };
 static_assert(sizeof(HashMap<int, int>) == sizeof(void*));
+
+/// A child of a branch as its view hands it out: a map that holds no count
+/// of its own on the node (the branch keeps it), valid while the branch
+/// lives. Copied into a `HashMap`, it is counted as any map is.
+template <class K, class V>
+class HashMap<K, V>::Child : public HashMap<K, V> {
+ public:
+  explicit Child(const detail::Header* p) noexcept : HashMap(const_cast<detail::Header*>(p), Adopt{}) {}
+  Child(const Child& o) noexcept : HashMap(o.p_, Adopt{}) {}
+  Child& operator=(const Child&) = delete;
+  ~Child() { this->p_ = &detail::emptyNode; }
+};
+
+/// The children of a branch in sub-key order: its handles and its inline
+/// leaves, each handed out as a `Child`.
+template <class K, class V>
+class HashMap<K, V>::Children {
+ public:
+  class iterator {
+   public:
+    using value_type = HashMap;
+    using difference_type = std::ptrdiff_t;
+    using reference = const Child;
+    using iterator_category = std::input_iterator_tag;
+    using iterator_concept = std::forward_iterator_tag;
+    iterator() noexcept = default;
+    const Child operator*() const noexcept {
+      if (inl_ & rest_ & (~rest_ + 1)) return Child(&cell_->h);
+      return Child(handle_->p_);
+    }
+    iterator& operator++() noexcept {
+      if (inl_ & rest_ & (~rest_ + 1))
+        ++cell_;
+      else
+        ++handle_;
+      rest_ &= rest_ - 1;
+      return *this;
+    }
+    iterator operator++(int) noexcept {
+      iterator r = *this;
+      ++*this;
+      return r;
+    }
+    friend bool operator==(const iterator& a, const iterator& b) noexcept { return a.rest_ == b.rest_; }
+
+   private:
+    friend class Children;
+    iterator(std::uint32_t rest, std::uint32_t inl, const HashMap* handle, const LeafCell* cell) noexcept
+        : rest_(rest), inl_(inl), handle_(handle), cell_(cell) {}
+    std::uint32_t rest_ = 0, inl_ = 0;
+    const HashMap* handle_ = nullptr;
+    const LeafCell* cell_ = nullptr;
+  };
+  explicit Children(const HashMap& m) noexcept
+      : b_(static_cast<std::uint32_t>(m.bitmap())), inl_(m.inlineMap()), handles_(m.handlePtr()) {}
+  std::size_t size() const noexcept { return static_cast<std::size_t>(std::popcount(b_)); }
+  bool empty() const noexcept { return b_ == 0; }
+  iterator begin() const noexcept { return iterator(b_, inl_, handles_, cells()); }
+  iterator end() const noexcept { return iterator(0, inl_, nullptr, nullptr); }
+  /// The child at place i (i < size()).
+  const Child operator[](std::size_t i) const noexcept {
+    std::uint32_t rest = b_;
+    for (std::size_t j = 0; j < i; ++j) rest &= rest - 1;
+    return at(rest & (~rest + 1));
+  }
+  const Child front() const noexcept { return at(b_ & (~b_ + 1)); }
+  const Child back() const noexcept { return at(std::uint32_t{1} << (31 - std::countl_zero(b_))); }
+
+ private:
+  const LeafCell* cells() const noexcept {
+    return reinterpret_cast<const LeafCell*>(handles_ + std::popcount(b_ & ~inl_));
+  }
+  const Child at(std::uint32_t bit) const noexcept {
+    if (inl_ & bit) return Child(&cells()[std::popcount(inl_ & (bit - 1))].h);
+    return Child(handles_[std::popcount(b_ & ~inl_ & (bit - 1))].p_);
+  }
+  std::uint32_t b_, inl_;
+  const HashMap* handles_;
+};
+
+template <class K, class V>
+typename HashMap<K, V>::Children HashMap<K, V>::children() const noexcept {
+  return Children(*this);
+}
+template <class K, class V>
+typename HashMap<K, V>::Child HashMap<K, V>::childAtBit(Bitmap bit) const noexcept {
+  return Child(childNodeAt(static_cast<std::uint32_t>(bit)));
+}
 
 /// `lookupRecordCollision#`: the value (null when absent) and its position.
 template <class V>

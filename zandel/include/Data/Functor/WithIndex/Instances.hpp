@@ -89,11 +89,12 @@ M foldMapNode(const HM::HashMap<K, V>& m, Fn& f, const M& empty) {
 }
 
 /// The elements' actions in position order, their results written into a
-/// fresh array of the same length.
-template <class G, class E, class X, class Act>
-platform::Ap<G, HM::Array::Array<E>> traverseArray(std::span<const X> xs, const Act& act) {
+/// fresh array of the same length (xs: a span of records or a branch's
+/// children).
+template <class G, class E, class Xs, class Act>
+platform::Ap<G, HM::Array::Array<E>> traverseArray(const Xs& xs, const Act& act) {
   auto acc = platform::Applicative<G>::pure(std::vector<E>{});
-  for (const X& x : xs)
+  for (const auto& x : xs)
     acc = platform::Applicative<G>::liftA2(
         [](std::vector<E> done, const E& e) {
           done.push_back(e);

@@ -36,13 +36,20 @@ class NodeWalk {
  public:
   using M = HashMap<K, V>;
   NodeWalk() noexcept = default;
-  explicit NodeWalk(const M& root) noexcept { settle(&root); }
-  const M* current() const noexcept { return cur_; }
+  explicit NodeWalk(const M& root) noexcept { settle(root.node()); }
+  /// The current leaf or collision, seen without a count of its own (valid
+  /// until the walk moves on).
+  const M* current() const noexcept {
+    if (!cur_) return nullptr;
+    return new (view_) typename M::Child(cur_);
+  }
+  /// The current node itself (null at the end).
+  const Header* currentNode() const noexcept { return cur_; }
   void next() noexcept {
     while (depth_ > 0) {
       Frame& f = stack_[depth_ - 1];
-      if (++f.i < f.n) {
-        settle(f.kids + f.i);
+      if (++f.kids != ChildIt()) {
+        settle((*f.kids).node());
         return;
       }
       --depth_;
@@ -51,32 +58,36 @@ class NodeWalk {
   }
 
  private:
+  using ChildIt = typename M::Children::iterator;
   struct Frame {
-    const M* kids;
-    std::uint32_t i, n;
+    ChildIt kids;
   };
-  // Descends to the first leaf or collision at or under t, else moves on.
-  void settle(const M* t) noexcept {
-    for (;;) switch (t->kind()) {
+  // Descends to the first leaf or collision at or under p, else moves on.
+  void settle(const Header* p) noexcept {
+    for (;;) {
+      const typename M::Child t(p);
+      switch (t.kind()) {
         case Kind::Empty:
           cur_ = nullptr;
           if (depth_ > 0) return next();
           return;
         case Kind::Leaf:
         case Kind::Collision:
-          cur_ = t;
+          cur_ = p;
           return;
         default: {
-          auto cs = t->children();
+          auto cs = t.children();
           if (cs.empty()) return next();
-          stack_[depth_++] = Frame{cs.data(), 0, static_cast<std::uint32_t>(cs.size())};
-          t = cs.data();
+          stack_[depth_++] = Frame{cs.begin()};
+          p = (*cs.begin()).node();
         }
       }
+    }
   }
   Frame stack_[maxDepth];
   int depth_ = 0;
-  const M* cur_ = nullptr;
+  const Header* cur_ = nullptr;
+  alignas(M) mutable unsigned char view_[sizeof(M)];
 };
 
 /// The shape walk: equal hash words, then eq on leaf records; collisions by
@@ -97,8 +108,8 @@ bool shapeEqual(Eq& eq, const HashMap<K, V>& a, const HashMap<K, W>& b) {
       auto ca = a.children();
       auto cb = b.children();
       if (ca.size() != cb.size()) return false;
-      for (std::size_t i = 0; i < ca.size(); ++i)
-        if (!shapeEqual(eq, ca[i], cb[i])) return false;
+      for (auto i = ca.begin(), j = cb.begin(); i != ca.end(); ++i, ++j)
+        if (!shapeEqual(eq, *i, *j)) return false;
       return true;
     }
   }
@@ -210,14 +221,17 @@ class NodeRange {
   using M = HashMap<K, V>;
   class iterator {
    public:
+    // Each node is handed out as a map that holds no count of its own
+    // (valid while the range lives), made on the spot.
     using value_type = M;
     using difference_type = std::ptrdiff_t;
-    using reference = const M&;
+    using reference = const typename M::Child;
     using pointer = const M*;
-    using iterator_category = std::forward_iterator_tag;
+    using iterator_category = std::input_iterator_tag;
+    using iterator_concept = std::forward_iterator_tag;
     iterator() noexcept = default;
     explicit iterator(const M& m) noexcept : w_(m) {}
-    const M& operator*() const noexcept { return *w_.current(); }
+    reference operator*() const noexcept { return typename M::Child(w_.currentNode()); }
     const M* operator->() const noexcept { return w_.current(); }
     iterator& operator++() noexcept {
       w_.next();
@@ -228,7 +242,7 @@ class NodeRange {
       w_.next();
       return o;
     }
-    friend bool operator==(const iterator& a, const iterator& b) noexcept { return a.w_.current() == b.w_.current(); }
+    friend bool operator==(const iterator& a, const iterator& b) noexcept { return a.w_.currentNode() == b.w_.currentNode(); }
 
    private:
     NodeWalk<K, V> w_;

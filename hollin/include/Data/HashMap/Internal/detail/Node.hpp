@@ -5,29 +5,35 @@
 // its children or records:
 //
 //   Empty          header                                (one static node)
-//   BitmapIndexed  ([base]) header (count), bitmap (4 bytes + 4 spare), children[popcount],
-//                  inline leaves[count]
+//   BitmapIndexed  ([base]) header (count), bitmap (4 bytes), inline-leaf map (4 bytes),
+//                  handles[popcount - count], inline leaves[count]
 //   Leaf           header, hash, key, value
-//   Full           (base) header (count), bitmap (all 32 bits), children[32], inline leaves[count]
+//   Full           (base) header (count), bitmap (all 32 bits), inline-leaf map, handles[32 - count],
+//                  inline leaves[count]
 //   Collision      header, hash, count (8 bytes), records[count]
 //
 // A `Full` node is laid out as a sparse one with every bit set, so that a
 // lookup steps through both kinds with the same code; the word before its
 // header (and before a sparse node's whose spare byte is `withBase`) names
 // the branch whose children it borrows, if any
-// (detail/Trie.hpp, "full nodes and the nodes they borrow from"). Children are
-// `HashMap<K, V>` handles (one pointer each). Nothing here
+// (detail/Trie.hpp, "full nodes and the nodes they borrow from"). Children
+// other than inline leaves are `HashMap<K, V>` handles (one pointer each), in
+// sub-key order. Nothing here
 // allocates on lookup or calls a virtual function.
 //
 // Inline leaves: when a record is trivially copyable and small, the leaf
 // children of a branch are not allocations of their own but leaf nodes
-// stored at the end of the branch, after the handles (which point at them),
-// so a lookup ends in the memory of the last branch it read. An inline leaf
-// has no count of its own: its header is marked `inlineLeaf` and its count
-// field holds its distance from the branch's header in 8-byte words, and
-// every handle copied from it holds (and counts on) the branch. The
-// branch's own handles to its inline leaves own nothing; only the branch
-// reads or writes them.
+// stored at the end of the branch, after its handles, in sub-key order, so
+// a lookup ends in the memory of the last branch it read. The branch keeps
+// no handle to them: a child's bit in the inline-leaf map says it is one,
+// and its place among the leaves is the count of the map's bits below it
+// (the place of a handle, the count of the other bits below). An inline
+// leaf has no count of its own: its header is marked `inlineLeaf` and its
+// count field holds its distance from the branch's header in 8-byte words,
+// and every handle made from it (the children's view hands out such leaves)
+// holds and counts on the branch. Copying a branch thus copies its leaves as
+// bytes and rewrites nothing in them but the distances of the leaves that
+// moved.
 #pragma once
 
 #include <hollin/export.hpp>

@@ -66,14 +66,14 @@ HashMap<K, V> adjustWalk(F& f, Hash h, const K& k, const HashMap<K, V>& t, Shift
       Bitmap b = t.bitmap(), bit = mask(h, s);
       if (!(b & bit)) return t;
       int i = sparseIndex(b, bit);
-      const HashMap<K, V>& st = t.children()[i];
+      const HashMap<K, V>& st = t.childAtBit(bit);
       HashMap<K, V> c = adjustWalk<K, V, P>(f, h, k, st, s + bitsPerSubkey);
       if (!P::copyPath && ptrEq(c, st)) return t;
       return T::withChild(t, i, std::move(c));
     }
     case Kind::Full: {
       int i = index(h, s);
-      const HashMap<K, V>& st = t.children()[i];
+      const HashMap<K, V>& st = t.childAtBit(Bitmap{1} << i);
       HashMap<K, V> c = adjustWalk<K, V, P>(f, h, k, st, s + bitsPerSubkey);
       if (!P::copyPath && ptrEq(c, st)) return t;
       return T::withChild(t, i, std::move(c));
@@ -541,9 +541,11 @@ struct Traverse {
       }
       default: {
         Bitmap b = t.bitmap();
-        auto cs = t.children();
+        const detail::Header* cs[maxChildren];
+        std::size_t n = 0;
+        for (const auto& c : t.children()) cs[n++] = c.node();
         return array<MU>(
-            cs.size(), [&](std::size_t i) { return go<V>(f, cs[i]); },
+            n, [&](std::size_t i) { return go<V>(f, typename HashMap<K, V>::Child(cs[i])); },
             [b](const Cell<MU>& list) -> MU {
               const platform::detail::Cons<MU>* p = list.get();
               return TU::bitmapOrFull(b, [&p, n = std::popcount(b)](MU* d) {
@@ -591,8 +593,10 @@ B foldrWithKey_(F&& f, B z, const HashMap<K, V>& m) {
           return acc;
         }
         default: {
-          auto cs = t.children();
-          for (std::size_t i = cs.size(); i-- > 0;) acc = (*this)(cs[i], std::move(acc));
+          const detail::Header* cs[maxChildren];
+          std::size_t n = 0;
+          for (const auto& c : t.children()) cs[n++] = c.node();
+          for (std::size_t i = n; i-- > 0;) acc = (*this)(typename HashMap<K, V>::Child(cs[i]), std::move(acc));
           return acc;
         }
       }

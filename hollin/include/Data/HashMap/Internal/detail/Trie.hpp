@@ -63,11 +63,7 @@ struct Trie {
   using R = L<K, V>;
   using Adopt = typename M::Adopt;
 
-  struct LeafNode {
-    Header h;
-    Hash hash;
-    R rec;
-  };
+  using LeafNode = typename M::LeafCell;
   /// Whether leaf children are stored inside their branch (records that copy
   /// as bytes and need no destructor, at most 64 bytes a leaf).
   static constexpr bool inlineLeaves =
@@ -102,10 +98,10 @@ struct Trie {
   // no destructor (those stored inline) are borrowed: a replaced value's
   // destructor still runs when the last map holding it goes. A borrowing
   // node is changed in place only after it takes its children over
-  // (`ownChildren`). The word fits in the block a full node took anyway: its
-  // size, 16 + 8 * 32 bytes and its inline leaves, is 8 below a size class
-  // when the leaves are 16, 32, 48 or 64 bytes (or there are none); a sparse
-  // copy whose node fills its class exactly takes the next class (the nodes
+  // (`ownChildren`). The word fits in the block a full node without inline
+  // leaves took anyway (16 + 8 * 32 bytes, 8 below a size class); a node
+  // that fills its class exactly (a full node with an odd number of 32-byte
+  // inline leaves, or a sparse copy) takes the next class (the sparse nodes
   // a map is built of have no word).
   static constexpr bool borrows = inlineLeaves;
   static constexpr int maxOwned = 4;
@@ -146,40 +142,50 @@ struct Trie {
     const M* a = handles(p);
     const M* ba = handles(base);
     const bool single = singleThreaded();
-    const Bitmap b = *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<char*>(p) + M::bitmapOffset);
-    forCounted(b, inlineMap(p), [&](int j) {
+    for (int j = 0, nh = handleCount(p); j < nh; ++j)
       if (a[j].p_ == ba[j].p_) countUp(a[j].p_, single);
-    });
     baseOf(p) = nullptr;
     if (countDown(base)) destroy(base);
+  }
+  /// The number of handles of a branch: its children that are not inline leaves.
+  static int handleCount(const Header* p) noexcept {
+    const char* b = reinterpret_cast<const char*>(p);
+    return std::popcount(*reinterpret_cast<const std::uint32_t*>(b + M::bitmapOffset)) - p->count;
+  }
+  /// A child seen without a count of its own.
+  struct Peek {
+    M m;
+    explicit Peek(const Header* p) noexcept : m(const_cast<Header*>(p), Adopt{}) {}
+    Peek(const Peek&) = delete;
+    ~Peek() { detach(m); }
+  };
+  /// The node of the child at `bit` of branch t (b its bitmap, inl its inline map).
+  static const Header* childNode(const Header* p, Bitmap b, std::uint32_t inl, Bitmap bit) noexcept {
+    const auto ub = static_cast<std::uint32_t>(bit);
+    const auto bits = static_cast<std::uint32_t>(b);
+    const char* pb = reinterpret_cast<const char*>(p);
+    if (inl & ub)
+      return reinterpret_cast<const Header*>(pb + M::childrenOffset + sizeof(M) * std::popcount(bits & ~inl) +
+                                             sizeof(LeafNode) * std::popcount(inl & (ub - 1)));
+    return reinterpret_cast<const M*>(pb + M::childrenOffset)[std::popcount(bits & ~inl & (ub - 1))].p_;
   }
   static M* kids(const M& t) noexcept { return const_cast<M*>(t.childPtr(M::childrenOffset)); }
   static R* recs(Header* p) noexcept { return reinterpret_cast<R*>(reinterpret_cast<char*>(p) + M::recordsOffset); }
   static const R* recs(const M& t) noexcept { return t.records().data(); }
-  static const M* childAt(const M& t, int i) noexcept { return t.childPtr(M::childrenOffset) + i; }
+  /// The child at place i of the branch t, and the one at `bit`.
+  static const typename M::Child childAt(const M& t, int i) noexcept { return t.children()[static_cast<std::size_t>(i)]; }
+  static const typename M::Child childAtBit(const M& t, Bitmap bit) noexcept { return t.childAtBit(bit); }
   static void detach(M& m) noexcept { m.p_ = &emptyNode; }
-  /// Where the inline leaves of the branch p of n children begin: after its
-  /// handles.
+  /// Where the inline leaves of the branch p of n handles begin: after
+  /// them.
   static char* cells(const Header* p, std::size_t n) noexcept {
     return const_cast<char*>(reinterpret_cast<const char*>(p)) + M::childrenOffset + sizeof(M) * n;
   }
 
-  /// Whether c, a child handle of the branch p of n children, is one of p's
-  /// inline leaves.
-  static bool isInline(const Header* p, std::size_t n, const M& c) noexcept {
-    if constexpr (!inlineLeaves) {
-      return false;
-    } else {
-      const char* base = cells(p, n);
-      const char* q = reinterpret_cast<const char*>(c.node());
-      return q >= base && q < base + sizeof(LeafNode) * p->count;
-    }
-  }
-
   /// Whether the branch t's inline leaves are in step with it: one per bit
   /// of its inline-leaf map, in order after its handles, each marked inline
-  /// with its distance to t and held by t's handle; and no other child is a
-  /// leaf. Other nodes agree trivially. (For tests.)
+  /// with its distance to t; and no handle is a leaf or points into t. Other
+  /// nodes agree trivially. (For tests.)
   static bool inlineLeavesAgree(const M& t) noexcept {
     if (t.kind() != Kind::BitmapIndexed && t.kind() != Kind::Full) return true;
     const Header* p = t.node();
@@ -187,17 +193,16 @@ struct Trie {
     Bitmap b = t.bitmap();
     if (std::popcount(inl) != p->count || (inl & ~b) != 0) return false;
     if (!inlineLeaves) return inl == 0;
-    std::size_t n = t.children().size();
-    const M* a = childAt(t, 0);
-    const char* base = cells(p, n);
-    int c = 0, j = 0;
-    for (Bitmap rest = b; rest; rest &= rest - 1, ++j) {
-      if (!(inl & (rest & (~rest + 1)))) {
-        if (a[j].kind() == Kind::Leaf || isInline(p, n, a[j])) return false;
-        continue;
-      }
-      const auto* l = reinterpret_cast<const LeafNode*>(base + sizeof(LeafNode) * c++);
-      if (a[j].node() != &l->h || l->h.kind != Kind::Leaf || l->h.spare != inlineLeaf ||
+    const int nh = handleCount(p);
+    const M* a = handles(p);
+    const char* base = cells(p, static_cast<std::size_t>(nh));
+    for (int j = 0; j < nh; ++j) {
+      const char* q = reinterpret_cast<const char*>(a[j].node());
+      if (a[j].kind() == Kind::Leaf || (q >= t.bytes() && q < base + sizeof(LeafNode) * p->count)) return false;
+    }
+    for (int c = 0; c < p->count; ++c) {
+      const auto* l = reinterpret_cast<const LeafNode*>(base + sizeof(LeafNode) * c);
+      if (l->h.kind != Kind::Leaf || l->h.spare != inlineLeaf ||
           std::size_t{l->h.count} * 8 != static_cast<std::size_t>(reinterpret_cast<const char*>(l) - t.bytes()))
         return false;
     }
@@ -244,23 +249,29 @@ struct Trie {
     auto words = static_cast<std::uint16_t>((at - reinterpret_cast<char*>(p)) / 8);
     return new (at) LeafNode{Header{{0}, Kind::Leaf, inlineLeaf, words}, h, r};
   }
-  /// Slot i of the branch p (n children, bit `bit`) no longer holds an inline
-  /// leaf: the inline leaves after it move down one place.
-  static void dropInline(Header* p, int n, Bitmap bit) noexcept {
+  /// The branch p, ours alone, no longer holds an inline leaf at `bit`: a
+  /// handle takes its place (returned, to be written by the caller). The
+  /// node shrinks in place (a handle is smaller than a leaf): the handles
+  /// from that place on move up one, the leaves before it up by a handle,
+  /// the leaves after it down.
+  static M* dropInline(Header* p, Bitmap bit) noexcept {
     std::uint32_t& inl = inlineMap(p);
-    Bitmap b = *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<char*>(p) + M::bitmapOffset);
-    char* base = cells(p, n);
-    int gone = std::popcount(inl & static_cast<std::uint32_t>(bit - 1));
-    inl &= ~static_cast<std::uint32_t>(bit);
-    for (int c = gone + 1; c < p->count; ++c) {
-      auto* from = reinterpret_cast<LeafNode*>(base + sizeof(LeafNode) * c);
-      putLeaf(p, base + sizeof(LeafNode) * (c - 1), from->hash, from->rec);
-    }
+    const auto ub = static_cast<std::uint32_t>(bit);
+    const auto b = *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<char*>(p) + M::bitmapOffset);
+    const int nh = std::popcount(b & ~inl), m = p->count;
+    const int hp = std::popcount(b & ~inl & (ub - 1)), ci = std::popcount(inl & (ub - 1));
+    M* hs = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
+    char* oc = reinterpret_cast<char*>(hs + nh);
+    char* nc = oc + sizeof(M);
+    std::memmove(nc + sizeof(LeafNode) * ci, oc + sizeof(LeafNode) * (ci + 1), sizeof(LeafNode) * (m - ci - 1));
+    std::memmove(nc, oc, sizeof(LeafNode) * ci);
+    std::memmove(static_cast<void*>(hs + hp + 1), hs + hp, sizeof(M) * (nh - hp));
+    inl &= ~ub;
     --p->count;
-    M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
-    int c = 0, j = 0;
-    for (Bitmap rest = b; rest; rest &= rest - 1, ++j)
-      if (inl & (rest & (~rest + 1))) d[j].p_ = reinterpret_cast<Header*>(base + sizeof(LeafNode) * c++);
+    auto w = static_cast<std::uint16_t>((nc - reinterpret_cast<char*>(p)) / 8);
+    for (int c = 0; c < m - 1; ++c, w += sizeof(LeafNode) / 8) reinterpret_cast<LeafNode*>(nc)[c].h.count = w;
+    new (hs + hp) M();
+    return hs + hp;
   }
 
   /// A child for `layout`: a handle to copy, or (own) one it may move from.
@@ -269,15 +280,28 @@ struct Trie {
     bool own;
     std::int8_t leaf;  // whether m is a leaf: 1, 0, or -1 for "ask m"
   };
+  /// Room for the children of a branch seen as maps that hold no count
+  /// (its inline leaves, which have no handle): never destroyed.
+  struct Views {
+    alignas(M) unsigned char buf[sizeof(M) * maxChildren];
+    const M* at(int c, const Header* leaf) noexcept {
+      return new (buf + sizeof(M) * c) M(const_cast<Header*>(leaf), Adopt{});
+    }
+  };
   /// The n children of branch t as sources, whether each is a leaf read from
-  /// t's inline map (every leaf child of a branch is inline), not from the child.
-  static int sourcesOf(const M& t, Src* out, bool own) noexcept {
-    const M* a = childAt(t, 0);
+  /// t's inline map (every leaf child of a branch is inline), not from the
+  /// child; its inline leaves seen through `views`.
+  static int sourcesOf(const M& t, Src* out, bool own, Views& views) noexcept {
+    const M* a = handles(t.node());
     int n = static_cast<int>(t.children().size());
     std::uint32_t inl = inlineLeaves ? *reinterpret_cast<const std::uint32_t*>(t.bytes() + M::inlineMapOffset) : 0;
+    const auto* cell = reinterpret_cast<const LeafNode*>(a + (n - t.node()->count));
     Bitmap rest = t.bitmap();
-    for (int j = 0; j < n; ++j, rest &= rest - 1)
-      out[j] = {a + j, own, static_cast<std::int8_t>((inl & (rest & (~rest + 1))) != 0)};
+    for (int j = 0, c = 0; j < n; ++j, rest &= rest - 1)
+      if (inl & (rest & (~rest + 1)))
+        out[j] = {views.at(j, &cell[c++].h), false, 1};
+      else
+        out[j] = {a++, own, 0};
     return n;
   }
   static bool isLeaf(const Src& x) noexcept { return x.leaf >= 0 ? x.leaf != 0 : x.m->kind() == Kind::Leaf; }
@@ -288,30 +312,31 @@ struct Trie {
     std::uint16_t cells = 0;
     if constexpr (inlineLeaves)
       for (int j = 0; j < n; ++j) cells += isLeaf(src[j]);
-    Header* p = alloc(16 + sizeof(M) * n + sizeof(LeafNode) * cells, kind, cells);
+    const int nh = n - cells;
+    Header* p = alloc(16 + sizeof(M) * nh + sizeof(LeafNode) * cells, kind, cells);
     *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + M::bitmapOffset) = static_cast<std::uint32_t>(b);
     std::uint32_t& inl = inlineMap(p);
     inl = 0;
     M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
-    [[maybe_unused]] char* cell = reinterpret_cast<char*>(d + n);
+    [[maybe_unused]] char* cell = reinterpret_cast<char*>(d + nh);
     [[maybe_unused]] Bitmap rest = b;
+    int q = 0;
     for (int j = 0; j < n; ++j) {
       const M& x = *src[j].m;
       if constexpr (inlineLeaves) {
         Bitmap bit = rest & (~rest + 1);
         rest &= rest - 1;
         if (isLeaf(src[j])) {
-          auto* l = putLeaf(p, cell, x.hash(), x.leaf());
-          new (d + j) M(&l->h, Adopt{});
+          putLeaf(p, cell, x.hash(), x.leaf());
           inl |= static_cast<std::uint32_t>(bit);
           cell += sizeof(LeafNode);
           continue;
         }
       }
       if (src[j].own)
-        new (d + j) M(std::move(const_cast<M&>(x)));
+        new (d + q++) M(std::move(const_cast<M&>(x)));
       else
-        new (d + j) M(x);
+        new (d + q++) M(x);
     }
     return M(p, Adopt{});
   }
@@ -392,21 +417,13 @@ struct Trie {
         if (nodes()[0].kind() == Kind::Collision) return std::move(nodes()[0]);
         return one(b, std::move(nodes()[0]));
       }
-      Header* p = alloc(16 + sizeof(M) * n + sizeof(LeafNode) * nl, branchKind(b), static_cast<std::uint16_t>(nl));
+      Header* p = alloc(16 + sizeof(M) * nn + sizeof(LeafNode) * nl, branchKind(b), static_cast<std::uint16_t>(nl));
       *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + M::bitmapOffset) = static_cast<std::uint32_t>(b);
       inlineMap(p) = leaves;
       M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
-      char* cell = cells(p, n);
-      int c = 0, q = 0, j = 0;
-      for (Bitmap rest = b; rest; rest &= rest - 1, ++j) {
-        if (leaves & static_cast<std::uint32_t>(rest & (~rest + 1))) {
-          LeafNode* l = putLeaf(p, cell + sizeof(LeafNode) * c, hashes[c], recs()[c]);
-          ++c;
-          d[j].p_ = &l->h;
-        } else {
-          d[j].p_ = std::exchange(nodes()[q++].p_, &emptyNode);
-        }
-      }
+      for (int q = 0; q < nn; ++q) d[q].p_ = std::exchange(nodes()[q].p_, &emptyNode);
+      char* cell = cells(p, static_cast<std::size_t>(nn));
+      for (int c = 0; c < nl; ++c) putLeaf(p, cell + sizeof(LeafNode) * c, hashes[c], recs()[c]);
       return M(p, Adopt{});
     }
   };
@@ -415,26 +432,20 @@ struct Trie {
   // t's children with slot i replaced by c (same bitmap / same kind). When
   // the node keeps its layout (c is a leaf where t has a leaf, or a node
   // where t has a node), t is copied as bytes: its inline leaves with it,
-  // its other children counted once more, the handles to the copied inline
-  // leaves moved to the copy, and slot i written.
+  // its handles counted once more (or borrowed), and slot i written.
   static M withChild(const M& t, int i, Src c) noexcept {
-    const Header* o = t.node();
-    const Bitmap b = t.bitmap();
-    const std::uint32_t inl = inlineBits(t);
-    const bool isLeafNow = inlineLeaves && isLeaf(c);
-    if (inl == 0 && !isLeafNow) return copiedWith(t, o, b, inl, i, 0, false, c);
-    Bitmap bit = b;
+    Bitmap bit = t.bitmap();
     for (int j = 0; j < i; ++j) bit &= bit - 1;
     return withChildAt(t, i, bit & (~bit + 1), c);
   }
   // As withChild, given the bit of place i.
-  static M withChildAt(const M& t, int i, Bitmap bit, Src c) noexcept {
+  static M withChildAt(const M& t, int, Bitmap bit, Src c) noexcept {
     const Header* o = t.node();
     const Bitmap b = t.bitmap();
     const std::uint32_t inl = inlineBits(t);
     const bool isLeafNow = inlineLeaves && isLeaf(c);
     const bool wasLeaf = (inl & bit) != 0;
-    if (wasLeaf == isLeafNow) return copiedWith(t, o, b, inl, i, bit, wasLeaf, c);
+    if (wasLeaf == isLeafNow) return copiedWith(o, b, inl, bit, wasLeaf, c);
     if constexpr (inlineLeaves) {
       const auto ninl = isLeafNow ? inl | static_cast<std::uint32_t>(bit) : inl & ~static_cast<std::uint32_t>(bit);
       return rebuilt(o, b, inl, b, ninl, bit, c, true);
@@ -444,73 +455,77 @@ struct Trie {
   /// A copy of the branch o (bitmap b, inline-leaf map inl) under bitmap nb
   /// and inline-leaf map ninl, which differ from b and inl at `bit` alone:
   /// the child there is c (new, or in place of o's), inline when ninl has
-  /// the bit. Handles and inline leaves are copied as bytes, the handles to
-  /// inline leaves and the leaves' distances written anew; with `share` the
-  /// other children are counted once more (o stays), without it they move
-  /// over (o is then freed by the caller without its children).
+  /// the bit. Handles and inline leaves are copied as bytes, the distances of
+  /// the leaves that moved written anew; with `share` the handles are
+  /// counted once more (o stays), without it they move over (o is then freed
+  /// by the caller without its children).
   static M rebuilt(const Header* o, Bitmap b, std::uint32_t inl, Bitmap nb, std::uint32_t ninl, Bitmap bit, Src c,
                    bool share) noexcept {
-    const int n = std::popcount(b), nn = std::popcount(nb);
+    const auto ub = static_cast<std::uint32_t>(bit), bits = static_cast<std::uint32_t>(b),
+               nbits = static_cast<std::uint32_t>(nb);
+    const int nh = std::popcount(bits & ~inl), nnh = std::popcount(nbits & ~ninl);
     const int m = o->count, mm = std::popcount(ninl);
-    Header* p = alloc(16 + sizeof(M) * nn + sizeof(LeafNode) * mm, branchKind(nb), static_cast<std::uint16_t>(mm));
+    Header* p = alloc(16 + sizeof(M) * nnh + sizeof(LeafNode) * mm, branchKind(nb), static_cast<std::uint16_t>(mm));
     char* pb = reinterpret_cast<char*>(p);
-    *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset) = static_cast<std::uint32_t>(nb);
+    *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset) = nbits;
     inlineMap(p) = ninl;
-    const std::uint32_t ubit = static_cast<std::uint32_t>(bit);
-    const char* oc = cells(o, n);
-    char* nc = cells(p, nn);
-    const int ci = std::popcount(inl & (ubit - 1));
-    const int skip = (inl & ubit) ? 1 : 0;  // o's leaf at bit, replaced
     const M* os = handles(o);
     M* ns = reinterpret_cast<M*>(pb + M::childrenOffset);
-    // The handles before the place of `bit`; then in one piece the handles
-    // after it and the inline leaves before it, which follow each other in
-    // both nodes; then the leaf at `bit`, if inline, and the leaves after it.
-    // The handles of the inline leaves, with the leaves' distances, are then
-    // written anew over the copies, and last the child at `bit`.
-    const auto unb = static_cast<std::uint32_t>(nb);
-    const int pos = std::popcount(unb & (ubit - 1));
-    const int replaced = (b & bit) ? 1 : 0;
-    std::memcpy(static_cast<void*>(ns), os, sizeof(M) * pos);
-    std::memcpy(static_cast<void*>(ns + pos + 1), os + pos + replaced,
-                sizeof(M) * (nn - pos - 1) + sizeof(LeafNode) * ci);
-    int at = ci;
-    if (ninl & ubit) putLeaf(p, nc + sizeof(LeafNode) * at++, c.m->hash(), c.m->leaf());
-    std::memcpy(static_cast<void*>(nc + sizeof(LeafNode) * at), oc + sizeof(LeafNode) * (ci + skip),
-                sizeof(LeafNode) * (m - ci - skip));
-    if (share) countUpAt(ns, nb, unb & ~ninl & ~ubit, singleThreaded());
-    auto w = static_cast<std::uint16_t>((nc - pb) / 8);
-    auto* l = reinterpret_cast<LeafNode*>(nc);
-    for (std::uint32_t rest = ninl; rest; rest &= rest - 1, ++l, w += sizeof(LeafNode) / 8) {
-      l->h.count = w;
-      ns[std::popcount(unb & ((rest & (~rest + 1)) - 1))].p_ = &l->h;
+    const char* oc = reinterpret_cast<const char*>(os + nh);
+    char* nc = reinterpret_cast<char*>(ns + nnh);
+    const int hp = std::popcount(bits & ~inl & (ub - 1));  // the handle place of `bit`
+    const int ci = std::popcount(inl & (ub - 1));          // its cell place
+    const int oldNode = (bits & ~inl & ub) ? 1 : 0, newNode = (nbits & ~ninl & ub) ? 1 : 0;
+    const int oldLeaf = (inl & ub) ? 1 : 0;
+    // The handles before `bit`'s place; then in one piece the handles after
+    // it and the leaves before it, which follow each other in both nodes
+    // (all of it one piece when the handles stay as they are); then the
+    // leaf at `bit`, if inline, and the leaves after it.
+    if (newNode == oldNode) {
+      std::memcpy(static_cast<void*>(ns), os, sizeof(M) * nh + sizeof(LeafNode) * ci);
+    } else {
+      std::memcpy(static_cast<void*>(ns), os, sizeof(M) * hp);
+      std::memcpy(static_cast<void*>(ns + hp + newNode), os + hp + oldNode,
+                  sizeof(M) * (nh - hp - oldNode) + sizeof(LeafNode) * ci);
     }
-    if (!(ninl & ubit)) {
+    int at = ci;
+    if (ninl & ub) putLeaf(p, nc + sizeof(LeafNode) * at++, c.m->hash(), c.m->leaf());
+    std::memcpy(nc + sizeof(LeafNode) * at, oc + sizeof(LeafNode) * (ci + oldLeaf), sizeof(LeafNode) * (m - ci - oldLeaf));
+    if (share) {
+      const bool single = singleThreaded();
+      countUpEach(ns, hp, single);
+      countUpEach(ns + hp + newNode, nh - hp - oldNode, single);
+    }
+    // The leaves' distances to the branch: those before `bit` keep theirs
+    // when the handles stay as many.
+    int from = nnh == nh ? ci : 0;
+    auto w = static_cast<std::uint16_t>((nc - pb) / 8 + from * (sizeof(LeafNode) / 8));
+    for (auto* l = reinterpret_cast<LeafNode*>(nc) + from, *e = reinterpret_cast<LeafNode*>(nc) + mm; l < e;
+         ++l, w += sizeof(LeafNode) / 8)
+      l->h.count = w;
+    if (newNode) {
       const M& x = *c.m;
       if (c.own) {
-        ns[pos].p_ = std::exchange(const_cast<M&>(x).p_, &emptyNode);
+        ns[hp].p_ = std::exchange(const_cast<M&>(x).p_, &emptyNode);
       } else {
         retain(x.p_);
-        ns[pos].p_ = x.p_;
+        ns[hp].p_ = x.p_;
       }
     }
     return M(p, Adopt{});
   }
-  // t copied as bytes with place i (bit `bit`, needed where t has inline
-  // leaves) holding c: a leaf written over t's inline leaf there (leafAt),
-  // else a node in place of t's node.
-  static M copiedWith(const M& t, const Header* o, Bitmap b, std::uint32_t inl, int i, Bitmap bit, bool leafAt,
-                      Src c) noexcept {
-    const std::size_t n = t.children().size(), bytes = branchBytes(o, n);
+  // The branch o (bitmap b, inline-leaf map inl) copied as bytes with the
+  // child at `bit` holding c: a leaf written over o's inline leaf there
+  // (leafAt), else a node in place of o's node. A sparse copy borrows when
+  // it has many handles of its own to count.
+  static M copiedWith(const Header* o, Bitmap b, std::uint32_t inl, Bitmap bit, bool leafAt, Src c) noexcept {
+    const auto ub = static_cast<std::uint32_t>(bit), bits = static_cast<std::uint32_t>(b);
+    const int nh = std::popcount(bits & ~inl);
+    const std::size_t bytes = branchBytes(o);
     const bool full = o->kind == Kind::Full;
-    // A sparse copy borrows when it has many children of their own to count.
-    const bool lends = borrows && (full || static_cast<int>(n) - o->count > sparseLendsFrom);
+    const bool lends = borrows && (full || nh > sparseLendsFrom);
     auto* p = static_cast<Header*>(allocateNode(bytes, full || lends));
-    // All but the header, whose count other threads may be changing.
     new (p) Header{{1}, o->kind, !full && lends ? withBase : std::uint8_t{0}, o->count};
-    // A full node without inline leaves, the top of every large map, is
-    // copied in pieces of known size (its maps, then its handles), which the
-    // compiler writes out as vector moves, without a call.
     if (full && o->count == 0) {
       static_assert(M::childrenOffset == sizeof(Header) + 8);
       std::memcpy(reinterpret_cast<char*>(p) + sizeof(Header), reinterpret_cast<const char*>(o) + sizeof(Header), 8);
@@ -520,75 +535,54 @@ struct Trie {
       std::memcpy(reinterpret_cast<char*>(p) + sizeof(Header), reinterpret_cast<const char*>(o) + sizeof(Header),
                   bytes - sizeof(Header));
     M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
-    const std::ptrdiff_t moved = reinterpret_cast<char*>(p) - reinterpret_cast<const char*>(o);
-    // The other children are nodes of their own (see destroy), counted
-    // once more or borrowed.
     const bool single = singleThreaded();
+    const int hi = leafAt ? nh : std::popcount(bits & ~inl & (ub - 1));
     const Header* base = nullptr;
     if (lends) {
-      if (bit == 0) {
-        bit = b;
-        for (int j = 0; j < i; ++j) bit &= bit - 1;
-        bit &= ~bit + 1;
-      }
-      base = lendTo(o, d, b, inl, bit, leafAt, single);
-    } else if (inl == 0) {
-      countUpEach(d, i, single);
-      countUpEach(d + i + 1, static_cast<int>(n) - i - 1, single);
+      base = lendTo(o, d, nh, hi, leafAt, single);
     } else {
-      countUpAt(d, b, static_cast<std::uint32_t>(b & ~bit) & ~inl, single);
-    }
-    for (std::uint32_t rest = inl; rest; rest &= rest - 1) {
-      M& h = d[std::popcount(static_cast<std::uint32_t>(b) & ((rest & (~rest + 1)) - 1))];
-      h.p_ = reinterpret_cast<Header*>(reinterpret_cast<char*>(h.p_) + moved);
+      countUpEach(d, hi, single);
+      if (!leafAt) countUpEach(d + hi + 1, nh - hi - 1, single);
     }
     const M& x = *c.m;
     if (leafAt) {
       if constexpr (inlineLeaves) {
-        auto* l = reinterpret_cast<LeafNode*>(d[i].p_);
+        auto* l = reinterpret_cast<LeafNode*>(reinterpret_cast<char*>(d + nh)) + std::popcount(inl & (ub - 1));
         l->hash = x.hash();
         new (&l->rec) R(x.leaf());
       }
     } else if (c.own) {
-      d[i].p_ = std::exchange(const_cast<M&>(x).p_, &emptyNode);
+      d[hi].p_ = std::exchange(const_cast<M&>(x).p_, &emptyNode);
     } else {
       retain(x.p_);
-      d[i].p_ = x.p_;
+      d[hi].p_ = x.p_;
     }
     if (base) {
       baseOf(p) = const_cast<Header*>(base);
-      // The base's own child put back in its place is borrowed as well.
-      if (!leafAt && d[i].p_ == handles(base)[i].p_) countDown(d[i].p_, single);
+      if (!leafAt && d[hi].p_ == handles(base)[hi].p_) countDown(d[hi].p_, single);
     }
     return M(p, Adopt{});
   }
-  /// The copy d (the handles of a branch copied from o, bitmap b,
-  /// inline-leaf map inl, the place of `bit` about to be replaced) borrows
-  /// what it can: the base it is to hold a count on (counted here), or null
-  /// when it holds every child itself (counted here, but for `bit`'s place).
-  static const Header* lendTo(const Header* o, const M* d, Bitmap b, std::uint32_t inl, Bitmap bit, bool leafAt,
-                              bool single) noexcept {
+  /// The copy d (the nh handles of a branch copied from o, handle hi about
+  /// to be replaced unless leafAt) borrows what it can: the base it is to
+  /// hold a count on (counted here), or null when it holds every child
+  /// itself (counted here, but for handle hi).
+  static const Header* lendTo(const Header* o, const M* d, int nh, int hi, bool leafAt, bool single) noexcept {
     const Header* base = hasBaseWord(o) ? baseOf(o) : nullptr;
     if (!base) {
       countUp(o, single);
       return o;
     }
-    // o borrows from base: the children o holds itself are counted once
-    // more, and the copy holds them as well.
     const M* ba = handles(base);
-    const auto bits = static_cast<std::uint32_t>(b);
-    const std::uint32_t counted = bits & ~inl & ~static_cast<std::uint32_t>(bit);
-    std::uint32_t owned = 0;
-    for (std::uint32_t rest = counted; rest; rest &= rest - 1) {
-      const std::uint32_t low = rest & (~rest + 1);
-      const int j = std::popcount(bits & (low - 1));
-      if (d[j].p_ != ba[j].p_) owned |= low;
-    }
-    if (std::popcount(owned) + (leafAt ? 0 : 1) > maxOwned) {
-      countUpAt(d, b, counted, single);
+    int owned = 0;
+    for (int j = 0; j < nh; ++j) owned += (j != hi) & (d[j].p_ != ba[j].p_);
+    if (owned + (leafAt ? 0 : 1) > maxOwned) {
+      countUpEach(d, hi, single);
+      if (hi < nh) countUpEach(d + hi + 1, nh - hi - 1, single);
       return nullptr;
     }
-    countUpAt(d, b, owned, single);
+    for (int j = 0; j < nh; ++j)
+      if (j != hi && d[j].p_ != ba[j].p_) countUp(d[j].p_, single);
     countUp(base, single);
     return base;
   }
@@ -599,24 +593,13 @@ struct Trie {
     else
       for (int j = 0; j < n; ++j) countUp(a[j].p_, false);
   }
-  /// One more count on each child of the branch of bitmap b, handles d, at
-  /// the bits `which` (nodes of their own).
-  static void countUpAt(const M* d, Bitmap b, std::uint32_t which, bool single) noexcept {
-    const auto bits = static_cast<std::uint32_t>(b);
-    for (; which; which &= which - 1) {
-      const Header* h = d[std::popcount(bits & ((which & (~which + 1)) - 1))].p_;
-      if (single)
-        ++plainCount(h);
-      else
-        countUp(h, false);
-    }
-  }
   static M withChild(const M& t, int i, M&& c) noexcept { return withChild(t, i, Src{&c, true, -1}); }
   static M withChild(const M& t, int i, const M& c) noexcept { return withChild(t, i, Src{&c, false, -1}); }
   // t's children with c inserted at position i, under bitmap b.
   static M withInserted(const M& t, Bitmap b, int i, Src c) noexcept {
     Src src[maxChildren + 1];
-    int n = sourcesOf(t, src, false);
+    Views views;
+    int n = sourcesOf(t, src, false, views);
     std::memmove(static_cast<void*>(src + i + 1), src + i, sizeof(Src) * (n - i));
     src[i] = c;
     return layout(branchKind(b), b, src, n + 1);
@@ -628,7 +611,8 @@ struct Trie {
   // t's children without position i, under bitmap b.
   static M withRemoved(const M& t, Bitmap b, int i) noexcept {
     Src src[maxChildren];
-    int n = sourcesOf(t, src, false);
+    Views views;
+    int n = sourcesOf(t, src, false, views);
     std::memmove(static_cast<void*>(src + i), src + i + 1, sizeof(Src) * (n - i - 1));
     return layout(Kind::BitmapIndexed, b, src, n - 1);
   }
@@ -637,21 +621,9 @@ struct Trie {
     return layout(Kind::BitmapIndexed, b, &src, 1);
   }
 
-  /// f(j) for the place j of every child of a branch (bitmap b, inline-leaf
-  /// map inl) that is not one of its inline leaves, in order.
-  template <class F>
-  [[gnu::always_inline]] static void forCounted(Bitmap b, std::uint32_t inl, F&& f) {
-    const auto bits = static_cast<std::uint32_t>(b);
-    if (inl == 0) {
-      for (int j = 0, n = std::popcount(bits); j < n; ++j) f(j);
-    } else {
-      for (std::uint32_t rest = bits & ~inl; rest; rest &= rest - 1) f(std::popcount(bits & ((rest & (~rest + 1)) - 1)));
-    }
-  }
-
-  /// The bytes of a branch of n children, as its contents give them.
-  static std::size_t branchBytes(const Header* p, std::size_t n) noexcept {
-    return 16 + sizeof(M) * n + sizeof(LeafNode) * p->count;
+  /// The bytes of a branch, as its contents give them.
+  static std::size_t branchBytes(const Header* p) noexcept {
+    return 16 + sizeof(M) * static_cast<std::size_t>(handleCount(p)) + sizeof(LeafNode) * p->count;
   }
 
   static void destroy(Header* p) noexcept {
@@ -665,28 +637,27 @@ struct Trie {
       case Kind::BitmapIndexed:
       case Kind::Full: {
         M* a = kids(t);
-        const std::size_t n = t.children().size();
-        bytes = branchBytes(p, n);
+        const int nh = handleCount(p);
+        bytes = branchBytes(p);
         // Children other than the inline leaves are nodes of their own
         // (every leaf child of a branch is one of its inline leaves, where
         // records are stored inline), counted by their handles, or `Empty`
         // where a child was moved out.
-        const std::uint32_t inl = inlineLeaves ? inlineMap(p) : 0;
         // The thread test is taken per child: destroying one runs the
         // records' destructors, which may start a thread.
         Header* base = hasBaseWord(p) ? baseOf(p) : nullptr;
         if (!base) {
-          forCounted(t.bitmap(), inl, [&](int j) {
+          for (int j = 0; j < nh; ++j) {
             Header* c = a[j].p_;
             if (c != &emptyNode && countDown(c)) destroy(c);
-          });
+          }
         } else {
           // Children the base has in the same place are borrowed.
           const M* ba = handles(base);
-          forCounted(t.bitmap(), inl, [&](int j) {
+          for (int j = 0; j < nh; ++j) {
             Header* c = a[j].p_;
             if (c != ba[j].p_ && c != &emptyNode && countDown(c)) destroy(c);
-          });
+          }
           if (countDown(base)) destroy(base);
         }
         break;
@@ -752,15 +723,12 @@ struct Trie {
   /// sub-key order when `first`) and r2 (h2) as its two inline leaves, as
   /// `layout` makes it from two leaves.
   static M twoLeaves(Bitmap b, bool first, Hash h1, const R& r1, Hash h2, const R& r2) noexcept {
-    Header* p = alloc(16 + sizeof(M) * 2 + sizeof(LeafNode) * 2, Kind::BitmapIndexed, 2);
+    Header* p = alloc(16 + sizeof(LeafNode) * 2, Kind::BitmapIndexed, 2);
     *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + M::bitmapOffset) = static_cast<std::uint32_t>(b);
     inlineMap(p) = static_cast<std::uint32_t>(b);
-    M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
-    char* cell = cells(p, 2);
-    LeafNode* a = putLeaf(p, cell, first ? h1 : h2, first ? r1 : r2);
-    LeafNode* z = putLeaf(p, cell + sizeof(LeafNode), first ? h2 : h1, first ? r2 : r1);
-    d[0].p_ = &a->h;
-    d[1].p_ = &z->h;
+    char* cell = cells(p, 0);
+    putLeaf(p, cell, first ? h1 : h2, first ? r1 : r2);
+    putLeaf(p, cell + sizeof(LeafNode), first ? h2 : h1, first ? r2 : r1);
     return M(p, Adopt{});
   }
 
@@ -789,30 +757,36 @@ struct Trie {
   template <class F>
   [[gnu::always_inline]] static M alongPath(Hash h, const M& m, F&& last) {
     constexpr int levels = 64 / bitsPerSubkey + 1;
-    const M* nodes[levels];
+    const Header* nodes[levels];
     Bitmap bits[levels];
-    int places[levels];
     int d = 0;
-    const M* t = &m;
+    const Header* t = m.node();
     Shift s = 0;
     for (; d < levels; ++d, s += bitsPerSubkey) {
       Bitmap bit = mask(h, s);
-      int i;
-      if (t->kind() == Kind::Full) {
-        i = index(h, s);
-      } else if (t->kind() == Kind::BitmapIndexed && (t->bitmap() & bit)) {
-        i = sparseIndex(t->bitmap(), bit);
+      Bitmap b;
+      if (t->kind == Kind::Full) {
+        b = fullNodeMask;
+      } else if (t->kind == Kind::BitmapIndexed) {
+        b = *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(t) + M::bitmapOffset);
+        if (!(b & bit)) break;
       } else {
         break;
       }
       nodes[d] = t;
       bits[d] = bit;
-      places[d] = i;
-      t = childAt(*t, i);
+      t = childNode(t, b, *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(t) + M::inlineMapOffset), bit);
     }
-    M c = last(*t, s);
-    if (ptrEq(c, *t)) return m;
-    while (--d >= 0) c = withChildAt(*nodes[d], places[d], bits[d], Src{&c, true, -1});
+    M c;
+    {
+      Peek end(t);
+      c = last(end.m, s);
+      if (ptrEq(c, end.m)) return m;
+    }
+    while (--d >= 0) {
+      Peek at(nodes[d]);
+      c = withChildAt(at.m, 0, bits[d], Src{&c, true, -1});
+    }
     return c;
   }
 
@@ -845,16 +819,16 @@ struct Trie {
         Bitmap b = t.bitmap(), bit = mask(h, s);
         int i = sparseIndex(b, bit);
         if (!(b & bit)) return withNewLeafAt(t, b, bit, i, h, k, pol.absent());
-        const M& st = *childAt(t, i);
-        M c = ins(h, k, st, s + bitsPerSubkey, pol);
-        if (ptrEq(c, st)) return t;
+        Peek st(childNode(t.node(), b, inlineBits(t), bit));
+        M c = ins(h, k, st.m, s + bitsPerSubkey, pol);
+        if (ptrEq(c, st.m)) return t;
         return withChildAt(t, i, bit, Src{&c, true, -1});
       }
       case Kind::Full: {
         int i = index(h, s);
-        const M& st = *childAt(t, i);
-        M c = ins(h, k, st, s + bitsPerSubkey, pol);
-        if (ptrEq(c, st)) return t;
+        Peek st(childNode(t.node(), fullNodeMask, inlineBits(t), Bitmap{1} << i));
+        M c = ins(h, k, st.m, s + bitsPerSubkey, pol);
+        if (ptrEq(c, st.m)) return t;
         return withChildAt(t, i, Bitmap{1} << i, Src{&c, true, -1});
       }
       case Kind::Collision: {
@@ -908,12 +882,12 @@ struct Trie {
         Bitmap b = t.bitmap(), bit = mask(h, s);
         int i = sparseIndex(b, bit);
         if (!(b & bit)) return withNewLeafAt(t, b, bit, i, h, k, v);
-        M c = insNew(h, k, v, *childAt(t, i), s + bitsPerSubkey);
+        M c = insNew(h, k, v, childAtBit(t, bit), s + bitsPerSubkey);
         return withChildAt(t, i, bit, Src{&c, true, -1});
       }
       case Kind::Full: {
         int i = index(h, s);
-        M c = insNew(h, k, v, *childAt(t, i), s + bitsPerSubkey);
+        M c = insNew(h, k, v, childAtBit(t, Bitmap{1} << i), s + bitsPerSubkey);
         return withChildAt(t, i, Bitmap{1} << i, Src{&c, true, -1});
       }
       case Kind::Collision:
@@ -939,11 +913,12 @@ struct Trie {
         Bitmap b = t.bitmap(), bit = mask(h, s);
         if (!(b & bit)) notThere("insertKeyExists", __LINE__);
         int i = sparseIndex(b, bit);
-        return withChild(t, i, insExists(p, h, k, v, *childAt(t, i), s + bitsPerSubkey));
+        M c = insExists(p, h, k, v, childAtBit(t, bit), s + bitsPerSubkey);
+        return withChildAt(t, i, bit, Src{&c, true, -1});
       }
       case Kind::Full: {
         int i = index(h, s);
-        return withChild(t, i, insExists(p, h, k, v, *childAt(t, i), s + bitsPerSubkey));
+        return withChild(t, i, insExists(p, h, k, v, childAtBit(t, Bitmap{1} << i), s + bitsPerSubkey));
       }
       case Kind::Collision: {
         std::size_t n = t.collisionSize();
@@ -973,7 +948,7 @@ struct Trie {
     if (c.kind() == Kind::Empty) {
       if (n == 1) return M();
       if (n == 2) {
-        const M& o = *childAt(t, 1 - i);
+        const M& o = childAt(t, 1 - i);
         if (isLeafOrCollision(o)) return o;
         return one(b & ~bit, o);
       }
@@ -1009,14 +984,14 @@ struct Trie {
         Bitmap b = t.bitmap(), bit = mask(h, s);
         if (!(b & bit)) return t;
         int i = sparseIndex(b, bit);
-        const M& st = *childAt(t, i);
+        const M& st = childAtBit(t, bit);
         M c = del(h, k, st, s + bitsPerSubkey);
         if (ptrEq(c, st)) return t;
         return contractBitmap(t, bit, i, std::move(c));
       }
       case Kind::Full: {
         int i = index(h, s);
-        const M& st = *childAt(t, i);
+        const M& st = childAtBit(t, Bitmap{1} << i);
         M c = del(h, k, st, s + bitsPerSubkey);
         if (ptrEq(c, st)) return t;
         return contractFull(t, i, std::move(c));
@@ -1044,11 +1019,11 @@ struct Trie {
         Bitmap b = t.bitmap(), bit = mask(h, s);
         if (!(b & bit)) notThere("deleteKeyExists", __LINE__);
         int i = sparseIndex(b, bit);
-        return contractBitmap(t, bit, i, delExists(p, h, k, *childAt(t, i), s + bitsPerSubkey));
+        return contractBitmap(t, bit, i, delExists(p, h, k, childAtBit(t, bit), s + bitsPerSubkey));
       }
       case Kind::Full: {
         int i = index(h, s);
-        return contractFull(t, i, delExists(p, h, k, *childAt(t, i), s + bitsPerSubkey));
+        return contractFull(t, i, delExists(p, h, k, childAtBit(t, Bitmap{1} << i), s + bitsPerSubkey));
       }
       case Kind::Collision: {
         std::size_t n = t.collisionSize();
@@ -1071,16 +1046,16 @@ struct Trie {
   }
   // t, ours alone, grown by the leaf c at bit `bit` (nb = t's bitmap | bit).
   // Its handles and inline leaves move over as bytes (a handle is a pointer
-  // and an inline leaf has no destructor and a count of zero); the handles
-  // to inline leaves and the leaves' distances are written anew, and t's
-  // memory is freed without touching its children.
+  // and an inline leaf has no destructor and a count of zero); the distances
+  // of the leaves that moved are written anew, and t's memory is freed
+  // without touching its children.
   static M grownByLeaf(M& t, Bitmap nb, Bitmap bit, const M& c) noexcept {
     auto* old = const_cast<Header*>(t.node());
     const Bitmap b = t.bitmap();
     const std::uint32_t inl = inlineMap(old);
     M r = rebuilt(old, b, inl, nb, inl | static_cast<std::uint32_t>(bit), bit, Src{&c, false, 1}, false);
     detach(t);
-    freeNode(old, branchBytes(old, std::popcount(b)));
+    freeNode(old, branchBytes(old));
     return r;
   }
 
@@ -1103,32 +1078,37 @@ struct Trie {
         }
         return withNewLeaf(h, k, pol.absent(), [&](M&& c) {
           Src src[maxChildren + 1];
-          int n = sourcesOf(t, src, true);
+          Views views;
+          int n = sourcesOf(t, src, true, views);
           std::memmove(static_cast<void*>(src + i + 1), src + i, sizeof(Src) * (n - i));
           src[i] = {&c, true, -1};
           return layout(branchKind(b | bit), b | bit, src, n + 1);
         });
       }
     }
-    M* slot = kids(t) + i;
-    if (isInline(t.node(), t.children().size(), *slot)) {
+    Header* p = const_cast<Header*>(t.node());
+    const auto ub = static_cast<std::uint32_t>(mask(h, s));
+    const std::uint32_t inl = inlineLeaves ? inlineMap(p) : 0;
+    if (inl & ub) {
       // An inline leaf: a new leaf is written over it; a node taking its
-      // place goes in the slot and the inline leaves after it move down (a
-      // record needs no destructor).
-      M c = ins(h, k, *slot, s + bitsPerSubkey, pol);
-      if (ptrEq(c, *slot)) return t;
+      // place gets a handle (dropInline; a record needs no destructor).
+      auto* cell = const_cast<Header*>(t.childNodeAt(ub));
+      M c;
+      {
+        Peek st(cell);
+        c = ins(h, k, st.m, s + bitsPerSubkey, pol);
+        if (ptrEq(c, st.m)) return t;
+      }
       if (c.kind() == Kind::Leaf) {
-        auto* l = reinterpret_cast<LeafNode*>(const_cast<Header*>(slot->node()));
+        auto* l = reinterpret_cast<LeafNode*>(cell);
         l->hash = c.hash();
         new (&l->rec) R(c.leaf());
       } else {
-        Header* p = const_cast<Header*>(t.node());
-        int n = static_cast<int>(t.children().size());
-        dropInline(p, n, mask(h, s));
-        new (slot) M(std::move(c));
+        *dropInline(p, ub) = std::move(c);
       }
       return t;
     }
+    M* slot = kids(t) + std::popcount(static_cast<std::uint32_t>(t.bitmap()) & ~inl & (ub - 1));
     M child = std::move(*slot);
     M c = unsafeIns(h, k, std::move(child), s + bitsPerSubkey, pol);
     if (inlineLeaves && c.kind() == Kind::Leaf) return withChild(t, i, std::move(c));
@@ -1198,9 +1178,12 @@ struct Lookup {
   }
 
   /// The inline leaf of bit `bit` of the branch p, whose bitmap is b and
-  /// inline-leaf map inl.
+  /// inline-leaf map inl. The leaves follow the handles, as many as b's bits
+  /// less the header's count of leaves (read with the kind, so the address
+  /// waits on one subtraction only).
   static const LeafNode* inlineLeafAt(const char* p, std::uint32_t b, std::uint32_t inl, std::uint32_t bit) noexcept {
-    return reinterpret_cast<const LeafNode*>(T::cells(reinterpret_cast<const Header*>(p), std::popcount(b)) +
+    const auto* h = reinterpret_cast<const Header*>(p);
+    return reinterpret_cast<const LeafNode*>(T::cells(h, static_cast<unsigned>(std::popcount(b)) - h->count) +
                                              sizeof(LeafNode) * static_cast<unsigned>(std::popcount(inl & (bit - 1))));
   }
   static LookupPos<V> atLeaf(Hash h, const K& k, const LeafNode* l) {
@@ -1230,18 +1213,20 @@ struct Lookup {
       Kind kind = kindOf(p);
       if (kind == Kind::BitmapIndexed) [[likely]] {
         std::uint32_t b = u32At(p, M::bitmapOffset);
+        std::uint32_t inl = 0;
         if constexpr (T::inlineLeaves) {
-          std::uint32_t inl = u32At(p, M::inlineMapOffset);
+          inl = u32At(p, M::inlineMapOffset);
           if (inl & bit) return atLeaf(h, k, inlineLeafAt(p, b, inl, bit));
         }
         if (!(b & bit)) return {nullptr, 0};
-        i = static_cast<unsigned>(std::popcount(b & (bit - 1)));
+        i = static_cast<unsigned>(std::popcount(b & ~inl & (bit - 1)));
       } else if (kind == Kind::Full) {
+        std::uint32_t inl = 0;
         if constexpr (T::inlineLeaves) {
-          std::uint32_t inl = u32At(p, M::inlineMapOffset);
+          inl = u32At(p, M::inlineMapOffset);
           if (inl & bit) return atLeaf(h, k, inlineLeafAt(p, fullNodeMask, inl, bit));
         }
-        i = static_cast<unsigned>(hs & 31);
+        i = static_cast<unsigned>(std::popcount(~inl & (bit - 1)));
       } else {
         return atNode(h, k, p);
       }

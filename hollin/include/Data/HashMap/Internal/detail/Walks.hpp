@@ -28,17 +28,19 @@ class RecordWalk {
   using R = L<K, V>;
 
   RecordWalk() noexcept = default;
-  explicit RecordWalk(const M& root) noexcept { descend(&root); }
+  explicit RecordWalk(const M& root) noexcept { descend(root); }
 
   const R* current() const noexcept { return cur_; }
   void next() noexcept {
     while (depth_ > 0) {
       Frame& f = stack_[depth_ - 1];
-      if (++f.i < f.n) {
-        if (f.recs)
+      if (f.recs) {
+        if (++f.i < f.n) {
           cur_ = f.recs + f.i;
-        else
-          descend(f.kids + f.i);
+          return;
+        }
+      } else if (++f.kids != ChildIt()) {
+        descend(*f.kids);
         return;
       }
       --depth_;
@@ -47,27 +49,29 @@ class RecordWalk {
   }
 
  private:
+  using ChildIt = typename M::Children::iterator;
   struct Frame {
-    const M* kids;  // a branch's children, or
+    ChildIt kids;   // at a branch's child, or
     const R* recs;  // a collision's records
     std::uint32_t i, n;
   };
-  void descend(const M* t) noexcept {
-    for (;;) {
-      switch (t->kind()) {
+  void descend(const M& root) noexcept {
+    for (const Header* p = root.node();;) {
+      const typename M::Child t(p);
+      switch (t.kind()) {
         case Kind::Empty:
           cur_ = nullptr;
           return;
         case Kind::Leaf:
-          cur_ = &t->leaf();
+          cur_ = &t.leaf();
           return;
         case Kind::Collision:
-          stack_[depth_++] = Frame{nullptr, t->records().data(), 0, static_cast<std::uint32_t>(t->records().size())};
-          cur_ = t->records().data();
+          stack_[depth_++] = Frame{ChildIt(), t.records().data(), 0, static_cast<std::uint32_t>(t.records().size())};
+          cur_ = t.records().data();
           return;
         default:
-          stack_[depth_++] = Frame{t->children().data(), nullptr, 0, static_cast<std::uint32_t>(t->children().size())};
-          t = t->children().data();
+          stack_[depth_++] = Frame{t.children().begin(), nullptr, 0, 0};
+          p = (*stack_[depth_ - 1].kids).node();
       }
     }
   }
@@ -85,17 +89,19 @@ void forEachRecord(const HashMap<K, V>& m, F&& f) {
 /// The record last in map order (null for the empty map).
 template <class K, class V>
 const L<K, V>* lastRecord(const HashMap<K, V>& m) noexcept {
-  const HashMap<K, V>* t = &m;
-  for (;;) switch (t->kind()) {
+  for (const Header* p = m.node();;) {
+    const typename HashMap<K, V>::Child t(p);
+    switch (t.kind()) {
       case Kind::Empty:
         return nullptr;
       case Kind::Leaf:
-        return &t->leaf();
+        return &t.leaf();
       case Kind::Collision:
-        return &t->records().back();
+        return &t.records().back();
       default:
-        t = &t->children().back();
+        p = t.children().back().node();
     }
+  }
 }
 
 /// Handles gathered for a branch node, moved into it when it is built.
@@ -245,7 +251,7 @@ struct Walks {
     }
     if (isBranch(t1) && isBranch(t2)) {
       Bitmap b1 = t1.bitmap(), b2 = t2.bitmap(), b = b1 | b2;
-      const M *a1 = t1.children().data(), *a2 = t2.children().data();
+      auto a1 = t1.children().begin(), a2 = t2.children().begin();
       Kids<M> kids;
       for (Bitmap rem = b; rem; rem &= rem - 1) {
         Bitmap m = rem & (~rem + 1);
@@ -262,21 +268,21 @@ struct Walks {
       Bitmap b1 = t1.bitmap(), m = mask(leafHashCode(t2), s);
       int i = sparseIndex(b1, m);
       if (!(b1 & m)) return T::withInserted(t1, b1 | m, i, t2);
-      return T::withChild(t1, i, unionGo(s + bitsPerSubkey, t1.children()[i], t2, c));
+      return T::withChild(t1, i, unionGo(s + bitsPerSubkey, t1.childAtBit(m), t2, c));
     }
     if (k2 == Kind::BitmapIndexed) {
       Bitmap b2 = t2.bitmap(), m = mask(leafHashCode(t1), s);
       int i = sparseIndex(b2, m);
       if (!(b2 & m)) return T::withInserted(t2, b2 | m, i, t1);
-      return T::withChild(t2, i, unionGo(s + bitsPerSubkey, t1, t2.children()[i], c));
+      return T::withChild(t2, i, unionGo(s + bitsPerSubkey, t1, t2.childAtBit(m), c));
     }
     if (k1 == Kind::Full) {
       int i = index(leafHashCode(t2), s);
-      return T::withChild(t1, i, unionGo(s + bitsPerSubkey, t1.children()[i], t2, c));
+      return T::withChild(t1, i, unionGo(s + bitsPerSubkey, t1.childAtBit(Bitmap{1} << i), t2, c));
     }
     if (k2 == Kind::Full) {
       int i = index(leafHashCode(t1), s);
-      return T::withChild(t2, i, unionGo(s + bitsPerSubkey, t1, t2.children()[i], c));
+      return T::withChild(t2, i, unionGo(s + bitsPerSubkey, t1, t2.childAtBit(Bitmap{1} << i), c));
     }
     patternMatchFail("Data/HashMap/Internal:(1541,5)-(1605,20)|function go");
   }
@@ -314,29 +320,32 @@ struct Walks {
 
   /// The lookup descent of (h, k) into x from shift s; k is the left operand.
   template <class W>
-  static const W* descend(Hash h, const K& k, const HashMap<K, W>* x, Shift s) {
-    for (;;) switch (x->kind()) {
+  static const W* descend(Hash h, const K& k, const HashMap<K, W>* from, Shift s) {
+    for (const Header* p = from->node();;) {
+      const typename HashMap<K, W>::Child x(p);
+      switch (x.kind()) {
         case Kind::Empty:
           return nullptr;
         case Kind::Full:
-          x = x->children().data() + index(h, s);
+          p = x.childAtBit(mask(h, s)).node();
           s += bitsPerSubkey;
           break;
         case Kind::BitmapIndexed: {
-          Bitmap b = x->bitmap(), m = mask(h, s);
+          Bitmap b = x.bitmap(), m = mask(h, s);
           if (!(b & m)) return nullptr;
-          x = x->children().data() + sparseIndex(b, m);
+          p = x.childAtBit(m).node();
           s += bitsPerSubkey;
           break;
         }
         case Kind::Leaf:
-          return x->hash() == h && k == x->leaf().key ? &x->leaf().value : nullptr;
+          return x.hash() == h && k == x.leaf().key ? &x.leaf().value : nullptr;
         case Kind::Collision:
-          if (x->hash() != h) return nullptr;
-          for (const auto& r : x->records())
+          if (x.hash() != h) return nullptr;
+          for (const auto& r : x.records())
             if (k == r.key) return &r.value;
           return nullptr;
       }
+    }
   }
 };
 
@@ -380,7 +389,7 @@ struct Intersect {
       Kids<MU> kids;
       for (Bitmap rem = both; rem; rem &= rem - 1) {
         Bitmap m = rem & (~rem + 1);
-        MU r = go(s + bitsPerSubkey, t1.children()[sparseIndex(b1, m)], t2.children()[sparseIndex(b2, m)], c);
+        MU r = go(s + bitsPerSubkey, t1.childAtBit(m), t2.childAtBit(m), c);
         if (r.kind() == Kind::Empty)
           final_ &= ~m;
         else
@@ -391,27 +400,15 @@ struct Intersect {
     // A branch against a collision: follow the branch toward the hash.
     if (k2 == Kind::Collision) {
       Hash h = t2.hash();
-      const M1* child;
-      if (k1 == Kind::Full) {
-        child = t1.children().data() + index(h, s);
-      } else {
-        Bitmap b = t1.bitmap(), m = mask(h, s);
-        if (!(b & m)) return MU();
-        child = t1.children().data() + sparseIndex(b, m);
-      }
-      return go(s + bitsPerSubkey, *child, t2, c);
+      Bitmap m = mask(h, s);
+      if (k1 != Kind::Full && !(t1.bitmap() & m)) return MU();
+      return go(s + bitsPerSubkey, t1.childAtBit(m), t2, c);
     }
     if (k1 == Kind::Collision) {
       Hash h = t1.hash();
-      const M2* child;
-      if (k2 == Kind::Full) {
-        child = t2.children().data() + index(h, s);
-      } else {
-        Bitmap b = t2.bitmap(), m = mask(h, s);
-        if (!(b & m)) return MU();
-        child = t2.children().data() + sparseIndex(b, m);
-      }
-      return go(s + bitsPerSubkey, t1, *child, c);
+      Bitmap m = mask(h, s);
+      if (k2 != Kind::Full && !(t2.bitmap() & m)) return MU();
+      return go(s + bitsPerSubkey, t1, t2.childAtBit(m), c);
     }
     patternMatchFail("Data/HashMap/Internal:intersectNodes");
   }
@@ -464,22 +461,24 @@ struct Submap {
       if (k2 == Kind::Collision) return t1.hash() == t2.hash() && subsetRecords(t1.records(), t2.records());
       if (k2 == Kind::Leaf) return false;
       Hash h = t1.hash();
-      if (k2 == Kind::Full) return go(s + bitsPerSubkey, t1, t2.children()[index(h, s)]);
+      if (k2 == Kind::Full) return go(s + bitsPerSubkey, t1, t2.childAtBit(mask(h, s)));
       Bitmap b = t2.bitmap(), m = mask(h, s);
       if (!(b & m)) return false;
-      return go(s + bitsPerSubkey, t1, t2.children()[sparseIndex(b, m)]);
+      return go(s + bitsPerSubkey, t1, t2.childAtBit(m));
     }
     // t1 is a branch.
     if (k2 == Kind::Leaf || k2 == Kind::Collision) return false;
     if (k1 == Kind::Full && k2 == Kind::BitmapIndexed) return false;
     return bitmaps(t1.bitmap(), t1.children(), t2.bitmap(), t2.children(), s);
   }
-  bool bitmaps(Bitmap b1, std::span<const M1> a1, Bitmap b2, std::span<const M2> a2, Shift s) const {
+  bool bitmaps(Bitmap b1, const typename M1::Children& a1, Bitmap b2, const typename M2::Children& a2,
+               Shift s) const {
     if ((b1 | b2) != b2) return false;
-    std::size_t i = 0, j = 0;
+    auto i = a1.begin();
+    auto j = a2.begin();
     for (Bitmap m = b2 & (~b2 + 1); m != 0 && m <= b2; m <<= 1) {
       if ((b1 & m) && (b2 & m)) {
-        if (!go(s + bitsPerSubkey, a1[i], a2[j])) return false;
+        if (!go(s + bitsPerSubkey, *i, *j)) return false;
         ++i, ++j;
       } else if (b2 & m) {
         ++j;
@@ -533,7 +532,7 @@ HashMap<K, U> filterMap(LeafFn& leafFn, EntryFn& entryFn, const HashMap<K, V>& t
     }
     default: {
       Bitmap b0 = t.bitmap(), b = b0;
-      const HashMap<K, V>* a = t.children().data();
+      auto a = t.children().begin();
       if constexpr (Fresh && Trie<K, V>::inlineLeaves && TU::inlineLeaves) {
         // Inline leaves are filtered as records, and the kept ones written
         // straight into the new branch: no leaf node made per entry.
@@ -542,9 +541,10 @@ HashMap<K, U> filterMap(LeafFn& leafFn, EntryFn& entryFn, const HashMap<K, V>& t
         for (Bitmap rem = b0; rem; rem &= rem - 1, ++a) {
           Bitmap bit = rem & (~rem + 1);
           if (inl & static_cast<std::uint32_t>(bit)) {
-            std::optional<RU> e = entryFn(a->leaf());
+            const auto l = *a;
+            std::optional<RU> e = entryFn(l.leaf());
             if (e)
-              kept.keepLeaf(bit, a->hash(), *e);
+              kept.keepLeaf(bit, l.hash(), *e);
             else
               b &= ~bit;
             continue;
