@@ -70,7 +70,7 @@ TEST(FixData, FieldQueriesAndIndexError) {
 TEST(FixData, MonadicMapsSucceedOnlyThroughTheField) {
   using Opt = std::optional<std::any>;
   D::MonadPlusDict mp{
-      D::MonadDict{[](const std::any& m, const std::function<std::any(const std::any&)>& k) -> std::any {
+      D::MonadDict{[](const std::any& m, const D::MonadDict::Continuation& k) -> std::any {
                      const Opt& o = std::any_cast<const Opt&>(m);
                      return o ? k(*o) : std::any(Opt());
                    },

@@ -50,12 +50,12 @@
 #include <platform/Foreign.hpp>
 #include <platform/Integer.hpp>
 #include <platform/Values.hpp>
+#include <platform/detail/ErasedFn.hpp>
 #include <platform_reflect/export.hpp>
 
 #include <any>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -242,26 +242,33 @@ class PLATFORM_REFLECT_API Partial {
   Constr constr_;
 };
 
+/// The functions the records take and give. Each is an owning erased
+/// function (platform/detail/ErasedFn.hpp): a lambda capturing nothing,
+/// references or a pointer or two is kept in place and called through one
+/// function of its own; any other is shared in a counted cell. The walks
+/// themselves are compiled once, in the library.
+using FoldK = platform::detail::ErasedFn<std::any(const Data& field, const std::any& partial, const std::any& value)>;
+using UnfoldK = platform::detail::ErasedFn<std::any(const Data& field, const std::any& partial)>;
+using FoldZ = platform::detail::ErasedFn<std::any(const Partial& ctor)>;
+using GenericT = platform::detail::ErasedFn<std::any(const Data& field, const std::any& value)>;
+using GenericQ = GenericT;
+using GenericM = GenericT;
+using Combine = platform::detail::ErasedFn<std::any(const std::any& a, const std::any& b)>;
+using Cast1 = platform::detail::ErasedFn<std::any(const Data& param)>;
+
 /// A monad as erased operations over `std::any` actions.
 struct MonadDict {
-  std::function<std::any(const std::any& m, const std::function<std::any(const std::any&)>& k)> bind;
-  std::function<std::any(const std::any& a)> ret;
+  /// What `bind` runs on the result of its action.
+  using Continuation = platform::detail::ErasedFn<std::any(const std::any&)>;
+  platform::detail::ErasedFn<std::any(const std::any& m, const Continuation& k)> bind;
+  platform::detail::ErasedFn<std::any(const std::any& a)> ret;
 };
 /// A monad with failure and choice.
 struct MonadPlusDict {
   MonadDict monad;
-  std::function<std::any()> mzero;
-  std::function<std::any(const std::any& a, const std::any& b)> mplus;
+  platform::detail::ErasedFn<std::any()> mzero;
+  Combine mplus;
 };
-
-using FoldK = std::function<std::any(const Data& field, const std::any& partial, const std::any& value)>;
-using UnfoldK = std::function<std::any(const Data& field, const std::any& partial)>;
-using FoldZ = std::function<std::any(const Partial& ctor)>;
-using GenericT = std::function<std::any(const Data& field, const std::any& value)>;
-using GenericQ = std::function<std::any(const Data& field, const std::any& value)>;
-using GenericM = std::function<std::any(const Data& field, const std::any& value)>;
-using Combine = std::function<std::any(const std::any& a, const std::any& b)>;
-using Cast1 = std::function<std::any(const Data& param)>;
 
 /// The fifteen slots, in order, and the description they read. Each slot
 /// takes the record itself first.

@@ -28,7 +28,7 @@ template <class M>
 MonadDict monadDict() {
   using A = platform::Ap<M, std::any>;
   return MonadDict{
-      [](const std::any& m, const std::function<std::any(const std::any&)>& k) -> std::any {
+      [](const std::any& m, const MonadDict::Continuation& k) -> std::any {
         return platform::Monad<M>::bind(std::any_cast<const A&>(m),
                                         [k](const std::any& a) -> A { return std::any_cast<A>(k(a)); });
       },
