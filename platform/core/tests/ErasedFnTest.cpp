@@ -85,6 +85,18 @@ TEST(ErasedFn, ForwardsReferencesAndMovesAndReturnsNothing) {
   EXPECT_EQ(calls, 2);
 }
 
+TEST(ErasedFn, AnEmptyFunctionIsFalseAndItsCallFails) {
+  const ErasedFn<int(int)> none;
+  EXPECT_FALSE(none);
+  try {
+    none(1);
+    ADD_FAILURE() << "no error";
+  } catch (const platform::Error& e) {
+    EXPECT_EQ(e.text(), "empty function called");
+  }
+  EXPECT_TRUE(ErasedFn<int(int)>([](int n) { return n; }));
+}
+
 }  // namespace
 
 }  // namespace erased_fn_test

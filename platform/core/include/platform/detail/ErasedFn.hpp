@@ -10,10 +10,12 @@
 // `std::function` instantiates a manager, an invoker, clone and constructor
 // helpers per lambda type. Copies are a byte copy or one count.
 //
-// Calling an empty function is undefined. Thread-safety: as the callable; a
+// Calling an empty function throws `platform::Error` ("empty function called").
+// Thread-safety: as the callable; a
 // cell's count is atomic.
 #pragma once
 
+#include <platform/Error.hpp>
 #include <platform/detail/CountedFn.hpp>
 
 #include <concepts>
@@ -47,7 +49,11 @@ class ErasedFn<R(Args...)> {
       call_ = &callCell;
     }
   }
-  R operator()(Args... args) const { return call_(*this, std::forward<Args>(args)...); }
+  R operator()(Args... args) const {
+    if (call_ == nullptr) [[unlikely]]
+      platform::raise("empty function called");
+    return call_(*this, std::forward<Args>(args)...);
+  }
   explicit operator bool() const noexcept { return call_ != nullptr; }
 
  private:
