@@ -3,6 +3,7 @@
 
 #include "LargeStack.hpp"
 #include "AddressTable.hpp"
+#include "BlockCache.hpp"
 #include "Refusal.hpp"
 #include "RewrittenQ.hpp"
 
@@ -22,6 +23,18 @@ using Pattern::PatternNode;
 // ---- the shape -------------------------------------------------------------------
 
 PNode::~PNode() = default;
+
+namespace {
+using PNodeBlocks = Text::Regex::ZOVI::detail::BlockCache<sizeof(PNode), 256>;
+}  // namespace
+
+void* PNode::operator new(std::size_t size) { return size == sizeof(PNode) ? PNodeBlocks::take() : ::operator new(size); }
+void PNode::operator delete(void* p, std::size_t size) noexcept {
+  if (size == sizeof(PNode))
+    PNodeBlocks::give(p);
+  else
+    ::operator delete(p, size);
+}
 
 namespace {
 platform::Ref<const PNode> makeP(PNode::Variant v) { return platform::makeRef<const PNode>(std::move(v)); }

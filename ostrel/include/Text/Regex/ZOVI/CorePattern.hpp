@@ -47,6 +47,7 @@
 #include <platform/Node.hpp>
 #include <platform/Show.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -179,6 +180,10 @@ struct OSTREL_API PNode final : platform::Node {
   explicit PNode(Variant v) : v(std::move(v)) {}
   ~PNode() override;
   const Variant v;
+
+  // As the pattern's nodes: each thread keeps some freed nodes' memory.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 inline std::size_t P::ctor() const noexcept { return n_->v.index(); }
