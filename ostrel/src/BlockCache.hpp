@@ -12,7 +12,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -92,6 +95,40 @@ class BlockCache {
     (void)d;
   }
 };
+
+/// An allocator for `std::allocate_shared` of the construction's shared
+/// tables: single objects come from the BlockCache of their size.
+template <class T>
+struct CachedAllocator {
+  using value_type = T;
+  static constexpr std::size_t kKeep = 256;
+  static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+  CachedAllocator() noexcept = default;
+  template <class U>
+  CachedAllocator(const CachedAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) {
+    if (n == 1) return static_cast<T*>(BlockCache<sizeof(T), kKeep>::take());
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n == 1)
+      BlockCache<sizeof(T), kKeep>::give(p);
+    else
+      std::allocator<T>().deallocate(p, n);
+  }
+  template <class U>
+  friend bool operator==(const CachedAllocator&, const CachedAllocator<U>&) noexcept {
+    return true;
+  }
+};
+
+/// std::make_shared through CachedAllocator.
+template <class T, class... Args>
+std::shared_ptr<T> makeCachedShared(Args&&... args) {
+  return std::allocate_shared<T>(CachedAllocator<std::remove_const_t<T>>(), std::forward<Args>(args)...);
+}
 
 }  // namespace Text::Regex::ZOVI::detail
 
