@@ -1,6 +1,7 @@
 #include <Text/Regex/ZOVI/TNFA.hpp>
 
 #include "BlockCache.hpp"
+#include "BracketMembers.hpp"
 #include "NfaBudget.hpp"
 #include "Refusal.hpp"
 #include "PatternInternal.hpp"
@@ -462,17 +463,44 @@ CharMap<DestMap> charTargets(const CharEnv& env, const DestMap& dest, const std:
 }
 
 
+namespace shared {
 namespace {
-QT acceptTransTaking(const CharEnv& env, UpdateList updates, const Pattern::Pattern& pattern, Index i);
+template <class T>
+const void* rootOf(const std::optional<platform::Set<T>>& s) noexcept {
+  return s ? static_cast<const void*>(s->members().root().get()) : nullptr;
+}
+bool sameSets(const Pattern::PatternSet& a, const Pattern::PatternSet& b) noexcept {
+  return rootOf(a.chars) == rootOf(b.chars) && rootOf(a.classes) == rootOf(b.classes) &&
+         rootOf(a.equivalenceClasses) == rootOf(b.equivalenceClasses);
+}
+}  // namespace
+
+const std::vector<char32_t>& BracketMembers::of(const Pattern::PatternSet& s) {
+  for (const Entry& e : kept_)
+    if (sameSets(e.set, s)) return e.members;
+  if (kept_.size() < kKeep) {
+    if (kept_.empty()) kept_.reserve(kKeep);
+    kept_.push_back({s, Pattern::detail::decodedMembers(s)});
+    return kept_.back().members;
+  }
+  last_ = Pattern::detail::decodedMembers(s);
+  return last_;
+}
+}  // namespace shared
+
+namespace {
+QT acceptTransTaking(const CharEnv& env, shared::BracketMembers* members, UpdateList updates,
+                     const Pattern::Pattern& pattern, Index i);
 }  // namespace
 
 QT acceptTrans(const CharEnv& env, const UpdateList& updates, const Pattern::Pattern& pattern, Index i) {
-  return acceptTransTaking(env, updates, pattern, i);
+  return acceptTransTaking(env, nullptr, updates, pattern, i);
 }
 
 namespace {
 /// acceptTrans with the updates handed over, so its one entry keeps them.
-QT acceptTransTaking(const CharEnv& env, UpdateList updates, const Pattern::Pattern& pattern, Index i) {
+QT acceptTransTaking(const CharEnv& env, shared::BracketMembers* members, UpdateList updates,
+                     const Pattern::Pattern& pattern, Index i) {
   const auto single = [&](char32_t c) { return std::vector<char32_t>{c}; };
   switch (pattern.ctor()) {
     case 10: case 11: case 12: case 13: case 14: break;
@@ -493,10 +521,13 @@ QT acceptTransTaking(const CharEnv& env, UpdateList updates, const Pattern::Patt
       return Common::SimpleChars({}, charMoves(env, target, single(c)), {});
     }
     case 10: return Common::SimpleChars({}, env.dotChars(), target);
-    case 11:
-      return Common::SimpleChars(
-          {}, charMoves(env, target, Pattern::detail::decodedMembers(Pattern::getPatternSet(pattern))), {});
+    case 11: {
+      const Pattern::PatternSet& set = Pattern::getPatternSet(pattern);
+      if (members) return Common::SimpleChars({}, charMoves(env, target, members->of(set)), {});
+      return Common::SimpleChars({}, charMoves(env, target, Pattern::detail::decodedMembers(set)), {});
+    }
     default: {
+      // Decoded here: the list is changed, and sets left out are rarely written twice.
       std::vector<char32_t> s = Pattern::detail::decodedMembers(Pattern::getPatternSet(pattern));
       if (env.options().multiline) {
         const auto at = std::lower_bound(s.begin(), s.end(), U'\n');
@@ -511,6 +542,14 @@ QT acceptTransTaking(const CharEnv& env, UpdateList updates, const Pattern::Patt
 std::pair<Cont, BuildState> oneCharTrans(const CharEnv& env, const std::vector<Tag>& resets, std::optional<Tag> pre,
                                          std::optional<Tag> post, const std::vector<Tag>& sets,
                                          const Pattern::Pattern& pattern, const Cont& k, const BuildState& state) {
+  return shared::oneCharStep(env, nullptr, resets, pre, post, sets, pattern, k, state);
+}
+
+std::pair<Cont, BuildState> shared::oneCharStep(const CharEnv& env, BracketMembers* members,
+                                                const std::vector<Tag>& resets, std::optional<Tag> pre,
+                                                std::optional<Tag> post, const std::vector<Tag>& sets,
+                                                const Pattern::Pattern& pattern, const Cont& k,
+                                                const BuildState& state) {
   // The closing tasks (the post tag, then the group sets, then k's tasks)
   // go straight into the updates; pushing them does not change k's target.
   Index target;
@@ -531,7 +570,7 @@ std::pair<Cont, BuildState> oneCharTrans(const CharEnv& env, const std::vector<T
   for (Tag t : sets) updates.push_back(asPostUpdate({t, TagTask::SetGroupStopTask}));
   for (const auto& t : k.contTasks) updates.push_back(asPostUpdate(t));
 
-  QT tree = acceptTransTaking(env, std::move(updates), pattern, target);
+  QT tree = acceptTransTaking(env, members, std::move(updates), pattern, target);
   return {Cont{{}, std::move(tree)}, std::move(next)};
 }
 

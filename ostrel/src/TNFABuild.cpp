@@ -11,6 +11,7 @@
 // `QNFA` values that name states by index only.
 #include <Text/Regex/ZOVI/TNFA.hpp>
 
+#include "BracketMembers.hpp"
 #include "LargeStack.hpp"
 #include "RewrittenQ.hpp"
 #include "NfaBudget.hpp"
@@ -297,11 +298,12 @@ class Builder {
     // The node outlives the construction, whose tables are all forced
     // before it ends: the step keeps a pointer to it.
     // A cell runs its computation once: the tasks are handed over.
-    return treeK(defer([&env = env_, q = &q, tasks = k.tasks, target]() mutable {
+    return treeK(defer([&env = env_, &members = members_, q = &q, tasks = k.tasks, target]() mutable {
       const Cont to{std::move(tasks), QNFA{indexOf(target), emptyQT()}};
       const auto& p = q->unQ.as<CorePattern::OneChar>()->pattern;
       return std::get<QT>(
-          oneCharTrans(env, q->preReset, q->preTag, q->postTag, q->postSet, p, to, BuildState{}).first.contTarget);
+          shared::oneCharStep(env, &members, q->preReset, q->preTag, q->postTag, q->postSet, p, to, BuildState{})
+              .first.contTarget);
     }));
   }
 
@@ -596,6 +598,7 @@ class Builder {
  private:
   const CharEnv& env_;
   Index next_;
+  shared::BracketMembers members_;
   // The cells of a small pattern fit here, and take nothing from the heap.
   alignas(std::max_align_t) std::byte firstCells_[4096];
   // Before every holder of a tree, so that it goes last.
