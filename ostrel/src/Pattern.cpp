@@ -64,8 +64,11 @@ namespace {
 using detail::addSat;
 using detail::mulSat;
 
-platform::Ref<const PatternNode> make(PatternNode::Variant v, std::int64_t size, bool onlyEmpty) {
-  return platform::Ref<const PatternNode>(new PatternNode(std::move(v), size, onlyEmpty));
+/// A node of constructor C, its payload moved (or copied) once, into the node.
+template <class C>
+platform::Ref<const PatternNode> make(C&& c, std::int64_t size, bool onlyEmpty) {
+  return platform::Ref<const PatternNode>(
+      new PatternNode(std::in_place_type<std::decay_t<C>>, std::forward<C>(c), size, onlyEmpty));
 }
 
 const PatternNode* emptyNode() noexcept {

@@ -216,6 +216,10 @@ struct OSTREL_API PatternNode final : platform::Node {
                                PAny, PAnyNot, PEscape, PChar, PNonCapture, PNonEmpty>;
   PatternNode(Variant v, std::int64_t size, bool onlyEmpty)
       : v(std::move(v)), size(size), depth(depthOf(this->v)), onlyEmpty(onlyEmpty) {}
+  /// The node built in place from its one constructor.
+  template <class C, class X>
+  PatternNode(std::in_place_type_t<C> c, X&& x, std::int64_t size, bool onlyEmpty)
+      : v(c, std::forward<X>(x)), size(size), depth(depthOf(this->v)), onlyEmpty(onlyEmpty) {}
   ~PatternNode() override;
   const Variant v;
   const std::int64_t size;   // rewrittenSize, saturated at the largest int64
