@@ -1,5 +1,7 @@
 #include <Text/Regex/ZOVI/Common.hpp>
 
+#include "BlockCache.hpp"
+
 #include <algorithm>
 
 namespace Text::Regex::ZOVI::Common {
@@ -15,7 +17,7 @@ const Alt& need(const Node& n, std::string_view field) {
 
 SharedCharMoves charMovesOf(const CharMap<NfaMoves>& m) {
   if (platform::intmap::null(m.un)) return nullptr;
-  auto list = std::make_shared<CharMoves>();
+  auto list = Text::Regex::ZOVI::detail::makeCachedShared<CharMoves>();
   for (const auto& [c, moves] : m.un) list->emplace_back(c, moves);
   return list;
 }
@@ -29,14 +31,14 @@ QT Simple(TagUpdateList qt_win, CharMap<NfaMoves> qt_trans, NfaMoves qt_other) {
 }
 QT SimpleChars(TagUpdateList qt_win, SharedCharMoves qt_chars, NfaMoves qt_other) {
   if (qt_chars && qt_chars->empty()) qt_chars = nullptr;
-  return QT(std::make_shared<const QTNode>(QTNode{QTSimple{std::move(qt_win), std::move(qt_chars), std::move(qt_other), {}}}));
+  return QT(Text::Regex::ZOVI::detail::makeCachedShared<const QTNode>(QTNode{QTSimple{std::move(qt_win), std::move(qt_chars), std::move(qt_other), {}}}));
 }
 const CharMoves& noCharMoves() noexcept {
   static const CharMoves none;
   return none;
 }
 QT Testing(WhichTest qt_test, EnumSet<DoPa> qt_dopas, QT qt_a, QT qt_b) {
-  return QT(std::make_shared<const QTNode>(QTNode{QTTesting{qt_test, std::move(qt_dopas), std::move(qt_a), std::move(qt_b)}}));
+  return QT(Text::Regex::ZOVI::detail::makeCachedShared<const QTNode>(QTNode{QTTesting{qt_test, std::move(qt_dopas), std::move(qt_a), std::move(qt_b)}}));
 }
 const TagUpdateList& qt_win(const QT& q) { return need<QTSimple>(q.node(), "qt_win").qt_win; }
 const CharMap<NfaMoves>& qt_trans(const QT& q) {
@@ -158,7 +160,7 @@ OrbitTable applyOrbitChanges(const OrbitChanges& changes, Position p, const Orbi
 }
 
 DT SimpleList_(platform::IntMap<Instructions> dt_win, CharTransitions dt_chars, Transition dt_other) {
-  return DT(std::make_shared<const DTNode>(
+  return DT(Text::Regex::ZOVI::detail::makeCachedShared<const DTNode>(
       DTNode{DTSimple{std::move(dt_win), std::move(dt_chars), std::move(dt_other), {}, {}}}));
 }
 DT Simple_(platform::IntMap<Instructions> dt_win, CharMap<Transition> dt_trans, Transition dt_other) {
@@ -167,7 +169,7 @@ DT Simple_(platform::IntMap<Instructions> dt_win, CharMap<Transition> dt_trans, 
   return SimpleList_(std::move(dt_win), std::move(chars), std::move(dt_other));
 }
 DT Testing_(WhichTest dt_test, EnumSet<DoPa> dt_dopas, DT dt_a, DT dt_b) {
-  return DT(std::make_shared<const DTNode>(DTNode{DTTesting{dt_test, std::move(dt_dopas), std::move(dt_a), std::move(dt_b)}}));
+  return DT(Text::Regex::ZOVI::detail::makeCachedShared<const DTNode>(DTNode{DTTesting{dt_test, std::move(dt_dopas), std::move(dt_a), std::move(dt_b)}}));
 }
 const platform::IntMap<Instructions>& dt_win(const DT& d) { return need<DTSimple>(d.node(), "dt_win").dt_win; }
 const CharMap<Transition>& dt_trans(const DT& d) {

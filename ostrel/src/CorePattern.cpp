@@ -3,6 +3,7 @@
 
 #include "LargeStack.hpp"
 #include "AddressTable.hpp"
+#include "BlockCache.hpp"
 #include "Refusal.hpp"
 #include "RewrittenQ.hpp"
 
@@ -24,7 +25,24 @@ using Pattern::PatternNode;
 PNode::~PNode() = default;
 
 namespace {
+using PNodeBlocks = Text::Regex::ZOVI::detail::BlockCache<sizeof(PNode), 256>;
+}  // namespace
+
+void* PNode::operator new(std::size_t size) { return size == sizeof(PNode) ? PNodeBlocks::take() : ::operator new(size); }
+void PNode::operator delete(void* p, std::size_t size) noexcept {
+  if (size == sizeof(PNode))
+    PNodeBlocks::give(p);
+  else
+    ::operator delete(p, size);
+}
+
+namespace {
 platform::Ref<const PNode> makeP(PNode::Variant v) { return platform::makeRef<const PNode>(std::move(v)); }
+/// A node of shape C, its fields moved once, into the node.
+template <class C>
+platform::Ref<const PNode> makeShape(C&& x) {
+  return platform::Ref<const PNode>(new PNode(std::in_place_type<C>, std::move(x)));
+}
 const platform::Ref<const PNode>& emptyP() {
   static const platform::Ref<const PNode> e = makeP(Empty{});
   return e;
@@ -33,12 +51,12 @@ const platform::Ref<const PNode>& emptyP() {
 
 P::P() : n_(emptyP()) {}
 P::P(Empty) : n_(emptyP()) {}
-P::P(Or x) : n_(makeP(std::move(x))) {}
-P::P(Seq x) : n_(makeP(std::move(x))) {}
-P::P(Star x) : n_(makeP(std::move(x))) {}
-P::P(Test x) : n_(makeP(std::move(x))) {}
-P::P(OneChar x) : n_(makeP(std::move(x))) {}
-P::P(NonEmpty x) : n_(makeP(std::move(x))) {}
+P::P(Or x) : n_(makeShape(std::move(x))) {}
+P::P(Seq x) : n_(makeShape(std::move(x))) {}
+P::P(Star x) : n_(makeShape(std::move(x))) {}
+P::P(Test x) : n_(makeShape(std::move(x))) {}
+P::P(OneChar x) : n_(makeShape(std::move(x))) {}
+P::P(NonEmpty x) : n_(makeShape(std::move(x))) {}
 
 namespace {
 

@@ -6,10 +6,14 @@
 #include <platform/Error.hpp>
 #include <platform/Utf8.hpp>
 
+#include "AddressTable.hpp"
+#include "BlockCache.hpp"
 #include "PatternInternal.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -17,6 +21,20 @@
 namespace Text::Regex::ZOVI::Pattern {
 
 PatternNode::~PatternNode() = default;
+
+namespace {
+using PatternNodeBlocks = Text::Regex::ZOVI::detail::BlockCache<sizeof(PatternNode), 512>;
+}  // namespace
+
+void* PatternNode::operator new(std::size_t size) {
+  return size == sizeof(PatternNode) ? PatternNodeBlocks::take() : ::operator new(size);
+}
+void PatternNode::operator delete(void* p, std::size_t size) noexcept {
+  if (size == sizeof(PatternNode))
+    PatternNodeBlocks::give(p);
+  else
+    ::operator delete(p, size);
+}
 
 std::int64_t PatternNode::depthOf(const Variant& v) noexcept {
   return std::visit(
@@ -46,8 +64,11 @@ namespace {
 using detail::addSat;
 using detail::mulSat;
 
-platform::Ref<const PatternNode> make(PatternNode::Variant v, std::int64_t size, bool onlyEmpty) {
-  return platform::Ref<const PatternNode>(new PatternNode(std::move(v), size, onlyEmpty));
+/// A node of constructor C, its payload moved (or copied) once, into the node.
+template <class C>
+platform::Ref<const PatternNode> make(C&& c, std::int64_t size, bool onlyEmpty) {
+  return platform::Ref<const PatternNode>(
+      new PatternNode(std::in_place_type<std::decay_t<C>>, std::forward<C>(c), size, onlyEmpty));
 }
 
 const PatternNode* emptyNode() noexcept {
@@ -607,14 +628,16 @@ bool notPEmpty(const Pattern& p) noexcept { return p.ctor() != 0; }
 
 namespace {
 
-/// p with its children replaced; p itself when they are the same nodes.
-Pattern rebuild(const Pattern& p, std::vector<Pattern>&& kids) {
+/// p with its children replaced by kids[0, n); p itself when they are the
+/// same nodes. The kids are moved from only when a new node is built.
+Pattern rebuild(const Pattern& p, Pattern* kids, std::size_t n) {
   if (const auto* xs = listOf(p)) {
     bool same = true;
     for (std::size_t i = 0; i < xs->size() && same; ++i) same = (*xs)[i].node() == kids[i].node();
     if (same) return p;
-    if (p.ctor() == 2) return POr{std::move(kids)};
-    return PConcat{std::move(kids)};
+    std::vector<Pattern> ys(std::make_move_iterator(kids), std::make_move_iterator(kids + n));
+    if (p.ctor() == 2) return POr{std::move(ys)};
+    return PConcat{std::move(ys)};
   }
   const Pattern* body = bodyOf(p);
   if (body->node() == kids[0].node()) return p;
@@ -639,40 +662,47 @@ const Pattern& child(const Pattern& p, std::size_t i) noexcept {
   return *bodyOf(p);
 }
 
-}  // namespace
-
-Pattern dfsPattern(const std::function<Pattern(const Pattern&)>& f, const Pattern& root) {
+/// dfsPattern's walk for any callable: a work list of open nodes, and one
+/// list of the rewritten children of all of them (each open node's from
+/// its `base`), so no node allocates a list of its own.
+template <class F>
+Pattern rewriteBottomUp(const F& f, const Pattern& root) {
   struct Frame {
     const Pattern* p;
     bool shared;
     std::size_t next;
-    std::vector<Pattern> kids;
+    std::size_t base;
   };
-  // Rewrites of shared nodes (more than one holder), so each is done once.
-  std::unordered_map<const PatternNode*, Pattern> done;
+  // Rewrites of shared nodes (more than one holder), so each is done once;
+  // made on the first shared node.
+  std::optional<Text::Regex::ZOVI::detail::AddressTable<PatternNode, Pattern>> done;
   std::vector<Frame> stack;
+  std::vector<Pattern> kids;
   Pattern result;
   // Whether a node has more holders than its parent is asked on entering
   // it, before its rewrite (often the node itself) adds one.
   auto finish = [&](const Pattern& p, bool shared, Pattern r) {
-    if (shared) done.emplace(p.node(), r);
+    if (shared) {
+      if (!done) done.emplace();
+      done->put(p.node(), r);
+    }
     if (stack.empty())
       result = std::move(r);
     else
-      stack.back().kids.push_back(std::move(r));
+      kids.push_back(std::move(r));
   };
   auto enter = [&](const Pattern& p) {
-    if (auto it = done.find(p.node()); it != done.end()) {
-      finish(p, false, it->second);
-      return;
-    }
+    if (done)
+      if (const Pattern* d = done->find(p.node())) {
+        finish(p, false, *d);
+        return;
+      }
     const bool shared = p.node()->useCount() > 1;
     if (childCount(p) == 0) {
       finish(p, shared, f(p));
       return;
     }
-    stack.push_back({&p, shared, 0, {}});
-    stack.back().kids.reserve(childCount(p));
+    stack.push_back({&p, shared, 0, kids.size()});
   };
   enter(root);
   while (!stack.empty()) {
@@ -684,11 +714,19 @@ Pattern dfsPattern(const std::function<Pattern(const Pattern&)>& f, const Patter
     }
     const Pattern* p = fr.p;
     const bool shared = fr.shared;
-    Pattern r = f(rebuild(*p, std::move(fr.kids)));
+    const std::size_t base = fr.base;
+    Pattern r = f(rebuild(*p, kids.data() + base, kids.size() - base));
+    kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(base), kids.end());
     stack.pop_back();
     finish(*p, shared, std::move(r));
   }
   return result;
+}
+
+}  // namespace
+
+Pattern dfsPattern(const std::function<Pattern(const Pattern&)>& f, const Pattern& root) {
+  return rewriteBottomUp(f, root);
 }
 
 namespace {
@@ -697,28 +735,43 @@ namespace {
 /// nested lists of the same constructor spliced one level.
 Pattern simplifyList(const Pattern& p) {
   const bool isOr = p.ctor() == 2;
+  const std::vector<Pattern>& items = *listOf(p);
+  // Most lists are kept as they are: the new list is made only from the
+  // first item that changes it, with the items before it copied.
   std::vector<Pattern> xs;
   bool changed = false, seenEmpty = false;
-  auto keep = [&](const Pattern& x) {
+  std::size_t kept = 0;  // items kept before the first change, while !changed
+  auto change = [&](std::size_t upTo) {
+    if (changed) return;
+    changed = true;
+    xs.reserve(items.size());
+    xs.assign(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(upTo));
+  };
+  auto keep = [&](const Pattern& x, std::size_t at) {
     if (x.ctor() == 0) {
       if (!isOr || seenEmpty) {
-        changed = true;
+        change(at);
         return;
       }
       seenEmpty = true;
     }
-    xs.push_back(x);
+    if (changed)
+      xs.push_back(x);
+    else
+      ++kept;
   };
-  for (const Pattern& x : *listOf(p)) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const Pattern& x = items[i];
     if (x.ctor() == p.ctor()) {
-      changed = true;
-      for (const Pattern& y : *listOf(x)) keep(y);
+      change(i);
+      for (const Pattern& y : *listOf(x)) keep(y, i);
     } else {
-      keep(x);
+      keep(x, i);
     }
   }
-  if (xs.empty()) return PEmpty{};
-  if (xs.size() == 1) return xs[0];
+  const std::size_t size = changed ? xs.size() : kept;
+  if (size == 0) return PEmpty{};
+  if (size == 1) return changed ? xs[0] : items[0];
   if (!changed) return p;
   if (isOr) return POr{std::move(xs)};
   return PConcat{std::move(xs)};
@@ -802,7 +855,7 @@ Pattern starTrans_(const Pattern& node) {
 }
 
 Pattern starTrans(const Pattern& p) {
-  return dfsPattern([](const Pattern& n) { return simplify_(starTrans_(n)); }, p);
+  return rewriteBottomUp([](const Pattern& n) { return simplify_(starTrans_(n)); }, p);
 }
 
 }  // namespace Text::Regex::ZOVI::Pattern

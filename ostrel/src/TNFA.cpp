@@ -1,5 +1,7 @@
 #include <Text/Regex/ZOVI/TNFA.hpp>
 
+#include "BlockCache.hpp"
+#include "BracketMembers.hpp"
 #include "NfaBudget.hpp"
 #include "Refusal.hpp"
 #include "PatternInternal.hpp"
@@ -142,7 +144,7 @@ SharedCharMoves mergeChars(const SharedCharMoves& t1, const DestMap& o1, const S
   if (!t1 && im::null(o1)) return t2;
   const CharMoves& a = t1 ? *t1 : Common::noCharMoves();
   const CharMoves& b = t2 ? *t2 : Common::noCharMoves();
-  auto out = std::make_shared<CharMoves>();
+  auto out = Text::Regex::ZOVI::detail::makeCachedShared<CharMoves>();
   out->reserve(a.size() + b.size());
   Reuse<std::pair<const void*, const void*>> join;
   const auto joined = [&join](const DestMap& x, const DestMap& y) -> const DestMap& {
@@ -239,7 +241,7 @@ QT prependUpdates(const UpdateList& u, const QT& t) {
   Reuse<const void*> reuse;
   SharedCharMoves chars;
   if (s.qt_chars) {
-    auto out = std::make_shared<CharMoves>();
+    auto out = Text::Regex::ZOVI::detail::makeCachedShared<CharMoves>();
     out->reserve(s.qt_chars->size());
     for (const auto& [c, d] : *s.qt_chars) out->emplace_back(c, reuse(identity(d), [&] { return before(d); }));
     chars = std::move(out);
@@ -432,7 +434,7 @@ SharedCharMoves toOneTarget(const Keys& keys, const DestMap& dest) {
       for (const auto k : keys) ps.emplace_back(static_cast<std::int64_t>(k), dest);
       return charMovesOf(CharMap<DestMap>{im::fromDistinctAscList(ps)});
     }
-  auto out = std::make_shared<CharMoves>();
+  auto out = Text::Regex::ZOVI::detail::makeCachedShared<CharMoves>();
   out->reserve(keys.size());
   for (const auto k : keys) out->emplace_back(static_cast<std::int64_t>(k), dest);
   return out;
@@ -461,7 +463,44 @@ CharMap<DestMap> charTargets(const CharEnv& env, const DestMap& dest, const std:
 }
 
 
+namespace shared {
+namespace {
+template <class T>
+const void* rootOf(const std::optional<platform::Set<T>>& s) noexcept {
+  return s ? static_cast<const void*>(s->members().root().get()) : nullptr;
+}
+bool sameSets(const Pattern::PatternSet& a, const Pattern::PatternSet& b) noexcept {
+  return rootOf(a.chars) == rootOf(b.chars) && rootOf(a.classes) == rootOf(b.classes) &&
+         rootOf(a.equivalenceClasses) == rootOf(b.equivalenceClasses);
+}
+}  // namespace
+
+const std::vector<char32_t>& BracketMembers::of(const Pattern::PatternSet& s) {
+  for (const Entry& e : kept_)
+    if (sameSets(e.set, s)) return e.members;
+  if (kept_.size() < kKeep) {
+    if (kept_.empty()) kept_.reserve(kKeep);
+    kept_.push_back({s, Pattern::detail::decodedMembers(s)});
+    return kept_.back().members;
+  }
+  last_ = Pattern::detail::decodedMembers(s);
+  return last_;
+}
+}  // namespace shared
+
+namespace {
+QT acceptTransTaking(const CharEnv& env, shared::BracketMembers* members, UpdateList updates,
+                     const Pattern::Pattern& pattern, Index i);
+}  // namespace
+
 QT acceptTrans(const CharEnv& env, const UpdateList& updates, const Pattern::Pattern& pattern, Index i) {
+  return acceptTransTaking(env, nullptr, updates, pattern, i);
+}
+
+namespace {
+/// acceptTrans with the updates handed over, so its one entry keeps them.
+QT acceptTransTaking(const CharEnv& env, shared::BracketMembers* members, UpdateList updates,
+                     const Pattern::Pattern& pattern, Index i) {
   const auto single = [&](char32_t c) { return std::vector<char32_t>{c}; };
   switch (pattern.ctor()) {
     case 10: case 11: case 12: case 13: case 14: break;
@@ -472,7 +511,7 @@ QT acceptTrans(const CharEnv& env, const UpdateList& updates, const Pattern::Pat
   }
   std::vector<StateEntry> entries;
   entries.reserve(1);
-  entries.emplace_back(Pattern::getDoPa(pattern), updates);
+  entries.emplace_back(Pattern::getDoPa(pattern), std::move(updates));
   const DestMap target = im::singleton(i, std::move(entries));
   switch (pattern.ctor()) {
     case 14:
@@ -482,10 +521,13 @@ QT acceptTrans(const CharEnv& env, const UpdateList& updates, const Pattern::Pat
       return Common::SimpleChars({}, charMoves(env, target, single(c)), {});
     }
     case 10: return Common::SimpleChars({}, env.dotChars(), target);
-    case 11:
-      return Common::SimpleChars(
-          {}, charMoves(env, target, Pattern::detail::decodedMembers(Pattern::getPatternSet(pattern))), {});
+    case 11: {
+      const Pattern::PatternSet& set = Pattern::getPatternSet(pattern);
+      if (members) return Common::SimpleChars({}, charMoves(env, target, members->of(set)), {});
+      return Common::SimpleChars({}, charMoves(env, target, Pattern::detail::decodedMembers(set)), {});
+    }
     default: {
+      // Decoded here: the list is changed, and sets left out are rarely written twice.
       std::vector<char32_t> s = Pattern::detail::decodedMembers(Pattern::getPatternSet(pattern));
       if (env.options().multiline) {
         const auto at = std::lower_bound(s.begin(), s.end(), U'\n');
@@ -495,30 +537,40 @@ QT acceptTrans(const CharEnv& env, const UpdateList& updates, const Pattern::Pat
     }
   }
 }
+}  // namespace
 
 std::pair<Cont, BuildState> oneCharTrans(const CharEnv& env, const std::vector<Tag>& resets, std::optional<Tag> pre,
                                          std::optional<Tag> post, const std::vector<Tag>& sets,
                                          const Pattern::Pattern& pattern, const Cont& k, const BuildState& state) {
-  Cont closing = pushGroupSets(sets, k);
-  if (post) closing = pushTag(*post, closing);
+  return shared::oneCharStep(env, nullptr, resets, pre, post, sets, pattern, k, state);
+}
 
+std::pair<Cont, BuildState> shared::oneCharStep(const CharEnv& env, BracketMembers* members,
+                                                const std::vector<Tag>& resets, std::optional<Tag> pre,
+                                                std::optional<Tag> post, const std::vector<Tag>& sets,
+                                                const Pattern::Pattern& pattern, const Cont& k,
+                                                const BuildState& state) {
+  // The closing tasks (the post tag, then the group sets, then k's tasks)
+  // go straight into the updates; pushing them does not change k's target.
   Index target;
   BuildState next = state;
-  if (const QNFA* s = targetState(closing)) {
+  if (const QNFA* s = targetState(k)) {
     target = s->q_id;
   } else {
-    auto [q, after] = allocState(std::get<QT>(closing.contTarget), state);
+    auto [q, after] = allocState(std::get<QT>(k.contTarget), state);
     target = q.q_id;
     next = std::move(after);
   }
 
   UpdateList updates;
-  updates.reserve(resets.size() + 1 + closing.contTasks.size());
+  updates.reserve(resets.size() + 1 + (post ? 1 : 0) + sets.size() + k.contTasks.size());
   for (Tag r : resets) updates.emplace_back(r, Common::PreUpdate(TagTask::ResetGroupStopTask));
   if (pre) updates.emplace_back(*pre, Common::PreUpdate(TagTask::TagTask));
-  for (const auto& t : closing.contTasks) updates.push_back(asPostUpdate(t));
+  if (post) updates.push_back(asPostUpdate({*post, TagTask::TagTask}));
+  for (Tag t : sets) updates.push_back(asPostUpdate({t, TagTask::SetGroupStopTask}));
+  for (const auto& t : k.contTasks) updates.push_back(asPostUpdate(t));
 
-  QT tree = acceptTrans(env, updates, pattern, target);
+  QT tree = acceptTransTaking(env, members, std::move(updates), pattern, target);
   return {Cont{{}, std::move(tree)}, std::move(next)};
 }
 

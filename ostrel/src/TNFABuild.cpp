@@ -11,6 +11,7 @@
 // `QNFA` values that name states by index only.
 #include <Text/Regex/ZOVI/TNFA.hpp>
 
+#include "BracketMembers.hpp"
 #include "LargeStack.hpp"
 #include "RewrittenQ.hpp"
 #include "NfaBudget.hpp"
@@ -167,6 +168,8 @@ LNull pushResetsAll(const std::vector<Tag>& ts, LNull n) {
 LCont treeK(Tree t) { return LCont{{}, nullptr, std::move(t)}; }
 
 bool nullable(const Q& q) noexcept { return !q.nullQ.empty(); }
+/// Whether q has closing tasks to push onto its continuation.
+bool closes(const Q& q) noexcept { return q.postTag || !q.postSet.empty(); }
 std::string shownWith(const CharEnv& env, const Q& q) { return platform::show(std::pair<Q, Q>{env.whole(), q}); }
 
 /// One construction: the steps of every node, threading the next index.
@@ -281,23 +284,26 @@ class Builder {
                           pushTag(q.preTag, guard(q.unQ.as<CorePattern::Test>()->test,
                                                   pushTag(q.postTag, pushSets(q.postSet, k)))));
       default: {
-        LCont k2 = tagless(q, pushTag(q.postTag, pushSets(q.postSet, k)));
+        LCont k2 = closes(q) ? tagless(q, pushTag(q.postTag, pushSets(q.postSet, k))) : tagless(q, k);
         return pushResets(q.preReset, pushTag(q.preTag, std::move(k2)));
       }
     }
   }
 
   LCont oneChar(const Q& q, const LCont& k) {
-    // The closing tasks go with the continuation; its target becomes a state.
-    LCont closing = pushTag(q.postTag, pushSets(q.postSet, k));
-    Slot* target = closing.state ? closing.state : allocate(closing.tree);
+    // The continuation's target becomes a state. The closing tasks (the
+    // node's post-sets and post-tag) are the step's own: oneCharTrans puts
+    // them before k's tasks itself, so they are not pushed onto k here.
+    Slot* target = k.state ? k.state : allocate(k.tree);
     // The node outlives the construction, whose tables are all forced
     // before it ends: the step keeps a pointer to it.
-    return treeK(defer([&env = env_, q = &q, tasks = k.tasks, target] {
-      const Cont to{tasks, QNFA{indexOf(target), emptyQT()}};
+    // A cell runs its computation once: the tasks are handed over.
+    return treeK(defer([&env = env_, &members = members_, q = &q, tasks = k.tasks, target]() mutable {
+      const Cont to{std::move(tasks), QNFA{indexOf(target), emptyQT()}};
       const auto& p = q->unQ.as<CorePattern::OneChar>()->pattern;
       return std::get<QT>(
-          oneCharTrans(env, q->preReset, q->preTag, q->postTag, q->postSet, p, to, BuildState{}).first.contTarget);
+          shared::oneCharStep(env, &members, q->preReset, q->preTag, q->postTag, q->postSet, p, to, BuildState{})
+              .first.contTarget);
     }));
   }
 
@@ -322,20 +328,21 @@ class Builder {
 
   LCont star(const Q& q, const CorePattern::Star& st, const LCont& k) {
     const Q& b = st.unStar;
-    LCont ks = k;
+    std::optional<LCont> changed;  // what follows a pass of the body that matched "", when not k
     bool clear = true;
     if (nullable(b)) {
       clear = false;
       if (st.resetOrbits.empty() && !st.getOrbit) {
         const auto& [sti, u] = b.nullQ.front();
         if (sti.getTests.un.empty())
-          u.empty() ? void(clear = true) : void(ks = pushFront(tasksOf(u), k));
+          u.empty() ? void(clear = true) : void(changed = pushFront(tasksOf(u), k));
         else
-          ks = treeK(keepGuard(b.nullQ, toQT(k)));
+          changed = treeK(keepGuard(b.nullQ, toQT(k)));
       } else {
-        ks = treeK(orbitStart(st, keepGuard(b.nullQ, toQT(orbitLeave(st.getOrbit, k)))));
+        changed = treeK(orbitStart(st, keepGuard(b.nullQ, toQT(orbitLeave(st.getOrbit, k)))));
       }
     }
+    const LCont& ks = changed ? *changed : k;
     if (CorePattern::cannotAccept(b)) return ks;
 
     // The knot: the body leads to L, made below from the body's tree.
@@ -370,7 +377,7 @@ class Builder {
 
   std::optional<Tree> loopTr(const Q& b, const LCont& k) {
     if (!nullable(b)) return toQT(tagged(b, k));
-    std::optional<Tree> m = loopTagless(b, pushTag(b.postTag, pushSets(b.postSet, k)));
+    std::optional<Tree> m = closes(b) ? loopTagless(b, pushTag(b.postTag, pushSets(b.postSet, k))) : loopTagless(b, k);
     if (!m) return m;
     UpdateList head;
     for (Tag r : b.preReset) head.emplace_back(r, Common::PreUpdate(TagTask::ResetGroupStopTask));
@@ -591,6 +598,7 @@ class Builder {
  private:
   const CharEnv& env_;
   Index next_;
+  shared::BracketMembers members_;
   // The cells of a small pattern fit here, and take nothing from the heap.
   alignas(std::max_align_t) std::byte firstCells_[4096];
   // Before every holder of a tree, so that it goes last.

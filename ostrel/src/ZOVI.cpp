@@ -590,25 +590,46 @@ AttemptMeasure measureAttempt(const Pattern::Pattern& pattern) {
     if (const auto* q = p.as<P::PNonEmpty>()) return {&q->body, 1};
     return {};
   };
-  // A tree shares its repeated subtrees: each is measured once.
-  Text::Regex::ZOVI::detail::AddressTable<P::PatternNode, Spread> done;
-  // Every entry points into the tree, which outlives the walk.
-  std::vector<std::pair<const P::Pattern*, bool>> todo{{&pattern, false}};
+  // A tree shares its repeated subtrees: each is measured once, and kept in
+  // `done` (made on the first). A node with one holder is reached once, from
+  // its one parent: its measure goes on `spreads`, where its parent takes
+  // its children's measures from, in order, and drops them.
+  std::optional<Text::Regex::ZOVI::detail::AddressTable<P::PatternNode, Spread>> done;
+  auto known = [&](const P::Pattern& p) { return done && done->has(p.node()); };
+  std::vector<Spread> spreads;
+  std::int64_t unshared = 0;
+  // Every entry points into the tree, which outlives the walk; `base` is
+  // where a node's children's measures start on `spreads`.
+  struct Open {
+    const P::Pattern* p;
+    bool entered;
+    std::size_t base;
+  };
+  std::vector<Open> todo;
+  todo.reserve(32);
+  spreads.reserve(32);
+  todo.push_back({&pattern, false, 0});
   while (!todo.empty()) {
-    const P::Pattern& p = *todo.back().first;
-    if (done.has(p.node())) {
+    const P::Pattern& p = *todo.back().p;
+    if (!todo.back().entered && known(p)) {
       todo.pop_back();
+      spreads.push_back(done->at(p.node()));
       continue;
     }
     const Kids kids = children(p);
-    if (!todo.back().second) {
-      todo.back().second = true;
-      for (std::size_t i = 0; i < kids.count; ++i)
-        if (!done.has(kids.first[i].node())) todo.emplace_back(&kids.first[i], false);
+    if (!todo.back().entered) {
+      todo.back().entered = true;
+      todo.back().base = spreads.size();
+      // Children are measured in reverse order of their pushing: the last
+      // pushed first. Push them last to first so their measures come out
+      // in order.
+      for (std::size_t i = kids.count; i-- > 0;) todo.push_back({&kids.first[i], false, 0});
       continue;
     }
+    const std::size_t base = todo.back().base;
     todo.pop_back();
-    auto of = [&](const P::Pattern& k) { return done.at(k.node()); };
+    std::size_t next = base;
+    auto of = [&](const P::Pattern&) { return spreads[next++]; };
     Spread s;
     if (p.as<P::PDot>() || p.as<P::PAny>() || p.as<P::PAnyNot>() || p.as<P::PEscape>() || p.as<P::PChar>()) {
       s = Spread{1, 1, 1, 1};
@@ -625,7 +646,8 @@ AttemptMeasure measureAttempt(const Pattern::Pattern& pattern) {
     } else if (p.as<P::PQuest>()) {
       s = optional(of(kids.first[0]));
     } else if (p.as<P::PPlus>()) {
-      s = then(of(kids.first[0]), star(of(kids.first[0])));
+      const Spread x = of(kids.first[0]);
+      s = then(x, star(x));
     } else if (p.as<P::PStar>()) {
       s = star(of(kids.first[0]));
     } else if (const auto* b = p.as<P::PBound>()) {
@@ -633,9 +655,17 @@ AttemptMeasure measureAttempt(const Pattern::Pattern& pattern) {
     } else if (kids.count != 0) {
       s = of(kids.first[0]);  // a group, PNonCapture, PNonEmpty
     }
-    done.put(p.node(), s);
+    spreads.resize(base);
+    if (p.node()->useCount() > 1) {
+      if (!done) done.emplace();
+      done->put(p.node(), s);
+    } else {
+      ++unshared;
+    }
+    spreads.push_back(s);
   }
-  return AttemptMeasure{done.at(pattern.node()).width, static_cast<std::int64_t>(done.size())};
+  return AttemptMeasure{spreads.back().width,
+                        unshared + static_cast<std::int64_t>(done ? done->size() : 0)};
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <suite_test/SmallStack.hpp>
 
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace core_pattern_test {
@@ -452,6 +454,35 @@ TEST(TextForms, SmallRecords) {
   platform::showsPrec(e, 11, P());
   EXPECT_EQ(t, "(Test (Test_BOL,#1))");
   EXPECT_EQ(e, "Empty");
+}
+
+// ---- node memory across threads ------------------------------------------------------------
+
+// Parsed and core-pattern nodes take their memory from a per-thread cache of
+// freed nodes. Nodes made on one thread, read after it has ended and freed
+// on another (more of them than one thread keeps) keep their values, and no
+// block is lost or used twice (the sanitizers watch the memory).
+TEST(NodeMemory, NodesOutliveAndCrossTheThreadsThatMadeThem) {
+  const std::u32string text = U"(a|b)*c{2,3}[x-z]+(d?e)";
+  auto parse = [&text] { return Text::Regex::ZOVI::ReadRegex::parseRegex(text).right(); };
+  auto core = [](const ParsedPattern& p) { return std::get<0>(patternToQ(CompOption{}, p)); };
+  const ParsedPattern parsed = parse();
+  const std::string shown = platform::show(core(parsed));
+  std::vector<std::pair<PT::Pattern, Q>> made;
+  std::thread maker([&] {
+    for (int i = 0; i < 600; ++i) {
+      const ParsedPattern p = parse();
+      made.emplace_back(p.first, core(p));
+    }
+  });
+  maker.join();
+  for (const auto& [p, q] : made) {
+    ASSERT_EQ(p, parsed.first);
+    ASSERT_EQ(platform::show(q), shown);
+  }
+  std::thread freer([&made] { made.clear(); });
+  freer.join();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(platform::show(core(parse())), shown);
 }
 
 }  // namespace

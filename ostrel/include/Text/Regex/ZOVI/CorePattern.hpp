@@ -47,6 +47,7 @@
 #include <platform/Node.hpp>
 #include <platform/Show.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -177,8 +178,15 @@ struct NonEmpty {
 struct OSTREL_API PNode final : platform::Node {
   using Variant = std::variant<Empty, Or, Seq, Star, Test, OneChar, NonEmpty>;
   explicit PNode(Variant v) : v(std::move(v)) {}
+  /// The shape built in place from its one constructor.
+  template <class C>
+  PNode(std::in_place_type_t<C> c, C&& x) : v(c, std::move(x)) {}
   ~PNode() override;
   const Variant v;
+
+  // As the pattern's nodes: each thread keeps some freed nodes' memory.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 inline std::size_t P::ctor() const noexcept { return n_->v.index(); }

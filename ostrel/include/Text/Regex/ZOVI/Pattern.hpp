@@ -51,6 +51,7 @@
 #include <platform/Show.hpp>
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -215,11 +216,20 @@ struct OSTREL_API PatternNode final : platform::Node {
                                PAny, PAnyNot, PEscape, PChar, PNonCapture, PNonEmpty>;
   PatternNode(Variant v, std::int64_t size, bool onlyEmpty)
       : v(std::move(v)), size(size), depth(depthOf(this->v)), onlyEmpty(onlyEmpty) {}
+  /// The node built in place from its one constructor.
+  template <class C, class X>
+  PatternNode(std::in_place_type_t<C> c, X&& x, std::int64_t size, bool onlyEmpty)
+      : v(c, std::forward<X>(x)), size(size), depth(depthOf(this->v)), onlyEmpty(onlyEmpty) {}
   ~PatternNode() override;
   const Variant v;
   const std::int64_t size;   // rewrittenSize, saturated at the largest int64
   const std::int64_t depth;  // nestingDepth, saturated at the largest int64
   const bool onlyEmpty;      // can match nothing but the empty string (anchors count as empty)
+
+  // Nodes are made and freed by the hundred while a pattern compiles: each
+  // thread keeps some freed nodes' memory for its next ones.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
  private:
   static std::int64_t depthOf(const Variant& v) noexcept;
