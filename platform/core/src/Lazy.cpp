@@ -47,4 +47,56 @@ void endWait() noexcept {
   g.waits.erase(std::this_thread::get_id());
 }
 
+LazyBase::~LazyBase() = default;
+
+// Only cells made with a computation are ever computed or dropped; these
+// serve the evaluated ones.
+void LazyBase::compute() {}
+void LazyBase::dropThunk() noexcept {}
+
+void LazyBase::evaluate() {
+  // A retrying cell runs its computation on every forcing thread until one
+  // value is kept (its store keeps the first); failures pass through.
+  if (retrying_) {
+    if (!done()) compute();
+    return;
+  }
+  std::unique_lock lock(m_);
+  for (;;) {
+    switch (state_.load(std::memory_order_relaxed)) {
+      case Done:
+        return;
+      case Failed:
+        std::rethrow_exception(error_);
+      case Running: {
+        if (!beginWait(runner_)) {
+          lock.unlock();
+          throwLazyLoop();
+        }
+        cv_.wait(lock);
+        endWait();
+        continue;
+      }
+      case Suspended: {
+        state_.store(Running, std::memory_order_relaxed);
+        runner_.store(std::this_thread::get_id(), std::memory_order_release);
+        lock.unlock();
+        try {
+          compute();  // the value is stored before the cell is Done
+          lock.lock();
+          state_.store(Done, std::memory_order_release);
+        } catch (...) {
+          if (!lock.owns_lock()) lock.lock();
+          error_ = std::current_exception();
+          state_.store(Failed, std::memory_order_release);
+        }
+        runner_.store(std::thread::id{}, std::memory_order_release);
+        cv_.notify_all();
+        dropThunk();
+        continue;
+      }
+    }
+  }
+}
+
 }  // namespace platform::detail

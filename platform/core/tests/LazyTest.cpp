@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,10 @@ TEST(Lazy, ComputesOnceAndShares) {
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(platform::force(x), 10);
   EXPECT_EQ(platform::force(42), 42);  // identity on plain values
+  // A value type the cell's own flags could be mistaken for.
+  auto b = platform::Lazy<bool>::defer([&] { return ++runs > 1; });
+  EXPECT_TRUE(b.force());
+  EXPECT_FALSE(platform::Lazy<bool>(false).force());
 }
 
 TEST(Lazy, KeepsTheExceptionAndRaisesItAgain) {
@@ -33,6 +38,50 @@ TEST(Lazy, KeepsTheExceptionAndRaisesItAgain) {
   });
   for (int i = 0; i < 3; ++i) EXPECT_THROW(x.force(), platform::Error);
   EXPECT_EQ(runs, 1);
+}
+
+// What a computation holds is released once it has run, whether it gave a
+// value or threw; a retrying cell keeps it for the next force.
+TEST(Lazy, ReleasesItsComputationOnceItHasRun) {
+  for (bool fails : {false, true}) {
+    SCOPED_TRACE(fails);
+    auto held = std::make_shared<int>(3);
+    std::weak_ptr<int> watch = held;
+    auto x = platform::Lazy<int>::defer([held = std::move(held), fails]() -> int {
+      if (fails) throw platform::Error("boom");
+      return *held;
+    });
+    EXPECT_FALSE(watch.expired());
+    if (fails)
+      EXPECT_THROW(x.force(), platform::Error);
+    else
+      EXPECT_EQ(x.force(), 3);
+    EXPECT_TRUE(watch.expired());
+  }
+  auto held = std::make_shared<int>(4);
+  std::weak_ptr<int> watch = held;
+  auto r = platform::Lazy<int>::deferRetrying([held = std::move(held)] { return *held; });
+  EXPECT_EQ(r.force(), 4);
+  EXPECT_FALSE(watch.expired());
+}
+
+// A million cells, each holding the one before (in its computation, or in
+// its value once forced), are freed one after another, not one inside the other.
+struct Link {
+  int depth;
+  std::vector<platform::Lazy<Link>> before;
+};
+TEST(Lazy, LongChainsAreFreedOnAFlatStack) {
+  constexpr int n = 1000000;
+  {
+    platform::Lazy<int> c(0);
+    for (int i = 0; i < n; ++i) c = platform::Lazy<int>::defer([c] { return c.force() + 1; });
+    EXPECT_FALSE(c.evaluated());
+  }
+  platform::Lazy<Link> c(Link{0, {}});
+  for (int i = 1; i <= n; ++i) c = platform::Lazy<Link>(Link{i, {c}});
+  EXPECT_EQ(c.force().depth, n);
+  EXPECT_EQ(c.force().before[0].force().depth, n - 1);
 }
 
 TEST(Lazy, SelfReferenceIsAnErrorNotADeadlock) {

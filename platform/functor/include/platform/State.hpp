@@ -17,9 +17,10 @@
 #pragma once
 
 #include <platform/Classes.hpp>
+#include <platform/detail/CountedFn.hpp>
 
-#include <functional>
-#include <memory>
+#include <concepts>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -27,13 +28,18 @@ namespace platform {
 template <class S, class A>
 class State {
  public:
-  using Run = std::function<std::pair<A, S>(S)>;
-  explicit State(Run run) : run_(std::make_shared<const Run>(std::move(run))) {}
+  /// The shared step function: copies share the one callable.
+  using Run = detail::CountedFn<std::pair<A, S>(S)>;
+  explicit State(Run run) : run_(std::move(run)) {}
+  /// A computation of any callable from S to (A, S), kept in one counted cell.
+  template <class F>
+    requires(!std::same_as<std::decay_t<F>, State> && !std::same_as<std::decay_t<F>, Run>)
+  explicit State(F&& f) : run_(std::forward<F>(f)) {}
   /// Runs the computation from state s: its result and the final state.
-  std::pair<A, S> run(S s) const { return (*run_)(std::move(s)); }
+  std::pair<A, S> run(S s) const { return run_(std::move(s)); }
 
  private:
-  std::shared_ptr<const Run> run_;
+  Run run_;
 };
 
 template <class S>
