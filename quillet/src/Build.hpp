@@ -196,7 +196,7 @@ class RunResults {
   const NodeArgs<R>& node_;
   std::size_t made_ = 0;
   std::unique_ptr<std::byte[]> heap_;
-  alignas(std::max_align_t) std::byte local_[128];
+  alignas(std::max_align_t) std::byte local_[48];  // six handles, or two vectors
 };
 
 /// Runs the arguments in order (one after the other, left to right) and
