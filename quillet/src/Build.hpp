@@ -6,6 +6,7 @@
 #include <Language/Haskell/Quillet/Lib/Internal.hpp>
 
 #include <cstddef>
+#include <new>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -69,34 +70,37 @@ struct Run {
   }
 };
 
-/// One result of a node's run, boxed: one class per result type, shared by
-/// every builder whose argument gives it.
-struct ResultBox {
-  virtual ~ResultBox() = default;
-};
-template <class X>
-struct ResultOf final : ResultBox {
-  explicit ResultOf(X&& x) : value(std::move(x)) {}
-  X value;
-};
-using Results = std::vector<std::unique_ptr<ResultBox>>;
-
-/// Runs one argument into its slot: a step of its own for what is run, a
-/// copy (no step) for a plain value. One such step per argument type, shared
-/// by every builder that takes it.
+/// Runs one argument, making its result at `where`: a step of its own for
+/// what is run, a copy (no step) for a plain value. One such step per
+/// argument type, shared by every builder that takes it.
 template <class A>
   requires IsRun<A>::value
-platform::Deep<platform::Unit> runInto(Quasi& h, const A& a, std::unique_ptr<ResultBox>& slot) {
-  // Awaited first, boxed after: nothing is allocated while the argument runs
+platform::Deep<platform::Unit> runInto(Quasi& h, const A& a, void* where) {
+  // Awaited first, placed after: nothing is made while the argument runs
   // (or when it fails).
   RunResultT<A> r = co_await Run::arg(h, a);
-  slot.reset(new ResultOf<RunResultT<A>>(std::move(r)));
+  ::new (where) RunResultT<A>(std::move(r));
   co_return platform::unit;
+}
+/// A computation's result made at `where`: at once when the computation is
+/// a plain function (its step is done when made), else in a step of its own.
+template <class T>
+platform::Deep<platform::Unit> awaitInto(platform::Deep<T> step, void* where) {
+  T r = co_await step;
+  ::new (where) T(std::move(r));
+  co_return platform::unit;
+}
+template <class T>
+platform::Deep<platform::Unit> runInto(Quasi& h, const Q<T>& q, void* where) {
+  platform::Deep<T> step = q.step(h);
+  if (!step.await_ready()) return awaitInto(std::move(step), where);
+  ::new (where) T(step.await_resume());
+  return platform::Deep<platform::Unit>(platform::unit);
 }
 template <class A>
   requires(!IsRun<A>::value)
-platform::Deep<platform::Unit> runInto(Quasi&, const A& a, std::unique_ptr<ResultBox>& slot) {
-  slot.reset(new ResultOf<A>(A(a)));
+platform::Deep<platform::Unit> runInto(Quasi&, const A& a, void* where) {
+  ::new (where) A(a);
   return platform::Deep<platform::Unit>(platform::unit);
 }
 
@@ -104,61 +108,115 @@ platform::Deep<platform::Unit> runInto(Quasi&, const A& a, std::unique_ptr<Resul
 /// every builder that takes it.
 struct ArgBox {
   virtual ~ArgBox() = default;
-  /// Runs the argument into its slot of a run's results.
-  virtual platform::Deep<platform::Unit> run(Quasi& h, std::unique_ptr<ResultBox>& slot) const = 0;
+  /// Runs the argument, making its result at `where`.
+  virtual platform::Deep<platform::Unit> run(Quasi& h, void* where) const = 0;
+  /// Destroys the result made at `where`.
+  virtual void drop(void* where) const noexcept = 0;
 };
 template <class A>
 struct ArgOf final : ArgBox {
   explicit ArgOf(A&& a) : arg(std::move(a)) {}
-  platform::Deep<platform::Unit> run(Quasi& h, std::unique_ptr<ResultBox>& slot) const override {
-    return runInto(h, arg, slot);
-  }
+  platform::Deep<platform::Unit> run(Quasi& h, void* where) const override { return runInto(h, arg, where); }
+  void drop(void* where) const noexcept override { static_cast<RunResultT<A>*>(where)->~RunResultT<A>(); }
   A arg;
 };
-template <class A>
-std::unique_ptr<const ArgBox> boxArg(A&& a) {
-  return std::unique_ptr<const ArgBox>(new ArgOf<A>(std::move(a)));
-}
 
-/// A node's arguments, shared by every run of its computation, and the
-/// function that makes the node of their results: the only code of its own
-/// a builder has, besides the function that boxes its arguments.
+/// The most arguments a builder takes.
+inline constexpr std::size_t kMaxArgs = 6;
+
+/// Where each result of a node's run is made in the run's block of results,
+/// one after the other, each at its alignment; and the block's size.
+struct ResultLayout {
+  std::size_t at[kMaxArgs] = {};
+  std::size_t bytes = 0;
+};
+template <class... X>
+constexpr ResultLayout layoutOf() {
+  ResultLayout l;
+  const std::size_t sizes[] = {sizeof(X)..., 0};
+  const std::size_t aligns[] = {alignof(X)..., 1};
+  for (std::size_t i = 0; i < sizeof...(X); ++i) {
+    l.bytes = (l.bytes + aligns[i] - 1) / aligns[i] * aligns[i];
+    l.at[i] = l.bytes;
+    l.bytes += sizes[i];
+  }
+  return l;
+}
+template <class... Args>
+inline constexpr ResultLayout kLayout = layoutOf<RunResultT<Args>...>();
+
+/// A node's arguments, kept in its computation and shared by every run of
+/// it, where their results go, and the function that makes the node of
+/// them: the only code of its own a builder has, besides the function that
+/// boxes its arguments.
 template <class R>
 struct NodeArgs {
-  std::vector<std::unique_ptr<const ArgBox>> args;
-  R (*finish)(Results&) = nullptr;
+  std::unique_ptr<const ArgBox> args[kMaxArgs];
+  std::size_t count = 0;
+  const ResultLayout* layout = nullptr;
+  R (*finish)(std::byte* results, const ResultLayout& layout) = nullptr;
 };
 
-/// The result in a box known to hold an X (one function per result type).
+/// The result made at `where`, known to be an X (one function per result type).
 template <class X>
-X&& takeResult(ResultBox& box) noexcept {
-  return std::move(static_cast<ResultOf<X>&>(box).value);
+X&& takeResult(std::byte* where) noexcept {
+  return std::move(*std::launder(reinterpret_cast<X*>(where)));
 }
 
-/// Make of a run's results, taken from their boxes in order.
+/// Make of a run's results, taken from their places in order.
 template <class R, class Make, class Args, class I = std::make_index_sequence<std::tuple_size_v<Args>>>
 struct Finish;
 template <class R, class Make, class... Args, std::size_t... I>
 struct Finish<R, Make, std::tuple<Args...>, std::index_sequence<I...>> {
-  static R run(Results& rs) {
-    return R(Make{}(takeResult<RunResultT<Args>>(*rs[I])...));
+  static R run(std::byte* results, const ResultLayout& layout) {
+    return R(Make{}(takeResult<RunResultT<Args>>(results + layout.at[I])...));
   }
+};
+
+/// The results of one run of a node: their block (in the run's frame when
+/// it is small enough, the usual case) and how many of them are made; they
+/// are destroyed with it, whether the run ended or failed.
+template <class R>
+class RunResults {
+ public:
+  explicit RunResults(const NodeArgs<R>& node) : node_(node) {
+    if (node.layout->bytes > sizeof(local_)) heap_.reset(new std::byte[node.layout->bytes]);
+  }
+  RunResults(const RunResults&) = delete;
+  RunResults& operator=(const RunResults&) = delete;
+  ~RunResults() {
+    for (std::size_t i = made_; i-- > 0;) node_.args[i]->drop(at(i));
+  }
+  std::byte* block() noexcept { return heap_ ? heap_.get() : local_; }
+  std::byte* at(std::size_t i) noexcept { return block() + node_.layout->at[i]; }
+  /// The next result is made.
+  void made() noexcept { ++made_; }
+
+ private:
+  const NodeArgs<R>& node_;
+  std::size_t made_ = 0;
+  std::unique_ptr<std::byte[]> heap_;
+  alignas(std::max_align_t) std::byte local_[48];  // six handles, or two vectors
 };
 
 /// Runs the arguments in order (one after the other, left to right) and
 /// gives the node: one step for every builder of the same result type.
 template <class R>
 platform::Deep<R> runNode(Quasi& h, const NodeArgs<R>& node) {
-  Results results(node.args.size());
-  for (std::size_t i = 0; i < results.size(); ++i) (void)co_await node.args[i]->run(h, results[i]);
-  co_return node.finish(results);
+  RunResults<R> results(node);
+  for (std::size_t i = 0; i < node.count; ++i) {
+    (void)co_await node.args[i]->run(h, results.at(i));
+    results.made();
+  }
+  co_return node.finish(results.block(), *node.layout);
 }
 
-/// The step function of a node's computation (one type per result type).
+/// The step function of a node's computation (one type per result type),
+/// holding the node's arguments.
 template <class R>
 struct NodeStep {
-  std::shared_ptr<const NodeArgs<R>> node;
-  platform::Deep<R> operator()(Quasi& h) const { return runNode<R>(h, *node); }
+  NodeArgs<R> node;
+  platform::Deep<R> operator()(Quasi& h) const { return runNode<R>(h, node); }
 };
 
 /// The computation that runs `args` in order and yields Make of the results.
@@ -168,11 +226,13 @@ struct NodeStep {
 template <class R, class Make, class... Args>
 Q<R> build(Args... args) {
   if constexpr ((IsRun<Args>::value || ...)) {
-    auto node = std::make_shared<NodeArgs<R>>();
-    node->args.reserve(sizeof...(Args));
-    (node->args.push_back(boxArg(std::move(args))), ...);
-    node->finish = &Finish<R, Make, std::tuple<Args...>>::run;
-    return Q<R>::fromDeep(NodeStep<R>{std::move(node)});
+    static_assert(sizeof...(Args) <= kMaxArgs);
+    static_assert(((alignof(RunResultT<Args>) <= alignof(std::max_align_t)) && ...));
+    NodeStep<R> step;
+    ((step.node.args[step.node.count++] = std::unique_ptr<const ArgBox>(new ArgOf<Args>(std::move(args)))), ...);
+    step.node.layout = &kLayout<Args...>;
+    step.node.finish = &Finish<R, Make, std::tuple<Args...>>::run;
+    return Q<R>::fromDeep(std::move(step));
   } else {
     return pure(R(Make{}(std::move(args)...)));
   }

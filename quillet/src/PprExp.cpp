@@ -22,58 +22,78 @@ Deep<Doc> stmtBlock(const std::vector<S::Stmt>& ss) {
   co_return braces(d);
 }
 
-// A spine of applications: the head, then each argument in turn.
+// A spine of applications: the head, then each argument in turn. A short
+// spine (the usual one) is kept in the frame.
+const S::Exp* spineNext(const S::Exp& e) {
+  if (auto a = e.as<S::AppE>()) return &a->fun;
+  if (auto a = e.as<S::AppTypeE>()) return &a->exp;
+  return nullptr;
+}
 Deep<Doc> appSpine(Precedence p, const S::Exp& e) {
-  std::vector<const S::Exp*> spine;
+  constexpr std::size_t kShort = 4;
+  std::size_t n = 0;
   const S::Exp* cur = &e;
-  for (;;) {
-    if (auto a = cur->as<S::AppE>()) {
-      spine.push_back(cur);
-      cur = &a->fun;
-    } else if (auto a = cur->as<S::AppTypeE>()) {
-      spine.push_back(cur);
-      cur = &a->exp;
-    } else {
-      break;
-    }
+  for (const S::Exp* next; (next = spineNext(*cur)); cur = next) ++n;
+  const S::Exp* few[kShort];
+  std::vector<const S::Exp*> many;
+  if (n > kShort) many.resize(n);
+  const S::Exp** spine = n > kShort ? many.data() : few;
+  cur = &e;
+  for (std::size_t i = 0; i < n; ++i) {
+    spine[i] = cur;
+    cur = spineNext(*cur);
   }
   Doc d = co_await pprExp(opPrec, *cur);
-  for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+  for (std::size_t i = n; i-- > 0;) {
     Doc arg;
-    if (auto a = (*it)->as<S::AppE>())
+    if (auto a = spine[i]->as<S::AppE>())
       arg = co_await pprExp(appPrec, a->arg);
     else
-      arg = co_await pprVisibleTypeArg((*it)->as<S::AppTypeE>()->type);
+      arg = co_await pprVisibleTypeArg(spine[i]->as<S::AppTypeE>()->type);
     d = besideSpace(d, arg);
   }
   co_return parensIf(p >= appPrec, d);
 }
 
-// A chain of infix applications nested in the right operand.
+// A chain of infix applications nested in the right operand. A short chain
+// (the usual one) is kept in the frame.
 Deep<Doc> infixChain(Precedence p, const S::Exp& e) {
   struct Level {
     const S::Exp* left;
     const S::Exp* op;
   };
-  std::vector<Level> levels;
+  constexpr std::size_t kShort = 4;
+  Level few[kShort];
+  std::vector<Level> many;
+  std::size_t n = 0;
+  auto add = [&](Level l) {
+    if (n < kShort) {
+      few[n] = l;
+    } else {
+      if (n == kShort) many.assign(few, few + kShort);
+      many.push_back(l);
+    }
+    ++n;
+  };
   const S::Exp* cur = &e;
   const bool resolved = e.is<S::InfixE>();
   for (;;) {
     if (resolved) {
       auto i = cur->as<S::InfixE>();
       if (!i || !i->left || !i->right) break;
-      levels.push_back({&*i->left, &i->op});
+      add({&*i->left, &i->op});
       cur = &*i->right;
     } else {
       auto i = cur->as<S::UInfixE>();
       if (!i) break;
-      levels.push_back({&i->left, &i->op});
+      add({&i->left, &i->op});
       cur = &i->right;
     }
   }
+  const Level* levels = n > kShort ? many.data() : few;
   const Precedence operand = resolved ? opPrec : unopPrec;
   Doc d = co_await pprExp(operand, *cur);
-  for (std::size_t i = levels.size(); i-- > 0;) {
+  for (std::size_t i = n; i-- > 0;) {
     const Precedence at = i == 0 ? p : operand;
     const bool wrap = resolved ? at >= opPrec : at > unopPrec;
     Doc left = co_await pprExp(operand, *levels[i].left);

@@ -16,17 +16,26 @@ namespace D = platform::doc;
 namespace detail {
 
 enum class Op : std::uint8_t {
-  Name, Beside, BesideSpace, Above, AboveNoOverlap, Nest, HCat, HSep, VCat, Sep, Cat, FSep, FCat
+  Name, Beside, BesideSpace, Above, AboveNoOverlap, Nest, HCat, HSep, VCat, Sep, Cat, FSep, FCat,
+  Parens, Brackets, Braces, Quotes, DoubleQuotes
 };
 
+// A join of two, a nest or a wrapping keeps its operands in the node; a list
+// keeps them in a vector of their own.
 struct DocTree final : platform::Node {
   Op op;
   NameIs is = NameIs::Alone;
+  std::uint32_t count = 0;
   std::int64_t k = 0;
-  std::vector<Doc> kids;
+  Doc pair[2];
+  std::vector<Doc> list;
   std::optional<Name> name;
-  DocTree(Op o, std::vector<Doc> ks) : op(o), kids(std::move(ks)) {}
+  DocTree(Op o, std::vector<Doc> ks)
+      : op(o), count(static_cast<std::uint32_t>(ks.size())), list(std::move(ks)) {}
+  DocTree(Op o, const Doc& a) : op(o), count(1), pair{a, Doc()} {}
+  DocTree(Op o, const Doc& a, const Doc& b) : op(o), count(2), pair{a, b} {}
   DocTree(NameIs i, Name n) : op(Op::Name), is(i), name(std::move(n)) {}
+  const Doc* kids() const noexcept { return list.empty() ? pair : list.data(); }
 };
 
 }  // namespace detail
@@ -50,13 +59,26 @@ const PprState& initialState() {
 
 namespace {
 
-LayoutDoc combine(Op op, std::int64_t k, std::vector<LayoutDoc> ds) {
+// The joins of one or two operands.
+LayoutDoc combine(Op op, std::int64_t k, const LayoutDoc& a, const LayoutDoc& b) {
   switch (op) {
-    case Op::Beside: return D::beside(ds[0], ds[1]);
-    case Op::BesideSpace: return D::besideSpace(ds[0], ds[1]);
-    case Op::Above: return D::above(ds[0], ds[1]);
-    case Op::AboveNoOverlap: return D::aboveNoOverlap(ds[0], ds[1]);
-    case Op::Nest: return D::nest(k, ds[0]);
+    case Op::Beside: return D::beside(a, b);
+    case Op::BesideSpace: return D::besideSpace(a, b);
+    case Op::Above: return D::above(a, b);
+    case Op::AboveNoOverlap: return D::aboveNoOverlap(a, b);
+    case Op::Nest: return D::nest(k, a);
+    case Op::Parens: return D::parens(a);
+    case Op::Brackets: return D::brackets(a);
+    case Op::Braces: return D::braces(a);
+    case Op::Quotes: return D::quotes(a);
+    case Op::DoubleQuotes: return D::doubleQuotes(a);
+    default: break;
+  }
+  return LayoutDoc();
+}
+// The lists.
+LayoutDoc combine(Op op, std::vector<LayoutDoc> ds) {
+  switch (op) {
     case Op::HCat: return D::hcat(std::move(ds));
     case Op::HSep: return D::hsep(std::move(ds));
     case Op::VCat: return D::vcat(std::move(ds));
@@ -64,10 +86,11 @@ LayoutDoc combine(Op op, std::int64_t k, std::vector<LayoutDoc> ds) {
     case Op::Cat: return D::cat(std::move(ds));
     case Op::FSep: return D::fsep(std::move(ds));
     case Op::FCat: return D::fcat(std::move(ds));
-    case Op::Name: break;
+    default: break;
   }
   return LayoutDoc();
 }
+bool isList(Op op) { return op >= Op::HCat && op <= Op::FCat; }
 
 // The numbering of a run: the generated names met in it, found by hashing
 // their text and number, on top of those of the state it started from.
@@ -124,35 +147,42 @@ LayoutDoc run(const Doc& root, Numbering& s) {
       stack.pop_back();
       continue;
     }
-    if (f.next < t.kids.size()) {
-      const Doc& kid = t.kids[f.next++];
+    if (f.next < t.count) {
+      const Doc& kid = t.kids()[f.next++];
       if (kid.isFixed())
         results.push_back(kid.fixed());
       else
         stack.push_back({kid.tree(), 0, results.size()});
       continue;
     }
-    std::vector<LayoutDoc> mine(std::make_move_iterator(results.begin() + static_cast<std::ptrdiff_t>(f.results)),
-                                std::make_move_iterator(results.end()));
+    const auto from = results.begin() + static_cast<std::ptrdiff_t>(f.results);
+    LayoutDoc mine;
+    if (isList(t.op)) {
+      mine = combine(t.op, std::vector<LayoutDoc>(std::make_move_iterator(from), std::make_move_iterator(results.end())));
+    } else {
+      static const LayoutDoc none;
+      mine = combine(t.op, t.k, *from, t.count > 1 ? *(from + 1) : none);
+    }
     results.resize(f.results);
-    results.push_back(combine(t.op, t.k, std::move(mine)));
+    results.push_back(std::move(mine));
     stack.pop_back();
   }
   return std::move(results.back());
 }
 
-Doc node(Op op, std::vector<Doc> kids, std::int64_t k = 0) {
+Doc tree(DocTree* t) { return Doc(platform::Ref<const DocTree>(t)); }
+
+// A list: laid out at once when nothing in it needs numbering.
+Doc node(Op op, std::vector<Doc> kids) {
   bool fixed = true;
   for (const Doc& d : kids) fixed = fixed && d.isFixed();
   if (fixed) {
     std::vector<LayoutDoc> ls;
     ls.reserve(kids.size());
     for (const Doc& d : kids) ls.push_back(d.fixed());
-    return Doc(combine(op, k, std::move(ls)));
+    return Doc(combine(op, std::move(ls)));
   }
-  auto* t = new DocTree(op, std::move(kids));
-  t->k = k;
-  return Doc(platform::Ref<const DocTree>(t));
+  return tree(new DocTree(op, std::move(kids)));
 }
 
 bool fixedEmpty(const Doc& d) { return d.isFixed() && d.fixed().isEmpty(); }
@@ -161,7 +191,17 @@ bool fixedEmpty(const Doc& d) { return d.isFixed() && d.fixed().isEmpty(); }
 Doc two(Op op, const Doc& a, const Doc& b) {
   if (fixedEmpty(a)) return b;
   if (fixedEmpty(b)) return a;
-  return node(op, {a, b});
+  if (a.isFixed() && b.isFixed()) return Doc(combine(op, 0, a.fixed(), b.fixed()));
+  return tree(new DocTree(op, a, b));
+}
+
+// A join of one operand (a nest or a wrapping).
+Doc one(Op op, std::int64_t k, const Doc& d) {
+  static const LayoutDoc none;
+  if (d.isFixed()) return Doc(combine(op, k, d.fixed(), none));
+  auto* t = new DocTree(op, d);
+  t->k = k;
+  return tree(t);
 }
 
 }  // namespace
@@ -237,40 +277,25 @@ Doc float_(float x) { return Doc(D::float_(x)); }
 Doc double_(double x) { return Doc(D::double_(x)); }
 Doc rational(const platform::Rational& r) { return Doc(D::rational(r)); }
 
-namespace {
-Doc wrap(const Doc& open, const Doc& d, const Doc& close) { return beside(beside(open, d), close); }
-}  // namespace
-Doc parens(const Doc& d) { return wrap(lparen(), d, rparen()); }
-Doc brackets(const Doc& d) { return wrap(lbrack(), d, rbrack()); }
-Doc braces(const Doc& d) { return wrap(lbrace(), d, rbrace()); }
-Doc quotes(const Doc& d) {
-  static const Doc q = char_(U'\'');
-  return wrap(q, d, q);
-}
-Doc doubleQuotes(const Doc& d) {
-  static const Doc q = char_(U'"');
-  return wrap(q, d, q);
-}
+Doc parens(const Doc& d) { return one(Op::Parens, 0, d); }
+Doc brackets(const Doc& d) { return one(Op::Brackets, 0, d); }
+Doc braces(const Doc& d) { return one(Op::Braces, 0, d); }
+Doc quotes(const Doc& d) { return one(Op::Quotes, 0, d); }
+Doc doubleQuotes(const Doc& d) { return one(Op::DoubleQuotes, 0, d); }
 
 Doc beside(const Doc& a, const Doc& b) { return two(Op::Beside, a, b); }
 Doc besideSpace(const Doc& a, const Doc& b) { return two(Op::BesideSpace, a, b); }
 Doc above(const Doc& a, const Doc& b) { return two(Op::Above, a, b); }
 Doc aboveNoOverlap(const Doc& a, const Doc& b) { return two(Op::AboveNoOverlap, a, b); }
-Doc nest(std::int64_t k, const Doc& d) {
-  if (d.isFixed()) return Doc(D::nest(k, d.fixed()));
-  return node(Op::Nest, {d}, k);
-}
+Doc nest(std::int64_t k, const Doc& d) { return one(Op::Nest, k, d); }
 Doc hang(const Doc& d1, std::int64_t k, const Doc& d2) { return sep({d1, nest(k, d2)}); }
 
 namespace {
 Doc many(Op op, std::vector<Doc> ds) {
-  std::vector<Doc> kept;
-  kept.reserve(ds.size());
-  for (auto& d : ds)
-    if (!fixedEmpty(d)) kept.push_back(std::move(d));
-  if (kept.empty()) return Doc();
-  if (kept.size() == 1) return kept[0];
-  return node(op, std::move(kept));
+  std::erase_if(ds, [](const Doc& d) { return fixedEmpty(d); });
+  if (ds.empty()) return Doc();
+  if (ds.size() == 1) return std::move(ds[0]);
+  return node(op, std::move(ds));
 }
 }  // namespace
 Doc hcat(std::vector<Doc> ds) { return many(Op::HCat, std::move(ds)); }

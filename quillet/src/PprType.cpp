@@ -155,8 +155,11 @@ Deep<Doc> parendApp(const S::Type& ty) {
 }  // namespace
 
 Deep<Doc> ppr(const S::Type& ty) {
+  static const std::vector<TypeArg> noArgs;
   if (auto f = ty.as<S::ForallT>()) return forallType(f);
   if (auto f = ty.as<S::ForallVisT>()) return forallVisType(f);
+  // A type applied to nothing is its own head.
+  if (!ty.is<S::AppT>() && !ty.is<S::AppKindT>()) return deep::pprTyApp(ty, noArgs);
   return splitApp(ty);
 }
 
@@ -174,6 +177,7 @@ Deep<Doc> pprTyApp(const S::Type& head, const std::vector<TypeArg>& args) {
     return tupleType(args, false);
   if (auto tu = head.as<S::PromotedTupleT>(); tu && normal && static_cast<std::int64_t>(args.size()) == tu->arity)
     return tupleType(args, true);
+  if (args.empty()) return pprParendType(head);
   return prefixApp(head, args);
 }
 

@@ -21,7 +21,7 @@ inline std::int64_t addW(std::int64_t a, std::int64_t b) {
   return (a >= kNoLine || b >= kNoLine) ? kNoLine : std::min(a + b, kNoLine);
 }
 
-enum class Kind : std::uint8_t { Text, Beside, Above, Nest, List };
+enum class Kind : std::uint8_t { Text, Beside, Above, Nest, List, Wrap };
 enum class ListKind : std::uint8_t { HCat, HSep, VCat, Sep, Cat, FSep, FCat };
 
 // Every node is non-empty (`empty` is the null document). Measures, all
@@ -58,16 +58,23 @@ struct NestNode final : DocNode {
   platform::Ref<const DocNode> d;
   NestNode(std::int64_t n, platform::Ref<const DocNode> x) : DocNode(Kind::Nest), k(n), d(std::move(x)) {}
 };
+// The items are the list's own vector, its empty documents dropped.
 struct ListNode final : DocNode {
   ListKind lk;
-  std::vector<platform::Ref<const DocNode>> items;  // at least two
-  ListNode(ListKind l, std::vector<platform::Ref<const DocNode>> xs)
-      : DocNode(Kind::List), lk(l), items(std::move(xs)) {}
+  std::vector<Doc> items;  // at least two, none empty
+  ListNode(ListKind l, std::vector<Doc> xs) : DocNode(Kind::List), lk(l), items(std::move(xs)) {}
+};
+// `a` beside `b` beside `c`, without blanks, as one node.
+struct WrapNode final : DocNode {
+  platform::Ref<const DocNode> a, b, c;
+  WrapNode(platform::Ref<const DocNode> x, platform::Ref<const DocNode> y, platform::Ref<const DocNode> z)
+      : DocNode(Kind::Wrap), a(std::move(x)), b(std::move(y)), c(std::move(z)) {}
 };
 
 inline const PairNode& asPair(const DocNode* n) { return static_cast<const PairNode&>(*n); }
 inline const NestNode& asNest(const DocNode* n) { return static_cast<const NestNode&>(*n); }
 inline const ListNode& asList(const DocNode* n) { return static_cast<const ListNode&>(*n); }
+inline const WrapNode& asWrap(const DocNode* n) { return static_cast<const WrapNode&>(*n); }
 inline const TextNode& asText(const DocNode* n) { return static_cast<const TextNode&>(*n); }
 
 // The measures of `a` beside `b` (gap: 0 or 1 blank), folded left to right.
@@ -142,20 +149,28 @@ Doc pair(Kind k, const Doc& a, const Doc& b, bool flag) {
 }
 
 Doc list(ListKind lk, std::vector<Doc> ds) {
-  std::vector<NodeRef> items;
-  items.reserve(ds.size());
-  for (auto& d : ds)
-    if (!d.isEmpty()) items.push_back(ref(d));
-  if (items.empty()) return Doc();
-  if (items.size() == 1) return Doc(std::move(items[0]));
-  auto* n = new detail::ListNode(lk, std::move(items));
+  std::erase_if(ds, [](const Doc& d) { return d.isEmpty(); });
+  if (ds.empty()) return Doc();
+  if (ds.size() == 1) return std::move(ds[0]);
+  auto* n = new detail::ListNode(lk, std::move(ds));
   const auto& xs = n->items;
-  detail::Measure m = detail::measureOf(*xs[0]);
+  detail::Measure m = detail::measureOf(*xs[0].node());
   bool gap = lk == ListKind::HSep || lk == ListKind::Sep || lk == ListKind::FSep;
   for (std::size_t i = 1; i < xs.size(); ++i)
-    m = lk == ListKind::VCat ? detail::aboveM(m, *xs[i], true) : detail::besideM(m, *xs[i], gap ? 1 : 0);
+    m = lk == ListKind::VCat ? detail::aboveM(m, *xs[i].node(), true)
+                             : detail::besideM(m, *xs[i].node(), gap ? 1 : 0);
   if (lk != ListKind::HCat && lk != ListKind::HSep && lk != ListKind::VCat) m.fixed = false;
   detail::store(*n, m);
+  return Doc(NodeRef(n));
+}
+
+// `open` beside `d` beside `close`: the node `beside(beside(open, d), close)`
+// would make, laid out the same, in one.
+Doc wrap(const Doc& open, const Doc& d, const Doc& close) {
+  if (d.isEmpty()) return pair(Kind::Beside, open, close, false);
+  auto* n = new detail::WrapNode(ref(open), ref(d), ref(close));
+  detail::Measure m = detail::besideM(detail::measureOf(*open.node()), *d.node(), 0);
+  detail::store(*n, detail::besideM(m, *close.node(), 0));
   return Doc(NodeRef(n));
 }
 
@@ -247,16 +262,25 @@ std::vector<Doc> punctuate(const Doc& p, std::vector<Doc> ds) {
   return ds;
 }
 
-Doc parens(const Doc& d) { return beside(beside(lparen(), d), rparen()); }
-Doc brackets(const Doc& d) { return beside(beside(lbrack(), d), rbrack()); }
-Doc braces(const Doc& d) { return beside(beside(lbrace(), d), rbrace()); }
+Doc parens(const Doc& d) {
+  static const Doc open = lparen(), close = rparen();
+  return wrap(open, d, close);
+}
+Doc brackets(const Doc& d) {
+  static const Doc open = lbrack(), close = rbrack();
+  return wrap(open, d, close);
+}
+Doc braces(const Doc& d) {
+  static const Doc open = lbrace(), close = rbrace();
+  return wrap(open, d, close);
+}
 Doc quotes(const Doc& d) {
   static const Doc q = char_(U'\'');
-  return beside(beside(q, d), q);
+  return wrap(q, d, q);
 }
 Doc doubleQuotes(const Doc& d) {
   static const Doc q = char_(U'"');
-  return beside(beside(q, d), q);
+  return wrap(q, d, q);
 }
 
 // ---- rendering -------------------------------------------------------------
@@ -321,7 +345,7 @@ struct Machine {
   static Step takeFlat(M& m, const Cmd& c) {
     const auto& l = detail::asList(c.node);
     if (c.op == Op::FillNext) {  // join item idx to the fill's line
-      const DocNode* y = l.items[c.idx].get();
+      const DocNode* y = l.items[c.idx].node();
       if (gapOf(l.lk) && !m.put(" ", 1)) return Step::Fail;
       m.push(Cmd{Op::FillNext, false, false, l.lk, c.idx + 1, c.node, c.base, m.line});
       m.push(nodeCmd(y, m.col - y->first, true));
@@ -329,7 +353,7 @@ struct Machine {
     }
     ListKind lk = gapOf(l.lk) ? ListKind::HSep : ListKind::HCat;
     m.push(Cmd{Op::ListNext, true, false, lk, 1, c.node, c.base, 0});
-    m.push(nodeCmd(l.items[0].get(), c.base, true));
+    m.push(nodeCmd(l.items[0].node(), c.base, true));
     return Step::Go;
   }
   // Lays out the broken form of a choice command.
@@ -337,7 +361,7 @@ struct Machine {
     if (c.op == Op::FillNext) return fillAbove(m, c.node, c.idx, c.base);
     const auto& l = detail::asList(c.node);
     m.push(Cmd{Op::ListNext, false, false, ListKind::VCat, 1, c.node, c.base, 0});
-    m.push(nodeCmd(l.items[0].get(), c.base, false));
+    m.push(nodeCmd(l.items[0].node(), c.base, false));
     return Step::Go;
   }
   // `b` below what is laid out, at `base`: on the same line when it starts
@@ -349,7 +373,7 @@ struct Machine {
   }
   static Step fillAbove(M& m, const DocNode* fill, std::uint32_t idx, std::int64_t base) {
     const auto& l = detail::asList(fill);
-    Step s = below(m, base + l.items[idx]->first, true, false);
+    Step s = below(m, base + l.items[idx].node()->first, true, false);
     if (s != Step::Go) return s;
     m.push(Cmd{Op::FillStart, false, false, l.lk, idx, fill, base, 0});
     return Step::Go;
@@ -367,6 +391,13 @@ struct Machine {
           case Kind::Nest:
             m.push(nodeCmd(detail::asNest(n).d.get(), c.base + detail::asNest(n).k, c.flat));
             return Step::Go;
+          case Kind::Wrap: {
+            const auto& w = detail::asWrap(n);
+            m.push(Cmd{Op::BesideR, c.flat, false, ListKind::HCat, 0, w.c.get(), c.base, 0});
+            m.push(Cmd{Op::BesideR, c.flat, false, ListKind::HCat, 0, w.b.get(), c.base, 0});
+            m.push(nodeCmd(w.a.get(), c.base, c.flat));
+            return Step::Go;
+          }
           case Kind::Beside:
           case Kind::Above: {
             const auto& p = detail::asPair(n);
@@ -383,7 +414,7 @@ struct Machine {
               case ListKind::HSep:
               case ListKind::VCat:
                 m.push(Cmd{Op::ListNext, c.flat, false, l.lk, 1, n, c.base, 0});
-                m.push(nodeCmd(l.items[0].get(), c.base, c.flat));
+                m.push(nodeCmd(l.items[0].node(), c.base, c.flat));
                 return Step::Go;
               case ListKind::Sep:
               case ListKind::Cat:
@@ -391,7 +422,7 @@ struct Machine {
               case ListKind::FSep:
               case ListKind::FCat:
                 m.push(Cmd{Op::FillNext, false, false, l.lk, 1, n, c.base, m.line});
-                m.push(nodeCmd(l.items[0].get(), c.base, false));
+                m.push(nodeCmd(l.items[0].node(), c.base, false));
                 return Step::Go;
             }
             return Step::Go;
@@ -416,7 +447,7 @@ struct Machine {
           ++next.idx;
           m.push(next);
         }
-        const DocNode* y = l.items[c.idx].get();
+        const DocNode* y = l.items[c.idx].node();
         if (c.lk == ListKind::VCat)
           m.push(Cmd{Op::AboveR, c.flat, true, ListKind::HCat, 0, y, c.base, 0});
         else
@@ -434,7 +465,7 @@ struct Machine {
       case Op::FillStart: {
         const auto& l = detail::asList(c.node);
         m.push(Cmd{Op::FillNext, false, false, l.lk, c.idx + 1, c.node, c.base, m.line});
-        m.push(nodeCmd(l.items[c.idx].get(), c.base, false));
+        m.push(nodeCmd(l.items[c.idx].node(), c.base, false));
         return Step::Go;
       }
     }
@@ -607,7 +638,7 @@ class Render {
     std::int64_t ind = atStart_ ? c.base + c.node->first : ind_;
     std::int64_t from = atStart_ ? ind : col;
     if (c.op == Op::Node && c.node->flat >= detail::kNoLine) return false;
-    if (c.op == Op::FillNext && detail::asList(c.node).items[c.idx]->flat >= detail::kNoLine) return false;
+    if (c.op == Op::FillNext && detail::asList(c.node).items[c.idx].node()->flat >= detail::kNoLine) return false;
     return scan_.fits(c, from, ind, line);
   }
 
