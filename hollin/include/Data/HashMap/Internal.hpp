@@ -243,9 +243,15 @@ class HashMap {
   std::uint32_t inlineMap() const noexcept { return *reinterpret_cast<const std::uint32_t*>(bytes() + inlineMapOffset); }
   /// The node of the child at `bit` (present).
   const detail::Header* childNodeAt(std::uint32_t bit) const noexcept {
-    const auto b = static_cast<std::uint32_t>(bitmap());
-    const std::uint32_t inl = inlineMap();
-    const HashMap* hs = handlePtr();
+    return childNodeOf(p_, static_cast<std::uint32_t>(bitmap()), inlineMap(), bit);
+  }
+  /// The node of the child at `bit` (present) of branch p, whose bitmap is
+  /// b and inline-leaf map inl: an inline leaf is found past the handles by
+  /// the count of inline leaves below it, any other child by the count of
+  /// the other children below it.
+  static const detail::Header* childNodeOf(const detail::Header* p, std::uint32_t b, std::uint32_t inl,
+                                           std::uint32_t bit) noexcept {
+    const auto* hs = reinterpret_cast<const HashMap*>(reinterpret_cast<const char*>(p) + childrenOffset);
     if (inl & bit)
       return &reinterpret_cast<const LeafCell*>(hs + std::popcount(b & ~inl))[std::popcount(inl & (bit - 1))].h;
     return hs[std::popcount(b & ~inl & (bit - 1))].p_;

@@ -161,13 +161,7 @@ struct Trie {
   };
   /// The node of the child at `bit` of branch t (b its bitmap, inl its inline map).
   static const Header* childNode(const Header* p, Bitmap b, std::uint32_t inl, Bitmap bit) noexcept {
-    const auto ub = static_cast<std::uint32_t>(bit);
-    const auto bits = static_cast<std::uint32_t>(b);
-    const char* pb = reinterpret_cast<const char*>(p);
-    if (inl & ub)
-      return reinterpret_cast<const Header*>(pb + M::childrenOffset + sizeof(M) * std::popcount(bits & ~inl) +
-                                             sizeof(LeafNode) * std::popcount(inl & (ub - 1)));
-    return reinterpret_cast<const M*>(pb + M::childrenOffset)[std::popcount(bits & ~inl & (ub - 1))].p_;
+    return M::childNodeOf(p, static_cast<std::uint32_t>(b), inl, static_cast<std::uint32_t>(bit));
   }
   static M* kids(const M& t) noexcept { return const_cast<M*>(t.childPtr(M::childrenOffset)); }
   static R* recs(Header* p) noexcept { return reinterpret_cast<R*>(reinterpret_cast<char*>(p) + M::recordsOffset); }
