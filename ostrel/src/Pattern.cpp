@@ -66,15 +66,15 @@ using detail::mulSat;
 
 /// A node of constructor C, its payload moved (or copied) once, into the node.
 template <class C>
-platform::Ref<const PatternNode> make(C&& c, std::int64_t size, bool onlyEmpty) {
+platform::Ref<const PatternNode> make(C&& c, std::int64_t size, bool onlyEmpty, bool settled) {
   return platform::Ref<const PatternNode>(
-      new PatternNode(std::in_place_type<std::decay_t<C>>, std::forward<C>(c), size, onlyEmpty));
+      new PatternNode(std::in_place_type<std::decay_t<C>>, std::forward<C>(c), size, onlyEmpty, settled));
 }
 
 const PatternNode* emptyNode() noexcept {
   // Shared by every PEmpty and never freed (one extra reference is held).
   static const PatternNode* const n = [] {
-    auto* p = new PatternNode(PatternNode::Variant(std::in_place_type<PEmpty>), 1, true);
+    auto* p = new PatternNode(PatternNode::Variant(std::in_place_type<PEmpty>), 1, true, true);
     p->retain();
     return p;
   }();
@@ -83,6 +83,21 @@ const PatternNode* emptyNode() noexcept {
 
 std::int64_t sizeOf(const Pattern& p) noexcept { return p.node()->size; }
 bool onlyEmpty(const Pattern& p) noexcept { return p.node()->onlyEmpty; }
+bool settled(const Pattern& p) noexcept { return p.node()->settled; }
+
+/// Whether starTrans keeps a list node of constructor `ctor` (2 POr, 3
+/// PConcat) with these items as it is: every item settled, at least two,
+/// none of the list's own constructor, and no PEmpty that simplify_ drops
+/// (in POr, one PEmpty is kept).
+bool settledList(std::size_t ctor, const std::vector<Pattern>& ps) noexcept {
+  if (ps.size() < 2) return false;
+  std::size_t empties = 0;
+  for (const Pattern& p : ps) {
+    if (!settled(p) || p.ctor() == ctor) return false;
+    if (p.ctor() == 0) ++empties;
+  }
+  return ctor == 2 ? empties <= 1 : empties == 0;
+}
 
 std::int64_t listSize(const std::vector<Pattern>& ps) noexcept {
   std::int64_t n = 1;
@@ -108,59 +123,65 @@ Pattern::Pattern(PEmpty) : n_(emptyNode()) {}
 Pattern::Pattern(PGroup c) {
   std::int64_t s = addSat(sizeOf(c.body), 1);
   bool e = onlyEmpty(c.body);
-  n_ = make(std::move(c), s, e);
+  bool k = settled(c.body);
+  n_ = make(std::move(c), s, e, k);
 }
 Pattern::Pattern(POr c) {
   std::int64_t s = listSize(c.alternatives);
   bool e = allOnlyEmpty(c.alternatives);
-  n_ = make(std::move(c), s, e);
+  bool k = settledList(2, c.alternatives);
+  n_ = make(std::move(c), s, e, k);
 }
 Pattern::Pattern(PConcat c) {
   std::int64_t s = listSize(c.items);
   bool e = allOnlyEmpty(c.items);
-  n_ = make(std::move(c), s, e);
+  bool k = settledList(3, c.items);
+  n_ = make(std::move(c), s, e, k);
 }
 Pattern::Pattern(PQuest c) {
   std::int64_t s = addSat(sizeOf(c.body), 2);
   bool e = onlyEmpty(c.body);
-  n_ = make(std::move(c), s, e);
+  n_ = make(std::move(c), s, e, false);
 }
 Pattern::Pattern(PPlus c) {
   std::int64_t s = addSat(mulSat(sizeOf(c.body), 2), 5);
   bool e = onlyEmpty(c.body);
-  n_ = make(std::move(c), s, e);
+  n_ = make(std::move(c), s, e, false);
 }
 Pattern::Pattern(PStar c) {
   std::int64_t s = addSat(sizeOf(c.body), 2);
   bool e = onlyEmpty(c.body);
-  n_ = make(std::move(c), s, e);
+  bool k = settled(c.body) && !e;
+  n_ = make(std::move(c), s, e, k);
 }
 Pattern::Pattern(PBound c) {
   std::int64_t s = addSat(mulSat(boundCopies(c.minimum, c.maximum), addSat(sizeOf(c.body), 5)), 2);
   bool e = (c.maximum && *c.maximum == 0) || onlyEmpty(c.body);
-  n_ = make(std::move(c), s, e);
+  n_ = make(std::move(c), s, e, false);
 }
-Pattern::Pattern(PCarat c) : n_(make(c, 1, true)) {}
-Pattern::Pattern(PDollar c) : n_(make(c, 1, true)) {}
-Pattern::Pattern(PDot c) : n_(make(c, 1, false)) {}
+Pattern::Pattern(PCarat c) : n_(make(c, 1, true, true)) {}
+Pattern::Pattern(PDollar c) : n_(make(c, 1, true, true)) {}
+Pattern::Pattern(PDot c) : n_(make(c, 1, false, true)) {}
 Pattern::Pattern(PAny c) {
   std::int64_t s = patternSetSize(c.getPatternSet);
-  n_ = make(std::move(c), s, false);
+  n_ = make(std::move(c), s, false, true);
 }
 Pattern::Pattern(PAnyNot c) {
   std::int64_t s = patternSetSize(c.getPatternSet);
-  n_ = make(std::move(c), s, false);
+  n_ = make(std::move(c), s, false, true);
 }
-Pattern::Pattern(PEscape c) : n_(make(c, 1, false)) {}
-Pattern::Pattern(PChar c) : n_(make(c, 1, false)) {}
+Pattern::Pattern(PEscape c) : n_(make(c, 1, false, true)) {}
+Pattern::Pattern(PChar c) : n_(make(c, 1, false, true)) {}
 Pattern::Pattern(PNonCapture c) {
   std::int64_t s = addSat(sizeOf(c.body), 1);
   bool e = onlyEmpty(c.body);
-  n_ = make(std::move(c), s, e);
+  bool k = settled(c.body) && c.body.ctor() != 0;
+  n_ = make(std::move(c), s, e, k);
 }
 Pattern::Pattern(PNonEmpty c) {
   std::int64_t s = addSat(sizeOf(c.body), 1);
-  n_ = make(std::move(c), s, false);
+  bool k = settled(c.body);
+  n_ = make(std::move(c), s, false, k);
 }
 
 std::int64_t patternSetSize(const PatternSet& s) noexcept {
@@ -662,10 +683,15 @@ const Pattern& child(const Pattern& p, std::size_t i) noexcept {
   return *bodyOf(p);
 }
 
+Pattern simplifyList(const Pattern& p);
+Pattern simplifiedList(const Pattern& p, Pattern* kids, std::size_t n);
+
 /// dfsPattern's walk for any callable: a work list of open nodes, and one
 /// list of the rewritten children of all of them (each open node's from
-/// its `base`), so no node allocates a list of its own.
-template <class F>
+/// its `base`), so no node allocates a list of its own. With `starStep`
+/// (f is starTrans's step) a settled tree is its own rewrite, not entered,
+/// and a list is simplified straight from its rewritten items.
+template <bool starStep = false, class F>
 Pattern rewriteBottomUp(const F& f, const Pattern& root) {
   struct Frame {
     const Pattern* p;
@@ -692,6 +718,11 @@ Pattern rewriteBottomUp(const F& f, const Pattern& root) {
       kids.push_back(std::move(r));
   };
   auto enter = [&](const Pattern& p) {
+    if constexpr (starStep)
+      if (settled(p)) {
+        finish(p, false, p);
+        return;
+      }
     if (done)
       if (const Pattern* d = done->find(p.node())) {
         finish(p, false, *d);
@@ -715,7 +746,12 @@ Pattern rewriteBottomUp(const F& f, const Pattern& root) {
     const Pattern* p = fr.p;
     const bool shared = fr.shared;
     const std::size_t base = fr.base;
-    Pattern r = f(rebuild(*p, kids.data() + base, kids.size() - base));
+    Pattern r;
+    if constexpr (starStep)
+      r = listOf(*p) ? simplifiedList(*p, kids.data() + base, kids.size() - base)
+                     : f(rebuild(*p, kids.data() + base, kids.size() - base));
+    else
+      r = f(rebuild(*p, kids.data() + base, kids.size() - base));
     kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(base), kids.end());
     stack.pop_back();
     finish(*p, shared, std::move(r));
@@ -773,6 +809,36 @@ Pattern simplifyList(const Pattern& p) {
   if (size == 0) return PEmpty{};
   if (size == 1) return changed ? xs[0] : items[0];
   if (!changed) return p;
+  if (isOr) return POr{std::move(xs)};
+  return PConcat{std::move(xs)};
+}
+
+/// simplifyList of the list p with its items replaced by kids[0, n) (moved
+/// from), without building that list first when it differs from p's.
+Pattern simplifiedList(const Pattern& p, Pattern* kids, std::size_t n) {
+  const std::vector<Pattern>& items = *listOf(p);
+  bool same = true;
+  for (std::size_t i = 0; i < n && same; ++i) same = items[i].node() == kids[i].node();
+  if (same) return simplifyList(p);
+  const bool isOr = p.ctor() == 2;
+  std::vector<Pattern> xs;
+  xs.reserve(n);
+  bool seenEmpty = false;
+  auto keep = [&](Pattern&& x) {
+    if (x.ctor() == 0) {
+      if (!isOr || seenEmpty) return;
+      seenEmpty = true;
+    }
+    xs.push_back(std::move(x));
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    if (kids[i].ctor() == p.ctor())
+      for (const Pattern& y : *listOf(kids[i])) keep(Pattern(y));
+    else
+      keep(std::move(kids[i]));
+  }
+  if (xs.empty()) return PEmpty{};
+  if (xs.size() == 1) return std::move(xs[0]);
   if (isOr) return POr{std::move(xs)};
   return PConcat{std::move(xs)};
 }
@@ -855,7 +921,7 @@ Pattern starTrans_(const Pattern& node) {
 }
 
 Pattern starTrans(const Pattern& p) {
-  return rewriteBottomUp([](const Pattern& n) { return simplify_(starTrans_(n)); }, p);
+  return rewriteBottomUp<true>([](const Pattern& n) { return simplify_(starTrans_(n)); }, p);
 }
 
 }  // namespace Text::Regex::ZOVI::Pattern

@@ -214,17 +214,18 @@ struct PNonEmpty {
 struct OSTREL_API PatternNode final : platform::Node {
   using Variant = std::variant<PEmpty, PGroup, POr, PConcat, PQuest, PPlus, PStar, PBound, PCarat, PDollar, PDot,
                                PAny, PAnyNot, PEscape, PChar, PNonCapture, PNonEmpty>;
-  PatternNode(Variant v, std::int64_t size, bool onlyEmpty)
-      : v(std::move(v)), size(size), depth(depthOf(this->v)), onlyEmpty(onlyEmpty) {}
+  PatternNode(Variant v, std::int64_t size, bool onlyEmpty, bool settled = false)
+      : v(std::move(v)), size(size), depth(depthOf(this->v)), onlyEmpty(onlyEmpty), settled(settled) {}
   /// The node built in place from its one constructor.
   template <class C, class X>
-  PatternNode(std::in_place_type_t<C> c, X&& x, std::int64_t size, bool onlyEmpty)
-      : v(c, std::forward<X>(x)), size(size), depth(depthOf(this->v)), onlyEmpty(onlyEmpty) {}
+  PatternNode(std::in_place_type_t<C> c, X&& x, std::int64_t size, bool onlyEmpty, bool settled = false)
+      : v(c, std::forward<X>(x)), size(size), depth(depthOf(this->v)), onlyEmpty(onlyEmpty), settled(settled) {}
   ~PatternNode() override;
   const Variant v;
   const std::int64_t size;   // rewrittenSize, saturated at the largest int64
   const std::int64_t depth;  // nestingDepth, saturated at the largest int64
   const bool onlyEmpty;      // can match nothing but the empty string (anchors count as empty)
+  const bool settled;        // starTrans gives this tree back as it is (the same node)
 
   // Nodes are made and freed by the hundred while a pattern compiles: each
   // thread keeps some freed nodes' memory for its next ones.
