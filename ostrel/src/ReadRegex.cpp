@@ -9,6 +9,7 @@
 #include "PatternInternal.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -458,30 +459,32 @@ class Direct {
 
   std::optional<ParseResult> run() {
     std::vector<Level> open;
+    open.reserve(8);
     open.push_back(Level{});
     open.back().levelSize = 1;
+    items_.reserve(s_.size());
+    alts_.reserve(8);
     std::size_t i = 0;
     const std::size_t n = s_.size();
     for (;;) {
       Level& at = open.back();
       if (i == n) {
-        if (open.size() != 1 || at.items.empty()) return std::nullopt;
-        at.alts.push_back(Tree(PConcat{std::move(at.items)}));
-        return ParseResult{Tree(POr{std::move(at.alts)}), {lastGroup_, DoPa{lastDoPa_}}};
+        if (open.size() != 1 || items_.size() == at.items) return std::nullopt;
+        alts_.push_back(Tree(PConcat{take(items_, at.items)}));
+        return ParseResult{Tree(POr{take(alts_, at.alts)}), {lastGroup_, DoPa{lastDoPa_}}};
       }
       const char32_t c = s_[i];
       Tree atom;
       switch (c) {
         case U'|':
-          if (at.items.empty()) return std::nullopt;
-          at.alts.push_back(Tree(PConcat{std::move(at.items)}));
-          at.items.clear();
+          if (items_.size() == at.items) return std::nullopt;
+          alts_.push_back(Tree(PConcat{take(items_, at.items)}));
           ++i;
           continue;
         case U')': {
-          if (open.size() == 1 || at.items.empty()) return std::nullopt;
-          at.alts.push_back(Tree(PConcat{std::move(at.items)}));
-          atom = Tree(PGroup{at.group, Tree(POr{std::move(at.alts)})});
+          if (open.size() == 1 || items_.size() == at.items) return std::nullopt;
+          alts_.push_back(Tree(PConcat{take(items_, at.items)}));
+          atom = Tree(PGroup{at.group, Tree(POr{take(alts_, at.alts)})});
           open.pop_back();
           ++i;
           break;
@@ -495,6 +498,8 @@ class Direct {
           if (static_cast<std::int64_t>(open.size() - 1) >= kMaxGroupDepth) return std::nullopt;
           {
             Level inner;
+            inner.items = items_.size();
+            inner.alts = alts_.size();
             inner.group = nextGroup();
             inner.levelSize = 2;
             open.push_back(std::move(inner));
@@ -531,14 +536,16 @@ class Direct {
       const std::int64_t size = addSat(into.levelSize, addSat(Pt::rewrittenSize(*piece), 1));
       if (size > kMaxPatternSize) return std::nullopt;
       into.levelSize = size;
-      into.items.push_back(std::move(*piece));
+      items_.push_back(std::move(*piece));
     }
   }
 
  private:
+  /// An open group (or the whole pattern): where its alternatives so far
+  /// and the pieces of its current branch start in alts_ and items_.
   struct Level {
-    std::vector<Tree> alts;
-    std::vector<Tree> items;
+    std::size_t alts = 0;
+    std::size_t items = 0;
     std::int64_t levelSize = 0;
     std::optional<GroupIndex> group;
   };
@@ -656,7 +663,18 @@ class Direct {
   /// Brackets whose sets are kept for the rest of the pattern.
   static constexpr std::size_t kKeptSets = 16;
 
+  /// The trees of from[base, end), moved into a list of their own (of
+  /// their number exactly) and dropped from `from`.
+  static std::vector<Tree> take(std::vector<Tree>& from, std::size_t base) {
+    std::vector<Tree> out(std::make_move_iterator(from.begin() + static_cast<std::ptrdiff_t>(base)),
+                          std::make_move_iterator(from.end()));
+    from.resize(base);
+    return out;
+  }
+
   std::vector<std::pair<std::u32string_view, PatternSet>> sets_;
+  std::vector<Tree> items_;  // the pieces of every open branch, innermost last
+  std::vector<Tree> alts_;   // the finished branches of every open group, innermost last
   std::u32string_view s_;
   GroupIndex lastGroup_ = 0;
   std::int64_t lastDoPa_ = 0;
