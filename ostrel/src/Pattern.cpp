@@ -85,28 +85,30 @@ std::int64_t sizeOf(const Pattern& p) noexcept { return p.node()->size; }
 bool onlyEmpty(const Pattern& p) noexcept { return p.node()->onlyEmpty; }
 bool settled(const Pattern& p) noexcept { return p.node()->settled; }
 
-/// Whether starTrans keeps a list node of constructor `ctor` (2 POr, 3
-/// PConcat) with these items as it is: every item settled, at least two,
-/// none of the list's own constructor, and no PEmpty that simplify_ drops
-/// (in POr, one PEmpty is kept).
-bool settledList(std::size_t ctor, const std::vector<Pattern>& ps) noexcept {
-  if (ps.size() < 2) return false;
+/// What a list node of constructor `ctor` (2 POr, 3 PConcat) caches of its
+/// items, read in one pass: its size, whether it matches only the empty
+/// string, and whether starTrans keeps it as it is (every item settled, at
+/// least two, none of the list's own constructor, and no PEmpty that
+/// simplify_ drops; in POr, one PEmpty is kept).
+struct ListFacts {
+  std::int64_t size = 1;
+  bool onlyEmpty = true;
+  bool settled = true;
+};
+ListFacts listFacts(std::size_t ctor, const std::vector<Pattern>& ps) noexcept {
+  ListFacts f;
   std::size_t empties = 0;
   for (const Pattern& p : ps) {
-    if (!settled(p) || p.ctor() == ctor) return false;
-    if (p.ctor() == 0) ++empties;
+    const PatternNode& n = *p.node();
+    f.size = addSat(f.size, n.size);
+    f.onlyEmpty = f.onlyEmpty && n.onlyEmpty;
+    f.settled = f.settled && n.settled && p.ctor() != ctor;
+    empties += p.ctor() == 0;
   }
-  return ctor == 2 ? empties <= 1 : empties == 0;
+  f.settled = f.settled && ps.size() >= 2 && (ctor == 2 ? empties <= 1 : empties == 0);
+  return f;
 }
 
-std::int64_t listSize(const std::vector<Pattern>& ps) noexcept {
-  std::int64_t n = 1;
-  for (const Pattern& p : ps) n = addSat(n, sizeOf(p));
-  return n;
-}
-bool allOnlyEmpty(const std::vector<Pattern>& ps) noexcept {
-  return std::all_of(ps.begin(), ps.end(), [](const Pattern& p) { return onlyEmpty(p); });
-}
 
 /// Copies of the body a bounded repetition rewrites into (at least one).
 std::int64_t boundCopies(std::int64_t i, const std::optional<std::int64_t>& j) noexcept {
@@ -127,16 +129,12 @@ Pattern::Pattern(PGroup c) {
   n_ = make(std::move(c), s, e, k);
 }
 Pattern::Pattern(POr c) {
-  std::int64_t s = listSize(c.alternatives);
-  bool e = allOnlyEmpty(c.alternatives);
-  bool k = settledList(2, c.alternatives);
-  n_ = make(std::move(c), s, e, k);
+  const ListFacts f = listFacts(2, c.alternatives);
+  n_ = make(std::move(c), f.size, f.onlyEmpty, f.settled);
 }
 Pattern::Pattern(PConcat c) {
-  std::int64_t s = listSize(c.items);
-  bool e = allOnlyEmpty(c.items);
-  bool k = settledList(3, c.items);
-  n_ = make(std::move(c), s, e, k);
+  const ListFacts f = listFacts(3, c.items);
+  n_ = make(std::move(c), f.size, f.onlyEmpty, f.settled);
 }
 Pattern::Pattern(PQuest c) {
   std::int64_t s = addSat(sizeOf(c.body), 2);
@@ -704,6 +702,8 @@ Pattern rewriteBottomUp(const F& f, const Pattern& root) {
   std::optional<Text::Regex::ZOVI::detail::AddressTable<PatternNode, Pattern>> done;
   std::vector<Frame> stack;
   std::vector<Pattern> kids;
+  stack.reserve(16);
+  kids.reserve(16);
   Pattern result;
   // Whether a node has more holders than its parent is asked on entering
   // it, before its rewrite (often the node itself) adds one.
