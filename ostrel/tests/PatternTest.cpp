@@ -251,6 +251,32 @@ TEST(PatternRewrite, StarTransSharesRepeatedBodies) {
   EXPECT_EQ(xs[2].node(), body.node());
 }
 
+// starTrans skips the trees it keeps and simplifies a list straight from its
+// rewritten items: it must give what the plain walk of its step gives, for
+// lists that splice, drop PEmpty or shrink to one item, in every context.
+TEST(PatternRewrite, StarTransAgreesWithThePlainWalkOfItsStep) {
+  const auto step = [](const Pattern& n) { return simplify_(starTrans_(n)); };
+  const Pattern c = PCarat{DoPa{3}};
+  const std::vector<Pattern> trees = {
+      a, E, c, cat({a, b}), orP({a, b}), cat({a}), orP({a}), cat({}), orP({}), cat({a, E}), cat({E, E}),
+      orP({E, a}), orP({a, E, E}), orP({E, E}), cat({a, cat({b, a})}), orP({a, orP({b, E}), E}),
+      orP({cat({a, b}), cat({b})}), cat({orP({a, b}), orP({a})}), grp(cat({a})), PGroup{1, orP({cat({a, b})})},
+      PStar{true, a}, PStar{false, c}, PStar{true, cat({c, E})}, PStar{false, grp(a)}, nc(E), nc(a), nc(cat({a})),
+      PNonEmpty{cat({a})}, PNonEmpty{a}, PQuest{cat({a, b})}, PPlus{orP({a})}, PBound{2, 3, cat({a, E})},
+      cat({PBound{1, 1, cat({a})}, PQuest{E}}), orP({PStar{true, E}, a}), cat({PPlus{E}, a}),
+  };
+  for (const Pattern& t : trees)
+    for (const Pattern& x : std::vector<Pattern>{t, cat({t, a}), cat({a, t, b}), orP({t}), orP({t, t}), grp(t),
+                                                 PStar{true, t}, nc(t)}) {
+      const Pattern fast = starTrans(x);
+      EXPECT_EQ(platform::show(fast), platform::show(dfsPattern(step, x))) << platform::show(x);
+      // A tree the rewrite keeps comes back as the same node.
+      if (platform::show(fast) == platform::show(x)) {
+        EXPECT_EQ(fast.node(), x.node()) << platform::show(x);
+      }
+    }
+}
+
 TEST(PatternRewrite, DfsPatternOrderAndSharing) {
   std::vector<std::string> seen;
   const Pattern shared = PQuest{a};

@@ -5,6 +5,7 @@
 #include <platform/Utf8.hpp>
 
 #include <string>
+#include <vector>
 
 namespace read_regex_test {
 
@@ -179,6 +180,22 @@ TEST(ParseRegex, BracketExpressions) {
   EXPECT_FALSE(s.chars.has_value());
   EXPECT_FALSE(s.classes.has_value());
   EXPECT_TRUE(s.collatingElements.has_value());
+}
+
+// Each thread keeps the sets of the brackets it read lately, by their text:
+// brackets written nearly alike, read again after others took their place,
+// must still get their own sets.
+TEST(ParseRegex, BracketSetsOfEarlierPatterns) {
+  std::vector<std::u32string> ps = {U"[a-c]", U"[a-d]", U"[^a-c]", U"[]a-c]", U"[a-c-]", U"[[:alpha:]]", U"[[:alpha]",
+                                    U"[[.a.]]", U"[[=a=]]", U"x[a-c]y[a-d]", U"[]]", U"[^]]"};
+  for (char32_t c = U'e'; c <= U'z'; ++c) ps.push_back(std::u32string(U"[a-") + c + U"]");
+  for (int round = 0; round < 3; ++round)
+    for (const std::u32string& p : ps) {
+      auto direct = RR::parseRegex(p);
+      auto grammar = RR::detail::parseRegexByGrammar(p);
+      ASSERT_TRUE(direct.isRight() && grammar.isRight()) << platform::toUtf8(p);
+      EXPECT_EQ(platform::show(direct.right().first), platform::show(grammar.right().first)) << platform::toUtf8(p);
+    }
 }
 
 std::string tail(const std::string& error) { return error.substr(error.find("\" (line") + 2); }
