@@ -187,7 +187,7 @@ std::int64_t patternSetSize(const PatternSet& s) noexcept {
   if (s.chars) n = addSat(n, static_cast<std::int64_t>(platform::ordset::size(*s.chars)));
   if (s.classes)
     for (const auto& c : *s.classes)
-      n = addSat(n, std::max<std::int64_t>(1, static_cast<std::int64_t>(decodeCharacterClass(c).size())));
+      n = addSat(n, std::max<std::int64_t>(1, static_cast<std::int64_t>(detail::classMembers(c.unSCC).size())));
   if (s.collatingElements) n = addSat(n, static_cast<std::int64_t>(platform::ordset::size(*s.collatingElements)));
   if (s.equivalenceClasses)
     for (const auto& e : *s.equivalenceClasses)
@@ -567,23 +567,41 @@ platform::Set<T> setFromAscending(const std::vector<T>& xs) {
 
 }  // namespace
 
-std::u32string decodeCharacterClass(const PatternSetCharacterClass& c) {
-  const std::u32string& n = c.unSCC;
-  if (n == U"alnum") return ranges({{0x30, 0x39}, {0x41, 0x5A}, {0x61, 0x7A}});
-  if (n == U"alpha") return ranges({{0x41, 0x5A}, {0x61, 0x7A}});
-  if (n == U"blank") return ranges({{0x09, 0x09}, {0x20, 0x20}});
-  if (n == U"cntrl") return ranges({{0x00, 0x1F}, {0x7F, 0x7F}});
-  if (n == U"digit") return ranges({{0x30, 0x39}});
-  if (n == U"graph") return ranges({{0x21, 0x7E}});
-  if (n == U"lower") return ranges({{0x61, 0x7A}});
-  if (n == U"print") return ranges({{0x20, 0x7E}});
-  if (n == U"punct") return ranges({{0x21, 0x2F}, {0x3A, 0x40}, {0x5B, 0x60}, {0x7B, 0x7E}});
-  if (n == U"space") return ranges({{0x09, 0x0D}, {0x20, 0x20}});
-  if (n == U"upper") return ranges({{0x41, 0x5A}});
-  if (n == U"word") return ranges({{0x30, 0x39}, {0x41, 0x5A}, {0x5F, 0x5F}, {0x61, 0x7A}});
-  if (n == U"xdigit") return ranges({{0x30, 0x39}, {0x41, 0x46}, {0x61, 0x66}});
-  return {};
+namespace detail {
+const std::u32string& classMembers(const std::u32string& n) {
+  // Each class's members are made once, on first use, and shared.
+  static const std::u32string alnum = ranges({{0x30, 0x39}, {0x41, 0x5A}, {0x61, 0x7A}});
+  static const std::u32string alpha = ranges({{0x41, 0x5A}, {0x61, 0x7A}});
+  static const std::u32string blank = ranges({{0x09, 0x09}, {0x20, 0x20}});
+  static const std::u32string cntrl = ranges({{0x00, 0x1F}, {0x7F, 0x7F}});
+  static const std::u32string digit = ranges({{0x30, 0x39}});
+  static const std::u32string graph = ranges({{0x21, 0x7E}});
+  static const std::u32string lower = ranges({{0x61, 0x7A}});
+  static const std::u32string print = ranges({{0x20, 0x7E}});
+  static const std::u32string punct = ranges({{0x21, 0x2F}, {0x3A, 0x40}, {0x5B, 0x60}, {0x7B, 0x7E}});
+  static const std::u32string space = ranges({{0x09, 0x0D}, {0x20, 0x20}});
+  static const std::u32string upper = ranges({{0x41, 0x5A}});
+  static const std::u32string word = ranges({{0x30, 0x39}, {0x41, 0x5A}, {0x5F, 0x5F}, {0x61, 0x7A}});
+  static const std::u32string xdigit = ranges({{0x30, 0x39}, {0x41, 0x46}, {0x61, 0x66}});
+  static const std::u32string none;
+  if (n == U"alnum") return alnum;
+  if (n == U"alpha") return alpha;
+  if (n == U"blank") return blank;
+  if (n == U"cntrl") return cntrl;
+  if (n == U"digit") return digit;
+  if (n == U"graph") return graph;
+  if (n == U"lower") return lower;
+  if (n == U"print") return print;
+  if (n == U"punct") return punct;
+  if (n == U"space") return space;
+  if (n == U"upper") return upper;
+  if (n == U"word") return word;
+  if (n == U"xdigit") return xdigit;
+  return none;
 }
+}  // namespace detail
+
+std::u32string decodeCharacterClass(const PatternSetCharacterClass& c) { return detail::classMembers(c.unSCC); }
 
 namespace {
 /// The members of a set's tree in ascending order, appended to `out`. The
@@ -607,12 +625,13 @@ std::vector<char32_t> decodedFields(const std::optional<platform::Set<char32_t>>
   }
   if (classes)
     for (const auto& c : *classes) {
-      std::u32string m = decodeCharacterClass(c);
+      const std::u32string& m = detail::classMembers(c.unSCC);
       all.insert(all.end(), m.begin(), m.end());
     }
   if (equivalenceClasses)
     for (const auto& e : *equivalenceClasses) all.insert(all.end(), e.unSEC.begin(), e.unSEC.end());
   if (!classes && !equivalenceClasses) return all;  // a set's members come ascending and distinct
+  if (!chars && !equivalenceClasses && platform::ordset::size(*classes) == 1) return all;  // so do a class's
   std::sort(all.begin(), all.end());
   all.erase(std::unique(all.begin(), all.end()), all.end());
   return all;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace Text::Regex::ZOVI::Pattern::detail {
@@ -22,6 +23,11 @@ inline std::int64_t mulSat(std::int64_t a, std::int64_t b) noexcept {
 /// The ordered set of the characters of cs (any order, repeats allowed),
 /// built in one balanced pass.
 platform::Set<char32_t> charSet(std::vector<char32_t> cs);
+
+/// The members of the class of this name (`decodeCharacterClass`),
+/// ascending and distinct; empty for a name that is no class. The strings
+/// are constants shared by every caller.
+const std::u32string& classMembers(const std::u32string& name);
 
 /// The members of `decodePatternSet(s)`, ascending, without building the set.
 std::vector<char32_t> decodedMembers(const PatternSet& s);

@@ -172,7 +172,7 @@ std::int64_t elementSize(const BracketElement& e) {
     case BracketElement::Kind::BERange: return static_cast<std::int64_t>(e.b) - e.a + 1;
     case BracketElement::Kind::BEClass:
       return std::max<std::int64_t>(
-          1, static_cast<std::int64_t>(Pt::decodeCharacterClass(PatternSetCharacterClass{e.name}).size()));
+          1, static_cast<std::int64_t>(Pt::detail::classMembers(e.name).size()));
     case BracketElement::Kind::BEEquiv: return std::max<std::int64_t>(1, static_cast<std::int64_t>(e.name.size()));
     default: return 1;
   }
