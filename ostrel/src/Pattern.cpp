@@ -765,12 +765,8 @@ Pattern rewriteBottomUp(const F& f, const Pattern& root) {
     const Pattern* p = fr.p;
     const bool shared = fr.shared;
     const std::size_t base = fr.base;
-    Pattern r;
-    if constexpr (starStep)
-      r = listOf(*p) ? simplifiedList(*p, kids.data() + base, kids.size() - base)
-                     : f(rebuild(*p, kids.data() + base, kids.size() - base));
-    else
-      r = f(rebuild(*p, kids.data() + base, kids.size() - base));
+    Pattern r = starStep && listOf(*p) ? simplifiedList(*p, kids.data() + base, kids.size() - base)
+                                       : f(rebuild(*p, kids.data() + base, kids.size() - base));
     kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(base), kids.end());
     stack.pop_back();
     finish(*p, shared, std::move(r));

@@ -474,7 +474,7 @@ class Direct {
         return ParseResult{Tree(POr{take(alts_, at.alts)}), {lastGroup_, DoPa{lastDoPa_}}};
       }
       const char32_t c = s_[i];
-      Tree atom;
+      std::optional<Tree> atom;  // set by every case that does not continue
       switch (c) {
         case U'|':
           if (items_.size() == at.items) return std::nullopt;
@@ -484,14 +484,14 @@ class Direct {
         case U')': {
           if (open.size() == 1 || items_.size() == at.items) return std::nullopt;
           alts_.push_back(Tree(PConcat{take(items_, at.items)}));
-          atom = Tree(PGroup{at.group, Tree(POr{take(alts_, at.alts)})});
+          atom.emplace(PGroup{at.group, Tree(POr{take(alts_, at.alts)})});
           open.pop_back();
           ++i;
           break;
         }
         case U'(':
           if (i + 1 < n && s_[i + 1] == U')') {
-            atom = Tree(PGroup{nextGroup(), PEmpty{}});
+            atom.emplace(PGroup{nextGroup(), PEmpty{}});
             i += 2;
             break;
           }
@@ -506,31 +506,31 @@ class Direct {
           }
           ++i;
           continue;
-        case U'^': atom = Tree(PCarat{nextDoPa()}); ++i; break;
-        case U'$': atom = Tree(PDollar{nextDoPa()}); ++i; break;
-        case U'.': atom = Tree(PDot{nextDoPa()}); ++i; break;
+        case U'^': atom.emplace(PCarat{nextDoPa()}); ++i; break;
+        case U'$': atom.emplace(PDollar{nextDoPa()}); ++i; break;
+        case U'.': atom.emplace(PDot{nextDoPa()}); ++i; break;
         case U'[': {
           std::optional<Tree> b = bracket(i);
           if (!b) return std::nullopt;
-          atom = std::move(*b);
+          atom.emplace(std::move(*b));
           break;
         }
         case U'{':
           if (i + 1 < n && isDigit(s_[i + 1])) return std::nullopt;
-          atom = Tree(PChar{nextDoPa(), U'{'});
+          atom.emplace(PChar{nextDoPa(), U'{'});
           ++i;
           break;
         case U'\\':
           if (i + 1 == n) return std::nullopt;
-          atom = Tree(PEscape{nextDoPa(), s_[i + 1]});
+          atom.emplace(PEscape{nextDoPa(), s_[i + 1]});
           i += 2;
           break;
         case U'*':
         case U'+':
         case U'?': return std::nullopt;
-        default: atom = Tree(PChar{nextDoPa(), c}); ++i; break;
+        default: atom.emplace(PChar{nextDoPa(), c}); ++i; break;
       }
-      std::optional<Tree> piece = withMark(std::move(atom), i);
+      std::optional<Tree> piece = withMark(std::move(*atom), i);
       if (!piece) return std::nullopt;
       Level& into = open.back();
       const std::int64_t size = addSat(into.levelSize, addSat(Pt::rewrittenSize(*piece), 1));
