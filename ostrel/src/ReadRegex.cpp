@@ -610,7 +610,8 @@ class Direct {
       ++j;
     }
     std::int64_t size = static_cast<std::int64_t>(lead.size());
-    std::vector<BracketElement> es;
+    std::vector<BracketElement>& es = elements_;
+    es.clear();
     while (j < n && s_[j] != U']') {
       const char32_t c = s_[j];
       std::optional<BracketElement> e;
@@ -673,6 +674,7 @@ class Direct {
   }
 
   std::vector<std::pair<std::u32string_view, PatternSet>> sets_;
+  std::vector<BracketElement> elements_;  // the bracket being read (its list kept for the next)
   std::vector<Tree> items_;  // the pieces of every open branch, innermost last
   std::vector<Tree> alts_;   // the finished branches of every open group, innermost last
   std::u32string_view s_;
