@@ -417,11 +417,12 @@ bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 /// their body: patterns compiled one after another often write the same
 /// brackets ("[0-9]", "[a-z]"), and a set of a few dozen members costs more
 /// to build and free than the rest of its bracket. Each thread owns its
-/// entries (shared references to immutable sets) and drops them when it ends.
+/// entries (shared references to immutable sets, at most kKeep of at most
+/// kMembers members each) and drops them when it ends.
 class RecentSets {
  public:
   static constexpr std::size_t kText = 64;      // longest body kept
-  static constexpr std::int64_t kMembers = 512;  // largest bracket size kept
+  static constexpr std::int64_t kMembers = 256;  // largest bracket size kept
   const PatternSet* find(std::u32string_view text) const noexcept {
     for (const Entry& e : entries_)
       if (e.text == text) return &e.set;
