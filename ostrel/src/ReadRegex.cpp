@@ -413,47 +413,6 @@ const Grammar& grammar() {
 
 bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
-/// The sets of the last small brackets one thread read, by the text of
-/// their body: patterns compiled one after another often write the same
-/// brackets ("[0-9]", "[a-z]"), and a set of a few dozen members costs more
-/// to build and free than the rest of its bracket. Each thread owns its
-/// entries (shared references to immutable sets, at most kKeep of at most
-/// kMembers members each) and drops them when it ends.
-class RecentSets {
- public:
-  static constexpr std::size_t kText = 64;      // longest body kept
-  static constexpr std::int64_t kMembers = 256;  // largest bracket size kept
-  const PatternSet* find(std::u32string_view text) const noexcept {
-    for (const Entry& e : entries_)
-      if (e.text == text) return &e.set;
-    return nullptr;
-  }
-  void put(std::u32string_view text, const PatternSet& set) {
-    if (entries_.size() < kKeep) {
-      entries_.push_back(Entry{std::u32string(text), set});
-      return;
-    }
-    Entry& e = entries_[next_];
-    next_ = (next_ + 1) % kKeep;
-    e.text.assign(text);
-    e.set = set;
-  }
-
- private:
-  static constexpr std::size_t kKeep = 16;
-  struct Entry {
-    std::u32string text;
-    PatternSet set;
-  };
-  std::vector<Entry> entries_;
-  std::size_t next_ = 0;  // the entry replaced next once all are used
-};
-
-RecentSets& recentSets() {
-  thread_local RecentSets r;
-  return r;
-}
-
 class Direct {
  public:
   explicit Direct(std::u32string_view s) : s_(s) {}
@@ -643,22 +602,16 @@ class Direct {
     if (j >= n || (lead.empty() && es.empty())) return std::nullopt;
     i = j + 1;
     const DoPa d = nextDoPa();
-    PatternSet set = setOf(s_.substr(body, j - body), lead, es, size);
+    PatternSet set = setOf(s_.substr(body, j - body), lead, es);
     return negated ? Tree(PAnyNot{d, std::move(set)}) : Tree(PAny{d, std::move(set)});
   }
 
   /// The set of a bracket's body: one set for every bracket of the pattern
-  /// written alike (sets are immutable and shared by value), and for the
-  /// small brackets this thread read lately in other patterns.
-  PatternSet setOf(std::u32string_view text, const std::u32string& lead, const std::vector<BracketElement>& es,
-                   std::int64_t size) {
+  /// written alike (sets are immutable and shared by value).
+  PatternSet setOf(std::u32string_view text, const std::u32string& lead, const std::vector<BracketElement>& es) {
     for (const auto& [t, set] : sets_)
       if (t == text) return set;
-    const bool small = text.size() <= RecentSets::kText && size <= RecentSets::kMembers;
-    RecentSets& recent = recentSets();
-    const PatternSet* seen = small ? recent.find(text) : nullptr;
-    PatternSet set = seen ? *seen : bracketPatternSet(lead, es);
-    if (small && !seen) recent.put(text, set);
+    PatternSet set = bracketPatternSet(lead, es);
     if (sets_.size() < kKeptSets) sets_.emplace_back(text, set);
     return set;
   }
