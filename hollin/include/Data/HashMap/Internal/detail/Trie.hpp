@@ -763,6 +763,16 @@ struct Trie {
       return insertWith(h, k, m, KeepNew<K, V>{v});
   }
 
+  /// Copies n bytes, a multiple of 8, 16 at a time: the handles and leaves
+  /// of a branch, a few hundred bytes at most, copy faster so than by a
+  /// string move.
+  [[gnu::always_inline]] static void copyWords(void* to, const void* from, std::size_t n) noexcept {
+    auto* d = static_cast<char*>(to);
+    const auto* s = static_cast<const char*>(from);
+    for (; n >= 16; n -= 16, d += 16, s += 16) std::memcpy(d, s, 16);
+    if (n) std::memcpy(d, s, 8);
+  }
+
   /// The branch o (bitmap b, inline-leaf map inl) with the record r (hash
   /// h) as a new inline leaf at `bit`, which b lacks: `rebuilt` for that
   /// case. Its handles are counted once more (o stays), and the leaves from
@@ -779,10 +789,10 @@ struct Trie {
     const char* ob = reinterpret_cast<const char*>(o);
     *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset) = nb;
     inlineMap(p) = inl | bit;
-    std::memcpy(pb + M::childrenOffset, ob + M::childrenOffset, head - M::childrenOffset + sizeof(LeafNode) * ci);
+    copyWords(pb + M::childrenOffset, ob + M::childrenOffset, head - M::childrenOffset + sizeof(LeafNode) * ci);
     auto* cell = reinterpret_cast<LeafNode*>(pb + head) + ci;
     putLeaf(p, reinterpret_cast<char*>(cell), h, r);
-    std::memcpy(static_cast<void*>(cell + 1), ob + head + sizeof(LeafNode) * ci, sizeof(LeafNode) * (m - ci));
+    copyWords(cell + 1, ob + head + sizeof(LeafNode) * ci, sizeof(LeafNode) * (m - ci));
     for (LeafNode *l = cell + 1, *e = cell + (m - ci) + 1; l < e; ++l)
       l->h.count = static_cast<std::uint16_t>(l->h.count + sizeof(LeafNode) / 8);
     countUpEach(handles(p), nh, singleThreaded());
@@ -809,10 +819,10 @@ struct Trie {
     inlineMap(p) = inl & ~bit;
     // The handles before bit's place; then in one piece the handles after
     // it and the leaves before it; then the leaves after it.
-    std::memcpy(static_cast<void*>(ns), os, sizeof(M) * hp);
-    std::memcpy(static_cast<void*>(ns + hp + 1), os + hp, sizeof(M) * (nh - hp) + sizeof(LeafNode) * ci);
+    copyWords(ns, os, sizeof(M) * hp);
+    copyWords(ns + hp + 1, os + hp, sizeof(M) * (nh - hp) + sizeof(LeafNode) * ci);
     auto* cells = reinterpret_cast<LeafNode*>(pb + head);
-    std::memcpy(static_cast<void*>(cells + ci), oc + sizeof(LeafNode) * (ci + 1), sizeof(LeafNode) * (m - ci - 1));
+    copyWords(cells + ci, oc + sizeof(LeafNode) * (ci + 1), sizeof(LeafNode) * (m - ci - 1));
     countUpEach(ns, hp, singleThreaded());
     countUpEach(ns + hp + 1, nh - hp, singleThreaded());
     auto w = static_cast<std::uint16_t>(head / 8);
@@ -830,9 +840,12 @@ struct Trie {
     char* block = static_cast<char*>(Nodes::take(baseWord + bytes));
     auto* p = reinterpret_cast<Header*>(block + baseWord);
     new (p) Header{{1}, Kind::Full, 0, 0};
+    // The bitmap and inline-leaf map, then the handles: two copies of fixed
+    // sizes, each a run of vector moves.
     static_assert(M::childrenOffset == sizeof(Header) + 8);
-    std::memcpy(block + baseWord + sizeof(Header), reinterpret_cast<const char*>(o) + sizeof(Header),
-                bytes - sizeof(Header));
+    std::memcpy(block + baseWord + sizeof(Header), reinterpret_cast<const char*>(o) + sizeof(Header), 8);
+    std::memcpy(block + baseWord + M::childrenOffset, reinterpret_cast<const char*>(o) + M::childrenOffset,
+                sizeof(M) * 32);
     M* d = reinterpret_cast<M*>(block + baseWord + M::childrenOffset);
     const bool single = singleThreaded();
     const int hi = std::countr_zero(bit);
