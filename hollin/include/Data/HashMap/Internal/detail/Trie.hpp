@@ -763,13 +763,17 @@ struct Trie {
       return insertWith(h, k, m, KeepNew<K, V>{v});
   }
 
-  /// Copies n bytes, a multiple of 8, 16 at a time: the handles and leaves
+  /// Copies n bytes, a multiple of 8, 32 at a time: the handles and leaves
   /// of a branch, a few hundred bytes at most, copy faster so than by a
   /// string move.
   [[gnu::always_inline]] static void copyWords(void* to, const void* from, std::size_t n) noexcept {
     auto* d = static_cast<char*>(to);
     const auto* s = static_cast<const char*>(from);
-    for (; n >= 16; n -= 16, d += 16, s += 16) std::memcpy(d, s, 16);
+    for (; n >= 32; n -= 32, d += 32, s += 32) std::memcpy(d, s, 32);
+    if (n >= 16) {
+      std::memcpy(d, s, 16);
+      n -= 16, d += 16, s += 16;
+    }
     if (n) std::memcpy(d, s, 8);
   }
 
@@ -849,7 +853,12 @@ struct Trie {
     M* d = reinterpret_cast<M*>(block + baseWord + M::childrenOffset);
     const bool single = singleThreaded();
     const int hi = std::countr_zero(bit);
-    const Header* base = lendTo(o, d, 32, hi, false, single);
+    // A copy of a node without a base borrows from that node (`lendTo`).
+    const Header* base = o;
+    if (!baseOf(o) && single)
+      ++plainCount(o);
+    else
+      base = lendTo(o, d, 32, hi, false, single);
     d[hi].p_ = std::exchange(c.p_, &emptyNode);
     baseOf(p) = const_cast<Header*>(base);
     if (base && d[hi].p_ == handles(base)[hi].p_) countDown(d[hi].p_, single);
@@ -876,11 +885,16 @@ struct Trie {
     const char* tb = nullptr;
     Bitmap b = 0, bit = 0;
     std::uint32_t inl = 0;
+    Hash hs = h;  // the hash shifted to the current level
     // A `Full` node's bitmap word has every bit set (detail/Node.hpp).
-    for (; d < levels; ++d, s += bitsPerSubkey) {
+    static_assert((static_cast<int>(Kind::BitmapIndexed) | 2) == static_cast<int>(Kind::Full) &&
+                  (static_cast<int>(Kind::Empty) | 2) != static_cast<int>(Kind::Full) &&
+                  (static_cast<int>(Kind::Leaf) | 2) != static_cast<int>(Kind::Full) &&
+                  (static_cast<int>(Kind::Collision) | 2) != static_cast<int>(Kind::Full));
+    for (; d < levels; ++d, s += bitsPerSubkey, hs >>= bitsPerSubkey) {
       tb = reinterpret_cast<const char*>(t);
-      bit = mask(h, s);
-      if (t->kind != Kind::Full && t->kind != Kind::BitmapIndexed) break;
+      bit = Bitmap{1} << (hs & 31);
+      if ((static_cast<int>(t->kind) | 2) != static_cast<int>(Kind::Full)) break;
       b = *reinterpret_cast<const std::uint32_t*>(tb + M::bitmapOffset);
       inl = *reinterpret_cast<const std::uint32_t*>(tb + M::inlineMapOffset);
       if (!(b & bit)) break;
