@@ -7,7 +7,8 @@ namespace Data::HashMap::Internal::detail {
 
 /// `insert` of 64-bit keys and values, compiled in the library
 /// (src/Insert.cpp), where its path takes the nodes with the thread's kept
-/// nodes popped inline.
+/// nodes popped inline. The caller holds the result, which shares every
+/// node off the key's path with m; m is left as it was.
 HOLLIN_API HashMap<std::int64_t, std::int64_t> insertInt(Hash h, const std::int64_t& k, const std::int64_t& v,
                                                         const HashMap<std::int64_t, std::int64_t>& m);
 
@@ -805,7 +806,8 @@ struct Trie {
 
   /// The branch o (bitmap b, inline-leaf map inl) with the node c in place
   /// of its inline leaf at `bit`: `rebuilt` for that case. o's handles are
-  /// counted once more, c's count moves over, and every leaf's distance to
+  /// counted once more, c's count moves over (c is left empty), and every
+  /// leaf's distance to
   /// the header is written anew (one handle more before them, one leaf
   /// fewer).
   template <class Nodes>
@@ -837,7 +839,8 @@ struct Trie {
 
   /// The `Full` node o, without inline leaves, with the node c in place of
   /// its child at `bit`: `copiedWith` for that case, the copy borrowing
-  /// from o or o's base (`lendTo`).
+  /// from o or o's base (`lendTo`). c's count moves over to the copy (c is
+  /// left empty); o stays as it was, counted once more when it is the base.
   template <class Nodes>
   static M fullWith(const Header* o, std::uint32_t bit, M& c) noexcept {
     constexpr std::size_t bytes = M::childrenOffset + sizeof(M) * 32;
