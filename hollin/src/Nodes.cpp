@@ -17,39 +17,20 @@
 // general allocator when the thread ends (nodes freed later in its exit go
 // there directly). Under AddressSanitizer a kept node is poisoned until it
 // is handed out again, so that a use after free is still caught.
-#include <Data/HashMap/Internal/detail/Node.hpp>
+#include "KeptNodes.hpp"
 
 #include <new>
 #include <utility>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define HOLLIN_NODES_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define HOLLIN_NODES_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define HOLLIN_NODES_POISON(p, n) ((void)(p), (void)(n))
-#define HOLLIN_NODES_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
-
 namespace Data::HashMap::Internal::detail {
+
+[[gnu::tls_model("initial-exec")]] thread_local KeptNodes* keptNodes = nullptr;
 
 namespace {
 
-constexpr std::size_t classBytes(std::size_t c) noexcept { return 16 * c + 8; }
-/// Up to 1,592 bytes: a full node with 32 inline leaves of 32 bytes.
-constexpr std::size_t keptClasses = 100;
 /// What a thread keeps of its freed nodes, all classes together.
 constexpr std::size_t keptBytesMax = std::size_t{2} << 20;
 
-struct FreeNode {
-  FreeNode* next;
-};
-struct KeptNodes {
-  FreeNode* head[keptClasses] = {};
-  std::size_t bytes = 0;
-};
-
-[[gnu::tls_model("initial-exec")]] thread_local KeptNodes* keptNodes = nullptr;
 [[gnu::tls_model("initial-exec")]] thread_local bool keptNodesClosed = false;
 
 struct ReleaseNodes {
@@ -83,13 +64,7 @@ struct ReleaseNodes {
 void* allocate(std::size_t bytes) {
   const std::size_t c = nodeClass(bytes);
   if (c >= keptClasses) return ::operator new(bytes);
-  if (KeptNodes* k = keptNodes)
-    if (FreeNode* f = k->head[c]) {
-      HOLLIN_NODES_UNPOISON(f, classBytes(c));
-      k->head[c] = f->next;
-      k->bytes -= classBytes(c);
-      return f;
-    }
+  if (void* p = popKept(c)) return p;
   return ::operator new(classBytes(c));
 }
 
@@ -110,5 +85,3 @@ void deallocate(void* p, std::size_t bytes) noexcept {
 
 }  // namespace Data::HashMap::Internal::detail
 
-#undef HOLLIN_NODES_POISON
-#undef HOLLIN_NODES_UNPOISON

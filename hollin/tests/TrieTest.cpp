@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <forward_list>
 #include <list>
 #include <random>
@@ -697,6 +698,140 @@ TEST(Trie, ACollisionHoldsMoreThan65535Keys) {
   EXPECT_FALSE(H::member(key(0, 7), m));
   EXPECT_TRUE(H::member(key(n, 7), m));
   eqLog().clear();
+}
+
+// The persistent insertion of a new key takes a path of its own (walked
+// down once, copied back up); it makes the very nodes the general walk
+// (`insertWith`) makes: kinds, bitmaps, inline leaves, base words and bases,
+// the nodes off the path shared, and the same counts on the input's nodes.
+// Keys of 64 bits (whose path is compiled in the library) and test keys.
+template <class K, class V>
+void sameNodes(const H::HashMap<K, V>& a, const H::HashMap<K, V>& b) {
+  using T = H::detail::Trie<K, V>;
+  if (a.node() == b.node()) return;
+  ASSERT_EQ(a.kind(), b.kind());
+  ASSERT_EQ(a.node()->spare, b.node()->spare);
+  ASSERT_EQ(a.node()->count, b.node()->count);
+  switch (a.kind()) {
+    case H::Kind::Leaf:
+      ASSERT_EQ(a.hash(), b.hash());
+      ASSERT_EQ(std::memcmp(&a.leaf(), &b.leaf(), sizeof a.leaf()), 0);
+      return;
+    case H::Kind::Collision:
+      ASSERT_EQ(a.records().size(), b.records().size());
+      ASSERT_EQ(std::memcmp(a.records().data(), b.records().data(), a.records().size_bytes()), 0);
+      return;
+    case H::Kind::BitmapIndexed:
+    case H::Kind::Full: {
+      ASSERT_TRUE(T::inlineLeavesAgree(a));
+      ASSERT_EQ(a.bitmap(), b.bitmap());
+      ASSERT_EQ(T::inlineBits(a), T::inlineBits(b));
+      ASSERT_EQ(T::hasBaseWord(a.node()), T::hasBaseWord(b.node()));
+      if (T::hasBaseWord(a.node())) {
+        ASSERT_EQ(T::baseOf(a.node()), T::baseOf(b.node()));
+      }
+      auto ca = a.children(), cb = b.children();
+      for (auto i = ca.begin(), j = cb.begin(); i != ca.end(); ++i, ++j) ASSERT_NO_FATAL_FAILURE(sameNodes(*i, *j));
+      return;
+    }
+    case H::Kind::Empty:
+      return;
+  }
+}
+// The counts of every node of m, in map order.
+template <class K, class V>
+void countsOf(const H::HashMap<K, V>& m, std::vector<std::uint32_t>& out) {
+  out.push_back(H::detail::owner(m.node())->refs.load());
+  if (m.kind() == H::Kind::BitmapIndexed || m.kind() == H::Kind::Full)
+    for (const auto& c : m.children()) countsOf(c, out);
+}
+template <class K, class V>
+std::vector<std::uint32_t> countsOf(const H::HashMap<K, V>& m) {
+  std::vector<std::uint32_t> out;
+  countsOf(m, out);
+  return out;
+}
+template <class K, class V>
+void insertsAsTheGeneralWalk(const H::HashMap<K, V>& m, const K& k, const V& v) {
+  using T = H::detail::Trie<K, V>;
+  const auto before = countsOf(m);
+  H::HashMap<K, V> a = H::insert(k, v, m);
+  const auto withA = countsOf(m);
+  H::HashMap<K, V> b = T::insertWith(H::hash(k), k, m, H::detail::KeepNew<K, V>{v});
+  ASSERT_NO_FATAL_FAILURE(sameNodes(a, b));
+  ASSERT_EQ(H::size(a), H::size(b));
+  ASSERT_EQ(*H::lookupRaw(k, a), v);
+  a = {};
+  ASSERT_EQ(countsOf(m), withA);
+  b = {};
+  ASSERT_EQ(countsOf(m), before);
+}
+
+TEST(Trie, PersistentInsertionMakesTheNodesOfTheGeneralWalk) {
+  using IM = H::HashMap<std::int64_t, std::int64_t>;
+  auto mixed = [](std::uint64_t x) {
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    return static_cast<std::int64_t>(x ^ (x >> 31));
+  };
+  for (int n : {1, 40, 1000, 3000}) {
+    SCOPED_TRACE(n);
+    std::vector<std::pair<std::int64_t, std::int64_t>> xs;
+    for (int i = 0; i < n; ++i) xs.emplace_back(mixed(static_cast<std::uint64_t>(i)), i);
+    // The map built, and a chain of versions (copies of copies, which
+    // borrow from their bases until they own too many children).
+    std::vector<IM> maps = {H::fromList<std::int64_t, std::int64_t>(xs)};
+    for (int i = 0; i < 8; ++i) maps.push_back(H::insert(mixed(1000000 + i), std::int64_t(i), maps.back()));
+    for (const IM& m : maps)
+      for (int i = 0; i < 16; ++i) {
+        // New keys; keys there with a new value and with the same one.
+        ASSERT_NO_FATAL_FAILURE(insertsAsTheGeneralWalk(m, mixed(2000000 + i), std::int64_t(i)));
+        const std::int64_t there = xs[static_cast<std::size_t>(i) % xs.size()].first;
+        ASSERT_NO_FATAL_FAILURE(insertsAsTheGeneralWalk(m, there, std::int64_t(-1)));
+        ASSERT_NO_FATAL_FAILURE(insertsAsTheGeneralWalk(m, there, *H::lookupRaw(there, m)));
+      }
+  }
+  ASSERT_NO_FATAL_FAILURE(insertsAsTheGeneralWalk(IM(), std::int64_t(7), std::int64_t(1)));
+
+  // Test keys, whose hashes place them: a sparse node filled to `Full`; a
+  // leaf whose hash agrees with the new one for three more sub-keys; a
+  // sparse node of many branches (a copy that borrows); collisions.
+  auto at = [](int id, std::uint64_t sub0, std::uint64_t sub1, std::uint64_t sub2 = 0) {
+    return key(id, sub0 | (sub1 << 5) | (sub2 << 10));
+  };
+  std::vector<HK> thirtyOne, branches;
+  for (int i = 0; i < 31; ++i) thirtyOne.push_back(at(i, 3, static_cast<std::uint64_t>(i)));
+  for (int i = 0; i < 24; ++i) branches.push_back(at(i, static_cast<std::uint64_t>(i % 12), static_cast<std::uint64_t>(i / 12)));
+  struct Case {
+    const char* name;
+    Map m;
+    HK k;
+  };
+  const std::vector<Case> cases = {
+      {"into the empty map", Map(), key(1)},
+      {"beside a lone leaf", build({key(1)}), key(2)},
+      {"the 32nd child of a sparse node", bulk(thirtyOne), at(31, 3, 31)},
+      {"a sparse node's 31st child", build(std::vector<HK>(thirtyOne.begin(), thirtyOne.end() - 1)), at(30, 3, 30)},
+      {"under a leaf agreeing for three more sub-keys", build({key(1, 0x21), key(3, 0x2)}),
+       key(2, 0x21 | (0x1bULL << 20))},
+      {"a leaf under a branch of many branches", bulk(branches), at(30, 4, 7)},
+      {"a branch under a branch of many branches", bulk(branches), at(31, 5, 0, 9)},
+      {"a key of a leaf's hash", build({key(1, 9), key(2, 41)}), key(3, 41)},
+      {"a key of a collision's hash", build({key(1, 9), key(2, 9)}), key(3, 9)},
+      {"another hash beside a collision", build({key(1, 9), key(2, 9)}), key(3, 41)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(insertsAsTheGeneralWalk(c.m, c.k, std::int64_t(c.k.id)));
+    Map r = H::insert(c.k, std::int64_t(c.k.id), c.m);
+    ASSERT_NO_FATAL_FAILURE(checkTrie(r));
+    std::vector<int> want = walk(c.m);
+    want.push_back(c.k.id);
+    std::vector<int> got = walk(r);
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want);
+  }
+  EXPECT_EQ(shape(H::insert(at(31, 3, 31), std::int64_t(31), bulk(thirtyOne))).substr(0, 4), "B8(F");
 }
 
 // Nodes freed on one thread are kept for that thread's next allocations:

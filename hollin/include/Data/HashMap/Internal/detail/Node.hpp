@@ -130,6 +130,11 @@ HOLLIN_API void* allocate(std::size_t bytes);
 /// Frees the node p. `bytes`: its size as its contents give it (at most what
 /// it was allocated with).
 HOLLIN_API void deallocate(void* p, std::size_t bytes) noexcept;
+/// How the walks take a node's block: through `allocate`. (The library's
+/// own insertion takes them with the thread's kept nodes popped inline.)
+struct ThroughAllocate {
+  static void* take(std::size_t bytes) { return allocate(bytes); }
+};
 
 }  // namespace detail
 }  // namespace Data::HashMap::Internal

@@ -5,6 +5,13 @@
 
 namespace Data::HashMap::Internal::detail {
 
+/// `insert` of 64-bit keys and values, compiled in the library
+/// (src/Insert.cpp), where its path takes the nodes with the thread's kept
+/// nodes popped inline. The caller holds the result, which shares every
+/// node off the key's path with m; m is left as it was.
+HOLLIN_API HashMap<std::int64_t, std::int64_t> insertInt(Hash h, const std::int64_t& k, const std::int64_t& v,
+                                                        const HashMap<std::int64_t, std::int64_t>& m);
+
 /// How a walk stores a value it was handed: the lazy interface as it is,
 /// the value-strict one forced first (`platform::force`, which evaluates a
 /// `platform::Lazy` and leaves any other value alone).
@@ -71,8 +78,11 @@ struct Trie {
 
   // ---- building nodes ----------------------------------------------------------
 
-  static Header* alloc(std::size_t bytes, Kind kind, std::uint16_t count) {
-    auto* h = static_cast<Header*>(allocateNode(bytes, kind));
+  /// `Nodes` (here and below): where a node's block comes from
+  /// (`ThroughAllocate`, or the library's inline pop).
+  template <class Nodes = ThroughAllocate>
+  [[gnu::always_inline]] static Header* alloc(std::size_t bytes, Kind kind, std::uint16_t count) {
+    auto* h = static_cast<Header*>(allocateNode<Nodes>(bytes, kind));
     new (h) Header{{1}, kind, 0, count};
     return h;
   }
@@ -113,13 +123,17 @@ struct Trie {
 
   /// A block for a node of `bytes` bytes, with the base word (null) before
   /// it where `word`.
-  static void* allocateNode(std::size_t bytes, bool word) {
-    if (!word) return allocate(bytes);
-    char* block = static_cast<char*>(allocate(bytes + baseWord));
+  template <class Nodes = ThroughAllocate>
+  [[gnu::always_inline]] static void* allocateNode(std::size_t bytes, bool word) {
+    if (!word) return Nodes::take(bytes);
+    char* block = static_cast<char*>(Nodes::take(bytes + baseWord));
     *reinterpret_cast<Header**>(block) = nullptr;
     return block + baseWord;
   }
-  static void* allocateNode(std::size_t bytes, Kind kind) { return allocateNode(bytes, kind == Kind::Full); }
+  template <class Nodes = ThroughAllocate>
+  [[gnu::always_inline]] static void* allocateNode(std::size_t bytes, Kind kind) {
+    return allocateNode<Nodes>(bytes, kind == Kind::Full);
+  }
   /// Whether the word before the branch p names its base (or is null).
   static bool hasBaseWord(const Header* p) noexcept { return p->kind == Kind::Full || p->spare == withBase; }
   static void freeNode(Header* p, std::size_t bytes) noexcept {
@@ -453,13 +467,15 @@ struct Trie {
   /// the leaves that moved written anew; with `share` the handles are
   /// counted once more (o stays), without it they move over (o is then freed
   /// by the caller without its children).
+  template <class Nodes = ThroughAllocate>
   static M rebuilt(const Header* o, Bitmap b, std::uint32_t inl, Bitmap nb, std::uint32_t ninl, Bitmap bit, Src c,
                    bool share) noexcept {
     const auto ub = static_cast<std::uint32_t>(bit), bits = static_cast<std::uint32_t>(b),
                nbits = static_cast<std::uint32_t>(nb);
     const int nh = std::popcount(bits & ~inl), nnh = std::popcount(nbits & ~ninl);
     const int m = o->count, mm = std::popcount(ninl);
-    Header* p = alloc(16 + sizeof(M) * nnh + sizeof(LeafNode) * mm, branchKind(nb), static_cast<std::uint16_t>(mm));
+    Header* p =
+        alloc<Nodes>(16 + sizeof(M) * nnh + sizeof(LeafNode) * mm, branchKind(nb), static_cast<std::uint16_t>(mm));
     char* pb = reinterpret_cast<char*>(p);
     *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset) = nbits;
     inlineMap(p) = ninl;
@@ -512,13 +528,14 @@ struct Trie {
   // child at `bit` holding c: a leaf written over o's inline leaf there
   // (leafAt), else a node in place of o's node. A sparse copy borrows when
   // it has many handles of its own to count.
+  template <class Nodes = ThroughAllocate>
   static M copiedWith(const Header* o, Bitmap b, std::uint32_t inl, Bitmap bit, bool leafAt, Src c) noexcept {
     const auto ub = static_cast<std::uint32_t>(bit), bits = static_cast<std::uint32_t>(b);
     const int nh = std::popcount(bits & ~inl);
     const std::size_t bytes = branchBytes(o);
     const bool full = o->kind == Kind::Full;
     const bool lends = borrows && (full || nh > sparseLendsFrom);
-    auto* p = static_cast<Header*>(allocateNode(bytes, full || lends));
+    auto* p = static_cast<Header*>(allocateNode<Nodes>(bytes, full || lends));
     new (p) Header{{1}, o->kind, !full && lends ? withBase : std::uint8_t{0}, o->count};
     if (full && o->count == 0) {
       static_assert(M::childrenOffset == sizeof(Header) + 8);
@@ -581,7 +598,7 @@ struct Trie {
     return base;
   }
   /// One more count on each of the nodes a[0..n).
-  static void countUpEach(const M* a, int n, bool single) noexcept {
+  [[gnu::always_inline]] static void countUpEach(const M* a, int n, bool single) noexcept {
     if (single)
       for (int j = 0; j < n; ++j) ++plainCount(a[j].p_);
     else
@@ -716,8 +733,9 @@ struct Trie {
   /// The sparse node of bitmap b holding the records r1 (hash h1, first in
   /// sub-key order when `first`) and r2 (h2) as its two inline leaves, as
   /// `layout` makes it from two leaves.
+  template <class Nodes = ThroughAllocate>
   static M twoLeaves(Bitmap b, bool first, Hash h1, const R& r1, Hash h2, const R& r2) noexcept {
-    Header* p = alloc(16 + sizeof(LeafNode) * 2, Kind::BitmapIndexed, 2);
+    Header* p = alloc<Nodes>(16 + sizeof(LeafNode) * 2, Kind::BitmapIndexed, 2);
     *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + M::bitmapOffset) = static_cast<std::uint32_t>(b);
     inlineMap(p) = static_cast<std::uint32_t>(b);
     char* cell = cells(p, 0);
@@ -737,7 +755,190 @@ struct Trie {
     }
   }
 
-  static M insert(Hash h, const K& k, const V& v, const M& m) { return insertWith(h, k, m, KeepNew<K, V>{v}); }
+  static M insert(Hash h, const K& k, const V& v, const M& m) {
+    if constexpr (std::is_same_v<K, std::int64_t> && std::is_same_v<V, std::int64_t>)
+      return insertInt(h, k, v, m);
+    else if constexpr (inlineLeaves)
+      return insertAbsent<ThroughAllocate>(h, k, v, m);
+    else
+      return insertWith(h, k, m, KeepNew<K, V>{v});
+  }
+
+  /// Copies n bytes, a multiple of 8, 32 at a time: the handles and leaves
+  /// of a branch, a few hundred bytes at most, copy faster so than by a
+  /// string move.
+  [[gnu::always_inline]] static void copyWords(void* to, const void* from, std::size_t n) noexcept {
+    auto* d = static_cast<char*>(to);
+    const auto* s = static_cast<const char*>(from);
+    for (; n >= 32; n -= 32, d += 32, s += 32) std::memcpy(d, s, 32);
+    if (n >= 16) {
+      std::memcpy(d, s, 16);
+      n -= 16, d += 16, s += 16;
+    }
+    if (n) std::memcpy(d, s, 8);
+  }
+
+  /// The branch o (bitmap b, inline-leaf map inl) with the record r (hash
+  /// h) as a new inline leaf at `bit`, which b lacks: `rebuilt` for that
+  /// case. Its handles are counted once more (o stays), and the leaves from
+  /// the new one on are a leaf further from the header than in o.
+  template <class Nodes>
+  static M withInlineLeaf(const Header* o, std::uint32_t b, std::uint32_t inl, std::uint32_t bit, Hash h,
+                          const R& r) noexcept {
+    const int nh = std::popcount(b & ~inl), m = o->count, ci = std::popcount(inl & (bit - 1));
+    const std::uint32_t nb = b | bit;
+    const std::size_t head = M::childrenOffset + sizeof(M) * static_cast<std::size_t>(nh);
+    Header* p = alloc<Nodes>(head + sizeof(LeafNode) * static_cast<std::size_t>(m + 1), branchKind(nb),
+                             static_cast<std::uint16_t>(m + 1));
+    char* pb = reinterpret_cast<char*>(p);
+    const char* ob = reinterpret_cast<const char*>(o);
+    *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset) = nb;
+    inlineMap(p) = inl | bit;
+    copyWords(pb + M::childrenOffset, ob + M::childrenOffset, head - M::childrenOffset + sizeof(LeafNode) * ci);
+    auto* cell = reinterpret_cast<LeafNode*>(pb + head) + ci;
+    putLeaf(p, reinterpret_cast<char*>(cell), h, r);
+    copyWords(cell + 1, ob + head + sizeof(LeafNode) * ci, sizeof(LeafNode) * (m - ci));
+    for (LeafNode *l = cell + 1, *e = cell + (m - ci) + 1; l < e; ++l)
+      l->h.count = static_cast<std::uint16_t>(l->h.count + sizeof(LeafNode) / 8);
+    countUpEach(handles(p), nh, singleThreaded());
+    return M(p, Adopt{});
+  }
+
+  /// The branch o (bitmap b, inline-leaf map inl) with the node c in place
+  /// of its inline leaf at `bit`: `rebuilt` for that case. o's handles are
+  /// counted once more, c's count moves over (c is left empty), and every
+  /// leaf's distance to
+  /// the header is written anew (one handle more before them, one leaf
+  /// fewer).
+  template <class Nodes>
+  static M withNodeForLeaf(const Header* o, std::uint32_t b, std::uint32_t inl, std::uint32_t bit, M& c) noexcept {
+    const int nh = std::popcount(b & ~inl), m = o->count;
+    const int hp = std::popcount(b & ~inl & (bit - 1)), ci = std::popcount(inl & (bit - 1));
+    const std::size_t head = M::childrenOffset + sizeof(M) * static_cast<std::size_t>(nh + 1);
+    Header* p = alloc<Nodes>(head + sizeof(LeafNode) * static_cast<std::size_t>(m - 1), branchKind(b),
+                             static_cast<std::uint16_t>(m - 1));
+    char* pb = reinterpret_cast<char*>(p);
+    const M* os = handles(o);
+    M* ns = reinterpret_cast<M*>(pb + M::childrenOffset);
+    const char* oc = reinterpret_cast<const char*>(os + nh);
+    *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset) = b;
+    inlineMap(p) = inl & ~bit;
+    // The handles before bit's place; then in one piece the handles after
+    // it and the leaves before it; then the leaves after it.
+    copyWords(ns, os, sizeof(M) * hp);
+    copyWords(ns + hp + 1, os + hp, sizeof(M) * (nh - hp) + sizeof(LeafNode) * ci);
+    auto* cells = reinterpret_cast<LeafNode*>(pb + head);
+    copyWords(cells + ci, oc + sizeof(LeafNode) * (ci + 1), sizeof(LeafNode) * (m - ci - 1));
+    countUpEach(ns, hp, singleThreaded());
+    countUpEach(ns + hp + 1, nh - hp, singleThreaded());
+    auto w = static_cast<std::uint16_t>(head / 8);
+    for (LeafNode *l = cells, *e = cells + (m - 1); l < e; ++l, w += sizeof(LeafNode) / 8) l->h.count = w;
+    ns[hp].p_ = std::exchange(c.p_, &emptyNode);
+    return M(p, Adopt{});
+  }
+
+  /// The `Full` node o, without inline leaves, with the node c in place of
+  /// its child at `bit`: `copiedWith` for that case, the copy borrowing
+  /// from o or o's base (`lendTo`). c's count moves over to the copy (c is
+  /// left empty); o stays as it was, counted once more when it is the base.
+  template <class Nodes>
+  static M fullWith(const Header* o, std::uint32_t bit, M& c) noexcept {
+    constexpr std::size_t bytes = M::childrenOffset + sizeof(M) * 32;
+    char* block = static_cast<char*>(Nodes::take(baseWord + bytes));
+    auto* p = reinterpret_cast<Header*>(block + baseWord);
+    new (p) Header{{1}, Kind::Full, 0, 0};
+    // The bitmap and inline-leaf map, then the handles: two copies of fixed
+    // sizes, each a run of vector moves.
+    static_assert(M::childrenOffset == sizeof(Header) + 8);
+    std::memcpy(block + baseWord + sizeof(Header), reinterpret_cast<const char*>(o) + sizeof(Header), 8);
+    std::memcpy(block + baseWord + M::childrenOffset, reinterpret_cast<const char*>(o) + M::childrenOffset,
+                sizeof(M) * 32);
+    M* d = reinterpret_cast<M*>(block + baseWord + M::childrenOffset);
+    const bool single = singleThreaded();
+    const int hi = std::countr_zero(bit);
+    // A copy of a node without a base borrows from that node (`lendTo`).
+    const Header* base = o;
+    if (!baseOf(o) && single)
+      ++plainCount(o);
+    else
+      base = lendTo(o, d, 32, hi, false, single);
+    d[hi].p_ = std::exchange(c.p_, &emptyNode);
+    baseOf(p) = const_cast<Header*>(base);
+    if (base && d[hi].p_ == handles(base)[hi].p_) countDown(d[hi].p_, single);
+    return M(p, Adopt{});
+  }
+
+  /// `insert` where records are stored inline, for the common case of a
+  /// new key: the path to h's place is walked down once, then the node at
+  /// its end gets the leaf (a new inline leaf, or a sparse node of the two
+  /// leaves in place of the inline leaf there) and the branches above it
+  /// are copied back up, each with its new child; the same nodes, counts
+  /// and bases as `insertWith` makes. A key whose hash is already there
+  /// (a new value, or a collision), a map without branches and a collision
+  /// on the path take `insertWith`.
+  template <class Nodes>
+  static M insertAbsent(Hash h, const K& k, const V& v, const M& m) {
+    constexpr int levels = 64 / bitsPerSubkey + 1;
+    const Header* nodes[levels];
+    Bitmap bits[levels];
+    std::uint32_t inls[levels];
+    int d = 0;
+    const Header* t = m.node();
+    Shift s = 0;
+    const char* tb = nullptr;
+    Bitmap b = 0, bit = 0;
+    std::uint32_t inl = 0;
+    Hash hs = h;  // the hash shifted to the current level
+    // A `Full` node's bitmap word has every bit set (detail/Node.hpp).
+    static_assert((static_cast<int>(Kind::BitmapIndexed) | 2) == static_cast<int>(Kind::Full) &&
+                  (static_cast<int>(Kind::Empty) | 2) != static_cast<int>(Kind::Full) &&
+                  (static_cast<int>(Kind::Leaf) | 2) != static_cast<int>(Kind::Full) &&
+                  (static_cast<int>(Kind::Collision) | 2) != static_cast<int>(Kind::Full));
+    for (; d < levels; ++d, s += bitsPerSubkey, hs >>= bitsPerSubkey) {
+      tb = reinterpret_cast<const char*>(t);
+      bit = Bitmap{1} << (hs & 31);
+      if ((static_cast<int>(t->kind) | 2) != static_cast<int>(Kind::Full)) break;
+      b = *reinterpret_cast<const std::uint32_t*>(tb + M::bitmapOffset);
+      inl = *reinterpret_cast<const std::uint32_t*>(tb + M::inlineMapOffset);
+      if (!(b & bit)) break;
+      nodes[d] = t;
+      bits[d] = bit;
+      inls[d] = inl;
+      t = childNode(t, b, inl, bit);
+    }
+    M c;
+    if (d == levels) {
+      return insertWith(h, k, m, KeepNew<K, V>{v});
+    } else if (t->kind == Kind::BitmapIndexed) {
+      // A free place in a sparse node: a new inline leaf there.
+      c = withInlineLeaf<Nodes>(t, static_cast<std::uint32_t>(b), inl, static_cast<std::uint32_t>(bit), h, R{k, v});
+    } else if (t->kind == Kind::Leaf && d > 0 && (inls[d - 1] & bits[d - 1]) &&
+               *reinterpret_cast<const Hash*>(tb + M::hashOffset) != h) {
+      // An inline leaf of another hash: the sparse node of both leaves, one
+      // level down or further where their sub-keys agree, takes its place.
+      const Hash lh = *reinterpret_cast<const Hash*>(tb + M::hashOffset);
+      Shift top = s;
+      while (index(h, top) == index(lh, top)) top += bitsPerSubkey;
+      c = twoLeaves<Nodes>(mask(h, top) | mask(lh, top), index(h, top) < index(lh, top), h, R{k, v}, lh,
+                           reinterpret_cast<const LeafNode*>(t)->rec);
+      for (Shift sh = top - bitsPerSubkey; sh >= s; sh -= bitsPerSubkey) c = one(mask(h, sh), std::move(c));
+      --d;
+      const Header* o = nodes[d];
+      const Bitmap ob = *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(o) + M::bitmapOffset);
+      c = withNodeForLeaf<Nodes>(o, static_cast<std::uint32_t>(ob), inls[d], static_cast<std::uint32_t>(bits[d]), c);
+    } else {
+      return insertWith(h, k, m, KeepNew<K, V>{v});
+    }
+    while (--d >= 0) {
+      const Header* o = nodes[d];
+      const Bitmap ob = *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(o) + M::bitmapOffset);
+      if (o->kind == Kind::Full && o->count == 0)
+        c = fullWith<Nodes>(o, static_cast<std::uint32_t>(bits[d]), c);
+      else
+        c = copiedWith<Nodes>(o, ob, inls[d], bits[d], false, Src{&c, true, 0});
+    }
+    return c;
+  }
 
   template <class P>
   static M insertWith(Hash h, const K& k, const M& m, const P& pol) {
