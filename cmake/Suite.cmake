@@ -60,7 +60,7 @@ add_compile_options(-Wall -Wextra)
 # machine's memory (at most 128 MiB): a sanitized test batch, whose compile
 # allocates about 3 GiB in all, stops for a collection a dozen times, 5-8% of
 # its CPU time. Where every job can have 2.5 GiB, the heap may grow to 1 GiB
-# before the first collection; the objects are the same.
+# before the first collection; the code is the same.
 option(SUITE_COMPILER_HEAP "Let GCC's heap grow to 1 GiB before it collects, where memory allows" ON)
 if(SUITE_COMPILER_HEAP AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   cmake_host_system_information(RESULT suite_mem_mib QUERY TOTAL_PHYSICAL_MEMORY)
