@@ -56,6 +56,23 @@ if(SUITE_CPU_LOG)
 endif()
 
 add_compile_options(-Wall -Wextra)
+# GCC collects its own garbage from a heap of a size it picks from the
+# machine's memory (at most 128 MiB): a sanitized test batch, whose compile
+# allocates about 3 GiB in all, stops for a collection a dozen times, 5-8% of
+# its CPU time. Where every job can have 2.5 GiB, the heap may grow to 1 GiB
+# before the first collection; the code is the same.
+option(SUITE_COMPILER_HEAP "Let GCC's heap grow to 1 GiB before it collects, where memory allows" ON)
+if(SUITE_COMPILER_HEAP AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  cmake_host_system_information(RESULT suite_mem_mib QUERY TOTAL_PHYSICAL_MEMORY)
+  cmake_host_system_information(RESULT suite_cores QUERY NUMBER_OF_LOGICAL_CORES)
+  if(suite_cores LESS 1)
+    set(suite_cores 1)
+  endif()
+  math(EXPR suite_mem_per_core "${suite_mem_mib} / ${suite_cores}")
+  if(suite_mem_per_core GREATER_EQUAL 2560)
+    add_compile_options(--param=ggc-min-heapsize=1048576)
+  endif()
+endif()
 # lld links a sanitized test executable in a fifth of the system linker's time.
 if(SUITE_LLD)
   include(CheckLinkerFlag)
