@@ -342,6 +342,12 @@ struct Walk {
   }
 
   Attr attr(const Pattern::Pattern& p, bool ctx) {
+    // A leaf's attributes take less to compute than to look up, and kept
+    // out of the memo they leave it small.
+    switch (p.ctor()) {
+      case 0: case 8: case 9: case 10: case 11: case 12: case 13: case 14: return computeAttr(p, ctx);
+      default: break;
+    }
     if (const Attr* known = memo[ctx].find(p.node())) return *known;
     Attr a = computeAttr(p, ctx);
     memo[ctx].put(p.node(), a);

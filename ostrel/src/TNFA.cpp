@@ -563,7 +563,7 @@ std::pair<Cont, BuildState> shared::oneCharStep(const CharEnv& env, BracketMembe
   }
 
   UpdateList updates;
-  updates.reserve(resets.size() + 1 + (post ? 1 : 0) + sets.size() + k.contTasks.size());
+  updates.reserve(resets.size() + (pre ? 1 : 0) + (post ? 1 : 0) + sets.size() + k.contTasks.size());
   for (Tag r : resets) updates.emplace_back(r, Common::PreUpdate(TagTask::ResetGroupStopTask));
   if (pre) updates.emplace_back(*pre, Common::PreUpdate(TagTask::TagTask));
   if (post) updates.push_back(asPostUpdate({*post, TagTask::TagTask}));
