@@ -2,7 +2,6 @@
 #include <Text/Regex/ZOVI/Package.hpp>
 
 #include "LargeStack.hpp"
-#include "AddressTable.hpp"
 #include "BlockCache.hpp"
 #include "Refusal.hpp"
 #include "RewrittenQ.hpp"
@@ -11,6 +10,7 @@
 #include <platform/Error.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace Text::Regex::ZOVI::CorePattern {
@@ -292,6 +292,88 @@ Attr combineAttr(const Attr& f, const Attr& e) {
   return {sequenceTakes(f.takes, e.takes), f.childGroups || e.childGroups, takesVary(f.takes) && takesVary(e.takes)};
 }
 
+/// The attribute memo of one conversion, keyed by a node and the context
+/// it is read in, open-addressed in one array. The array is the thread's
+/// own, kept from one conversion to the next: an entry of an earlier
+/// conversion carries an older stamp and reads as empty, so a conversion
+/// neither allocates the array nor clears it. A conversion that starts while
+/// another holds the array (none does today) makes one of its own.
+class AttrMemo {
+ public:
+  AttrMemo() {
+    Spare& s = spare();
+    stamp_ = ++s.stamp;
+    if (!s.busy) {
+      s.busy = true;
+      slots_ = &s.slots;
+    } else {
+      slots_ = &own_;
+    }
+    if (slots_->size() < kFirst) slots_->assign(kFirst, Slot{});
+  }
+  ~AttrMemo() {
+    if (slots_ != &own_) {
+      Spare& s = spare();
+      s.busy = false;
+      // What a very large pattern grew is not kept for the next one.
+      if (s.slots.size() > kKeep) std::vector<Slot>().swap(s.slots);
+    }
+  }
+  AttrMemo(const AttrMemo&) = delete;
+  AttrMemo& operator=(const AttrMemo&) = delete;
+
+  const Attr* find(const PatternNode* n, bool ctx) const noexcept {
+    const Slot& slot = (*slots_)[slotOf(keyOf(n, ctx))];
+    return slot.stamp == stamp_ ? &slot.value : nullptr;
+  }
+  void put(const PatternNode* n, bool ctx, const Attr& a) {
+    if (2 * (count_ + 1) > slots_->size()) grow();
+    const std::uintptr_t k = keyOf(n, ctx);
+    Slot& slot = (*slots_)[slotOf(k)];
+    if (slot.stamp != stamp_) ++count_;
+    slot = {k, stamp_, a};
+  }
+
+ private:
+  struct Slot {
+    std::uintptr_t key = 0;
+    std::uint64_t stamp = 0;  // 0: never written
+    Attr value;
+  };
+  struct Spare {
+    std::vector<Slot> slots;
+    std::uint64_t stamp = 0;
+    bool busy = false;
+  };
+  static constexpr std::size_t kFirst = 256;     // a power of two
+  static constexpr std::size_t kKeep = 1 << 14;  // slots kept for the next conversion
+  static Spare& spare() {
+    thread_local Spare s;
+    return s;
+  }
+  // Nodes are aligned, so the low bit is free for the context.
+  static std::uintptr_t keyOf(const PatternNode* n, bool ctx) noexcept {
+    return reinterpret_cast<std::uintptr_t>(n) | static_cast<std::uintptr_t>(ctx);
+  }
+  std::size_t slotOf(std::uintptr_t k) const noexcept {
+    const std::vector<Slot>& v = *slots_;
+    const std::size_t mask = v.size() - 1;
+    std::size_t i = static_cast<std::size_t>((k >> 3) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+    while (v[i].stamp == stamp_ && v[i].key != k) i = (i + 1) & mask;
+    return i;
+  }
+  void grow() {
+    std::vector<Slot> old(slots_->size() * 2);
+    old.swap(*slots_);
+    for (const Slot& e : old)
+      if (e.stamp == stamp_) (*slots_)[slotOf(e.key)] = e;
+  }
+  std::vector<Slot>* slots_;
+  std::vector<Slot> own_;
+  std::uint64_t stamp_;
+  std::size_t count_ = 0;
+};
+
 /// An entry of the records list: an orbit tag, or a group's record.
 struct Record {
   bool orbit;
@@ -303,11 +385,11 @@ struct Record {
 /// records, the attribute memo and the tag decisions of each kind of node, so
 /// that the two walks number alike.
 struct Walk {
-  explicit Walk(const Common::CompOption& o) : opts(o) {}
+  Walk(const Common::CompOption& o, AttrMemo& m) : opts(o), memo(m) {}
   const Common::CompOption& opts;
   std::vector<OP> policies{OP::Minimize, OP::Maximize};
   std::vector<Record> records;
-  Text::Regex::ZOVI::detail::AddressTable<PatternNode, Attr> memo[2];
+  AttrMemo& memo;
 
   // Entries of reset lists and null-view update lists built so far.
   std::int64_t spent = 0;
@@ -348,9 +430,9 @@ struct Walk {
       case 0: case 8: case 9: case 10: case 11: case 12: case 13: case 14: return computeAttr(p, ctx);
       default: break;
     }
-    if (const Attr* known = memo[ctx].find(p.node())) return *known;
+    if (const Attr* known = memo.find(p.node(), ctx)) return *known;
     Attr a = computeAttr(p, ctx);
-    memo[ctx].put(p.node(), a);
+    memo.put(p.node(), ctx, a);
     return a;
   }
   Attr computeAttr(const Pattern::Pattern& p, bool ctx) {
@@ -577,7 +659,7 @@ struct Numbering : Walk {
 
 /// The second walk: with the group table of the first it builds the nodes.
 struct Converter : Walk {
-  Converter(const Common::CompOption& o, const GroupTable& t) : Walk(o), table(t) {}
+  Converter(const Common::CompOption& o, AttrMemo& m, const GroupTable& t) : Walk(o, m), table(t) {}
   const GroupTable& table;
 
   [[gnu::noinline]] static Q leaf(NullView nv, Takes t, Wanted w, P shape, const HandleTag& m1, const HandleTag& m2) {
@@ -797,11 +879,11 @@ std::tuple<Q, TagTable, GroupTable> qOfRewritten(const Common::CompOption& optio
   // their group resets. Tag numbering is the same in both (they share the
   // decisions), and so are the attributes of the nodes: the second takes
   // over what the first found.
-  Numbering first{options};
+  AttrMemo memo;
+  Numbering first{options, memo};
   first.number(p, Advice(0), Advice(1), GroupIndex{0});
   GroupTable table = groupTable(first.records, last);
-  Converter second{options, table};
-  for (std::size_t c = 0; c < 2; ++c) second.memo[c] = std::move(first.memo[c]);
+  Converter second{options, memo, table};
   Q root = second.convert(p, Advice(0), Advice(1), GroupIndex{0});
   const std::pair<Tag, Tag> tagBounds{0, static_cast<Tag>(second.policies.size()) - 1};
   return {std::move(root), DAB::listArray<TagTable>(tagBounds, second.policies), std::move(table)};
