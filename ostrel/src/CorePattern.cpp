@@ -310,6 +310,8 @@ class AttrMemo {
       slots_ = &own_;
     }
     if (slots_->size() < kFirst) slots_->assign(kFirst, Slot{});
+    folds_ = slots_ == &own_ ? &ownFolds_ : &s.folds;
+    folds_->clear();
   }
   ~AttrMemo() {
     if (slots_ != &own_) {
@@ -317,6 +319,7 @@ class AttrMemo {
       s.busy = false;
       // What a very large pattern grew is not kept for the next one.
       if (s.slots.size() > kKeep) std::vector<Slot>().swap(s.slots);
+      if (s.folds.capacity() > kKeep) std::vector<Attr>().swap(s.folds);
     }
   }
   AttrMemo(const AttrMemo&) = delete;
@@ -326,6 +329,9 @@ class AttrMemo {
     const Slot& slot = (*slots_)[slotOf(keyOf(n, ctx))];
     return slot.stamp == stamp_ ? &slot.value : nullptr;
   }
+  /// The stack of sequence folds of the walks (see Walk::Folds), empty
+  /// between them, kept with the array.
+  std::vector<Attr>& folds() noexcept { return *folds_; }
   void put(const PatternNode* n, bool ctx, const Attr& a) {
     if (2 * (count_ + 1) > slots_->size()) grow();
     const std::uintptr_t k = keyOf(n, ctx);
@@ -342,6 +348,7 @@ class AttrMemo {
   };
   struct Spare {
     std::vector<Slot> slots;
+    std::vector<Attr> folds;
     std::uint64_t stamp = 0;
     bool busy = false;
   };
@@ -370,6 +377,8 @@ class AttrMemo {
   }
   std::vector<Slot>* slots_;
   std::vector<Slot> own_;
+  std::vector<Attr>* folds_;
+  std::vector<Attr> ownFolds_;
   std::uint64_t stamp_;
   std::size_t count_ = 0;
 };
@@ -385,9 +394,14 @@ struct Record {
 /// records, the attribute memo and the tag decisions of each kind of node, so
 /// that the two walks number alike.
 struct Walk {
-  Walk(const Common::CompOption& o, AttrMemo& m) : opts(o), memo(m) {}
+  Walk(const Common::CompOption& o, AttrMemo& m) : opts(o), memo(m), foldStack(m.folds()) {
+    policies.reserve(32);
+    policies.push_back(OP::Minimize);
+    policies.push_back(OP::Maximize);
+    records.reserve(16);
+  }
   const Common::CompOption& opts;
-  std::vector<OP> policies{OP::Minimize, OP::Maximize};
+  std::vector<OP> policies;
   std::vector<Record> records;
   AttrMemo& memo;
 
@@ -459,8 +473,7 @@ struct Walk {
       case 3: {
         const auto& xs = p.as<Pattern::PConcat>()->items;
         if (xs.empty()) return {};
-        const auto as = seqAttrs(xs, ctx);
-        return opts.rightAssoc ? as.front() : as.back();
+        return wholeFold(xs, ctx);
       }
       case 6: {
         const Attr b = attr(p.as<Pattern::PStar>()->body, ctx);
@@ -484,18 +497,48 @@ struct Walk {
   /// The attributes of the partial folds of a sequence: with rightAssoc
   /// entry i stands for items i.. (folded from the right), otherwise for
   /// items ..i (folded from the left).
-  std::vector<Attr> seqAttrs(const std::vector<Pattern::Pattern>& xs, bool ctx) {
-    std::vector<Attr> out(xs.size());
+  /// They are kept on the walk's fold stack while the sequence is walked,
+  /// and taken off when the frame goes.
+  class Folds {
+   public:
+    Folds(Walk& w, const std::vector<Pattern::Pattern>& xs, bool ctx) : w_(w), base_(w.foldStack.size()) {
+      const std::size_t n = xs.size();
+      w.foldStack.resize(base_ + n);
+      // The items are read in the order of the whole fold (wholeFold), so a
+      // node that cannot be handled is met at the same point.
+      if (w.opts.rightAssoc) {
+        Attr acc = w.attr(xs[n - 1], ctx);
+        w.foldStack[base_ + n - 1] = acc;
+        for (std::size_t i = n - 1; i-- > 0;) w.foldStack[base_ + i] = acc = combineAttr(w.attr(xs[i], ctx), acc);
+      } else {
+        Attr acc = w.attr(xs[0], ctx);
+        w.foldStack[base_] = acc;
+        for (std::size_t i = 1; i < n; ++i) w.foldStack[base_ + i] = acc = combineAttr(acc, w.attr(xs[i], ctx));
+      }
+    }
+    ~Folds() { w_.foldStack.resize(base_); }
+    Folds(const Folds&) = delete;
+    Folds& operator=(const Folds&) = delete;
+    Attr operator[](std::size_t i) const { return w_.foldStack[base_ + i]; }
+
+   private:
+    Walk& w_;
+    std::size_t base_;
+  };
+  /// The attributes of the whole sequence: entry 0 of its folds with
+  /// rightAssoc, else the last, found without keeping the others.
+  Attr wholeFold(const std::vector<Pattern::Pattern>& xs, bool ctx) {
     const std::size_t n = xs.size();
     if (opts.rightAssoc) {
-      out[n - 1] = attr(xs[n - 1], ctx);
-      for (std::size_t i = n - 1; i-- > 0;) out[i] = combineAttr(attr(xs[i], ctx), out[i + 1]);
-    } else {
-      out[0] = attr(xs[0], ctx);
-      for (std::size_t i = 1; i < n; ++i) out[i] = combineAttr(out[i - 1], attr(xs[i], ctx));
+      Attr acc = attr(xs[n - 1], ctx);
+      for (std::size_t i = n - 1; i-- > 0;) acc = combineAttr(attr(xs[i], ctx), acc);
+      return acc;
     }
-    return out;
+    Attr acc = attr(xs[0], ctx);
+    for (std::size_t i = 1; i < n; ++i) acc = combineAttr(acc, attr(xs[i], ctx));
+    return acc;
   }
+  std::vector<Attr>& foldStack;
 
   // The parent group: absent, or a group index (0 for the whole match).
   using Ctx = std::optional<GroupIndex>;
@@ -608,7 +651,7 @@ struct Numbering : Walk {
       case 3: {
         const auto& xs = p.as<Pattern::PConcat>()->items;
         if (xs.empty()) return;
-        const std::vector<Attr> folds = seqAttrs(xs, ctx.has_value());
+        const Folds folds(*this, xs, ctx.has_value());
         if (opts.rightAssoc) return foldRight(xs, folds, 0, m1, m2, ctx);
         return foldLeft(xs, folds, xs.size() - 1, m1, m2, ctx);
       }
@@ -633,14 +676,14 @@ struct Numbering : Walk {
     }
   }
 
-  void foldRight(const std::vector<Pattern::Pattern>& xs, const std::vector<Attr>& folds, std::size_t i,
+  void foldRight(const std::vector<Pattern::Pattern>& xs, const Folds& folds, std::size_t i,
                  const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
     if (i + 1 == xs.size()) return number(xs[i], m1, m2, ctx);
     const SeqTags t = sequenceTags(attr(xs[i], ctx.has_value()), folds[i + 1], m1, m2);
     number(xs[i], t.a, t.mid, ctx);
     foldRight(xs, folds, i + 1, asAdvice(t.mid), t.b, ctx);
   }
-  void foldLeft(const std::vector<Pattern::Pattern>& xs, const std::vector<Attr>& folds, std::size_t j,
+  void foldLeft(const std::vector<Pattern::Pattern>& xs, const Folds& folds, std::size_t j,
                 const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
     if (j == 0) return number(xs[0], m1, m2, ctx);
     const SeqTags t = sequenceTags(folds[j - 1], attr(xs[j], ctx.has_value()), m1, m2);
@@ -690,7 +733,7 @@ struct Converter : Walk {
       case 3: {
         const auto& xs = p.as<Pattern::PConcat>()->items;
         if (xs.empty()) return emptyNode(m1, m2);
-        const std::vector<Attr> folds = seqAttrs(xs, ctx.has_value());
+        const Folds folds(*this, xs, ctx.has_value());
         if (opts.rightAssoc) return foldRight(xs, folds, 0, m1, m2, ctx);
         return foldLeft(xs, folds, xs.size() - 1, m1, m2, ctx);
       }
@@ -778,7 +821,7 @@ struct Converter : Walk {
     return q;
   }
   // p_i ⊕ (p_i+1 ⊕ (... ⊕ p_n)).
-  Q foldRight(const std::vector<Pattern::Pattern>& xs, const std::vector<Attr>& folds, std::size_t i,
+  Q foldRight(const std::vector<Pattern::Pattern>& xs, const Folds& folds, std::size_t i,
               const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
     if (i + 1 == xs.size()) return convert(xs[i], m1, m2, ctx);
     return sequence(
@@ -787,7 +830,7 @@ struct Converter : Walk {
         [&](const HandleTag& h1, const HandleTag& h2) { return foldRight(xs, folds, i + 1, h1, h2, ctx); }, m1, m2);
   }
   // ((p_1 ⊕ p_2) ⊕ ...) ⊕ p_j.
-  Q foldLeft(const std::vector<Pattern::Pattern>& xs, const std::vector<Attr>& folds, std::size_t j,
+  Q foldLeft(const std::vector<Pattern::Pattern>& xs, const Folds& folds, std::size_t j,
              const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
     if (j == 0) return convert(xs[0], m1, m2, ctx);
     return sequence(

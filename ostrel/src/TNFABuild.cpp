@@ -46,6 +46,41 @@ using shared::kModule;
 /// the construction ends (no cell outlives it).
 using Cells = std::pmr::monotonic_buffer_resource;
 
+/// The first block of a construction's cells: the thread's own, made once
+/// and kept from one construction to the next, so that the cells of a
+/// pattern of ordinary size take nothing from the heap. A construction that
+/// starts while another holds it (a step run inside a construction) goes
+/// without, and takes its cells from its own small block and the heap.
+class CellLease {
+ public:
+  static constexpr std::size_t kBytes = std::size_t{1} << 15;
+  CellLease() {
+    Spare& s = spare();
+    if (s.busy) return;
+    if (!s.block) s.block.reset(new std::max_align_t[kBytes / sizeof(std::max_align_t)]);
+    s.busy = true;
+    block_ = s.block.get();
+  }
+  ~CellLease() {
+    if (block_) spare().busy = false;
+  }
+  CellLease(const CellLease&) = delete;
+  CellLease& operator=(const CellLease&) = delete;
+  /// The thread's block, or null when another construction holds it.
+  void* block() const noexcept { return block_; }
+
+ private:
+  struct Spare {
+    std::unique_ptr<std::max_align_t[]> block;
+    bool busy = false;
+  };
+  static Spare& spare() {
+    thread_local Spare s;
+    return s;
+  }
+  void* block_ = nullptr;
+};
+
 /// A table computed on first use and kept. A deferred table's cell holds
 /// its computation in place (one allocation from the construction's
 /// cells), and lets go of what the computation holds once it has run.
@@ -175,7 +210,13 @@ std::string shownWith(const CharEnv& env, const Q& q) { return platform::show(st
 /// One construction: the steps of every node, threading the next index.
 class Builder {
  public:
-  Builder(const CharEnv& env, Index next) : env_(env), next_(next), cells_(firstCells_, sizeof firstCells_) {}
+  Builder(const CharEnv& env, Index next)
+      : env_(env),
+        next_(next),
+        cells_(lease_.block() ? lease_.block() : static_cast<void*>(firstCells_),
+               lease_.block() ? CellLease::kBytes : sizeof firstCells_),
+        arena_(&cells_),
+        order_(&cells_) {}
 
   // -- tables of this construction's cells --
   template <class F>
@@ -599,12 +640,14 @@ class Builder {
   const CharEnv& env_;
   Index next_;
   shared::BracketMembers members_;
-  // The cells of a small pattern fit here, and take nothing from the heap.
+  CellLease lease_;
+  // Without the thread's block, the cells of a small pattern fit here.
   alignas(std::max_align_t) std::byte firstCells_[4096];
-  // Before every holder of a tree, so that it goes last.
+  // Before every holder of a tree, so that it goes last; the states and
+  // their order are kept in it too.
   mutable Cells cells_;
-  std::deque<Slot> arena_;
-  std::vector<Slot*> order_;
+  std::pmr::deque<Slot> arena_;
+  std::pmr::vector<Slot*> order_;
 };
 
 /// Runs one step in a construction of its own and gives plain values.
