@@ -501,29 +501,39 @@ struct Walk {
   /// and taken off when the frame goes.
   class Folds {
    public:
-    Folds(Walk& w, const std::vector<Pattern::Pattern>& xs, bool ctx) : w_(w), base_(w.foldStack.size()) {
-      const std::size_t n = xs.size();
-      w.foldStack.resize(base_ + n);
+    Folds(Walk& w, const std::vector<Pattern::Pattern>& xs, bool ctx) : w_(w), base_(w.foldStack.size()), n_(xs.size()) {
+      const std::size_t n = n_;
+      // The folds first, then the items' own attributes.
+      w.foldStack.resize(base_ + 2 * n);
+      Attr* const f = w.foldStack.data() + base_;
+      Attr* const item = f + n;
       // The items are read in the order of the whole fold (wholeFold), so a
       // node that cannot be handled is met at the same point.
       if (w.opts.rightAssoc) {
-        Attr acc = w.attr(xs[n - 1], ctx);
-        w.foldStack[base_ + n - 1] = acc;
-        for (std::size_t i = n - 1; i-- > 0;) w.foldStack[base_ + i] = acc = combineAttr(w.attr(xs[i], ctx), acc);
+        item[n - 1] = f[n - 1] = w.attr(xs[n - 1], ctx);
+        for (std::size_t i = n - 1; i-- > 0;) {
+          item[i] = w.attr(xs[i], ctx);
+          f[i] = combineAttr(item[i], f[i + 1]);
+        }
       } else {
-        Attr acc = w.attr(xs[0], ctx);
-        w.foldStack[base_] = acc;
-        for (std::size_t i = 1; i < n; ++i) w.foldStack[base_ + i] = acc = combineAttr(acc, w.attr(xs[i], ctx));
+        item[0] = f[0] = w.attr(xs[0], ctx);
+        for (std::size_t i = 1; i < n; ++i) {
+          item[i] = w.attr(xs[i], ctx);
+          f[i] = combineAttr(f[i - 1], item[i]);
+        }
       }
     }
     ~Folds() { w_.foldStack.resize(base_); }
     Folds(const Folds&) = delete;
     Folds& operator=(const Folds&) = delete;
     Attr operator[](std::size_t i) const { return w_.foldStack[base_ + i]; }
+    /// The attributes of item i alone.
+    Attr item(std::size_t i) const { return w_.foldStack[base_ + n_ + i]; }
 
    private:
     Walk& w_;
     std::size_t base_;
+    std::size_t n_;
   };
   /// The attributes of the whole sequence: entry 0 of its folds with
   /// rightAssoc, else the last, found without keeping the others.
@@ -679,14 +689,14 @@ struct Numbering : Walk {
   void foldRight(const std::vector<Pattern::Pattern>& xs, const Folds& folds, std::size_t i,
                  const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
     if (i + 1 == xs.size()) return number(xs[i], m1, m2, ctx);
-    const SeqTags t = sequenceTags(attr(xs[i], ctx.has_value()), folds[i + 1], m1, m2);
+    const SeqTags t = sequenceTags(folds.item(i), folds[i + 1], m1, m2);
     number(xs[i], t.a, t.mid, ctx);
     foldRight(xs, folds, i + 1, asAdvice(t.mid), t.b, ctx);
   }
   void foldLeft(const std::vector<Pattern::Pattern>& xs, const Folds& folds, std::size_t j,
                 const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
     if (j == 0) return number(xs[0], m1, m2, ctx);
-    const SeqTags t = sequenceTags(folds[j - 1], attr(xs[j], ctx.has_value()), m1, m2);
+    const SeqTags t = sequenceTags(folds[j - 1], folds.item(j), m1, m2);
     number(xs[j], asAdvice(t.mid), t.b, ctx);
     foldLeft(xs, folds, j - 1, t.a, t.mid, ctx);
   }
@@ -825,7 +835,7 @@ struct Converter : Walk {
               const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
     if (i + 1 == xs.size()) return convert(xs[i], m1, m2, ctx);
     return sequence(
-        attr(xs[i], ctx.has_value()), folds[i + 1],
+        folds.item(i), folds[i + 1],
         [&](const HandleTag& h1, const HandleTag& h2) { return convert(xs[i], h1, h2, ctx); },
         [&](const HandleTag& h1, const HandleTag& h2) { return foldRight(xs, folds, i + 1, h1, h2, ctx); }, m1, m2);
   }
@@ -834,7 +844,7 @@ struct Converter : Walk {
              const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
     if (j == 0) return convert(xs[0], m1, m2, ctx);
     return sequence(
-        folds[j - 1], attr(xs[j], ctx.has_value()),
+        folds[j - 1], folds.item(j),
         [&](const HandleTag& h1, const HandleTag& h2) { return foldLeft(xs, folds, j - 1, h1, h2, ctx); },
         [&](const HandleTag& h1, const HandleTag& h2) { return convert(xs[j], h1, h2, ctx); }, m1, m2);
   }

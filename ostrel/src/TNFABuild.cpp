@@ -181,10 +181,18 @@ LCont pushTag(std::optional<Tag> t, LCont k) {
   k.tasks = std::move(out);
   return k;
 }
-LCont pushSets(const std::vector<Tag>& ts, LCont k) { return pushFront(tasksOf(ts, TagTask::SetGroupStopTask), std::move(k)); }
-LCont pushResets(const std::vector<Tag>& ts, LCont k) {
-  return pushFront(tasksOf(ts, TagTask::ResetGroupStopTask), std::move(k));
+/// One task t for each tag, before k's own tasks, in one list.
+LCont pushTasks(const std::vector<Tag>& ts, TagTask t, LCont k) {
+  if (ts.empty()) return k;
+  TaskList out;
+  out.reserve(ts.size() + k.tasks.size());
+  for (Tag x : ts) out.emplace_back(x, t);
+  out.insert(out.end(), k.tasks.begin(), k.tasks.end());
+  k.tasks = std::move(out);
+  return k;
 }
+LCont pushSets(const std::vector<Tag>& ts, LCont k) { return pushTasks(ts, TagTask::SetGroupStopTask, std::move(k)); }
+LCont pushResets(const std::vector<Tag>& ts, LCont k) { return pushTasks(ts, TagTask::ResetGroupStopTask, std::move(k)); }
 LNull pushAll(const TaskList& front, LNull n) {
   if (front.empty()) return n;
   n.cont = pushFront(front, std::move(n.cont));
