@@ -237,13 +237,19 @@ class Builder {
     if (Slot* s = k.state) return defer([s] { return tableOf(s); });
     return k.tree;
   }
+  /// contToQT of k, its tasks made updates when the step runs (in one list).
   Tree toQT(const LCont& k) const {
     if (k.tasks.empty()) return targetOf(k);
-    return defer([tasks = k.tasks, t = targetOf(k)] { return contToQT(Cont{tasks, t.force()}); });
+    UpdateList u;
+    u.reserve(k.tasks.size());
+    for (const auto& t : k.tasks) u.push_back(asPreUpdate(t));
+    return defer([u = std::move(u), t = targetOf(k)] { return prependUpdates(u, t.force()); });
   }
+  /// guardCont of k's target, read when needed.
   LCont guard(std::pair<WhichTest, DoPa> test, const LCont& k) const {
     return LCont{k.tasks, nullptr, defer([test, t = targetOf(k)] {
-                   return std::get<QT>(guardCont(test, Cont{{}, t.force()}).contTarget);
+                   const QT& x = t.force();
+                   return isEmptyQT(x) ? x : guardByTest(test, x);
                  })};
   }
   Tree lazily(QT (*op)(const QT&, const QT&), Tree a, Tree b) const {
