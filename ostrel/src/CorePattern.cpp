@@ -201,7 +201,7 @@ NullView testNullView(std::pair<WhichTest, DoPa> t, const HandleTag& a, const Ha
   return {{singleTest(t.first, t.second), cat3(boundaryUpdates(a), boundaryUpdates(b), {})}};
 }
 NullView wrapTagsNullView(const HandleTag& a, const HandleTag& b, const NullView& nv) {
-  if (a.kind != HandleTag::Kind::Apply && b.kind != HandleTag::Kind::Apply) return nv;
+  if (nv.empty() || (a.kind != HandleTag::Kind::Apply && b.kind != HandleTag::Kind::Apply)) return nv;
   const UpdateList before = boundaryUpdates(a), after = boundaryUpdates(b);
   NullView out;
   out.reserve(nv.size());
@@ -209,6 +209,7 @@ NullView wrapTagsNullView(const HandleTag& a, const HandleTag& b, const NullView
   return out;
 }
 NullView wrapGroupNullView(const std::vector<Tag>& resets, Tag flag, const NullView& nv) {
+  if (nv.empty()) return {};
   const UpdateList before = tasks(resets, TagTask::ResetGroupStopTask);
   const UpdateList after{{flag, Common::PreUpdate(TagTask::SetGroupStopTask)}};
   NullView out;
@@ -217,7 +218,7 @@ NullView wrapGroupNullView(const std::vector<Tag>& resets, Tag flag, const NullV
   return out;
 }
 NullView wrapOrbitNullView(std::optional<Tag> orbit, const std::vector<Tag>& resets, const NullView& nv) {
-  if (!orbit && resets.empty()) return nv;
+  if (nv.empty() || (!orbit && resets.empty())) return nv;
   UpdateList before = tasks(resets, TagTask::ResetOrbitTask);
   UpdateList after;
   if (orbit) {
@@ -809,15 +810,16 @@ struct Converter : Walk {
   template <class Front, class End>
   [[gnu::noinline]] Q sequence(const Attr& fa, const Attr& ea, Front&& front, End&& end, const HandleTag& m1, const HandleTag& m2) {
     const SeqTags t = sequenceTags(fa, ea, m1, m2);
-    std::optional<Q> qf, qe;
+    // The parts are made in the walk's order: the first part first with
+    // rightAssoc, the last part first otherwise.
     if (opts.rightAssoc) {
-      qf.emplace(front(t.a, t.mid));
-      qe.emplace(end(asAdvice(t.mid), t.b));
-    } else {
-      qe.emplace(end(asAdvice(t.mid), t.b));
-      qf.emplace(front(t.a, t.mid));
+      Q qf = front(t.a, t.mid);
+      Q qe = end(asAdvice(t.mid), t.b);
+      return sequenceNode(std::move(qf), std::move(qe), t.partsVary);
     }
-    return sequenceNode(std::move(*qf), std::move(*qe), t.partsVary);
+    Q qe = end(asAdvice(t.mid), t.b);
+    Q qf = front(t.a, t.mid);
+    return sequenceNode(std::move(qf), std::move(qe), t.partsVary);
   }
   [[gnu::noinline]] Q sequenceNode(Q&& qf, Q&& qe, bool partsVary) {
     Q q;

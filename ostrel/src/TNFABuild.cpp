@@ -373,6 +373,7 @@ class Builder {
       if (as.size() == 1) return tagged(as[0], k);
       const LCont shared = wantsState(q) ? asStateK(k) : k;
       std::vector<Tree> ts;
+      ts.reserve(as.size());
       for (const Q& a : as) ts.push_back(toQT(tagged(a, shared)));
       return treeK(firstOf(std::move(ts)));
     }
