@@ -442,7 +442,11 @@ struct Walk {
     // A leaf's attributes take less to compute than to look up, and kept
     // out of the memo they leave it small.
     switch (p.ctor()) {
-      case 0: case 8: case 9: case 10: case 11: case 12: case 13: case 14: return computeAttr(p, ctx);
+      case 0: case 8: case 9: return {};
+      case 10: case 11: case 12: case 14: return {{1, 1}, false, false};
+      case 13:
+        if (isTestEscape(p)) return {};
+        return {{1, 1}, false, false};
       default: break;
     }
     if (const Attr* known = memo.find(p.node(), ctx)) return *known;
@@ -717,14 +721,16 @@ struct Converter : Walk {
   const GroupTable& table;
 
   [[gnu::noinline]] static Q leaf(NullView nv, Takes t, Wanted w, P shape, const HandleTag& m1, const HandleTag& m2) {
-    Q q;
-    q.nullQ = std::move(nv);
-    q.takes = t;
-    q.preTag = appliedTag(m1);
-    q.postTag = appliedTag(m2);
-    q.wants = w;
-    q.unQ = std::move(shape);
-    return q;
+    return Q{.nullQ = std::move(nv),
+             .takes = t,
+             .preReset = {},
+             .postSet = {},
+             .preTag = appliedTag(m1),
+             .postTag = appliedTag(m2),
+             .tagged = false,
+             .childGroups = false,
+             .wants = w,
+             .unQ = std::move(shape)};
   }
 
   Q convert(const Pattern::Pattern& p, const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
@@ -822,15 +828,19 @@ struct Converter : Walk {
     return sequenceNode(std::move(qf), std::move(qe), t.partsVary);
   }
   [[gnu::noinline]] Q sequenceNode(Q&& qf, Q&& qe, bool partsVary) {
-    Q q;
-    q.nullQ = sequenceNullViews(qf.nullQ, qe.nullQ);
-    spendView(q.nullQ);
-    q.takes = sequenceTakes(qf.takes, qe.takes);
-    q.tagged = partsVary;
-    q.childGroups = qf.childGroups || qe.childGroups;
-    q.wants = qe.wants != Wanted::WantsEither ? qe.wants : qf.wants;
-    q.unQ = Seq{std::move(qf), std::move(qe)};
-    return q;
+    NullView nv = sequenceNullViews(qf.nullQ, qe.nullQ);
+    spendView(nv);
+    // The fields in order: the parts are read before they move into the shape.
+    return Q{.nullQ = std::move(nv),
+             .takes = sequenceTakes(qf.takes, qe.takes),
+             .preReset = {},
+             .postSet = {},
+             .preTag = std::nullopt,
+             .postTag = std::nullopt,
+             .tagged = partsVary,
+             .childGroups = qf.childGroups || qe.childGroups,
+             .wants = qe.wants != Wanted::WantsEither ? qe.wants : qf.wants,
+             .unQ = Seq{std::move(qf), std::move(qe)}};
   }
   // p_i ⊕ (p_i+1 ⊕ (... ⊕ p_n)).
   Q foldRight(const std::vector<Pattern::Pattern>& xs, const Folds& folds, std::size_t i,
