@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <ranges>
 #include <limits>
 
 namespace Text::Regex::ZOVI::CorePattern {
@@ -934,7 +936,9 @@ GroupTable groupTable(const std::vector<Record>& records, GroupIndex last) {
     auto& l = lists[static_cast<std::size_t>(DAB::safeIndex(bounds, n, r.info.thisIndex))];
     l.insert(l.begin(), r.info);
   }
-  return DAB::listArray<GroupTable>(bounds, lists);
+  // The lists are moved out, not copied, on their way into the table.
+  return DAB::listArray<GroupTable>(
+      bounds, std::ranges::subrange(std::make_move_iterator(lists.begin()), std::make_move_iterator(lists.end())));
 }
 
 std::tuple<Q, TagTable, GroupTable> qOfRewritten(const Common::CompOption& options, const Pattern::Pattern& p,

@@ -352,13 +352,10 @@ class Builder {
     Slot* target = k.state ? k.state : allocate(k.tree);
     // The node outlives the construction, whose tables are all forced
     // before it ends: the step keeps a pointer to it.
-    // A cell runs its computation once: the tasks are handed over.
-    return treeK(defer([&env = env_, &members = members_, q = &q, tasks = k.tasks, target]() mutable {
-      const Cont to{std::move(tasks), QNFA{indexOf(target), emptyQT()}};
+    return treeK(defer([&env = env_, &members = members_, q = &q, tasks = k.tasks, target] {
       const auto& p = q->unQ.as<CorePattern::OneChar>()->pattern;
-      return std::get<QT>(
-          shared::oneCharStep(env, &members, q->preReset, q->preTag, q->postTag, q->postSet, p, to, BuildState{})
-              .first.contTarget);
+      return shared::oneCharTree(env, &members, q->preReset, q->preTag, q->postTag, q->postSet, p, tasks,
+                                 indexOf(target));
     }));
   }
 
