@@ -22,9 +22,11 @@
 
 #include <cstddef>
 #include <deque>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <memory_resource>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -624,7 +626,9 @@ class Builder {
     std::vector<QNFA> out;
     out.reserve(order_.size());
     for (const Slot* x : order_) out.push_back(QNFA{x->index, tableOf(x)});
-    return DAB::listArray<StateArray>(std::pair<Index, Index>{0, next_ - 1}, out);
+    return DAB::listArray<StateArray>(std::pair<Index, Index>{0, next_ - 1},
+                                      std::ranges::subrange(std::make_move_iterator(out.begin()),
+                                                            std::make_move_iterator(out.end())));
   }
   QNFA plain(const Slot* s) const { return QNFA{indexOf(s), tableOf(s)}; }
   Cont plain(const LCont& k) const {
