@@ -2,7 +2,6 @@
 #include <Text/Regex/ZOVI/Package.hpp>
 
 #include "LargeStack.hpp"
-#include "AddressTable.hpp"
 #include "BlockCache.hpp"
 #include "Refusal.hpp"
 #include "RewrittenQ.hpp"
@@ -11,6 +10,9 @@
 #include <platform/Error.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <ranges>
 #include <limits>
 
 namespace Text::Regex::ZOVI::CorePattern {
@@ -201,7 +203,7 @@ NullView testNullView(std::pair<WhichTest, DoPa> t, const HandleTag& a, const Ha
   return {{singleTest(t.first, t.second), cat3(boundaryUpdates(a), boundaryUpdates(b), {})}};
 }
 NullView wrapTagsNullView(const HandleTag& a, const HandleTag& b, const NullView& nv) {
-  if (a.kind != HandleTag::Kind::Apply && b.kind != HandleTag::Kind::Apply) return nv;
+  if (nv.empty() || (a.kind != HandleTag::Kind::Apply && b.kind != HandleTag::Kind::Apply)) return nv;
   const UpdateList before = boundaryUpdates(a), after = boundaryUpdates(b);
   NullView out;
   out.reserve(nv.size());
@@ -209,6 +211,7 @@ NullView wrapTagsNullView(const HandleTag& a, const HandleTag& b, const NullView
   return out;
 }
 NullView wrapGroupNullView(const std::vector<Tag>& resets, Tag flag, const NullView& nv) {
+  if (nv.empty()) return {};
   const UpdateList before = tasks(resets, TagTask::ResetGroupStopTask);
   const UpdateList after{{flag, Common::PreUpdate(TagTask::SetGroupStopTask)}};
   NullView out;
@@ -217,7 +220,7 @@ NullView wrapGroupNullView(const std::vector<Tag>& resets, Tag flag, const NullV
   return out;
 }
 NullView wrapOrbitNullView(std::optional<Tag> orbit, const std::vector<Tag>& resets, const NullView& nv) {
-  if (!orbit && resets.empty()) return nv;
+  if (nv.empty() || (!orbit && resets.empty())) return nv;
   UpdateList before = tasks(resets, TagTask::ResetOrbitTask);
   UpdateList after;
   if (orbit) {
@@ -292,6 +295,97 @@ Attr combineAttr(const Attr& f, const Attr& e) {
   return {sequenceTakes(f.takes, e.takes), f.childGroups || e.childGroups, takesVary(f.takes) && takesVary(e.takes)};
 }
 
+/// The attribute memo of one conversion, keyed by a node and the context
+/// it is read in, open-addressed in one array. The array is the thread's
+/// own, kept from one conversion to the next: an entry of an earlier
+/// conversion carries an older stamp and reads as empty, so a conversion
+/// neither allocates the array nor clears it. A conversion that starts while
+/// another holds the array (none does today) makes one of its own.
+class AttrMemo {
+ public:
+  AttrMemo() {
+    Spare& s = spare();
+    stamp_ = ++s.stamp;
+    if (!s.busy) {
+      s.busy = true;
+      slots_ = &s.slots;
+    } else {
+      slots_ = &own_;
+    }
+    if (slots_->size() < kFirst) slots_->assign(kFirst, Slot{});
+    folds_ = slots_ == &own_ ? &ownFolds_ : &s.folds;
+    folds_->clear();
+  }
+  ~AttrMemo() {
+    if (slots_ != &own_) {
+      Spare& s = spare();
+      s.busy = false;
+      // What a very large pattern grew is not kept for the next one.
+      if (s.slots.size() > kKeep) std::vector<Slot>().swap(s.slots);
+      if (s.folds.capacity() > kKeep) std::vector<Attr>().swap(s.folds);
+    }
+  }
+  AttrMemo(const AttrMemo&) = delete;
+  AttrMemo& operator=(const AttrMemo&) = delete;
+
+  const Attr* find(const PatternNode* n, bool ctx) const noexcept {
+    const Slot& slot = (*slots_)[slotOf(keyOf(n, ctx))];
+    return slot.stamp == stamp_ ? &slot.value : nullptr;
+  }
+  /// The stack of sequence folds of the walks (see Walk::Folds), empty
+  /// between them, kept with the array.
+  std::vector<Attr>& folds() noexcept { return *folds_; }
+  void put(const PatternNode* n, bool ctx, const Attr& a) {
+    if (2 * (count_ + 1) > slots_->size()) grow();
+    const std::uintptr_t k = keyOf(n, ctx);
+    Slot& slot = (*slots_)[slotOf(k)];
+    if (slot.stamp != stamp_) ++count_;
+    slot = {k, stamp_, a};
+  }
+
+ private:
+  struct Slot {
+    std::uintptr_t key = 0;
+    std::uint64_t stamp = 0;  // 0: never written
+    Attr value;
+  };
+  struct Spare {
+    std::vector<Slot> slots;
+    std::vector<Attr> folds;
+    std::uint64_t stamp = 0;
+    bool busy = false;
+  };
+  static constexpr std::size_t kFirst = 256;     // a power of two
+  static constexpr std::size_t kKeep = 1 << 14;  // slots kept for the next conversion
+  static Spare& spare() {
+    thread_local Spare s;
+    return s;
+  }
+  // Nodes are aligned, so the low bit is free for the context.
+  static std::uintptr_t keyOf(const PatternNode* n, bool ctx) noexcept {
+    return reinterpret_cast<std::uintptr_t>(n) | static_cast<std::uintptr_t>(ctx);
+  }
+  std::size_t slotOf(std::uintptr_t k) const noexcept {
+    const std::vector<Slot>& v = *slots_;
+    const std::size_t mask = v.size() - 1;
+    std::size_t i = static_cast<std::size_t>((k >> 3) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+    while (v[i].stamp == stamp_ && v[i].key != k) i = (i + 1) & mask;
+    return i;
+  }
+  void grow() {
+    std::vector<Slot> old(slots_->size() * 2);
+    old.swap(*slots_);
+    for (const Slot& e : old)
+      if (e.stamp == stamp_) (*slots_)[slotOf(e.key)] = e;
+  }
+  std::vector<Slot>* slots_;
+  std::vector<Slot> own_;
+  std::vector<Attr>* folds_;
+  std::vector<Attr> ownFolds_;
+  std::uint64_t stamp_;
+  std::size_t count_ = 0;
+};
+
 /// An entry of the records list: an orbit tag, or a group's record.
 struct Record {
   bool orbit;
@@ -303,11 +397,16 @@ struct Record {
 /// records, the attribute memo and the tag decisions of each kind of node, so
 /// that the two walks number alike.
 struct Walk {
-  explicit Walk(const Common::CompOption& o) : opts(o) {}
+  Walk(const Common::CompOption& o, AttrMemo& m) : opts(o), memo(m), foldStack(m.folds()) {
+    policies.reserve(32);
+    policies.push_back(OP::Minimize);
+    policies.push_back(OP::Maximize);
+    records.reserve(16);
+  }
   const Common::CompOption& opts;
-  std::vector<OP> policies{OP::Minimize, OP::Maximize};
+  std::vector<OP> policies;
   std::vector<Record> records;
-  Text::Regex::ZOVI::detail::AddressTable<PatternNode, Attr> memo[2];
+  AttrMemo& memo;
 
   // Entries of reset lists and null-view update lists built so far.
   std::int64_t spent = 0;
@@ -342,9 +441,19 @@ struct Walk {
   }
 
   Attr attr(const Pattern::Pattern& p, bool ctx) {
-    if (const Attr* known = memo[ctx].find(p.node())) return *known;
+    // A leaf's attributes take less to compute than to look up, and kept
+    // out of the memo they leave it small.
+    switch (p.ctor()) {
+      case 0: case 8: case 9: return {};
+      case 10: case 11: case 12: case 14: return {{1, 1}, false, false};
+      case 13:
+        if (isTestEscape(p)) return {};
+        return {{1, 1}, false, false};
+      default: break;
+    }
+    if (const Attr* known = memo.find(p.node(), ctx)) return *known;
     Attr a = computeAttr(p, ctx);
-    memo[ctx].put(p.node(), a);
+    memo.put(p.node(), ctx, a);
     return a;
   }
   Attr computeAttr(const Pattern::Pattern& p, bool ctx) {
@@ -371,8 +480,7 @@ struct Walk {
       case 3: {
         const auto& xs = p.as<Pattern::PConcat>()->items;
         if (xs.empty()) return {};
-        const auto as = seqAttrs(xs, ctx);
-        return opts.rightAssoc ? as.front() : as.back();
+        return wholeFold(xs, ctx);
       }
       case 6: {
         const Attr b = attr(p.as<Pattern::PStar>()->body, ctx);
@@ -396,18 +504,58 @@ struct Walk {
   /// The attributes of the partial folds of a sequence: with rightAssoc
   /// entry i stands for items i.. (folded from the right), otherwise for
   /// items ..i (folded from the left).
-  std::vector<Attr> seqAttrs(const std::vector<Pattern::Pattern>& xs, bool ctx) {
-    std::vector<Attr> out(xs.size());
+  /// They are kept on the walk's fold stack while the sequence is walked,
+  /// and taken off when the frame goes.
+  class Folds {
+   public:
+    Folds(Walk& w, const std::vector<Pattern::Pattern>& xs, bool ctx) : w_(w), base_(w.foldStack.size()), n_(xs.size()) {
+      const std::size_t n = n_;
+      // The folds first, then the items' own attributes.
+      w.foldStack.resize(base_ + 2 * n);
+      Attr* const f = w.foldStack.data() + base_;
+      Attr* const item = f + n;
+      // The items are read in the order of the whole fold (wholeFold), so a
+      // node that cannot be handled is met at the same point.
+      if (w.opts.rightAssoc) {
+        item[n - 1] = f[n - 1] = w.attr(xs[n - 1], ctx);
+        for (std::size_t i = n - 1; i-- > 0;) {
+          item[i] = w.attr(xs[i], ctx);
+          f[i] = combineAttr(item[i], f[i + 1]);
+        }
+      } else {
+        item[0] = f[0] = w.attr(xs[0], ctx);
+        for (std::size_t i = 1; i < n; ++i) {
+          item[i] = w.attr(xs[i], ctx);
+          f[i] = combineAttr(f[i - 1], item[i]);
+        }
+      }
+    }
+    ~Folds() { w_.foldStack.resize(base_); }
+    Folds(const Folds&) = delete;
+    Folds& operator=(const Folds&) = delete;
+    Attr operator[](std::size_t i) const { return w_.foldStack[base_ + i]; }
+    /// The attributes of item i alone.
+    Attr item(std::size_t i) const { return w_.foldStack[base_ + n_ + i]; }
+
+   private:
+    Walk& w_;
+    std::size_t base_;
+    std::size_t n_;
+  };
+  /// The attributes of the whole sequence: entry 0 of its folds with
+  /// rightAssoc, else the last, found without keeping the others.
+  Attr wholeFold(const std::vector<Pattern::Pattern>& xs, bool ctx) {
     const std::size_t n = xs.size();
     if (opts.rightAssoc) {
-      out[n - 1] = attr(xs[n - 1], ctx);
-      for (std::size_t i = n - 1; i-- > 0;) out[i] = combineAttr(attr(xs[i], ctx), out[i + 1]);
-    } else {
-      out[0] = attr(xs[0], ctx);
-      for (std::size_t i = 1; i < n; ++i) out[i] = combineAttr(out[i - 1], attr(xs[i], ctx));
+      Attr acc = attr(xs[n - 1], ctx);
+      for (std::size_t i = n - 1; i-- > 0;) acc = combineAttr(attr(xs[i], ctx), acc);
+      return acc;
     }
-    return out;
+    Attr acc = attr(xs[0], ctx);
+    for (std::size_t i = 1; i < n; ++i) acc = combineAttr(acc, attr(xs[i], ctx));
+    return acc;
   }
+  std::vector<Attr>& foldStack;
 
   // The parent group: absent, or a group index (0 for the whole match).
   using Ctx = std::optional<GroupIndex>;
@@ -520,7 +668,7 @@ struct Numbering : Walk {
       case 3: {
         const auto& xs = p.as<Pattern::PConcat>()->items;
         if (xs.empty()) return;
-        const std::vector<Attr> folds = seqAttrs(xs, ctx.has_value());
+        const Folds folds(*this, xs, ctx.has_value());
         if (opts.rightAssoc) return foldRight(xs, folds, 0, m1, m2, ctx);
         return foldLeft(xs, folds, xs.size() - 1, m1, m2, ctx);
       }
@@ -545,17 +693,17 @@ struct Numbering : Walk {
     }
   }
 
-  void foldRight(const std::vector<Pattern::Pattern>& xs, const std::vector<Attr>& folds, std::size_t i,
+  void foldRight(const std::vector<Pattern::Pattern>& xs, const Folds& folds, std::size_t i,
                  const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
     if (i + 1 == xs.size()) return number(xs[i], m1, m2, ctx);
-    const SeqTags t = sequenceTags(attr(xs[i], ctx.has_value()), folds[i + 1], m1, m2);
+    const SeqTags t = sequenceTags(folds.item(i), folds[i + 1], m1, m2);
     number(xs[i], t.a, t.mid, ctx);
     foldRight(xs, folds, i + 1, asAdvice(t.mid), t.b, ctx);
   }
-  void foldLeft(const std::vector<Pattern::Pattern>& xs, const std::vector<Attr>& folds, std::size_t j,
+  void foldLeft(const std::vector<Pattern::Pattern>& xs, const Folds& folds, std::size_t j,
                 const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
     if (j == 0) return number(xs[0], m1, m2, ctx);
-    const SeqTags t = sequenceTags(folds[j - 1], attr(xs[j], ctx.has_value()), m1, m2);
+    const SeqTags t = sequenceTags(folds[j - 1], folds.item(j), m1, m2);
     number(xs[j], asAdvice(t.mid), t.b, ctx);
     foldLeft(xs, folds, j - 1, t.a, t.mid, ctx);
   }
@@ -571,18 +719,20 @@ struct Numbering : Walk {
 
 /// The second walk: with the group table of the first it builds the nodes.
 struct Converter : Walk {
-  Converter(const Common::CompOption& o, const GroupTable& t) : Walk(o), table(t) {}
+  Converter(const Common::CompOption& o, AttrMemo& m, const GroupTable& t) : Walk(o, m), table(t) {}
   const GroupTable& table;
 
   [[gnu::noinline]] static Q leaf(NullView nv, Takes t, Wanted w, P shape, const HandleTag& m1, const HandleTag& m2) {
-    Q q;
-    q.nullQ = std::move(nv);
-    q.takes = t;
-    q.preTag = appliedTag(m1);
-    q.postTag = appliedTag(m2);
-    q.wants = w;
-    q.unQ = std::move(shape);
-    return q;
+    return Q{.nullQ = std::move(nv),
+             .takes = t,
+             .preReset = {},
+             .postSet = {},
+             .preTag = appliedTag(m1),
+             .postTag = appliedTag(m2),
+             .tagged = false,
+             .childGroups = false,
+             .wants = w,
+             .unQ = std::move(shape)};
   }
 
   Q convert(const Pattern::Pattern& p, const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
@@ -602,7 +752,7 @@ struct Converter : Walk {
       case 3: {
         const auto& xs = p.as<Pattern::PConcat>()->items;
         if (xs.empty()) return emptyNode(m1, m2);
-        const std::vector<Attr> folds = seqAttrs(xs, ctx.has_value());
+        const Folds folds(*this, xs, ctx.has_value());
         if (opts.rightAssoc) return foldRight(xs, folds, 0, m1, m2, ctx);
         return foldLeft(xs, folds, xs.size() - 1, m1, m2, ctx);
       }
@@ -668,42 +818,47 @@ struct Converter : Walk {
   template <class Front, class End>
   [[gnu::noinline]] Q sequence(const Attr& fa, const Attr& ea, Front&& front, End&& end, const HandleTag& m1, const HandleTag& m2) {
     const SeqTags t = sequenceTags(fa, ea, m1, m2);
-    std::optional<Q> qf, qe;
+    // The parts are made in the walk's order: the first part first with
+    // rightAssoc, the last part first otherwise.
     if (opts.rightAssoc) {
-      qf.emplace(front(t.a, t.mid));
-      qe.emplace(end(asAdvice(t.mid), t.b));
-    } else {
-      qe.emplace(end(asAdvice(t.mid), t.b));
-      qf.emplace(front(t.a, t.mid));
+      Q qf = front(t.a, t.mid);
+      Q qe = end(asAdvice(t.mid), t.b);
+      return sequenceNode(std::move(qf), std::move(qe), t.partsVary);
     }
-    return sequenceNode(std::move(*qf), std::move(*qe), t.partsVary);
+    Q qe = end(asAdvice(t.mid), t.b);
+    Q qf = front(t.a, t.mid);
+    return sequenceNode(std::move(qf), std::move(qe), t.partsVary);
   }
   [[gnu::noinline]] Q sequenceNode(Q&& qf, Q&& qe, bool partsVary) {
-    Q q;
-    q.nullQ = sequenceNullViews(qf.nullQ, qe.nullQ);
-    spendView(q.nullQ);
-    q.takes = sequenceTakes(qf.takes, qe.takes);
-    q.tagged = partsVary;
-    q.childGroups = qf.childGroups || qe.childGroups;
-    q.wants = qe.wants != Wanted::WantsEither ? qe.wants : qf.wants;
-    q.unQ = Seq{std::move(qf), std::move(qe)};
-    return q;
+    NullView nv = sequenceNullViews(qf.nullQ, qe.nullQ);
+    spendView(nv);
+    // The fields in order: the parts are read before they move into the shape.
+    return Q{.nullQ = std::move(nv),
+             .takes = sequenceTakes(qf.takes, qe.takes),
+             .preReset = {},
+             .postSet = {},
+             .preTag = std::nullopt,
+             .postTag = std::nullopt,
+             .tagged = partsVary,
+             .childGroups = qf.childGroups || qe.childGroups,
+             .wants = qe.wants != Wanted::WantsEither ? qe.wants : qf.wants,
+             .unQ = Seq{std::move(qf), std::move(qe)}};
   }
   // p_i ⊕ (p_i+1 ⊕ (... ⊕ p_n)).
-  Q foldRight(const std::vector<Pattern::Pattern>& xs, const std::vector<Attr>& folds, std::size_t i,
+  Q foldRight(const std::vector<Pattern::Pattern>& xs, const Folds& folds, std::size_t i,
               const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
     if (i + 1 == xs.size()) return convert(xs[i], m1, m2, ctx);
     return sequence(
-        attr(xs[i], ctx.has_value()), folds[i + 1],
+        folds.item(i), folds[i + 1],
         [&](const HandleTag& h1, const HandleTag& h2) { return convert(xs[i], h1, h2, ctx); },
         [&](const HandleTag& h1, const HandleTag& h2) { return foldRight(xs, folds, i + 1, h1, h2, ctx); }, m1, m2);
   }
   // ((p_1 ⊕ p_2) ⊕ ...) ⊕ p_j.
-  Q foldLeft(const std::vector<Pattern::Pattern>& xs, const std::vector<Attr>& folds, std::size_t j,
+  Q foldLeft(const std::vector<Pattern::Pattern>& xs, const Folds& folds, std::size_t j,
              const HandleTag& m1, const HandleTag& m2, Ctx ctx) {
     if (j == 0) return convert(xs[0], m1, m2, ctx);
     return sequence(
-        folds[j - 1], attr(xs[j], ctx.has_value()),
+        folds[j - 1], folds.item(j),
         [&](const HandleTag& h1, const HandleTag& h2) { return foldLeft(xs, folds, j - 1, h1, h2, ctx); },
         [&](const HandleTag& h1, const HandleTag& h2) { return convert(xs[j], h1, h2, ctx); }, m1, m2);
   }
@@ -781,7 +936,9 @@ GroupTable groupTable(const std::vector<Record>& records, GroupIndex last) {
     auto& l = lists[static_cast<std::size_t>(DAB::safeIndex(bounds, n, r.info.thisIndex))];
     l.insert(l.begin(), r.info);
   }
-  return DAB::listArray<GroupTable>(bounds, lists);
+  // The lists are moved out, not copied, on their way into the table.
+  return DAB::listArray<GroupTable>(
+      bounds, std::ranges::subrange(std::make_move_iterator(lists.begin()), std::make_move_iterator(lists.end())));
 }
 
 std::tuple<Q, TagTable, GroupTable> qOfRewritten(const Common::CompOption& options, const Pattern::Pattern& p,
@@ -791,11 +948,11 @@ std::tuple<Q, TagTable, GroupTable> qOfRewritten(const Common::CompOption& optio
   // their group resets. Tag numbering is the same in both (they share the
   // decisions), and so are the attributes of the nodes: the second takes
   // over what the first found.
-  Numbering first{options};
+  AttrMemo memo;
+  Numbering first{options, memo};
   first.number(p, Advice(0), Advice(1), GroupIndex{0});
   GroupTable table = groupTable(first.records, last);
-  Converter second{options, table};
-  for (std::size_t c = 0; c < 2; ++c) second.memo[c] = std::move(first.memo[c]);
+  Converter second{options, memo, table};
   Q root = second.convert(p, Advice(0), Advice(1), GroupIndex{0});
   const std::pair<Tag, Tag> tagBounds{0, static_cast<Tag>(second.policies.size()) - 1};
   return {std::move(root), DAB::listArray<TagTable>(tagBounds, second.policies), std::move(table)};

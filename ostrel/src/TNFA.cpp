@@ -545,6 +545,19 @@ std::pair<Cont, BuildState> oneCharTrans(const CharEnv& env, const std::vector<T
   return shared::oneCharStep(env, nullptr, resets, pre, post, sets, pattern, k, state);
 }
 
+QT shared::oneCharTree(const CharEnv& env, BracketMembers* members, const std::vector<Tag>& resets,
+                       std::optional<Tag> pre, std::optional<Tag> post, const std::vector<Tag>& sets,
+                       const Pattern::Pattern& pattern, const TaskList& tasks, Index target) {
+  UpdateList updates;
+  updates.reserve(resets.size() + (pre ? 1 : 0) + (post ? 1 : 0) + sets.size() + tasks.size());
+  for (Tag r : resets) updates.emplace_back(r, Common::PreUpdate(TagTask::ResetGroupStopTask));
+  if (pre) updates.emplace_back(*pre, Common::PreUpdate(TagTask::TagTask));
+  if (post) updates.push_back(asPostUpdate({*post, TagTask::TagTask}));
+  for (Tag t : sets) updates.push_back(asPostUpdate({t, TagTask::SetGroupStopTask}));
+  for (const auto& t : tasks) updates.push_back(asPostUpdate(t));
+  return acceptTransTaking(env, members, std::move(updates), pattern, target);
+}
+
 std::pair<Cont, BuildState> shared::oneCharStep(const CharEnv& env, BracketMembers* members,
                                                 const std::vector<Tag>& resets, std::optional<Tag> pre,
                                                 std::optional<Tag> post, const std::vector<Tag>& sets,
@@ -562,15 +575,7 @@ std::pair<Cont, BuildState> shared::oneCharStep(const CharEnv& env, BracketMembe
     next = std::move(after);
   }
 
-  UpdateList updates;
-  updates.reserve(resets.size() + 1 + (post ? 1 : 0) + sets.size() + k.contTasks.size());
-  for (Tag r : resets) updates.emplace_back(r, Common::PreUpdate(TagTask::ResetGroupStopTask));
-  if (pre) updates.emplace_back(*pre, Common::PreUpdate(TagTask::TagTask));
-  if (post) updates.push_back(asPostUpdate({*post, TagTask::TagTask}));
-  for (Tag t : sets) updates.push_back(asPostUpdate({t, TagTask::SetGroupStopTask}));
-  for (const auto& t : k.contTasks) updates.push_back(asPostUpdate(t));
-
-  QT tree = acceptTransTaking(env, members, std::move(updates), pattern, target);
+  QT tree = oneCharTree(env, members, resets, pre, post, sets, pattern, k.contTasks, target);
   return {Cont{{}, std::move(tree)}, std::move(next)};
 }
 

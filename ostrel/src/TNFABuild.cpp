@@ -22,9 +22,11 @@
 
 #include <cstddef>
 #include <deque>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <memory_resource>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,41 @@ using shared::kModule;
 /// Where a construction's cells live: taken in bulk, released at once when
 /// the construction ends (no cell outlives it).
 using Cells = std::pmr::monotonic_buffer_resource;
+
+/// The first block of a construction's cells: the thread's own, made once
+/// and kept from one construction to the next, so that the cells of a
+/// pattern of ordinary size take nothing from the heap. A construction that
+/// starts while another holds it (a step run inside a construction) goes
+/// without, and takes its cells from its own small block and the heap.
+class CellLease {
+ public:
+  static constexpr std::size_t kBytes = std::size_t{1} << 15;
+  CellLease() {
+    Spare& s = spare();
+    if (s.busy) return;
+    if (!s.block) s.block.reset(new std::max_align_t[kBytes / sizeof(std::max_align_t)]);
+    s.busy = true;
+    block_ = s.block.get();
+  }
+  ~CellLease() {
+    if (block_) spare().busy = false;
+  }
+  CellLease(const CellLease&) = delete;
+  CellLease& operator=(const CellLease&) = delete;
+  /// The thread's block, or null when another construction holds it.
+  void* block() const noexcept { return block_; }
+
+ private:
+  struct Spare {
+    std::unique_ptr<std::max_align_t[]> block;
+    bool busy = false;
+  };
+  static Spare& spare() {
+    thread_local Spare s;
+    return s;
+  }
+  void* block_ = nullptr;
+};
 
 /// A table computed on first use and kept. A deferred table's cell holds
 /// its computation in place (one allocation from the construction's
@@ -146,10 +183,18 @@ LCont pushTag(std::optional<Tag> t, LCont k) {
   k.tasks = std::move(out);
   return k;
 }
-LCont pushSets(const std::vector<Tag>& ts, LCont k) { return pushFront(tasksOf(ts, TagTask::SetGroupStopTask), std::move(k)); }
-LCont pushResets(const std::vector<Tag>& ts, LCont k) {
-  return pushFront(tasksOf(ts, TagTask::ResetGroupStopTask), std::move(k));
+/// One task t for each tag, before k's own tasks, in one list.
+LCont pushTasks(const std::vector<Tag>& ts, TagTask t, LCont k) {
+  if (ts.empty()) return k;
+  TaskList out;
+  out.reserve(ts.size() + k.tasks.size());
+  for (Tag x : ts) out.emplace_back(x, t);
+  out.insert(out.end(), k.tasks.begin(), k.tasks.end());
+  k.tasks = std::move(out);
+  return k;
 }
+LCont pushSets(const std::vector<Tag>& ts, LCont k) { return pushTasks(ts, TagTask::SetGroupStopTask, std::move(k)); }
+LCont pushResets(const std::vector<Tag>& ts, LCont k) { return pushTasks(ts, TagTask::ResetGroupStopTask, std::move(k)); }
 LNull pushAll(const TaskList& front, LNull n) {
   if (front.empty()) return n;
   n.cont = pushFront(front, std::move(n.cont));
@@ -175,7 +220,13 @@ std::string shownWith(const CharEnv& env, const Q& q) { return platform::show(st
 /// One construction: the steps of every node, threading the next index.
 class Builder {
  public:
-  Builder(const CharEnv& env, Index next) : env_(env), next_(next), cells_(firstCells_, sizeof firstCells_) {}
+  Builder(const CharEnv& env, Index next)
+      : env_(env),
+        next_(next),
+        cells_(lease_.block() ? lease_.block() : static_cast<void*>(firstCells_),
+               lease_.block() ? CellLease::kBytes : sizeof firstCells_),
+        arena_(&cells_),
+        order_(&cells_) {}
 
   // -- tables of this construction's cells --
   template <class F>
@@ -188,13 +239,19 @@ class Builder {
     if (Slot* s = k.state) return defer([s] { return tableOf(s); });
     return k.tree;
   }
+  /// contToQT of k, its tasks made updates when the step runs (in one list).
   Tree toQT(const LCont& k) const {
     if (k.tasks.empty()) return targetOf(k);
-    return defer([tasks = k.tasks, t = targetOf(k)] { return contToQT(Cont{tasks, t.force()}); });
+    UpdateList u;
+    u.reserve(k.tasks.size());
+    for (const auto& t : k.tasks) u.push_back(asPreUpdate(t));
+    return defer([u = std::move(u), t = targetOf(k)] { return prependUpdates(u, t.force()); });
   }
+  /// guardCont of k's target, read when needed.
   LCont guard(std::pair<WhichTest, DoPa> test, const LCont& k) const {
     return LCont{k.tasks, nullptr, defer([test, t = targetOf(k)] {
-                   return std::get<QT>(guardCont(test, Cont{{}, t.force()}).contTarget);
+                   const QT& x = t.force();
+                   return isEmptyQT(x) ? x : guardByTest(test, x);
                  })};
   }
   Tree lazily(QT (*op)(const QT&, const QT&), Tree a, Tree b) const {
@@ -297,13 +354,10 @@ class Builder {
     Slot* target = k.state ? k.state : allocate(k.tree);
     // The node outlives the construction, whose tables are all forced
     // before it ends: the step keeps a pointer to it.
-    // A cell runs its computation once: the tasks are handed over.
-    return treeK(defer([&env = env_, &members = members_, q = &q, tasks = k.tasks, target]() mutable {
-      const Cont to{std::move(tasks), QNFA{indexOf(target), emptyQT()}};
+    return treeK(defer([&env = env_, &members = members_, q = &q, tasks = k.tasks, target] {
       const auto& p = q->unQ.as<CorePattern::OneChar>()->pattern;
-      return std::get<QT>(
-          shared::oneCharStep(env, &members, q->preReset, q->preTag, q->postTag, q->postSet, p, to, BuildState{})
-              .first.contTarget);
+      return shared::oneCharTree(env, &members, q->preReset, q->preTag, q->postTag, q->postSet, p, tasks,
+                                 indexOf(target));
     }));
   }
 
@@ -318,6 +372,7 @@ class Builder {
       if (as.size() == 1) return tagged(as[0], k);
       const LCont shared = wantsState(q) ? asStateK(k) : k;
       std::vector<Tree> ts;
+      ts.reserve(as.size());
       for (const Q& a : as) ts.push_back(toQT(tagged(a, shared)));
       return treeK(firstOf(std::move(ts)));
     }
@@ -571,7 +626,9 @@ class Builder {
     std::vector<QNFA> out;
     out.reserve(order_.size());
     for (const Slot* x : order_) out.push_back(QNFA{x->index, tableOf(x)});
-    return DAB::listArray<StateArray>(std::pair<Index, Index>{0, next_ - 1}, out);
+    return DAB::listArray<StateArray>(std::pair<Index, Index>{0, next_ - 1},
+                                      std::ranges::subrange(std::make_move_iterator(out.begin()),
+                                                            std::make_move_iterator(out.end())));
   }
   QNFA plain(const Slot* s) const { return QNFA{indexOf(s), tableOf(s)}; }
   Cont plain(const LCont& k) const {
@@ -599,12 +656,14 @@ class Builder {
   const CharEnv& env_;
   Index next_;
   shared::BracketMembers members_;
-  // The cells of a small pattern fit here, and take nothing from the heap.
+  CellLease lease_;
+  // Without the thread's block, the cells of a small pattern fit here.
   alignas(std::max_align_t) std::byte firstCells_[4096];
-  // Before every holder of a tree, so that it goes last.
+  // Before every holder of a tree, so that it goes last; the states and
+  // their order are kept in it too.
   mutable Cells cells_;
-  std::deque<Slot> arena_;
-  std::vector<Slot*> order_;
+  std::pmr::deque<Slot> arena_;
+  std::pmr::vector<Slot*> order_;
 };
 
 /// Runs one step in a construction of its own and gives plain values.

@@ -5,6 +5,7 @@
 #include <Text/Regex/ZOVI/TNFA.hpp>
 #include <platform/Semigroup.hpp>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,15 @@ inline TaskList before(TaskList front, const TaskList& rest) {
 inline TaskList joined(const TaskList& front, const TaskList& rest) {
   return platform::Semigroup<TaskList>::combine(front, rest);
 }
+
+class BracketMembers;
+
+/// The tree of one character's step to state `target`: its updates are the
+/// resets, the pre tag, then as post updates the post tag, the group sets
+/// and `tasks`, in that order (oneCharStep to a state, without the state).
+QT oneCharTree(const CharEnv& env, BracketMembers* members, const std::vector<Tag>& resets, std::optional<Tag> pre,
+               std::optional<Tag> post, const std::vector<Tag>& sets, const Pattern::Pattern& pattern,
+               const TaskList& tasks, Index target);
 
 /// One task `t` for each tag, in order.
 inline TaskList tasksOf(const std::vector<Tag>& tags, TagTask t) {

@@ -2,6 +2,7 @@
 // text forms, and the conversion's tag numbering and group table.
 #include <Text/Regex/ZOVI/CorePattern.hpp>
 #include <Text/Regex/ZOVI/ReadRegex.hpp>
+#include <Text/Regex/ZOVI/TNFA.hpp>
 #include <gtest/gtest.h>
 #include <platform/Error.hpp>
 #include <suite_test/ErrorText.hpp>
@@ -483,6 +484,42 @@ TEST(NodeMemory, NodesOutliveAndCrossTheThreadsThatMadeThem) {
   std::thread freer([&made] { made.clear(); });
   freer.join();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(platform::show(core(parse())), shown);
+}
+
+// A conversion and a construction reuse what the thread kept from the one
+// before (the attribute memo, the first block of cells): whatever ran
+// before, on whichever thread, each result is the one a first run gives.
+TEST(PatternToQ, ResultsDoNotDependOnWhatTheThreadConvertedBefore) {
+  std::u32string wide;  // a memo larger than the thread keeps afterwards
+  for (int i = 0; i < 9000; ++i) wide += std::u32string(i ? U"|" : U"") + U"a" + char32_t(U'b' + i % 20);
+  const std::vector<std::u32string> texts = {U"(a|b)*c{2,3}[x-z]+(d?e)", wide, U"x", U"((a)|(b))*(c|())",
+                                             U"^([0-9]{4})-([0-9]{2}) \\[([A-Z]+)\\]", U"(ab|a)(c|bcd)(d*)"};
+  auto both = [&wide](const std::u32string& t, const CompOption& o) {
+    const auto parsed = Text::Regex::ZOVI::ReadRegex::parseRegex(t).right();
+    std::string out = platform::show(std::get<0>(patternToQ(o, parsed)));
+    if (t == wide) return out;  // its NFA would pass the work limit
+    return out + "\n" + platform::show(std::get<0>(Text::Regex::ZOVI::TNFA::patternToNFA(o, parsed)).second);
+  };
+  const CompOption opts[] = {CompOption{}, CompOption{false, true, false, true, true}};
+  std::vector<std::string> first;
+  for (const auto& o : opts)
+    for (const auto& t : texts) first.push_back(both(t, o));
+  auto again = [&](bool reversed) {
+    std::vector<std::string> out(first.size());
+    for (std::size_t k = 0; k < first.size(); ++k) {
+      const std::size_t i = reversed ? first.size() - 1 - k : k;
+      out[i] = both(texts[i % texts.size()], opts[i / texts.size()]);
+    }
+    return out;
+  };
+  EXPECT_EQ(again(true), first);
+  std::vector<std::string> there[2];
+  std::thread a([&] { there[0] = again(false); });
+  std::thread b([&] { there[1] = again(true); });
+  a.join();
+  b.join();
+  EXPECT_EQ(there[0], first);
+  EXPECT_EQ(there[1], first);
 }
 
 }  // namespace
