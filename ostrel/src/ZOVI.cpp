@@ -52,7 +52,9 @@ std::string showText(const auto& v) { return platform::show(v); }
 // ---- instructions --------------------------------------------------------------------
 
 Instructions compileUpdates(const UpdateList& updates) {
-  std::map<Tag, Action> pos;
+  // Every position written, in order; the last write of a tag wins.
+  std::vector<std::pair<Tag, Action>> pos;
+  pos.reserve(updates.size());
   std::map<Tag, AlterOrbit> orbits;
   using K = AlterOrbit::Kind;
   auto enter = [&](Tag t) {
@@ -75,19 +77,19 @@ Instructions compileUpdates(const UpdateList& updates) {
   for (const auto& [t, u] : updates) {
     const bool pre = u.kind == TagUpdate::Kind::PreUpdate;
     switch (u.task) {
-      case TagTask::TagTask: pos[t] = pre ? Common::SetPre : Common::SetPost; break;
-      case TagTask::ResetGroupStopTask: pos[t] = Common::SetVal(-1); break;
-      case TagTask::SetGroupStopTask: pos[t] = Common::SetVal(0); break;
+      case TagTask::TagTask: pos.emplace_back(t, pre ? Common::SetPre : Common::SetPost); break;
+      case TagTask::ResetGroupStopTask: pos.emplace_back(t, Common::SetVal(-1)); break;
+      case TagTask::SetGroupStopTask: pos.emplace_back(t, Common::SetVal(0)); break;
       case TagTask::ResetOrbitTask:
       case TagTask::EnterOrbitTask:
       case TagTask::LeaveOrbitTask:
         if (!pre)
           Common::common_error(kModule, "assemble : Weird orbit command: (" + std::to_string(t) + "," + showText(u) + ")");
         if (u.task == TagTask::ResetOrbitTask) {
-          pos[t] = Common::SetVal(-1);
+          pos.emplace_back(t, Common::SetVal(-1));
           orbits[t] = Common::AlterReset;
         } else if (u.task == TagTask::EnterOrbitTask) {
-          pos[t] = Common::SetVal(0);
+          pos.emplace_back(t, Common::SetVal(0));
           enter(t);
         } else {
           leave(t);
@@ -95,8 +97,19 @@ Instructions compileUpdates(const UpdateList& updates) {
         break;
     }
   }
+  // Ascending by tag, each tag's writes in order: the last of each run is
+  // its position.
+  // A short list is sorted in place, without the merge's buffer.
+  if (pos.size() <= 32) {
+    for (std::size_t i = 1; i < pos.size(); ++i)
+      for (std::size_t j = i; j > 0 && pos[j].first < pos[j - 1].first; --j) std::swap(pos[j], pos[j - 1]);
+  } else {
+    std::stable_sort(pos.begin(), pos.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  }
   Instructions out;
-  out.newPos.assign(pos.begin(), pos.end());
+  out.newPos.reserve(pos.size());
+  for (std::size_t i = 0; i < pos.size(); ++i)
+    if (i + 1 == pos.size() || pos[i + 1].first != pos[i].first) out.newPos.push_back(pos[i]);
   if (!orbits.empty()) {
     OrbitChanges changes;
     for (const auto& [t, a] : orbits) changes.push_back(OrbitChange{t, a});
