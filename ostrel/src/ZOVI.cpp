@@ -17,8 +17,10 @@
 #include <platform/Show.hpp>
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <map>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
@@ -50,7 +52,9 @@ std::string showText(const auto& v) { return platform::show(v); }
 // ---- instructions --------------------------------------------------------------------
 
 Instructions compileUpdates(const UpdateList& updates) {
-  std::map<Tag, Action> pos;
+  // Every position written, in order; the last write of a tag wins.
+  std::vector<std::pair<Tag, Action>> pos;
+  pos.reserve(updates.size());
   std::map<Tag, AlterOrbit> orbits;
   using K = AlterOrbit::Kind;
   auto enter = [&](Tag t) {
@@ -73,19 +77,19 @@ Instructions compileUpdates(const UpdateList& updates) {
   for (const auto& [t, u] : updates) {
     const bool pre = u.kind == TagUpdate::Kind::PreUpdate;
     switch (u.task) {
-      case TagTask::TagTask: pos[t] = pre ? Common::SetPre : Common::SetPost; break;
-      case TagTask::ResetGroupStopTask: pos[t] = Common::SetVal(-1); break;
-      case TagTask::SetGroupStopTask: pos[t] = Common::SetVal(0); break;
+      case TagTask::TagTask: pos.emplace_back(t, pre ? Common::SetPre : Common::SetPost); break;
+      case TagTask::ResetGroupStopTask: pos.emplace_back(t, Common::SetVal(-1)); break;
+      case TagTask::SetGroupStopTask: pos.emplace_back(t, Common::SetVal(0)); break;
       case TagTask::ResetOrbitTask:
       case TagTask::EnterOrbitTask:
       case TagTask::LeaveOrbitTask:
         if (!pre)
           Common::common_error(kModule, "assemble : Weird orbit command: (" + std::to_string(t) + "," + showText(u) + ")");
         if (u.task == TagTask::ResetOrbitTask) {
-          pos[t] = Common::SetVal(-1);
+          pos.emplace_back(t, Common::SetVal(-1));
           orbits[t] = Common::AlterReset;
         } else if (u.task == TagTask::EnterOrbitTask) {
-          pos[t] = Common::SetVal(0);
+          pos.emplace_back(t, Common::SetVal(0));
           enter(t);
         } else {
           leave(t);
@@ -93,8 +97,19 @@ Instructions compileUpdates(const UpdateList& updates) {
         break;
     }
   }
+  // Ascending by tag, each tag's writes in order: the last of each run is
+  // its position.
+  // A short list is sorted in place, without the merge's buffer.
+  if (pos.size() <= 32) {
+    for (std::size_t i = 1; i < pos.size(); ++i)
+      for (std::size_t j = i; j > 0 && pos[j].first < pos[j - 1].first; --j) std::swap(pos[j], pos[j - 1]);
+  } else {
+    std::stable_sort(pos.begin(), pos.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  }
   Instructions out;
-  out.newPos.assign(pos.begin(), pos.end());
+  out.newPos.reserve(pos.size());
+  for (std::size_t i = 0; i < pos.size(); ++i)
+    if (i + 1 == pos.size() || pos[i + 1].first != pos[i].first) out.newPos.push_back(pos[i]);
   if (!orbits.empty()) {
     OrbitChanges changes;
     for (const auto& [t, a] : orbits) changes.push_back(OrbitChange{t, a});
@@ -531,7 +546,7 @@ std::int64_t enteredAt(const Spread& x, std::int64_t points) {
 
 /// `a` then `b`. One attempt is in both at once only where `a` matches texts
 /// of several lengths; after one of a single length it has left `a`.
-Spread then(const Spread& a, const Spread& b) {
+[[gnu::always_inline]] inline Spread then(const Spread& a, const Spread& b) {
   const std::int64_t inB = enteredAt(b, entries(a));
   return Spread{addCapped(a.positions, b.positions, kBig),
                 a.shortest == a.longest ? std::max(a.width, inB) : addCapped(a.width, inB, kBig),
@@ -573,89 +588,55 @@ struct AttemptMeasure {
 
 AttemptMeasure measureAttempt(const Pattern::Pattern& pattern) {
   // Bottom up with a work list: trees may be deeper than the stack allows.
-  // The children are read in place (a list's items, or the one body).
+  // The children are read in place (a list's items, or the one body), left
+  // to right; a node without children is measured where it is met, without
+  // an entry of its own.
   struct Kids {
     const P::Pattern* first = nullptr;
     std::size_t count = 0;
   };
-  auto children = [](const P::Pattern& p) -> Kids {
-    if (const auto* g = p.as<P::PGroup>()) return {&g->body, 1};
-    if (const auto* o = p.as<P::POr>()) return {o->alternatives.data(), o->alternatives.size()};
-    if (const auto* c = p.as<P::PConcat>()) return {c->items.data(), c->items.size()};
-    if (const auto* q = p.as<P::PQuest>()) return {&q->body, 1};
-    if (const auto* q = p.as<P::PPlus>()) return {&q->body, 1};
-    if (const auto* q = p.as<P::PStar>()) return {&q->body, 1};
-    if (const auto* q = p.as<P::PBound>()) return {&q->body, 1};
-    if (const auto* q = p.as<P::PNonCapture>()) return {&q->body, 1};
-    if (const auto* q = p.as<P::PNonEmpty>()) return {&q->body, 1};
-    return {};
+  auto children = [](const P::Pattern& p) __attribute__((always_inline)) -> Kids {
+    switch (p.ctor()) {
+      case 1: return {&p.as<P::PGroup>()->body, 1};
+      case 2: {
+        const auto& xs = p.as<P::POr>()->alternatives;
+        return {xs.data(), xs.size()};
+      }
+      case 3: {
+        const auto& xs = p.as<P::PConcat>()->items;
+        return {xs.data(), xs.size()};
+      }
+      case 4: return {&p.as<P::PQuest>()->body, 1};
+      case 5: return {&p.as<P::PPlus>()->body, 1};
+      case 6: return {&p.as<P::PStar>()->body, 1};
+      case 7: return {&p.as<P::PBound>()->body, 1};
+      case 15: return {&p.as<P::PNonCapture>()->body, 1};
+      case 16: return {&p.as<P::PNonEmpty>()->body, 1};
+      default: return {};
+    }
   };
   // A tree shares its repeated subtrees: each is measured once, and kept in
   // `done` (made on the first). A node with one holder is reached once, from
   // its one parent: its measure goes on `spreads`, where its parent takes
   // its children's measures from, in order, and drops them.
   std::optional<Text::Regex::ZOVI::detail::AddressTable<P::PatternNode, Spread>> done;
-  auto known = [&](const P::Pattern& p) { return done && done->has(p.node()); };
-  std::vector<Spread> spreads;
   std::int64_t unshared = 0;
   // Every entry points into the tree, which outlives the walk; `base` is
-  // where a node's children's measures start on `spreads`.
+  // where the node's children's measures start on `spreads`, `next` the
+  // child to read next. A typical pattern's lists fit in `inPlace`.
   struct Open {
     const P::Pattern* p;
-    bool entered;
+    Kids kids;
+    std::size_t next;
     std::size_t base;
   };
-  std::vector<Open> todo;
-  todo.reserve(32);
-  spreads.reserve(32);
-  todo.push_back({&pattern, false, 0});
-  while (!todo.empty()) {
-    const P::Pattern& p = *todo.back().p;
-    if (!todo.back().entered && known(p)) {
-      todo.pop_back();
-      spreads.push_back(done->at(p.node()));
-      continue;
-    }
-    const Kids kids = children(p);
-    if (!todo.back().entered) {
-      todo.back().entered = true;
-      todo.back().base = spreads.size();
-      // Children are measured in reverse order of their pushing: the last
-      // pushed first. Push them last to first so their measures come out
-      // in order.
-      for (std::size_t i = kids.count; i-- > 0;) todo.push_back({&kids.first[i], false, 0});
-      continue;
-    }
-    const std::size_t base = todo.back().base;
-    todo.pop_back();
-    std::size_t next = base;
-    auto of = [&](const P::Pattern&) { return spreads[next++]; };
-    Spread s;
-    if (p.as<P::PDot>() || p.as<P::PAny>() || p.as<P::PAnyNot>() || p.as<P::PEscape>() || p.as<P::PChar>()) {
-      s = Spread{1, 1, 1, 1};
-    } else if (const auto* o = p.as<P::POr>()) {
-      s = Spread{0, 0, kUnbounded, 0};
-      for (const P::Pattern& k : o->alternatives) {
-        const Spread x = of(k);
-        s = Spread{addCapped(s.positions, x.positions, kBig), addCapped(s.width, x.width, kBig),
-                   std::min(s.shortest, x.shortest), std::max(s.longest, x.longest)};
-      }
-      if (o->alternatives.empty()) s.shortest = 0;
-    } else if (const auto* c = p.as<P::PConcat>()) {
-      for (const P::Pattern& k : c->items) s = then(s, of(k));
-    } else if (p.as<P::PQuest>()) {
-      s = optional(of(kids.first[0]));
-    } else if (p.as<P::PPlus>()) {
-      const Spread x = of(kids.first[0]);
-      s = then(x, star(x));
-    } else if (p.as<P::PStar>()) {
-      s = star(of(kids.first[0]));
-    } else if (const auto* b = p.as<P::PBound>()) {
-      s = bounded(of(b->body), b->minimum, b->maximum);
-    } else if (kids.count != 0) {
-      s = of(kids.first[0]);  // a group, PNonCapture, PNonEmpty
-    }
-    spreads.resize(base);
+  alignas(std::max_align_t) std::byte inPlace[2048];
+  std::pmr::monotonic_buffer_resource arena(inPlace, sizeof inPlace);
+  std::pmr::vector<Open> todo(&arena);
+  std::pmr::vector<Spread> spreads(&arena);
+  todo.reserve(24);
+  spreads.reserve(24);
+  auto keep = [&](const P::Pattern& p, const Spread& s) __attribute__((always_inline)) {
     if (p.node()->useCount() > 1) {
       if (!done) done.emplace();
       done->put(p.node(), s);
@@ -663,6 +644,60 @@ AttemptMeasure measureAttempt(const Pattern::Pattern& pattern) {
       ++unshared;
     }
     spreads.push_back(s);
+  };
+  // Puts p's measure on `spreads` when it is known or p has no children;
+  // opens p otherwise.
+  auto visit = [&](const P::Pattern& p) __attribute__((always_inline)) {
+    if (done && p.node()->useCount() > 1)
+      if (const Spread* s = done->find(p.node())) {
+        spreads.push_back(*s);
+        return;
+      }
+    const Kids kids = children(p);
+    if (kids.count == 0) {
+      // A character or a set reads one; anchors and empty lists none.
+      const std::size_t c = p.ctor();
+      keep(p, c >= 10 && c <= 14 ? Spread{1, 1, 1, 1} : Spread{});
+      return;
+    }
+    todo.push_back({&p, kids, 0, spreads.size()});
+  };
+  visit(pattern);
+  while (!todo.empty()) {
+    Open& top = todo.back();
+    if (top.next < top.kids.count) {
+      visit(top.kids.first[top.next++]);  // may move `top`
+      continue;
+    }
+    const P::Pattern& p = *top.p;
+    const std::size_t base = top.base;
+    const std::size_t count = top.kids.count;
+    todo.pop_back();
+    const Spread* x = spreads.data() + base;
+    Spread s;
+    switch (p.ctor()) {
+      case 2: {  // POr
+        s = Spread{0, 0, kUnbounded, 0};
+        for (std::size_t i = 0; i < count; ++i)
+          s = Spread{addCapped(s.positions, x[i].positions, kBig), addCapped(s.width, x[i].width, kBig),
+                     std::min(s.shortest, x[i].shortest), std::max(s.longest, x[i].longest)};
+        break;
+      }
+      case 3:  // PConcat
+        for (std::size_t i = 0; i < count; ++i) s = then(s, x[i]);
+        break;
+      case 4: s = optional(x[0]); break;  // PQuest
+      case 5: s = then(x[0], star(x[0])); break;  // PPlus
+      case 6: s = star(x[0]); break;  // PStar
+      case 7: {  // PBound
+        const auto* b = p.as<P::PBound>();
+        s = bounded(x[0], b->minimum, b->maximum);
+        break;
+      }
+      default: s = x[0]; break;  // a group, PNonCapture, PNonEmpty
+    }
+    spreads.resize(base);
+    keep(p, s);
   }
   return AttemptMeasure{spreads.back().width,
                         unshared + static_cast<std::int64_t>(done ? done->size() : 0)};

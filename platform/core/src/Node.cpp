@@ -17,7 +17,7 @@ class Queue {
     if (more_.empty() && n_ < kInPlace)
       few_[n_++] = m;
     else
-      more_.push_back(m);
+      pushMore(m);
   }
   const Node* pop() noexcept {
     if (!more_.empty()) {
@@ -29,32 +29,41 @@ class Queue {
   }
 
  private:
+  [[gnu::noinline]] void pushMore(const Node* m) { more_.push_back(m); }
+
   static constexpr std::size_t kInPlace = 32;
   const Node* few_[kInPlace];
   std::size_t n_ = 0;
   std::vector<const Node*> more_;
 };
+
+// The queue of the outermost Node::destroy running on this thread, if any.
+// It lives on the stack of that call and the thread only keeps a plain
+// pointer to it: nothing here is a thread-local object with a destructor, so
+// nodes released by static or thread-local destructors, after the thread's
+// own objects are gone, are freed the same way.
+thread_local Queue* pending = nullptr;
+
+// The outermost call: deletes n and everything its deletion queues. Kept out
+// of line so that the nested calls, the most of them, only test and push.
+[[gnu::noinline]] void destroyAll(const Node* n) noexcept {
+  Queue queue;
+  pending = &queue;
+  delete n;
+  while (!queue.empty()) delete queue.pop();
+  pending = nullptr;
+}
 }  // namespace
 
 void Node::destroy(const Node* n) noexcept {
   // Deleting a node releases its children; a child whose count reaches zero
   // while this thread is already deleting is queued here instead of being
   // deleted inside its parent's destructor, so the stack stays flat.
-  //
-  // The queue lives on the stack of the outermost call and the thread only
-  // keeps a plain pointer to it: nothing here is a thread-local object with
-  // a destructor, so nodes released by static or thread-local destructors,
-  // after the thread's own objects are gone, are freed the same way.
-  thread_local Queue* pending = nullptr;
-  if (pending) {
-    pending->push(n);
+  if (Queue* queue = pending) {
+    queue->push(n);
     return;
   }
-  Queue queue;
-  pending = &queue;
-  delete n;
-  while (!queue.empty()) delete queue.pop();
-  pending = nullptr;
+  destroyAll(n);
 }
 
 namespace detail {
