@@ -83,10 +83,11 @@ std::vector<StateEntry> appendEntries(const std::vector<StateEntry>& a, const st
 template <class Key>
 class Reuse {
  public:
+  /// The map for `uses` characters in a row (at least one) with this key.
   template <class F>
-  const DestMap& operator()(const Key& key, F&& make) {
+  const DestMap& operator()(const Key& key, std::int64_t uses, F&& make) {
     if (has_ && key == key_) {
-      if (spent_) detail::spendNfaWork(spent_);
+      if (spent_) detail::spendNfaWork(spent_ * uses);
       return out_;
     }
     const std::int64_t left = detail::nfaWorkLeft();
@@ -94,6 +95,7 @@ class Reuse {
     spent_ = left - detail::nfaWorkLeft();
     key_ = key;
     has_ = true;
+    if (spent_ && uses > 1) detail::spendNfaWork(spent_ * (uses - 1));
     return out_;
   }
 
@@ -136,8 +138,18 @@ using Common::SharedCharMoves;
 using Common::charMovesOf;
 CharMap<DestMap> mapOf(const SharedCharMoves& t) { return t ? Common::charMapOf(*t) : CharMap<DestMap>{}; }
 
+/// Appends the run lo..hi to `out`, or widens the last run when it ends
+/// just before lo with the very same map.
+void pushRun(CharMoves& out, std::int64_t lo, std::int64_t hi, const DestMap& d) {
+  if (!out.empty() && out.back().hi + 1 == lo && identity(out.back().moves) == identity(d))
+    out.back().hi = hi;
+  else
+    out.push_back({lo, hi, d});
+}
+
 /// Both tables merged: every character keeps what it led to in each tree,
-/// its own entry or the tree's default. One ascending walk.
+/// its own entry or the tree's default. One ascending walk over the runs,
+/// a span at a time on which neither side changes.
 SharedCharMoves mergeChars(const SharedCharMoves& t1, const DestMap& o1, const SharedCharMoves& t2, const DestMap& o2) {
   // A side with no entries and no default changes no entry of the other.
   if (!t2 && im::null(o2)) return t1;
@@ -147,29 +159,39 @@ SharedCharMoves mergeChars(const SharedCharMoves& t1, const DestMap& o1, const S
   auto out = Text::Regex::ZOVI::detail::makeCachedShared<CharMoves>();
   out->reserve(a.size() + b.size());
   Reuse<std::pair<const void*, const void*>> join;
-  const auto joined = [&join](const DestMap& x, const DestMap& y) -> const DestMap& {
-    return join({identity(x), identity(y)}, [&] { return joinDest(x, y); });
+  // The span lo..hi maps to the join of x and y.
+  const auto emit = [&](std::int64_t lo, std::int64_t hi, const DestMap& x, const DestMap& y) {
+    pushRun(*out, lo, hi, join({identity(x), identity(y)}, hi - lo + 1, [&] { return joinDest(x, y); }));
   };
   auto i = a.begin(), j = b.begin();
   const auto e1 = a.end(), e2 = b.end();
+  std::int64_t at = 0;  // every character below is done
   while (i != e1 || j != e2) {
     if (j == e2) {  // t2's keys are used up: the second tree's default first
-      out->emplace_back(i->first, joined(o2, i->second));
+      emit(std::max(at, i->lo), i->hi, o2, i->moves);
       ++i;
-    } else if (i == e1) {
-      out->emplace_back(j->first, joined(o1, j->second));
-      ++j;
-    } else if (i->first < j->first) {
-      out->emplace_back(i->first, joined(i->second, o2));
-      ++i;
-    } else if (j->first < i->first) {
-      out->emplace_back(j->first, joined(o1, j->second));
-      ++j;
-    } else {
-      out->emplace_back(i->first, joined(i->second, j->second));
-      ++i;
-      ++j;
+      continue;
     }
+    if (i == e1) {
+      emit(std::max(at, j->lo), j->hi, o1, j->moves);
+      ++j;
+      continue;
+    }
+    const std::int64_t li = std::max(at, i->lo), lj = std::max(at, j->lo);
+    std::int64_t hi;
+    if (li < lj) {
+      hi = std::min(i->hi, lj - 1);
+      emit(li, hi, i->moves, o2);
+    } else if (lj < li) {
+      hi = std::min(j->hi, li - 1);
+      emit(lj, hi, o1, j->moves);
+    } else {
+      hi = std::min(i->hi, j->hi);
+      emit(li, hi, i->moves, j->moves);
+    }
+    at = hi + 1;
+    if (hi == i->hi) ++i;
+    if (hi == j->hi) ++j;
   }
   return out;
 }
@@ -243,7 +265,8 @@ QT prependUpdates(const UpdateList& u, const QT& t) {
   if (s.qt_chars) {
     auto out = Text::Regex::ZOVI::detail::makeCachedShared<CharMoves>();
     out->reserve(s.qt_chars->size());
-    for (const auto& [c, d] : *s.qt_chars) out->emplace_back(c, reuse(identity(d), [&] { return before(d); }));
+    for (const Common::CharRun& r : *s.qt_chars)
+      out->push_back({r.lo, r.hi, reuse(identity(r.moves), r.hi - r.lo + 1, [&] { return before(r.moves); })});
     chars = std::move(out);
   }
   return Common::SimpleChars(s.qt_win.empty() ? s.qt_win : append(u, s.qt_win), std::move(chars), before(s.qt_other));
@@ -417,7 +440,7 @@ CharEnv::CharEnv(const Common::CompOption& options, CorePattern::Q whole)
     : options_(options), whole_(std::move(whole)) {
   if (options_.multiline) {
     dotTable_ = CharMap<DestMap>{im::singleton(std::int64_t{'\n'}, DestMap{})};
-    dotChars_ = std::make_shared<const Common::CharMoves>(Common::CharMoves{{std::int64_t{'\n'}, DestMap{}}});
+    dotChars_ = std::make_shared<const Common::CharMoves>(Common::CharMoves{{std::int64_t{'\n'}, std::int64_t{'\n'}, DestMap{}}});
   }
 }
 
@@ -434,9 +457,14 @@ SharedCharMoves toOneTarget(const Keys& keys, const DestMap& dest) {
       for (const auto k : keys) ps.emplace_back(static_cast<std::int64_t>(k), dest);
       return charMovesOf(CharMap<DestMap>{im::fromDistinctAscList(ps)});
     }
+  // Neighbouring keys (a bracket's range) make one run.
   auto out = Text::Regex::ZOVI::detail::makeCachedShared<CharMoves>();
-  out->reserve(keys.size());
-  for (const auto k : keys) out->emplace_back(static_cast<std::int64_t>(k), dest);
+  for (std::size_t i = 0; i < keys.size();) {
+    std::size_t j = i + 1;
+    while (j < keys.size() && static_cast<std::int64_t>(keys[j]) == static_cast<std::int64_t>(keys[j - 1]) + 1) ++j;
+    out->push_back({static_cast<std::int64_t>(keys[i]), static_cast<std::int64_t>(keys[j - 1]), dest});
+    i = j;
+  }
   return out;
 }
 
