@@ -450,21 +450,26 @@ namespace {
 template <class Keys>
 SharedCharMoves toOneTarget(const Keys& keys, const DestMap& dest) {
   if (keys.size() == 0) return nullptr;
-  for (std::size_t i = 1; i < keys.size(); ++i)
+  // Neighbouring keys (a bracket's range) make one run; the order is
+  // checked on the way.
+  auto out = Text::Regex::ZOVI::detail::makeCachedShared<CharMoves>();
+  std::int64_t lo = static_cast<std::int64_t>(keys[0]), hi = lo;
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    const std::int64_t k = static_cast<std::int64_t>(keys[i]);
+    if (k == hi + 1) {
+      hi = k;
+      continue;
+    }
     if (!(keys[i - 1] < keys[i])) {  // out of order: the general construction
       im::Pairs<DestMap> ps;
       ps.reserve(keys.size());
-      for (const auto k : keys) ps.emplace_back(static_cast<std::int64_t>(k), dest);
+      for (const auto key : keys) ps.emplace_back(static_cast<std::int64_t>(key), dest);
       return charMovesOf(CharMap<DestMap>{im::fromDistinctAscList(ps)});
     }
-  // Neighbouring keys (a bracket's range) make one run.
-  auto out = Text::Regex::ZOVI::detail::makeCachedShared<CharMoves>();
-  for (std::size_t i = 0; i < keys.size();) {
-    std::size_t j = i + 1;
-    while (j < keys.size() && static_cast<std::int64_t>(keys[j]) == static_cast<std::int64_t>(keys[j - 1]) + 1) ++j;
-    out->push_back({static_cast<std::int64_t>(keys[i]), static_cast<std::int64_t>(keys[j - 1]), dest});
-    i = j;
+    out->push_back({lo, hi, dest});
+    lo = hi = k;
   }
+  out->push_back({lo, hi, dest});
   return out;
 }
 
