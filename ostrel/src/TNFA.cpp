@@ -534,7 +534,6 @@ namespace {
 /// acceptTrans with the updates handed over, so its one entry keeps them.
 QT acceptTransTaking(const CharEnv& env, shared::BracketMembers* members, UpdateList updates,
                      const Pattern::Pattern& pattern, Index i) {
-  const auto single = [&](char32_t c) { return std::vector<char32_t>{c}; };
   switch (pattern.ctor()) {
     case 10: case 11: case 12: case 13: case 14: break;
     default: {
@@ -551,7 +550,11 @@ QT acceptTransTaking(const CharEnv& env, shared::BracketMembers* members, Update
     case 13: {
       const char32_t c = Pattern::getPatternChar(pattern);
       if (env.options().caseSensitive) return Common::SimpleChars({}, toOneTarget(std::array<char32_t, 1>{c}, target), {});
-      return Common::SimpleChars({}, charMoves(env, target, single(c)), {});
+      // Both cases of a letter (charMoves on the one character, without its lists).
+      if (!platform::isAlpha(c)) return Common::SimpleChars({}, toOneTarget(std::array<char32_t, 1>{c}, target), {});
+      const auto up = static_cast<std::int64_t>(platform::toUpper(c)), low = static_cast<std::int64_t>(platform::toLower(c));
+      if (up == low) return Common::SimpleChars({}, toOneTarget(std::array<std::int64_t, 1>{up}, target), {});
+      return Common::SimpleChars({}, toOneTarget(std::array<std::int64_t, 2>{std::min(up, low), std::max(up, low)}, target), {});
     }
     case 10: return Common::SimpleChars({}, env.dotChars(), target);
     case 11: {
