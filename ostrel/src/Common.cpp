@@ -3,6 +3,7 @@
 #include "BlockCache.hpp"
 
 #include <algorithm>
+#include <limits>
 
 namespace Text::Regex::ZOVI::Common {
 
@@ -38,15 +39,16 @@ CharMap<NfaMoves> charMapOf(const CharMoves& t) {
 bool sameCharMoves(const CharMoves& a, const CharMoves& b) {
   // Both lists walked together, one overlap of two runs at a time.
   auto i = a.begin(), j = b.begin();
-  std::int64_t at = 0;  // the characters below are settled
+  std::int64_t at = std::numeric_limits<std::int64_t>::min();  // the keys below are settled
   while (i != a.end() && j != b.end()) {
     const std::int64_t lo = std::max(at, i->lo);
     if (lo != std::max(at, j->lo)) return false;
     if (i->moves.root() != j->moves.root() && !(i->moves == j->moves)) return false;
     const std::int64_t hi = std::min(i->hi, j->hi);
-    at = hi + 1;
     if (hi == i->hi) ++i;
     if (hi == j->hi) ++j;
+    if (hi == std::numeric_limits<std::int64_t>::max()) break;  // nothing lies above
+    at = hi + 1;
   }
   return i == a.end() && j == b.end();
 }

@@ -165,7 +165,8 @@ SharedCharMoves mergeChars(const SharedCharMoves& t1, const DestMap& o1, const S
   };
   auto i = a.begin(), j = b.begin();
   const auto e1 = a.end(), e2 = b.end();
-  std::int64_t at = 0;  // every character below is done
+  // Every key below `at` is done (keys are any int64, characters or not).
+  std::int64_t at = std::numeric_limits<std::int64_t>::min();
   while (i != e1 || j != e2) {
     if (j == e2) {  // t2's keys are used up: the second tree's default first
       emit(std::max(at, i->lo), i->hi, o2, i->moves);
@@ -189,9 +190,10 @@ SharedCharMoves mergeChars(const SharedCharMoves& t1, const DestMap& o1, const S
       hi = std::min(i->hi, j->hi);
       emit(li, hi, i->moves, j->moves);
     }
-    at = hi + 1;
     if (hi == i->hi) ++i;
     if (hi == j->hi) ++j;
+    if (hi == std::numeric_limits<std::int64_t>::max()) break;  // nothing lies above
+    at = hi + 1;
   }
   return out;
 }

@@ -133,6 +133,7 @@ TEST(TransitionTrees, RunTablesMergeAsTheirCharacters) {
       {"b ends inside a", {{'0', '9', p}, {'a', 'z', r}}, {{'5', 'c', q}}},
       {"single characters", {{'a', 'a', p}, {'c', 'c', p}}, {{'b', 'b', q}, {'c', 'c', q}, {'e', 'e', r}}},
       {"one side empty", {{'a', 'e', p}}, {}},
+      {"keys below zero", {{-5, -1, p}, {3, 4, r}}, {{-3, 2, q}}},
   };
   for (const Case& c : cases) {
     const CharMap<DestMap> a = spelled(c.a), b = spelled(c.b);
@@ -140,7 +141,7 @@ TEST(TransitionTrees, RunTablesMergeAsTheirCharacters) {
     // Character by character: both tables' entries, or one's entry with the
     // other's default (the second default first once b has no later key).
     im::Pairs<DestMap> want;
-    for (std::int64_t k = 0; k < 128; ++k) {
+    for (std::int64_t k = -8; k < 128; ++k) {
       const DestMap* x = im::find(k, a.un);
       const DestMap* y = im::find(k, b.un);
       const bool laterInB = !im::null(b.un) && im::keys(b.un).back() > k;
