@@ -3,6 +3,7 @@
 #include "BlockCache.hpp"
 
 #include <algorithm>
+#include <limits>
 
 namespace Text::Regex::ZOVI::Common {
 
@@ -18,12 +19,38 @@ const Alt& need(const Node& n, std::string_view field) {
 SharedCharMoves charMovesOf(const CharMap<NfaMoves>& m) {
   if (platform::intmap::null(m.un)) return nullptr;
   auto list = Text::Regex::ZOVI::detail::makeCachedShared<CharMoves>();
-  for (const auto& [c, moves] : m.un) list->emplace_back(c, moves);
+  for (const auto& [c, moves] : m.un) {
+    if (!list->empty() && list->back().hi + 1 == c && list->back().moves.root() == moves.root())
+      list->back().hi = c;
+    else
+      list->push_back({c, c, moves});
+  }
   return list;
 }
 CharMap<NfaMoves> charMapOf(const CharMoves& t) {
-  platform::intmap::Pairs<NfaMoves> ps(t.begin(), t.end());
+  platform::intmap::Pairs<NfaMoves> ps;
+  std::size_t n = 0;
+  for (const CharRun& r : t) n += static_cast<std::size_t>(r.hi - r.lo) + 1;
+  ps.reserve(n);
+  for (const CharRun& r : t)
+    for (std::int64_t c = r.lo; c <= r.hi; ++c) ps.emplace_back(c, r.moves);
   return CharMap<NfaMoves>{platform::intmap::fromDistinctAscList(ps)};
+}
+bool sameCharMoves(const CharMoves& a, const CharMoves& b) {
+  // Both lists walked together, one overlap of two runs at a time.
+  auto i = a.begin(), j = b.begin();
+  std::int64_t at = std::numeric_limits<std::int64_t>::min();  // the keys below are settled
+  while (i != a.end() && j != b.end()) {
+    const std::int64_t lo = std::max(at, i->lo);
+    if (lo != std::max(at, j->lo)) return false;
+    if (i->moves.root() != j->moves.root() && !(i->moves == j->moves)) return false;
+    const std::int64_t hi = std::min(i->hi, j->hi);
+    if (hi == i->hi) ++i;
+    if (hi == j->hi) ++j;
+    if (hi == std::numeric_limits<std::int64_t>::max()) break;  // nothing lies above
+    at = hi + 1;
+  }
+  return i == a.end() && j == b.end();
 }
 
 QT Simple(TagUpdateList qt_win, CharMap<NfaMoves> qt_trans, NfaMoves qt_other) {
@@ -338,7 +365,10 @@ std::string instructionsEntry(std::int64_t k, const Instructions& i) {
 std::string showQT(const QT& q) {
   if (const QTSimple* s = asSimple(q)) {
     std::vector<std::pair<char32_t, MoveList>> trans;
-    for (const auto& [k, m] : s->chars()) trans.emplace_back(static_cast<char32_t>(k), moves(m));
+    for (const CharRun& r : s->chars()) {
+      MoveList m = moves(r.moves);
+      for (std::int64_t k = r.lo; k <= r.hi; ++k) trans.emplace_back(static_cast<char32_t>(k), m);
+    }
     return "{qt_win=" + text(s->qt_win) + "\n, qt_trans=" + text(trans) + "\n, qt_other=" + text(moves(s->qt_other)) + "}";
   }
   const QTTesting& t = *asTesting(q);
@@ -392,7 +422,7 @@ std::string showDT(const DT& d) {
 bool operator==(const QT& a, const QT& b) {
   const QTSimple* sa = asSimple(a);
   const QTSimple* sb = asSimple(b);
-  if (sa && sb) return sa->qt_win == sb->qt_win && sa->chars() == sb->chars() && sa->qt_other == sb->qt_other;
+  if (sa && sb) return sa->qt_win == sb->qt_win && sameCharMoves(sa->chars(), sb->chars()) && sa->qt_other == sb->qt_other;
   if (sa || sb) return false;
   const QTTesting& ta = *asTesting(a);
   const QTTesting& tb = *asTesting(b);

@@ -11,6 +11,7 @@
 #include "PatternInternal.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -548,21 +549,24 @@ std::u32string ranges(std::initializer_list<std::pair<char32_t, char32_t>> rs) {
   return out;
 }
 
+/// The subtree of xs[0, n), n > 0: the middle element over its two halves.
+/// Empty halves are never visited, so a leaf costs one call. The recursion
+/// is as deep as the tree is high, log2 of the size.
+template <class T>
+platform::detail::wb::Tree<std::pair<T, platform::Unit>> balancedOf(const T* xs, std::size_t n) {
+  using Entry = std::pair<T, platform::Unit>;
+  using Tree = platform::detail::wb::Tree<Entry>;
+  const std::size_t mid = n / 2;
+  Tree l = mid ? balancedOf(xs, mid) : Tree();
+  Tree r = n - mid > 1 ? balancedOf(xs + mid + 1, n - mid - 1) : Tree();
+  return Tree(new platform::detail::wb::BNode<Entry>(n, Entry{xs[mid], platform::Unit{}}, std::move(l), std::move(r)));
+}
+
 /// Builds the set of ascending distinct members in one balanced pass.
 template <class T>
 platform::Set<T> setFromAscending(const std::vector<T>& xs) {
-  using Entry = std::pair<T, platform::Unit>;
-  using Tree = platform::detail::wb::Tree<Entry>;
-  // Subtree of xs[lo, hi): the middle element over its two halves. The
-  // recursion depth is the tree's height, log2 of the size.
-  auto build = [&xs](auto& self, std::size_t lo, std::size_t hi) -> Tree {
-    if (lo >= hi) return Tree();
-    std::size_t mid = lo + (hi - lo) / 2;
-    Tree l = self(self, lo, mid);
-    Tree r = self(self, mid + 1, hi);
-    return platform::detail::wb::node<Entry>(Entry{xs[mid], platform::Unit{}}, std::move(l), std::move(r));
-  };
-  return platform::Set<T>(platform::Map<T, platform::Unit>(build(build, 0, xs.size())));
+  using Tree = platform::detail::wb::Tree<std::pair<T, platform::Unit>>;
+  return platform::Set<T>(platform::Map<T, platform::Unit>(xs.empty() ? Tree() : balancedOf(xs.data(), xs.size())));
 }
 
 }  // namespace
@@ -604,14 +608,16 @@ const std::u32string& classMembers(const std::u32string& n) {
 std::u32string decodeCharacterClass(const PatternSetCharacterClass& c) { return detail::classMembers(c.unSCC); }
 
 namespace {
-/// The members of a set's tree in ascending order, appended to `out`. The
-/// tree is balanced, so the recursion is as deep as its height (a few
-/// dozen levels at most), and it needs no cursor of its own.
-void appendMembers(const platform::detail::wb::BNode<std::pair<char32_t, platform::Unit>>* t, std::vector<char32_t>& out) {
+/// The members of a set's tree in ascending order, written from `at` on;
+/// returns the end. The tree is balanced, so the recursion is as deep as
+/// its height (a few dozen levels at most), and it needs no cursor of its
+/// own.
+char32_t* writeMembers(const platform::detail::wb::BNode<std::pair<char32_t, platform::Unit>>* t, char32_t* at) {
   for (; t; t = t->right.get()) {
-    appendMembers(t->left.get(), out);
-    out.push_back(t->elem.first);
+    if (t->left) at = writeMembers(t->left.get(), at);
+    *at++ = t->elem.first;
   }
+  return at;
 }
 
 /// The members of the three fields, ascending and distinct.
@@ -620,8 +626,8 @@ std::vector<char32_t> decodedFields(const std::optional<platform::Set<char32_t>>
                                     const std::optional<platform::Set<PatternSetEquivalenceClass>>& equivalenceClasses) {
   std::vector<char32_t> all;
   if (chars) {
-    all.reserve(platform::ordset::size(*chars));
-    appendMembers(chars->members().root().get(), all);
+    all.resize(platform::ordset::size(*chars));
+    writeMembers(chars->members().root().get(), all.data());
   }
   if (classes)
     for (const auto& c : *classes) {
@@ -654,8 +660,24 @@ std::vector<char32_t> decodedMembers(const PatternSet& s) {
   return decodedFields(s.chars, s.classes, s.equivalenceClasses);
 }
 platform::Set<char32_t> charSet(std::vector<char32_t> cs) {
-  std::sort(cs.begin(), cs.end());
-  cs.erase(std::unique(cs.begin(), cs.end()), cs.end());
+  if (cs.empty()) return {};
+  const auto [lo, hi] = std::minmax_element(cs.begin(), cs.end());
+  const char32_t base = *lo, top = *hi;
+  // A bracket's characters mostly lie close together: they are sorted by
+  // marking each in a bitmap of their span and reading the marks back.
+  constexpr std::size_t kSpanWords = 16;
+  if (top - base < kSpanWords * 64) {
+    std::uint64_t marks[kSpanWords] = {};
+    for (char32_t c : cs) marks[(c - base) / 64] |= std::uint64_t{1} << ((c - base) % 64);
+    cs.clear();
+    const std::size_t words = (top - base) / 64 + 1;
+    for (std::size_t w = 0; w < words; ++w)
+      for (std::uint64_t m = marks[w]; m; m &= m - 1)
+        cs.push_back(base + static_cast<char32_t>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(m))));
+  } else {
+    std::sort(cs.begin(), cs.end());
+    cs.erase(std::unique(cs.begin(), cs.end()), cs.end());
+  }
   return setFromAscending(cs);
 }
 }  // namespace detail

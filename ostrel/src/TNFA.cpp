@@ -83,10 +83,11 @@ std::vector<StateEntry> appendEntries(const std::vector<StateEntry>& a, const st
 template <class Key>
 class Reuse {
  public:
+  /// The map for `uses` characters in a row (at least one) with this key.
   template <class F>
-  const DestMap& operator()(const Key& key, F&& make) {
+  const DestMap& operator()(const Key& key, std::int64_t uses, F&& make) {
     if (has_ && key == key_) {
-      if (spent_) detail::spendNfaWork(spent_);
+      if (spent_) detail::spendNfaWork(spent_ * uses);
       return out_;
     }
     const std::int64_t left = detail::nfaWorkLeft();
@@ -94,6 +95,7 @@ class Reuse {
     spent_ = left - detail::nfaWorkLeft();
     key_ = key;
     has_ = true;
+    if (spent_ && uses > 1) detail::spendNfaWork(spent_ * (uses - 1));
     return out_;
   }
 
@@ -136,8 +138,18 @@ using Common::SharedCharMoves;
 using Common::charMovesOf;
 CharMap<DestMap> mapOf(const SharedCharMoves& t) { return t ? Common::charMapOf(*t) : CharMap<DestMap>{}; }
 
+/// Appends the run lo..hi to `out`, or widens the last run when it ends
+/// just before lo with the very same map.
+void pushRun(CharMoves& out, std::int64_t lo, std::int64_t hi, const DestMap& d) {
+  if (!out.empty() && out.back().hi + 1 == lo && identity(out.back().moves) == identity(d))
+    out.back().hi = hi;
+  else
+    out.push_back({lo, hi, d});
+}
+
 /// Both tables merged: every character keeps what it led to in each tree,
-/// its own entry or the tree's default. One ascending walk.
+/// its own entry or the tree's default. One ascending walk over the runs,
+/// a span at a time on which neither side changes.
 SharedCharMoves mergeChars(const SharedCharMoves& t1, const DestMap& o1, const SharedCharMoves& t2, const DestMap& o2) {
   // A side with no entries and no default changes no entry of the other.
   if (!t2 && im::null(o2)) return t1;
@@ -147,29 +159,41 @@ SharedCharMoves mergeChars(const SharedCharMoves& t1, const DestMap& o1, const S
   auto out = Text::Regex::ZOVI::detail::makeCachedShared<CharMoves>();
   out->reserve(a.size() + b.size());
   Reuse<std::pair<const void*, const void*>> join;
-  const auto joined = [&join](const DestMap& x, const DestMap& y) -> const DestMap& {
-    return join({identity(x), identity(y)}, [&] { return joinDest(x, y); });
+  // The span lo..hi maps to the join of x and y.
+  const auto emit = [&](std::int64_t lo, std::int64_t hi, const DestMap& x, const DestMap& y) {
+    pushRun(*out, lo, hi, join({identity(x), identity(y)}, hi - lo + 1, [&] { return joinDest(x, y); }));
   };
   auto i = a.begin(), j = b.begin();
   const auto e1 = a.end(), e2 = b.end();
+  // Every key below `at` is done (keys are any int64, characters or not).
+  std::int64_t at = std::numeric_limits<std::int64_t>::min();
   while (i != e1 || j != e2) {
     if (j == e2) {  // t2's keys are used up: the second tree's default first
-      out->emplace_back(i->first, joined(o2, i->second));
+      emit(std::max(at, i->lo), i->hi, o2, i->moves);
       ++i;
-    } else if (i == e1) {
-      out->emplace_back(j->first, joined(o1, j->second));
-      ++j;
-    } else if (i->first < j->first) {
-      out->emplace_back(i->first, joined(i->second, o2));
-      ++i;
-    } else if (j->first < i->first) {
-      out->emplace_back(j->first, joined(o1, j->second));
-      ++j;
-    } else {
-      out->emplace_back(i->first, joined(i->second, j->second));
-      ++i;
-      ++j;
+      continue;
     }
+    if (i == e1) {
+      emit(std::max(at, j->lo), j->hi, o1, j->moves);
+      ++j;
+      continue;
+    }
+    const std::int64_t li = std::max(at, i->lo), lj = std::max(at, j->lo);
+    std::int64_t hi;
+    if (li < lj) {
+      hi = std::min(i->hi, lj - 1);
+      emit(li, hi, i->moves, o2);
+    } else if (lj < li) {
+      hi = std::min(j->hi, li - 1);
+      emit(lj, hi, o1, j->moves);
+    } else {
+      hi = std::min(i->hi, j->hi);
+      emit(li, hi, i->moves, j->moves);
+    }
+    if (hi == i->hi) ++i;
+    if (hi == j->hi) ++j;
+    if (hi == std::numeric_limits<std::int64_t>::max()) break;  // nothing lies above
+    at = hi + 1;
   }
   return out;
 }
@@ -243,7 +267,8 @@ QT prependUpdates(const UpdateList& u, const QT& t) {
   if (s.qt_chars) {
     auto out = Text::Regex::ZOVI::detail::makeCachedShared<CharMoves>();
     out->reserve(s.qt_chars->size());
-    for (const auto& [c, d] : *s.qt_chars) out->emplace_back(c, reuse(identity(d), [&] { return before(d); }));
+    for (const Common::CharRun& r : *s.qt_chars)
+      out->push_back({r.lo, r.hi, reuse(identity(r.moves), r.hi - r.lo + 1, [&] { return before(r.moves); })});
     chars = std::move(out);
   }
   return Common::SimpleChars(s.qt_win.empty() ? s.qt_win : append(u, s.qt_win), std::move(chars), before(s.qt_other));
@@ -417,7 +442,7 @@ CharEnv::CharEnv(const Common::CompOption& options, CorePattern::Q whole)
     : options_(options), whole_(std::move(whole)) {
   if (options_.multiline) {
     dotTable_ = CharMap<DestMap>{im::singleton(std::int64_t{'\n'}, DestMap{})};
-    dotChars_ = std::make_shared<const Common::CharMoves>(Common::CharMoves{{std::int64_t{'\n'}, DestMap{}}});
+    dotChars_ = std::make_shared<const Common::CharMoves>(Common::CharMoves{{std::int64_t{'\n'}, std::int64_t{'\n'}, DestMap{}}});
   }
 }
 
@@ -427,16 +452,26 @@ namespace {
 template <class Keys>
 SharedCharMoves toOneTarget(const Keys& keys, const DestMap& dest) {
   if (keys.size() == 0) return nullptr;
-  for (std::size_t i = 1; i < keys.size(); ++i)
+  // Neighbouring keys (a bracket's range) make one run; the order is
+  // checked on the way.
+  auto out = Text::Regex::ZOVI::detail::makeCachedShared<CharMoves>();
+  std::int64_t lo = static_cast<std::int64_t>(keys[0]), hi = lo;
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    const std::int64_t k = static_cast<std::int64_t>(keys[i]);
+    if (k == hi + 1) {
+      hi = k;
+      continue;
+    }
     if (!(keys[i - 1] < keys[i])) {  // out of order: the general construction
       im::Pairs<DestMap> ps;
       ps.reserve(keys.size());
-      for (const auto k : keys) ps.emplace_back(static_cast<std::int64_t>(k), dest);
+      for (const auto key : keys) ps.emplace_back(static_cast<std::int64_t>(key), dest);
       return charMovesOf(CharMap<DestMap>{im::fromDistinctAscList(ps)});
     }
-  auto out = Text::Regex::ZOVI::detail::makeCachedShared<CharMoves>();
-  out->reserve(keys.size());
-  for (const auto k : keys) out->emplace_back(static_cast<std::int64_t>(k), dest);
+    out->push_back({lo, hi, dest});
+    lo = hi = k;
+  }
+  out->push_back({lo, hi, dest});
   return out;
 }
 
@@ -501,7 +536,6 @@ namespace {
 /// acceptTrans with the updates handed over, so its one entry keeps them.
 QT acceptTransTaking(const CharEnv& env, shared::BracketMembers* members, UpdateList updates,
                      const Pattern::Pattern& pattern, Index i) {
-  const auto single = [&](char32_t c) { return std::vector<char32_t>{c}; };
   switch (pattern.ctor()) {
     case 10: case 11: case 12: case 13: case 14: break;
     default: {
@@ -518,7 +552,11 @@ QT acceptTransTaking(const CharEnv& env, shared::BracketMembers* members, Update
     case 13: {
       const char32_t c = Pattern::getPatternChar(pattern);
       if (env.options().caseSensitive) return Common::SimpleChars({}, toOneTarget(std::array<char32_t, 1>{c}, target), {});
-      return Common::SimpleChars({}, charMoves(env, target, single(c)), {});
+      // Both cases of a letter (charMoves on the one character, without its lists).
+      if (!platform::isAlpha(c)) return Common::SimpleChars({}, toOneTarget(std::array<char32_t, 1>{c}, target), {});
+      const auto up = static_cast<std::int64_t>(platform::toUpper(c)), low = static_cast<std::int64_t>(platform::toLower(c));
+      if (up == low) return Common::SimpleChars({}, toOneTarget(std::array<std::int64_t, 1>{up}, target), {});
+      return Common::SimpleChars({}, toOneTarget(std::array<std::int64_t, 2>{std::min(up, low), std::max(up, low)}, target), {});
     }
     case 10: return Common::SimpleChars({}, env.dotChars(), target);
     case 11: {

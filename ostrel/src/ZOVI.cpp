@@ -244,13 +244,17 @@ DT convertQT(const DFAEnv& env, Index source, const QT& tree) {
   // The members of one bracket usually hold the very same map: its node
   // settles the test before the entries are compared.
   im::Pairs<Transition> table;
-  table.reserve(s.chars().size());
+  std::size_t n = 0;
+  for (const Common::CharRun& r : s.chars()) n += static_cast<std::size_t>(r.hi - r.lo) + 1;
+  table.reserve(n);
   const DestMap* previous = nullptr;
-  for (const auto& [c, dm] : s.chars()) {
+  for (const Common::CharRun& r : s.chars()) {
+    const DestMap& dm = r.moves;
     if (previous && (previous->root() == dm.root() || *previous == dm))
-      table.emplace_back(c, table.back().second);
+      table.emplace_back(r.lo, table.back().second);
     else
-      table.emplace_back(c, convertDestMap(env, source, dm));
+      table.emplace_back(r.lo, convertDestMap(env, source, dm));
+    for (std::int64_t c = r.lo + 1; c <= r.hi; ++c) table.emplace_back(c, table.back().second);
     previous = &dm;
   }
   return Common::SimpleList_(std::move(win), std::move(table), convertDestMap(env, source, s.qt_other));

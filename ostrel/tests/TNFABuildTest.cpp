@@ -58,7 +58,8 @@ void walk(const QT& t, const std::function<void(Index, const UpdateList&)>& f) {
     for (const auto& [i, es] : d)
       for (const auto& e : es) f(i, e.second);
   };
-  for (const auto& [c, d] : s->chars()) dest(d);
+  for (const auto& r : s->chars())
+    for (auto c = r.lo; c <= r.hi; ++c) dest(r.moves);
   dest(s->qt_other);
 }
 /// The lowest state index whose table moves on character c, or -1.

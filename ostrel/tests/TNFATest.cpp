@@ -92,6 +92,85 @@ TEST(TransitionTrees, MergeCharTablesKeyOrder) {
   EXPECT_EQ(im::at(mergeCharTables(table({{U'a', ta}}), o1, table({{U'a', tb}}), o2).un, 'a'), joinDest(ta, tb));
 }
 
+// Leaves whose tables are written as runs of characters: a run's moves
+// stand for each of its characters, so merging, prepending and comparing
+// give what the same tables written a character at a time give.
+using Text::Regex::ZOVI::Common::CharMoves;
+using Text::Regex::ZOVI::Common::CharRun;
+QT runs(CharMoves rs, DestMap other = {}) {
+  return Text::Regex::ZOVI::Common::SimpleChars({}, std::make_shared<const CharMoves>(std::move(rs)), std::move(other));
+}
+/// The same runs cut into one run per character.
+CharMoves singles(const CharMoves& rs) {
+  CharMoves out;
+  for (const CharRun& r : rs)
+    for (std::int64_t c = r.lo; c <= r.hi; ++c) out.push_back({c, c, r.moves});
+  return out;
+}
+/// The table of a list of runs, a character at a time.
+CharMap<DestMap> spelled(const CharMoves& rs) {
+  im::Pairs<DestMap> ps;
+  for (const CharRun& r : rs)
+    for (std::int64_t c = r.lo; c <= r.hi; ++c) ps.emplace_back(c, r.moves);
+  return CharMap<DestMap>{im::fromList(ps)};
+}
+
+TEST(TransitionTrees, RunTablesMergeAsTheirCharacters) {
+  // One target state throughout, so that a join's order shows in its entries.
+  const DestMap o1 = dest(3, {entry(7, 7)}), o2 = dest(3, {entry(8, 8)});
+  const DestMap p = dest(3, {entry(1, 1)}), q = dest(3, {entry(2, 2)}), r = dest(3, {entry(3, 3)});
+  struct Case {
+    const char* what;
+    CharMoves a, b;
+  };
+  const std::vector<Case> cases = {
+      {"disjoint, a first", {{'a', 'c', p}}, {{'x', 'z', q}}},
+      {"disjoint, b first", {{'x', 'z', p}}, {{'a', 'c', q}}},
+      {"overlap", {{'a', 'm', p}}, {{'f', 'z', q}}},
+      {"one inside the other", {{'a', 'z', p}}, {{'f', 'h', q}}},
+      {"equal spans", {{'a', 'f', p}}, {{'a', 'f', q}}},
+      {"split alike and unlike", {{'a', 'c', p}, {'d', 'f', p}, {'g', 'g', r}}, {{'b', 'e', q}, {'f', 'f', r}}},
+      {"b ends inside a", {{'0', '9', p}, {'a', 'z', r}}, {{'5', 'c', q}}},
+      {"single characters", {{'a', 'a', p}, {'c', 'c', p}}, {{'b', 'b', q}, {'c', 'c', q}, {'e', 'e', r}}},
+      {"one side empty", {{'a', 'e', p}}, {}},
+      {"keys below zero", {{-5, -1, p}, {3, 4, r}}, {{-3, 2, q}}},
+  };
+  for (const Case& c : cases) {
+    const CharMap<DestMap> a = spelled(c.a), b = spelled(c.b);
+    const CharMap<DestMap> got = qt_trans(combineUnion(runs(c.a, o1), runs(c.b, o2)));
+    // Character by character: both tables' entries, or one's entry with the
+    // other's default (the second default first once b has no later key).
+    im::Pairs<DestMap> want;
+    for (std::int64_t k = -8; k < 128; ++k) {
+      const DestMap* x = im::find(k, a.un);
+      const DestMap* y = im::find(k, b.un);
+      const bool laterInB = !im::null(b.un) && im::keys(b.un).back() > k;
+      if (x && y) want.emplace_back(k, joinDest(*x, *y));
+      else if (x) want.emplace_back(k, laterInB ? joinDest(*x, o2) : joinDest(o2, *x));
+      else if (y) want.emplace_back(k, joinDest(o1, *y));
+    }
+    EXPECT_EQ(got.un, im::fromList(want)) << c.what;
+    EXPECT_EQ(got.un, qt_trans(combineUnion(runs(singles(c.a), o1), runs(singles(c.b), o2))).un) << c.what;
+    EXPECT_EQ(prependUpdates(pre(9), runs(c.a)), prependUpdates(pre(9), runs(singles(c.a)))) << c.what;
+    EXPECT_EQ(qt_trans(prependUpdates(pre(9), runs(c.a))).un, qt_trans(prependUpdates(pre(9), runs(singles(c.a)))).un)
+        << c.what;
+  }
+}
+
+TEST(TransitionTrees, RunTablesCompareByCharacter) {
+  const DestMap p = dest(1, {entry(1, 1)}), q = dest(2, {entry(2, 2)});
+  const DestMap p2 = dest(1, {entry(1, 1)});  // equal to p, another map
+  EXPECT_EQ(runs({{'a', 'f', p}}), runs({{'a', 'b', p}, {'c', 'f', p2}}));
+  EXPECT_EQ(runs({{'a', 'f', p}}), runs(singles({{'a', 'f', p}})));
+  EXPECT_FALSE(runs({{'a', 'f', p}}) == runs({{'a', 'c', p}, {'d', 'f', q}}));
+  EXPECT_FALSE(runs({{'a', 'f', p}}) == runs({{'a', 'b', p}, {'d', 'f', p}}));  // 'c' missing
+  EXPECT_FALSE(runs({{'a', 'f', p}}) == runs({{'a', 'g', p}}));
+  EXPECT_FALSE(runs({{'b', 'f', p}}) == runs({{'a', 'f', p}}));
+  EXPECT_EQ(Text::Regex::ZOVI::Common::showQT(runs({{'a', 'c', p}})),
+            Text::Regex::ZOVI::Common::showQT(runs(singles({{'a', 'c', p}}))));
+  EXPECT_EQ(qt_trans(runs({{'a', 'c', p}})).un, spelled({{'a', 'c', p}}).un);
+}
+
 TEST(TransitionTrees, TestingRootsMergeInTestOrderAndPrune) {
   const QT x = leaf({}, {{U'x', dest(1, {entry(1, 1)})}});
   const QT y = leaf({}, {{U'y', dest(2, {entry(2, 2)})}});

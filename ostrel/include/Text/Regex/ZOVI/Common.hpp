@@ -8,9 +8,10 @@
 //     for (Regex, CompOption, ExecOption); `setExecOpts` copies a Regex with
 //     other execution options, sharing everything compiled.
 //   - Tagged NFA: `QNFA` and its tree `QT` (`Simple` / `Testing`). A Simple
-//     leaf keeps its character table as one shared list (`qt_chars`,
-//     `SimpleChars`); the accessor `qt_trans` gives it as a character map,
-//     made once on first request.
+//     leaf keeps its character table as one shared list of runs
+//     (`qt_chars`, `SimpleChars`: a run is a span of characters with the
+//     same moves, so a bracket's range is one entry); the accessor
+//     `qt_trans` gives it as a character map, made once on first request.
 //   - Tagged DFA: `DFA`, `DT` (`Simple_` / `Testing_`), `Transition`. A
 //     Simple' node keeps its character table as one ascending list
 //     (`dt_chars`, `SimpleList_`); the accessor `dt_trans` gives it as a
@@ -286,9 +287,17 @@ class QT {
  private:
   std::shared_ptr<const QTNode> n_;
 };
-/// A leaf's character table: (character, moves) by strictly ascending
-/// character, one list shared by every tree that keeps it unchanged.
-using CharMoves = std::vector<std::pair<std::int64_t, NfaMoves>>;
+/// The characters lo to hi (both included), which lead to the same moves.
+struct CharRun {
+  std::int64_t lo;
+  std::int64_t hi;
+  NfaMoves moves;
+};
+/// A leaf's character table: runs of strictly ascending, disjoint
+/// characters, one list shared by every tree that keeps it unchanged. Two
+/// runs may meet and hold equal moves: a table means the moves of each of
+/// its characters, however they are split into runs.
+using CharMoves = std::vector<CharRun>;
 using SharedCharMoves = std::shared_ptr<const CharMoves>;
 struct QTSimple {
   TagUpdateList qt_win;
@@ -309,13 +318,16 @@ struct QTNode {
 };
 
 OSTREL_API QT Simple(TagUpdateList qt_win, CharMap<NfaMoves> qt_trans, NfaMoves qt_other);
-/// The same leaf from its table as a list (strictly ascending characters).
+/// The same leaf from its table as a list of runs.
 OSTREL_API QT SimpleChars(TagUpdateList qt_win, SharedCharMoves qt_chars, NfaMoves qt_other);
 /// The empty table, shared.
 OSTREL_API const CharMoves& noCharMoves() noexcept;
-/// A character map as a leaf's list (null when empty), and back.
+/// A character map as a leaf's list (null when empty; neighbours that
+/// share one map make one run), and back.
 OSTREL_API SharedCharMoves charMovesOf(const CharMap<NfaMoves>& m);
 OSTREL_API CharMap<NfaMoves> charMapOf(const CharMoves& t);
+/// Whether both tables give every character equal moves.
+OSTREL_API bool sameCharMoves(const CharMoves& a, const CharMoves& b);
 inline const CharMoves& QTSimple::chars() const noexcept { return qt_chars ? *qt_chars : noCharMoves(); }
 OSTREL_API QT Testing(WhichTest qt_test, EnumSet<DoPa> qt_dopas, QT qt_a, QT qt_b);
 inline const QTSimple* asSimple(const QT& q) noexcept { return std::get_if<QTSimple>(&q.node().v); }
