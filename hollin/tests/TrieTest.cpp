@@ -801,6 +801,12 @@ TEST(Trie, PersistentInsertionMakesTheNodesOfTheGeneralWalk) {
   std::vector<HK> thirtyOne, branches;
   for (int i = 0; i < 31; ++i) thirtyOne.push_back(at(i, 3, static_cast<std::uint64_t>(i)));
   for (int i = 0; i < 24; ++i) branches.push_back(at(i, static_cast<std::uint64_t>(i % 12), static_cast<std::uint64_t>(i / 12)));
+  // Two leaves under each of the root's places: a `Full` root of branches,
+  // which the insertion copies on its way down before it meets the leaf.
+  std::vector<HK> underFull;
+  for (int i = 0; i < 64; ++i) underFull.push_back(at(i, static_cast<std::uint64_t>(i % 32), static_cast<std::uint64_t>(i / 32)));
+  const Map full = bulk(underFull);
+  ASSERT_EQ(shape(full).substr(0, 2), "F(");
   struct Case {
     const char* name;
     Map m;
@@ -818,6 +824,7 @@ TEST(Trie, PersistentInsertionMakesTheNodesOfTheGeneralWalk) {
       {"a key of a leaf's hash", build({key(1, 9), key(2, 41)}), key(3, 41)},
       {"a key of a collision's hash", build({key(1, 9), key(2, 9)}), key(3, 9)},
       {"another hash beside a collision", build({key(1, 9), key(2, 9)}), key(3, 41)},
+      {"a key of a leaf's hash under a full node", full, at(64, 5, 1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -832,6 +839,12 @@ TEST(Trie, PersistentInsertionMakesTheNodesOfTheGeneralWalk) {
     EXPECT_EQ(got, want);
   }
   EXPECT_EQ(shape(H::insert(at(31, 3, 31), std::int64_t(31), bulk(thirtyOne))).substr(0, 4), "B8(F");
+  // A key there under the full node: a new value, and the same one, which
+  // gives back the very map.
+  ASSERT_NO_FATAL_FAILURE(insertsAsTheGeneralWalk(full, at(37, 5, 1), std::int64_t(-1)));
+  ASSERT_NO_FATAL_FAILURE(insertsAsTheGeneralWalk(full, at(37, 5, 1), std::int64_t(37)));
+  EXPECT_EQ(H::insert(at(37, 5, 1), std::int64_t(37), full).node(), full.node());
+  EXPECT_EQ(*H::lookupRaw(at(37, 5, 1), H::insert(at(37, 5, 1), std::int64_t(-1), full)), -1);
 }
 
 // Nodes freed on one thread are kept for that thread's next allocations:

@@ -530,6 +530,12 @@ struct Trie {
   // it has many handles of its own to count.
   template <class Nodes = ThroughAllocate>
   static M copiedWith(const Header* o, Bitmap b, std::uint32_t inl, Bitmap bit, bool leafAt, Src c) noexcept {
+    return copiedWithInline<Nodes>(o, b, inl, bit, leafAt, c);
+  }
+  /// `copiedWith`, inline in the caller (the path of a persistent insertion).
+  template <class Nodes = ThroughAllocate>
+  [[gnu::always_inline]] static M copiedWithInline(const Header* o, Bitmap b, std::uint32_t inl, Bitmap bit,
+                                                   bool leafAt, Src c) noexcept {
     const auto ub = static_cast<std::uint32_t>(bit), bits = static_cast<std::uint32_t>(b);
     const int nh = std::popcount(bits & ~inl);
     const std::size_t bytes = branchBytes(o);
@@ -783,8 +789,8 @@ struct Trie {
   /// case. Its handles are counted once more (o stays), and the leaves from
   /// the new one on are a leaf further from the header than in o.
   template <class Nodes>
-  static M withInlineLeaf(const Header* o, std::uint32_t b, std::uint32_t inl, std::uint32_t bit, Hash h,
-                          const R& r) noexcept {
+  [[gnu::always_inline]] static M withInlineLeaf(const Header* o, std::uint32_t b, std::uint32_t inl,
+                                                 std::uint32_t bit, Hash h, const R& r) noexcept {
     const int nh = std::popcount(b & ~inl), m = o->count, ci = std::popcount(inl & (bit - 1));
     const std::uint32_t nb = b | bit;
     const std::size_t head = M::childrenOffset + sizeof(M) * static_cast<std::size_t>(nh);
@@ -838,11 +844,17 @@ struct Trie {
   }
 
   /// The `Full` node o, without inline leaves, with the node c in place of
-  /// its child at `bit`: `copiedWith` for that case, the copy borrowing
-  /// from o or o's base (`lendTo`). c's count moves over to the copy (c is
-  /// left empty); o stays as it was, counted once more when it is the base.
+  /// its child at `bit`: `copiedWith` for that case, in two steps. First
+  /// its bytes: the header and o's bitmap words and handles (`fullBytes`),
+  /// touching no count, so that a walk copies such nodes on its way down
+  /// and can still drop the copy as a plain block (`freeNode`). Then
+  /// `fullWith` finishes the copy p: the base, borrowing from o or o's base
+  /// (`lendTo`), and c, which then holds the copy. c is a node the
+  /// insertion made, never a child of o or of its base; its count moves
+  /// over to the copy. o stays as it was, counted once more when it is the
+  /// base.
   template <class Nodes>
-  static M fullWith(const Header* o, std::uint32_t bit, M& c) noexcept {
+  [[gnu::always_inline]] static Header* fullBytes(const Header* o) noexcept {
     constexpr std::size_t bytes = M::childrenOffset + sizeof(M) * 32;
     char* block = static_cast<char*>(Nodes::take(baseWord + bytes));
     auto* p = reinterpret_cast<Header*>(block + baseWord);
@@ -853,7 +865,10 @@ struct Trie {
     std::memcpy(block + baseWord + sizeof(Header), reinterpret_cast<const char*>(o) + sizeof(Header), 8);
     std::memcpy(block + baseWord + M::childrenOffset, reinterpret_cast<const char*>(o) + M::childrenOffset,
                 sizeof(M) * 32);
-    M* d = reinterpret_cast<M*>(block + baseWord + M::childrenOffset);
+    return p;
+  }
+  [[gnu::always_inline]] static void fullWith(const Header* o, Header* p, std::uint32_t bit, M& c) noexcept {
+    M* d = reinterpret_cast<M*>(reinterpret_cast<char*>(p) + M::childrenOffset);
     const bool single = singleThreaded();
     const int hi = std::countr_zero(bit);
     // A copy of a node without a base borrows from that node (`lendTo`).
@@ -862,10 +877,73 @@ struct Trie {
       ++plainCount(o);
     else
       base = lendTo(o, d, 32, hi, false, single);
-    d[hi].p_ = std::exchange(c.p_, &emptyNode);
+    d[hi].p_ = c.p_;
     baseOf(p) = const_cast<Header*>(base);
-    if (base && d[hi].p_ == handles(base)[hi].p_) countDown(d[hi].p_, single);
-    return M(p, Adopt{});
+    c.p_ = p;
+  }
+
+  /// The path of an insertion as `insertAbsent` walks it: the branches
+  /// from the root down (held by the map walked), the bit of the key's child
+  /// in each, its inline-leaf map and, for a `Full` node without inline
+  /// leaves, its copy in bytes (`fullBytes`) or null. The copies are the
+  /// insertion's until `up` makes them the new path or `drop` frees them.
+  struct Path {
+    static constexpr int levels = 64 / bitsPerSubkey + 1;
+    const Header* nodes[levels];
+    Header* copies[levels];
+    Bitmap bits[levels];
+    std::uint32_t inls[levels];
+    /// Frees the copies of the first d branches.
+    void drop(int d) noexcept {
+      for (int j = 0; j < d; ++j)
+        if (copies[j]) freeNode(copies[j], M::childrenOffset + sizeof(M) * 32);
+    }
+    /// c, the new child in the branch at depth d, copied up to a new root.
+    template <class Nodes>
+    [[gnu::always_inline]] void up(int d, M& c) noexcept {
+      while (--d >= 0) {
+        const Header* o = nodes[d];
+        if (copies[d]) {
+          fullWith(o, copies[d], static_cast<std::uint32_t>(bits[d]), c);
+        } else {
+          const Bitmap ob =
+              *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(o) + M::bitmapOffset);
+          c = copiedWithInline<Nodes>(o, ob, inls[d], bits[d], false, Src{&c, true, 0});
+        }
+      }
+    }
+  };
+
+  /// `insertAbsent` where its walk ends at an inline leaf l of the key's
+  /// hash, under the branch at depth d - 1 of the path: the key there gets
+  /// the new value (its branch copied with the leaf rewritten, as
+  /// `insertWith` does), m itself for the same value; another key takes
+  /// `insertWith`. Out of line, so that the insertion of a new key keeps
+  /// its code short.
+  template <class Nodes>
+  [[gnu::noinline]] static M atKey(Hash h, const K& k, const V& v, const M& m, Path& path, int d, const LeafNode* l) {
+    bool same;
+    try {
+      same = l->rec.key == k;
+    } catch (...) {
+      path.drop(d);
+      throw;
+    }
+    if (!same || sameValue(v, l->rec.value)) {
+      path.drop(d);
+      if (same) return m;
+      return insertWith(h, k, m, KeepNew<K, V>{v});
+    }
+    --d;
+    const Header* o = path.nodes[d];
+    const Bitmap ob = *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(o) + M::bitmapOffset);
+    M c;
+    {
+      TempLeaf nl(h, k, v);
+      c = copiedWith<Nodes>(o, ob, path.inls[d], path.bits[d], true, Src{&nl.m, false, 1});
+    }
+    path.up<Nodes>(d, c);
+    return c;
   }
 
   /// `insert` where records are stored inline, for the common case of a
@@ -873,15 +951,18 @@ struct Trie {
   /// its end gets the leaf (a new inline leaf, or a sparse node of the two
   /// leaves in place of the inline leaf there) and the branches above it
   /// are copied back up, each with its new child; the same nodes, counts
-  /// and bases as `insertWith` makes. A key whose hash is already there
-  /// (a new value, or a collision), a map without branches and a collision
-  /// on the path take `insertWith`.
+  /// and bases as `insertWith` makes. A key there gets its new value the
+  /// same way (its branch copied with the leaf rewritten), or m itself is
+  /// returned for the same value. The `Full` nodes without inline leaves on
+  /// the path have their bytes copied on the way down (`fullBytes`), where
+  /// the copies do not wait on the walk's reads of the nodes below. A key of
+  /// a hash already there (a collision), a map without branches and a
+  /// collision on the path take `insertWith`, the copies made so far
+  /// dropped.
   template <class Nodes>
   static M insertAbsent(Hash h, const K& k, const V& v, const M& m) {
-    constexpr int levels = 64 / bitsPerSubkey + 1;
-    const Header* nodes[levels];
-    Bitmap bits[levels];
-    std::uint32_t inls[levels];
+    constexpr int levels = Path::levels;
+    Path path;
     int d = 0;
     const Header* t = m.node();
     Shift s = 0;
@@ -901,42 +982,43 @@ struct Trie {
       b = *reinterpret_cast<const std::uint32_t*>(tb + M::bitmapOffset);
       inl = *reinterpret_cast<const std::uint32_t*>(tb + M::inlineMapOffset);
       if (!(b & bit)) break;
-      nodes[d] = t;
-      bits[d] = bit;
-      inls[d] = inl;
+      path.nodes[d] = t;
+      path.bits[d] = bit;
+      path.inls[d] = inl;
+      path.copies[d] = t->kind == Kind::Full && t->count == 0 ? fullBytes<Nodes>(t) : nullptr;
       t = childNode(t, b, inl, bit);
     }
+    auto general = [&] {
+      path.drop(d);
+      return insertWith(h, k, m, KeepNew<K, V>{v});
+    };
     M c;
     if (d == levels) {
-      return insertWith(h, k, m, KeepNew<K, V>{v});
+      return general();
     } else if (t->kind == Kind::BitmapIndexed) {
       // A free place in a sparse node: a new inline leaf there.
       c = withInlineLeaf<Nodes>(t, static_cast<std::uint32_t>(b), inl, static_cast<std::uint32_t>(bit), h, R{k, v});
-    } else if (t->kind == Kind::Leaf && d > 0 && (inls[d - 1] & bits[d - 1]) &&
-               *reinterpret_cast<const Hash*>(tb + M::hashOffset) != h) {
+    } else if (t->kind == Kind::Leaf && d > 0 && (path.inls[d - 1] & path.bits[d - 1])) {
+      const Hash lh = *reinterpret_cast<const Hash*>(tb + M::hashOffset);
+      const auto* l = reinterpret_cast<const LeafNode*>(t);
+      if (lh == h) [[unlikely]]
+        return atKey<Nodes>(h, k, v, m, path, d, l);
       // An inline leaf of another hash: the sparse node of both leaves, one
       // level down or further where their sub-keys agree, takes its place.
-      const Hash lh = *reinterpret_cast<const Hash*>(tb + M::hashOffset);
       Shift top = s;
       while (index(h, top) == index(lh, top)) top += bitsPerSubkey;
-      c = twoLeaves<Nodes>(mask(h, top) | mask(lh, top), index(h, top) < index(lh, top), h, R{k, v}, lh,
-                           reinterpret_cast<const LeafNode*>(t)->rec);
+      c = twoLeaves<Nodes>(mask(h, top) | mask(lh, top), index(h, top) < index(lh, top), h, R{k, v}, lh, l->rec);
       for (Shift sh = top - bitsPerSubkey; sh >= s; sh -= bitsPerSubkey) c = one(mask(h, sh), std::move(c));
       --d;
-      const Header* o = nodes[d];
+      const Header* o = path.nodes[d];
       const Bitmap ob = *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(o) + M::bitmapOffset);
-      c = withNodeForLeaf<Nodes>(o, static_cast<std::uint32_t>(ob), inls[d], static_cast<std::uint32_t>(bits[d]), c);
+      // (A branch with an inline leaf has no copy made on the way down.)
+      c = withNodeForLeaf<Nodes>(o, static_cast<std::uint32_t>(ob), path.inls[d],
+                                 static_cast<std::uint32_t>(path.bits[d]), c);
     } else {
-      return insertWith(h, k, m, KeepNew<K, V>{v});
+      return general();
     }
-    while (--d >= 0) {
-      const Header* o = nodes[d];
-      const Bitmap ob = *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(o) + M::bitmapOffset);
-      if (o->kind == Kind::Full && o->count == 0)
-        c = fullWith<Nodes>(o, static_cast<std::uint32_t>(bits[d]), c);
-      else
-        c = copiedWith<Nodes>(o, ob, inls[d], bits[d], false, Src{&c, true, 0});
-    }
+    path.up<Nodes>(d, c);
     return c;
   }
 
