@@ -11,10 +11,12 @@
 #include "PatternInternal.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -539,7 +541,9 @@ std::string showPattern(const Pattern& root) {
 
 namespace {
 
-std::u32string ranges(std::initializer_list<std::pair<char32_t, char32_t>> rs) {
+using Range = std::pair<char32_t, char32_t>;
+
+std::u32string ranges(std::span<const Range> rs) {
   std::size_t n = 0;
   for (auto [lo, hi] : rs) n += hi - lo + 1;
   std::u32string out(n, U'\0');
@@ -573,34 +577,37 @@ platform::Set<T> setFromAscending(const std::vector<T>& xs) {
 
 namespace detail {
 const std::u32string& classMembers(const std::u32string& n) {
-  // Each class's members are made once, on first use, and shared.
-  static const std::u32string alnum = ranges({{0x30, 0x39}, {0x41, 0x5A}, {0x61, 0x7A}});
-  static const std::u32string alpha = ranges({{0x41, 0x5A}, {0x61, 0x7A}});
-  static const std::u32string blank = ranges({{0x09, 0x09}, {0x20, 0x20}});
-  static const std::u32string cntrl = ranges({{0x00, 0x1F}, {0x7F, 0x7F}});
-  static const std::u32string digit = ranges({{0x30, 0x39}});
-  static const std::u32string graph = ranges({{0x21, 0x7E}});
-  static const std::u32string lower = ranges({{0x61, 0x7A}});
-  static const std::u32string print = ranges({{0x20, 0x7E}});
-  static const std::u32string punct = ranges({{0x21, 0x2F}, {0x3A, 0x40}, {0x5B, 0x60}, {0x7B, 0x7E}});
-  static const std::u32string space = ranges({{0x09, 0x0D}, {0x20, 0x20}});
-  static const std::u32string upper = ranges({{0x41, 0x5A}});
-  static const std::u32string word = ranges({{0x30, 0x39}, {0x41, 0x5A}, {0x5F, 0x5F}, {0x61, 0x7A}});
-  static const std::u32string xdigit = ranges({{0x30, 0x39}, {0x41, 0x46}, {0x61, 0x66}});
+  // The classes by name, with their members as ranges of code points.
+  struct Class {
+    std::u32string_view name;
+    Range ranges[4];  // the first `count` of them
+    std::size_t count;
+  };
+  static constexpr std::size_t kClasses = 13;
+  static constexpr Class table[kClasses] = {
+      {U"alnum", {{0x30, 0x39}, {0x41, 0x5A}, {0x61, 0x7A}}, 3},
+      {U"alpha", {{0x41, 0x5A}, {0x61, 0x7A}}, 2},
+      {U"blank", {{0x09, 0x09}, {0x20, 0x20}}, 2},
+      {U"cntrl", {{0x00, 0x1F}, {0x7F, 0x7F}}, 2},
+      {U"digit", {{0x30, 0x39}}, 1},
+      {U"graph", {{0x21, 0x7E}}, 1},
+      {U"lower", {{0x61, 0x7A}}, 1},
+      {U"print", {{0x20, 0x7E}}, 1},
+      {U"punct", {{0x21, 0x2F}, {0x3A, 0x40}, {0x5B, 0x60}, {0x7B, 0x7E}}, 4},
+      {U"space", {{0x09, 0x0D}, {0x20, 0x20}}, 2},
+      {U"upper", {{0x41, 0x5A}}, 1},
+      {U"word", {{0x30, 0x39}, {0x41, 0x5A}, {0x5F, 0x5F}, {0x61, 0x7A}}, 4},
+      {U"xdigit", {{0x30, 0x39}, {0x41, 0x46}, {0x61, 0x66}}, 3},
+  };
+  // Each class's members are made once, on first use of any, and shared.
+  static const std::array<std::u32string, kClasses> members = [] {
+    std::array<std::u32string, kClasses> m;
+    for (std::size_t i = 0; i < kClasses; ++i) m[i] = ranges(std::span<const Range>(table[i].ranges, table[i].count));
+    return m;
+  }();
   static const std::u32string none;
-  if (n == U"alnum") return alnum;
-  if (n == U"alpha") return alpha;
-  if (n == U"blank") return blank;
-  if (n == U"cntrl") return cntrl;
-  if (n == U"digit") return digit;
-  if (n == U"graph") return graph;
-  if (n == U"lower") return lower;
-  if (n == U"print") return print;
-  if (n == U"punct") return punct;
-  if (n == U"space") return space;
-  if (n == U"upper") return upper;
-  if (n == U"word") return word;
-  if (n == U"xdigit") return xdigit;
+  for (std::size_t i = 0; i < kClasses; ++i)
+    if (n == table[i].name) return members[i];
   return none;
 }
 }  // namespace detail
