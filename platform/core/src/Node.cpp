@@ -1,12 +1,32 @@
 #include <platform/Node.hpp>
 #include <platform/detail/CountedFn.hpp>
 
+#include "CellPool.hpp"
+
 #include <cstddef>
 #include <vector>
 
 namespace platform {
 
 Node::~Node() = default;
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every cell is a block of its own from the general
+// allocator, freed at once, so that a use after free or a leaked node is
+// still reported.
+void* Node::operator new(std::size_t bytes) { return ::operator new(bytes); }
+void Node::operator delete(void* p, std::size_t bytes) noexcept { ::operator delete(p, bytes); }
+#else
+namespace {
+// Cells up to 256 bytes: the suite's nodes are 16 to about 200 bytes, most of
+// them 32 to 64 (a balanced-tree node of a character set is 48). A thread
+// keeps up to 1 MiB of them.
+using Cells = detail::CellPool<detail::GeneralHeap, 256, std::size_t{1} << 20>;
+}  // namespace
+
+void* Node::operator new(std::size_t bytes) { return Cells::take(bytes); }
+void Node::operator delete(void* p, std::size_t bytes) noexcept { Cells::give(p, bytes); }
+#endif
 
 namespace {
 // Nodes waiting to be deleted: a few in place, the rest on the heap.
