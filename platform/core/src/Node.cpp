@@ -18,9 +18,9 @@ void* Node::operator new(std::size_t bytes) { return ::operator new(bytes); }
 void Node::operator delete(void* p, std::size_t bytes) noexcept { ::operator delete(p, bytes); }
 #else
 namespace {
-// Cells up to 256 bytes: the suite's nodes are 16 to about 200 bytes, most of
-// them 32 to 64 (a balanced-tree node of a character set is 48). A thread
-// keeps up to 1 MiB of them.
+// Cells up to 256 bytes: the nodes the suite makes by the thousand are 24 to
+// 192 bytes (a balanced-tree node of a character set is 48). A thread keeps
+// up to 1 MiB of them.
 using Cells = detail::CellPool<detail::GeneralHeap, 256, std::size_t{1} << 20>;
 }  // namespace
 
