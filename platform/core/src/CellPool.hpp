@@ -3,14 +3,16 @@
 // them.
 //
 // Values are built and dropped in bursts: a pattern's compile or a set's
-// rebuild makes a few thousand cells of a handful of sizes and frees them
-// together a moment later. The general allocator keeps only a few freed
-// blocks of a size per thread and sends the rest down its slower paths;
-// here a free is a push and the next allocation a pop.
+// rebuild makes a hundred to a few thousand cells of a handful of sizes and
+// frees them together a moment later. The general allocator keeps only a
+// few freed blocks of a size per thread and sends the rest down its slower
+// paths; here a free is a push and the next allocation a pop.
 //
-// - Classes are 16 bytes apart: class c holds blocks of 16c bytes, for every
-//   request of 16c - 15 to 16c bytes, up to `MaxCell`. Larger requests go
-//   straight to `Upstream`.
+// - Classes are 16 bytes apart: class c holds blocks of 16c + 8 bytes and
+//   serves the requests of 16c - 7 to 16c + 8 bytes (class 0: up to 8), up
+//   to `MaxCell`. Larger requests go straight to `Upstream`. (The general
+//   allocator adds an 8-byte header and rounds to 16: a block of 16c + 8
+//   takes the same room there as any request of its class would have.)
 // - Every block is a block of its own from `Upstream`: a thread that misses
 //   asks for one block, and a kept block can be handed back at any time. (A
 //   block carved from a shared chunk could not: blocks move between threads,
@@ -41,40 +43,41 @@ struct GeneralHeap {
 
 template <class Upstream, std::size_t MaxCell, std::size_t KeepBytes>
 class CellPool {
-  static_assert(MaxCell % 16 == 0 && MaxCell >= 16);
+  static_assert(MaxCell % 16 == 8);
   static_assert(KeepBytes >= MaxCell);
 
  public:
-  static constexpr std::size_t kClasses = MaxCell / 16;
+  static constexpr std::size_t kClasses = MaxCell / 16 + 1;
 
-  /// A block of at least `bytes` bytes (not zero), aligned as by operator new.
+  /// A block of at least `bytes` bytes, aligned as by operator new.
   static void* take(std::size_t bytes) {
     const std::size_t c = classOf(bytes);
-    if (c > kClasses) return Upstream::allocate(bytes);
+    if (c >= kClasses) return Upstream::allocate(bytes);
     Lists& k = lists;
     if (Free* f = k.head[c]) {
       k.head[c] = f->next;
-      k.bytes -= c * 16;
+      k.bytes -= blockBytes(c);
       return f;
     }
-    return Upstream::allocate(c * 16);
+    return Upstream::allocate(blockBytes(c));
   }
 
   /// Frees a block `take(bytes)` returned, on this thread or any other.
   static void give(void* p, std::size_t bytes) noexcept {
     const std::size_t c = classOf(bytes);
-    if (c > kClasses) return Upstream::deallocate(p, bytes);
+    if (c >= kClasses) return Upstream::deallocate(p, bytes);
     Lists& k = lists;
-    if (k.bytes + c * 16 > k.limit) return giveSlow(p, c);
+    if (k.bytes + blockBytes(c) > k.limit) return giveSlow(p, c);
     k.head[c] = ::new (p) Free{k.head[c]};
-    k.bytes += c * 16;
+    k.bytes += blockBytes(c);
   }
 
   /// The bytes the calling thread keeps.
   static std::size_t keptBytes() noexcept { return lists.bytes; }
 
  private:
-  static constexpr std::size_t classOf(std::size_t bytes) noexcept { return (bytes + 15) / 16; }
+  static constexpr std::size_t classOf(std::size_t bytes) noexcept { return (bytes + 7) / 16; }
+  static constexpr std::size_t blockBytes(std::size_t c) noexcept { return 16 * c + 8; }
 
   struct Free {
     Free* next;
@@ -84,7 +87,7 @@ class CellPool {
   // keeps a block (which arranges the hand-back at its exit), and again once
   // the hand-back has run.
   struct Lists {
-    Free* head[kClasses + 1];
+    Free* head[kClasses];
     std::size_t bytes;
     std::size_t limit;
     bool closed;
@@ -99,10 +102,10 @@ class CellPool {
       Lists& k = lists;
       k.closed = true;
       k.limit = 0;
-      for (std::size_t c = 1; c <= kClasses; ++c)
+      for (std::size_t c = 0; c < kClasses; ++c)
         while (Free* f = k.head[c]) {
           k.head[c] = f->next;
-          Upstream::deallocate(f, c * 16);
+          Upstream::deallocate(f, blockBytes(c));
         }
       k.bytes = 0;
     }
@@ -115,13 +118,13 @@ class CellPool {
       thread_local HandBack handBack;
       (void)handBack;
       k.limit = KeepBytes;
-      if (k.bytes + c * 16 <= k.limit) {
+      if (k.bytes + blockBytes(c) <= k.limit) {
         k.head[c] = ::new (p) Free{k.head[c]};
-        k.bytes += c * 16;
+        k.bytes += blockBytes(c);
         return;
       }
     }
-    Upstream::deallocate(p, c * 16);
+    Upstream::deallocate(p, blockBytes(c));
   }
 };
 

@@ -27,8 +27,8 @@ struct Counted {
   }
 };
 
-// Classes up to 64 bytes; a thread keeps at most 256 bytes.
-using Pool = platform::detail::CellPool<Counted, 64, 256>;
+// Classes of 8, 24, 40, 56 and 72 bytes; a thread keeps at most 256 bytes.
+using Pool = platform::detail::CellPool<Counted, 72, 256>;
 
 // Runs f on a thread of its own, so that it starts with empty lists and its
 // lists are handed back when it returns.
@@ -43,9 +43,9 @@ TEST(CellPool, AFreedBlockServesTheNextRequestOfItsClass) {
     bool reused;
   };
   const Case cases[] = {
-      {16, 16, 16, true},  {16, 16, 1, true},   {48, 48, 33, true}, {48, 48, 48, true}, {48, 48, 49, false},
-      {48, 48, 32, false}, {64, 64, 64, true},  {17, 32, 32, true}, {1, 16, 9, true},
-      {65, 0, 65, false},  // beyond the largest class: never kept
+      {24, 24, 24, true},  {24, 24, 9, true},  {40, 40, 25, true}, {48, 56, 56, true}, {48, 56, 57, false},
+      {48, 56, 40, false}, {72, 72, 65, true}, {1, 8, 8, true},    {0, 8, 1, true},
+      {73, 0, 73, false},  // beyond the largest class: never kept
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "freed " << c.freed << ", asked " << c.asked);
@@ -72,14 +72,14 @@ TEST(CellPool, AThreadKeepsNoMoreThanItsCap) {
     for (int i = 0; i < 20; ++i) blocks.push_back(Pool::take(48));
     EXPECT_EQ(Counted::live, 20);
     for (void* p : blocks) Pool::give(p, 48);
-    EXPECT_EQ(Pool::keptBytes(), 240u);  // five blocks of 48; 288 would pass the cap
-    EXPECT_EQ(Counted::live, 5);
-    // The kept blocks serve the next five requests; the sixth is new.
+    EXPECT_EQ(Pool::keptBytes(), 224u);  // four blocks of 56; 280 would pass the cap
+    EXPECT_EQ(Counted::live, 4);
+    // The kept blocks serve the next four requests of their class; the fifth is new.
     blocks.clear();
-    for (int i = 0; i < 6; ++i) blocks.push_back(Pool::take(40));
+    for (int i = 0; i < 5; ++i) blocks.push_back(Pool::take(41));
     EXPECT_EQ(Pool::keptBytes(), 0u);
-    EXPECT_EQ(Counted::live, 6);
-    for (void* p : blocks) Pool::give(p, 40);
+    EXPECT_EQ(Counted::live, 5);
+    for (void* p : blocks) Pool::give(p, 41);
   });
   EXPECT_EQ(Counted::live, 0);
 }
@@ -90,7 +90,7 @@ TEST(CellPool, ABlockFreedOnAnotherThreadJoinsThatThreadsLists) {
   EXPECT_EQ(Counted::live, 1);
   onThread([&] {
     Pool::give(made, 32);
-    EXPECT_EQ(Pool::keptBytes(), 32u);
+    EXPECT_EQ(Pool::keptBytes(), 40u);
     void* again = Pool::take(32);
     EXPECT_EQ(again, made);
     Pool::give(again, 32);
