@@ -1,12 +1,36 @@
 #include <platform/Node.hpp>
 #include <platform/detail/CountedFn.hpp>
 
+#include "CellPool.hpp"
+
 #include <cstddef>
 #include <vector>
 
 namespace platform {
 
 Node::~Node() = default;
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every cell is a block of its own from the general
+// allocator, freed at once, so that a use after free or a leaked node is
+// still reported.
+void* Node::operator new(std::size_t bytes) { return ::operator new(bytes); }
+void Node::operator delete(void* p, std::size_t bytes) noexcept { ::operator delete(p, bytes); }
+#else
+namespace {
+// Cells up to 264 bytes: the nodes the suite makes by the thousand are 24 to
+// 192 bytes (a balanced-tree node of a character set is 48). A thread keeps
+// up to 8 KiB of them, more than a pattern's compile makes and drops at a
+// time. A larger store does not pay: when a large value is freed, the cells
+// it keeps lie scattered among the general allocator's free blocks, and the
+// work after it ran slower (a megabyte made unions of integer maps and
+// appends to long strings a fifth to a third slower).
+using Cells = detail::CellPool<detail::GeneralHeap, 264, std::size_t{8} << 10>;
+}  // namespace
+
+void* Node::operator new(std::size_t bytes) { return Cells::take(bytes); }
+void Node::operator delete(void* p, std::size_t bytes) noexcept { Cells::give(p, bytes); }
+#endif
 
 namespace {
 // Nodes waiting to be deleted: a few in place, the rest on the heap.

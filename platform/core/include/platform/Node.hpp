@@ -10,12 +10,22 @@
 //   auto c = platform::makeRef<Cell>();
 //
 // Thread-safety: reference counting is atomic; nodes are immutable.
+//
+// Memory: `new` of a node type takes its cell from the library. Small cells
+// come from lists each thread keeps of the cells it has freed, by size; a
+// cell freed on another thread than the one that made it joins the freeing
+// thread's lists, and each thread's lists (a bounded number of bytes) are
+// handed back to the general allocator when it ends. A node type may still
+// declare its own operator new and delete. Make nodes with `new T` or
+// `makeRef<T>`; the last `Ref` to go frees them.
 #pragma once
 
 #include <platform_core/export.hpp>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <utility>
 
 namespace platform {
@@ -26,6 +36,17 @@ class PLATFORM_CORE_API Node {
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
   virtual ~Node();
+
+  // The cells of every node type (see Memory above). Over-aligned types go
+  // to the general allocator.
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* p, std::size_t bytes) noexcept;
+  static void* operator new(std::size_t bytes, std::align_val_t align) { return ::operator new(bytes, align); }
+  static void operator delete(void* p, std::size_t bytes, std::align_val_t align) noexcept {
+    ::operator delete(p, bytes, align);
+  }
+  static void* operator new(std::size_t, void* at) noexcept { return at; }
+  static void operator delete(void*, void*) noexcept {}
 
   void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
   void release() const noexcept {
