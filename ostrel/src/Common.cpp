@@ -19,12 +19,7 @@ const Alt& need(const Node& n, std::string_view field) {
 SharedCharMoves charMovesOf(const CharMap<NfaMoves>& m) {
   if (platform::intmap::null(m.un)) return nullptr;
   auto list = Text::Regex::ZOVI::detail::makeCachedShared<CharMoves>();
-  for (const auto& [c, moves] : m.un) {
-    if (!list->empty() && list->back().hi + 1 == c && list->back().moves.root() == moves.root())
-      list->back().hi = c;
-    else
-      list->push_back({c, c, moves});
-  }
+  for (const auto& [c, moves] : m.un) appendRun(*list, c, c, moves);
   return list;
 }
 CharMap<NfaMoves> charMapOf(const CharMoves& t) {

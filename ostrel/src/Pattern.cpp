@@ -563,7 +563,7 @@ platform::detail::wb::Tree<std::pair<T, platform::Unit>> balancedOf(const T* xs,
   const std::size_t mid = n / 2;
   Tree l = mid ? balancedOf(xs, mid) : Tree();
   Tree r = n - mid > 1 ? balancedOf(xs + mid + 1, n - mid - 1) : Tree();
-  return Tree(new platform::detail::wb::BNode<Entry>(n, Entry{xs[mid], platform::Unit{}}, std::move(l), std::move(r)));
+  return platform::detail::wb::node<Entry>(Entry{xs[mid], platform::Unit{}}, std::move(l), std::move(r));
 }
 
 /// Builds the set of ascending distinct members in one balanced pass.

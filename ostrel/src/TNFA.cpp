@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -138,15 +139,6 @@ using Common::SharedCharMoves;
 using Common::charMovesOf;
 CharMap<DestMap> mapOf(const SharedCharMoves& t) { return t ? Common::charMapOf(*t) : CharMap<DestMap>{}; }
 
-/// Appends the run lo..hi to `out`, or widens the last run when it ends
-/// just before lo with the very same map.
-void pushRun(CharMoves& out, std::int64_t lo, std::int64_t hi, const DestMap& d) {
-  if (!out.empty() && out.back().hi + 1 == lo && identity(out.back().moves) == identity(d))
-    out.back().hi = hi;
-  else
-    out.push_back({lo, hi, d});
-}
-
 /// Both tables merged: every character keeps what it led to in each tree,
 /// its own entry or the tree's default. One ascending walk over the runs,
 /// a span at a time on which neither side changes.
@@ -161,7 +153,7 @@ SharedCharMoves mergeChars(const SharedCharMoves& t1, const DestMap& o1, const S
   Reuse<std::pair<const void*, const void*>> join;
   // The span lo..hi maps to the join of x and y.
   const auto emit = [&](std::int64_t lo, std::int64_t hi, const DestMap& x, const DestMap& y) {
-    pushRun(*out, lo, hi, join({identity(x), identity(y)}, hi - lo + 1, [&] { return joinDest(x, y); }));
+    Common::appendRun(*out, lo, hi, join({identity(x), identity(y)}, hi - lo + 1, [&] { return joinDest(x, y); }));
   };
   auto i = a.begin(), j = b.begin();
   const auto e1 = a.end(), e2 = b.end();
@@ -475,17 +467,26 @@ SharedCharMoves toOneTarget(const Keys& keys, const DestMap& dest) {
   return out;
 }
 
+/// The characters c stands for when case does not matter, ascending and
+/// distinct in out: both cases of a letter, c itself otherwise. Returns how
+/// many.
+std::size_t foldedKeys(char32_t c, std::array<std::int64_t, 2>& out) {
+  if (!platform::isAlpha(c)) {
+    out[0] = static_cast<std::int64_t>(c);
+    return 1;
+  }
+  const auto up = static_cast<std::int64_t>(platform::toUpper(c)), low = static_cast<std::int64_t>(platform::toLower(c));
+  out = {std::min(up, low), std::max(up, low)};
+  return up == low ? 1 : 2;
+}
+
 SharedCharMoves charMoves(const CharEnv& env, const DestMap& dest, const std::vector<char32_t>& chars) {
   if (env.options().caseSensitive) return toOneTarget(chars, dest);
   std::vector<std::int64_t> keys;
   keys.reserve(chars.size() * 2);
   for (char32_t c : chars) {
-    if (platform::isAlpha(c)) {
-      keys.push_back(static_cast<std::int64_t>(platform::toUpper(c)));
-      keys.push_back(static_cast<std::int64_t>(platform::toLower(c)));
-    } else {
-      keys.push_back(static_cast<std::int64_t>(c));
-    }
+    std::array<std::int64_t, 2> k;
+    keys.insert(keys.end(), k.begin(), k.begin() + static_cast<std::ptrdiff_t>(foldedKeys(c, k)));
   }
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
@@ -552,11 +553,9 @@ QT acceptTransTaking(const CharEnv& env, shared::BracketMembers* members, Update
     case 13: {
       const char32_t c = Pattern::getPatternChar(pattern);
       if (env.options().caseSensitive) return Common::SimpleChars({}, toOneTarget(std::array<char32_t, 1>{c}, target), {});
-      // Both cases of a letter (charMoves on the one character, without its lists).
-      if (!platform::isAlpha(c)) return Common::SimpleChars({}, toOneTarget(std::array<char32_t, 1>{c}, target), {});
-      const auto up = static_cast<std::int64_t>(platform::toUpper(c)), low = static_cast<std::int64_t>(platform::toLower(c));
-      if (up == low) return Common::SimpleChars({}, toOneTarget(std::array<std::int64_t, 1>{up}, target), {});
-      return Common::SimpleChars({}, toOneTarget(std::array<std::int64_t, 2>{std::min(up, low), std::max(up, low)}, target), {});
+      // charMoves on the one character, without its lists.
+      std::array<std::int64_t, 2> keys;
+      return Common::SimpleChars({}, toOneTarget(std::span<const std::int64_t>(keys.data(), foldedKeys(c, keys)), target), {});
     }
     case 10: return Common::SimpleChars({}, env.dotChars(), target);
     case 11: {

@@ -68,8 +68,7 @@ class CellPool {
     if (c >= kClasses) return Upstream::deallocate(p, bytes);
     Lists& k = lists;
     if (k.bytes + blockBytes(c) > k.limit) return giveSlow(p, c);
-    k.head[c] = ::new (p) Free{k.head[c]};
-    k.bytes += blockBytes(c);
+    keep(k, p, c);
   }
 
   /// The bytes the calling thread keeps.
@@ -111,6 +110,11 @@ class CellPool {
     }
   };
 
+  static void keep(Lists& k, void* p, std::size_t c) noexcept {
+    k.head[c] = ::new (p) Free{k.head[c]};
+    k.bytes += blockBytes(c);
+  }
+
   [[gnu::noinline]] static void giveSlow(void* p, std::size_t c) noexcept {
     Lists& k = lists;
     if (k.limit == 0 && !k.closed) {
@@ -118,11 +122,7 @@ class CellPool {
       thread_local HandBack handBack;
       (void)handBack;
       k.limit = KeepBytes;
-      if (k.bytes + blockBytes(c) <= k.limit) {
-        k.head[c] = ::new (p) Free{k.head[c]};
-        k.bytes += blockBytes(c);
-        return;
-      }
+      if (k.bytes + blockBytes(c) <= k.limit) return keep(k, p, c);
     }
     Upstream::deallocate(p, blockBytes(c));
   }

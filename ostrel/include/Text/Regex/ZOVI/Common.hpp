@@ -298,6 +298,15 @@ struct CharRun {
 /// runs may meet and hold equal moves: a table means the moves of each of
 /// its characters, however they are split into runs.
 using CharMoves = std::vector<CharRun>;
+/// Appends the characters lo to hi with their moves to a table being built
+/// in ascending order, widening its last run instead when that run ends just
+/// before lo and holds the very same moves (one shared map).
+inline void appendRun(CharMoves& t, std::int64_t lo, std::int64_t hi, const NfaMoves& moves) {
+  if (!t.empty() && t.back().hi + 1 == lo && t.back().moves.root() == moves.root())
+    t.back().hi = hi;
+  else
+    t.push_back({lo, hi, moves});
+}
 using SharedCharMoves = std::shared_ptr<const CharMoves>;
 struct QTSimple {
   TagUpdateList qt_win;
