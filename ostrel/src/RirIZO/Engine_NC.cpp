@@ -267,6 +267,7 @@ struct ByteRuns {
   }
 };
 
+#if defined(__x86_64__)
 /// Where an attempt can begin, judged by the three bytes from each
 /// position on. A position is a candidate when the attempt beginning there
 /// may match or still be alive after three bytes; every other attempt ends
@@ -278,7 +279,6 @@ struct ByteRuns {
 /// may have (a byte passes when both halves do). Every candidate passes;
 /// the halves let a few other positions through too, which the walk then
 /// steps over itself.
-#if defined(__x86_64__)
 struct Starts {
   alignas(16) std::uint8_t low[3][16] = {};
   alignas(16) std::uint8_t high[3][16] = {};
@@ -286,14 +286,14 @@ struct Starts {
   // too close together to pay for the scan, it is no longer used.
   std::uint32_t tries = 0;
   std::int64_t taken = 0;
-  bool off = false;
 
-  /// The candidates of the attempts begun at the node `t` of a state that
-  /// holds the start state alone, through the states of one attempt
-  /// (trans_single); nothing when a tree on the way asks a test, when an
-  /// attempt may match the empty string, or when they take too many steps
-  /// to find. An attempt that matches one or two bytes makes every byte
-  /// after them a candidate.
+  /// The candidates of the attempts begun at the node `t`, which does not
+  /// accept, of a state that holds the start state alone and asks no test,
+  /// found through the states of one attempt (trans_single); nothing when a
+  /// tree on the way asks a test, when there are more than 64 ways in or
+  /// they take too many steps to find, or where the processor cannot scan.
+  /// An attempt that matches one or two bytes makes every byte after them
+  /// a candidate.
   static std::optional<Starts> find(const FlatTable& t) {
     using Set = std::array<std::uint64_t, 4>;
     struct Path {
@@ -310,7 +310,7 @@ struct Starts {
     const auto empty = [](const Set& x) { return (x[0] | x[1] | x[2] | x[3]) == 0; };
     // The node the attempt reaches on `tr`: null when it ends there; false
     // when its tree asks a test.
-    int budget = 4096;
+    int budget = 512;
     const auto step = [&budget](const Transition& tr, const DTSimple*& s) {
       --budget;
       const DFA d = trans_single(tr);
@@ -473,9 +473,11 @@ struct RNode {
   std::unique_ptr<ByteRuns::Pairs> pairs;  // two bytes out of the run and back, when any
 #if defined(__x86_64__)
   // At the node of the start state alone: where attempts can begin, looked
-  // for once its runs have been entered kStartsAfter times (null: not yet).
+  // for once its runs have been entered kStartsAfter times (null: not yet,
+  // or `startsOff`: not here).
   std::unique_ptr<Starts> starts;
   std::uint32_t entered = 0;
+  bool startsOff = false;
 #endif
   std::vector<RStep*> steps;   // by index into the table's targets
   // The same steps by byte, filled as bytes are met, each with the node it
@@ -1000,37 +1002,40 @@ class RunNC {
     return detail::skipElements(cur, [&](char32_t c) { return c < 256 && r.run[c]; }, last);
   }
   std::int64_t skipRun(Input::BytesCursor& cur, RNode& n, char32_t& last) {
+    std::int64_t k = 0;
 #if defined(__x86_64__)
-    // At the node of the start state alone, on to the first position where
-    // an attempt may begin (Starts).
-    if (!n.starts && ++n.entered == kStartsAfter) n.starts = makeStarts(n);
-    if (n.starts && !n.starts->off) {
-      Starts& s = *n.starts;
-      const std::uint8_t* const q = Starts::toCandidate(cur.here(), cur.end(), s);
-      const std::int64_t k = cur.moveTo(q, last);
-      if (s.tries < 256) {
-        s.taken += k;
-        if (++s.tries == 256) s.off = s.taken < 256 * 16;
-      }
-      // Near the end of the input, the bytes left one by one.
-      if (cur.end() - q >= 18) return k;
-      return k + ByteRuns::skipRun(cur, n.run, n.stops, n.pairs.get(), last);
-    }
+    if (!n.startsOff) [[unlikely]]
+      if (toCandidate(cur, n, last, k)) return k;
 #endif
-    return ByteRuns::skipRun(cur, n.run, n.stops, n.pairs.get(), last);
+    return k + ByteRuns::skipRun(cur, n.run, n.stops, n.pairs.get(), last);
   }
 #if defined(__x86_64__)
-  // The candidates of the node `n` when it is the idle one, otherwise a
-  // filter that is off.
-  std::unique_ptr<Starts> makeStarts(const RNode& n) {
-    const RState& x = *n.owner;
-    std::optional<Starts> s;
-    if (x.regs == 0 && !n.accepting && idle_.idle(x.d) && !asTesting(d_dt(x.d))) s = Starts::find(*n.table);
-    if (!s) {
-      s.emplace();
-      s->off = true;
+  // At the node of the start state alone, on to the first position where
+  // an attempt may begin (Starts), once the node has entered its runs
+  // kStartsAfter times; at any other node, or where that does not pay, the
+  // runs as before from then on. True when it stopped at a candidate; else
+  // the run goes on from where it left the cursor, `k` bytes on.
+  [[gnu::noinline]] bool toCandidate(Input::BytesCursor& cur, RNode& n, char32_t& last, std::int64_t& k) {
+    if (!n.starts) {
+      if (++n.entered < kStartsAfter) return false;
+      const RState& x = *n.owner;
+      std::optional<Starts> s;
+      if (x.regs == 0 && !n.accepting && idle_.idle(x.d) && !asTesting(d_dt(x.d))) s = Starts::find(*n.table);
+      if (!s) {
+        n.startsOff = true;
+        return false;
+      }
+      n.starts = std::make_unique<Starts>(*s);
     }
-    return std::make_unique<Starts>(*s);
+    Starts& s = *n.starts;
+    const std::uint8_t* const q = Starts::toCandidate(cur.here(), cur.end(), s);
+    k = cur.moveTo(q, last);
+    if (s.tries < 256) {
+      s.taken += k;
+      if (++s.tries == 256 && s.taken < 256 * 16) n.startsOff = true;
+    }
+    // Near the end of the input, the bytes left go through the run.
+    return cur.end() - q >= 18;
   }
 #endif
 
