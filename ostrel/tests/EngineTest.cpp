@@ -497,6 +497,67 @@ TEST(EngineNC, RunsWithPairsEndWhereAPairLeavesTheWalkOut) {
   }
 }
 
+TEST(EngineNC, RunsStepToWhereAnAttemptMayBeginByItsFirstThreeBytes) {
+  // Where an attempt that begins at a position can neither match nor live
+  // past three bytes, the walk from a state of the start state alone steps
+  // over it sixteen positions at a time. Beginnings at every place of a
+  // block and next to its edges, overlapping ones, near misses that share
+  // one or two bytes with a beginning, matches shorter than three bytes,
+  // beginnings just before the end, and patterns that test where lines
+  // begin and end, or match the empty string, which walk as before. Long
+  // inputs of strict bytes (the other kinds never take these runs), with
+  // stretches long enough for the scan to pay.
+  std::mt19937 g(3112);
+  const std::u32string_view pieces[] = {
+      U"error", U"eerror", U"rerefused", U"reset", U"rese", U"re", U"er", U"ERROR", U"Reset", U"deNied",
+      U"ab",    U"abcd",   U"abd",       U"ab1",   U"ek1",  U"ek", U"ax5", U"cx",   U"bx12",  U"abc",
+      U"a-c",   U"\nab",  U"\ncd",     U"cd\n", U"\n",  U"ababcd", U"eref", U"errr"};
+  std::u32string s;
+  for (int i = 0; i < 1500; ++i) {
+    s += std::u32string(g() % 49, U".q z-"[g() % 5]);
+    s += pieces[g() % std::size(pieces)];
+  }
+  const auto walkedBytes = [](const Regex& r, const std::u32string& t, std::int64_t plain) {
+    Walked w;
+    for (const auto& b : Engine_NC::detail::execMatchAfter(r, 0, U'\n', ostrel_test::bytesOf(t), plain).batches())
+      w.batches.push_back(spansOf(b));
+    Engine_NC::detail::eachMatchAfter(r, 0, U'\n', ostrel_test::bytesOf(t),
+                                      [&w](Position o, std::int64_t n) { w.each.emplace_back(o, n); }, plain);
+    return w;
+  };
+  constexpr CompOption kFolded{false, false, true, true, false};
+  constexpr CompOption kFoldedMulti{false, true, true, true, false};
+  struct Case {
+    std::u32string_view pattern;
+    std::vector<CompOption> options;
+  };
+  const std::vector<CompOption> modes{kSingle, kMulti};
+  for (const Case& c : std::vector<Case>{
+           {U"(error|warning|timeout|refused|denied|failed|unreachable|reset)", {kSingle, kMulti, kFolded}},
+           {U"ab|abcd|abd", modes},
+           {U"a", modes},
+           {U"(ab1|ab2|ac3|bd4|be5|cf6|cg7|dh8|di9|ej0|ek1)", {kSingle, kFolded}},
+           {U"[a-c]x[0-9]+", {kSingle, kFoldedMulti}},
+           {U"a.c", modes},
+           {U"e(rr|ef)+", modes},
+           {U"(ab|cd)$", modes},
+           {U"^(ab|cd)", modes},
+           {U"(ab)*", modes},
+       }) {
+    for (const std::u32string tail : {U"", U"ab", U"abc", U"error", U"rese", U"e", U"cd\n"}) {
+      const std::u32string t = s + tail;
+      for (const CompOption& o : c.options) {
+        const Regex r = compile(c.pattern, o);
+        const Walked plain = walkedBytes(r, t, -1);
+        EXPECT_EQ(walkedBytes(r, t, 0), plain) << platform::show(std::u32string(c.pattern))
+                                               << (o.multiline ? " (multi-line)" : "")
+                                               << (o.caseSensitive ? "" : " (case folded)") << " tail "
+                                               << platform::show(tail);
+      }
+    }
+  }
+}
+
 TEST(EngineProperties, TheTableWalkHandsOverToThePlainWalkPastItsLimit) {
   // "a" twelve elements back: every one of the 4096 last-twelve histories is
   // a state of its own, more than one call keeps tables for.

@@ -23,6 +23,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
 
 namespace Text::Regex::ZOVI::RirIZO {
 
@@ -264,6 +267,145 @@ struct ByteRuns {
   }
 };
 
+#if defined(__x86_64__)
+/// Where an attempt can begin, judged by the three bytes from each
+/// position on. A position is a candidate when the attempt beginning there
+/// may match or still be alive after three bytes; every other attempt ends
+/// within three bytes without a match, so a walk standing idle may go on
+/// idle from the first candidate, as if it had read the bytes before it:
+/// only attempts that never match are left out. The candidates are those of
+/// up to eight groups ("buckets") of beginnings: per bucket and per byte of
+/// the three, a set of bytes, kept as the low and the high halves each byte
+/// may have (a byte passes when both halves do). Every candidate passes;
+/// the halves let a few other positions through too, which the walk then
+/// steps over itself.
+struct Starts {
+  alignas(16) std::uint8_t low[3][16] = {};
+  alignas(16) std::uint8_t high[3][16] = {};
+  // The first tries: how far they took the walk. Where candidates come
+  // too close together to pay for the scan, it is no longer used.
+  std::uint32_t tries = 0;
+  std::int64_t taken = 0;
+
+  /// The candidates of the attempts begun at the node `t`, which does not
+  /// accept, of a state that holds the start state alone and asks no test,
+  /// found through the states of one attempt (trans_single); nothing when a
+  /// tree on the way asks a test, when there are more than 64 ways in or
+  /// they take too many steps to find, or where the processor cannot scan.
+  /// An attempt that matches one or two bytes makes every byte after them
+  /// a candidate.
+  static std::optional<Starts> find(const FlatTable& t) {
+    using Set = std::array<std::uint64_t, 4>;
+    struct Path {
+      std::array<Set, 3> at;
+    };
+    Set all;
+    all.fill(~std::uint64_t{0});
+    // The bytes of each transition of a table, by its index in `targets`.
+    const auto classes = [](const FlatTable& f) {
+      std::vector<Set> c(f.targets.size(), Set{});
+      for (unsigned b = 0; b < 256; ++b) c[f.low[b]][b >> 6] |= std::uint64_t{1} << (b & 63);
+      return c;
+    };
+    const auto empty = [](const Set& x) { return (x[0] | x[1] | x[2] | x[3]) == 0; };
+    // The node the attempt reaches on `tr`: null when it ends there; false
+    // when its tree asks a test.
+    int budget = 512;
+    const auto step = [&budget](const Transition& tr, const DTSimple*& s) {
+      --budget;
+      const DFA d = trans_single(tr);
+      s = nullptr;
+      if (d_ids(d).empty()) return true;
+      s = asSimple(d_dt(d));
+      return s != nullptr;
+    };
+    const auto accepts = [](const DTSimple& s) { return !platform::intmap::null(s.dt_win); };
+    if (!__builtin_cpu_supports("ssse3")) return std::nullopt;
+    std::vector<Path> paths;
+    const std::vector<Set> c0 = classes(t);
+    for (std::size_t i0 = 0; i0 < c0.size(); ++i0) {
+      if (empty(c0[i0])) continue;
+      const DTSimple* s1;
+      if (!step(*t.targets[i0], s1)) return std::nullopt;
+      if (!s1) continue;
+      if (accepts(*s1)) {
+        paths.push_back({{c0[i0], all, all}});
+        continue;
+      }
+      const FlatTable& f1 = flatTable(*s1);
+      const std::vector<Set> c1 = classes(f1);
+      for (std::size_t i1 = 0; i1 < c1.size(); ++i1) {
+        if (empty(c1[i1])) continue;
+        const DTSimple* s2;
+        if (!step(*f1.targets[i1], s2)) return std::nullopt;
+        if (!s2) continue;
+        if (accepts(*s2)) {
+          paths.push_back({{c0[i0], c1[i1], all}});
+          continue;
+        }
+        const FlatTable& f2 = flatTable(*s2);
+        const std::vector<Set> c2 = classes(f2);
+        Set third{};
+        for (std::size_t i2 = 0; i2 < c2.size(); ++i2) {
+          if (empty(c2[i2]) || d_ids(trans_single(*f2.targets[i2])).empty()) continue;
+          --budget;
+          for (unsigned k = 0; k < 4; ++k) third[k] |= c2[i2][k];
+        }
+        if (!empty(third)) paths.push_back({{c0[i0], c1[i1], third}});
+        if (budget < 0 || paths.size() > 64) return std::nullopt;
+      }
+      if (budget < 0 || paths.size() > 64) return std::nullopt;
+    }
+    // Beginnings whose first bytes come next to each other share a bucket.
+    const auto lowest = [](const Path& p) {
+      unsigned k = 0;
+      while (p.at[0][k] == 0) ++k;
+      return k * 64 + static_cast<unsigned>(__builtin_ctzll(p.at[0][k]));
+    };
+    std::stable_sort(paths.begin(), paths.end(), [&](const Path& a, const Path& b) { return lowest(a) < lowest(b); });
+    Starts r;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const auto bit = static_cast<std::uint8_t>(1u << (paths.size() <= 8 ? i : i * 8 / paths.size()));
+      for (unsigned k = 0; k < 3; ++k)
+        for (unsigned b = 0; b < 256; ++b)
+          if ((paths[i].at[k][b >> 6] >> (b & 63)) & 1) {
+            r.low[k][b & 15] |= bit;
+            r.high[k][b >> 4] |= bit;
+          }
+    }
+    return r;
+  }
+
+  /// The first candidate from q on, or the first position with fewer than
+  /// eighteen bytes from it on.
+  __attribute__((target("ssse3"))) static const std::uint8_t* toCandidate(const std::uint8_t* q,
+                                                                          const std::uint8_t* const end,
+                                                                          const Starts& s) noexcept {
+    const __m128i l0 = table(s.low[0]), l1 = table(s.low[1]), l2 = table(s.low[2]);
+    const __m128i h0 = table(s.high[0]), h1 = table(s.high[1]), h2 = table(s.high[2]);
+    while (end - q >= 18) {
+      const __m128i m = _mm_and_si128(_mm_and_si128(buckets(q, l0, h0), buckets(q + 1, l1, h1)), buckets(q + 2, l2, h2));
+      if (const int none = _mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_setzero_si128())); none != 0xFFFF)
+        return q + __builtin_ctz(static_cast<unsigned>(~none));
+      q += 16;
+    }
+    return q;
+  }
+
+ private:
+  __attribute__((target("ssse3"))) static __m128i table(const std::uint8_t (&v)[16]) noexcept {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(v));
+  }
+  // The buckets whose byte may be each of the sixteen bytes from q on.
+  __attribute__((target("ssse3"))) static __m128i buckets(const std::uint8_t* q, __m128i low, __m128i high) noexcept {
+    const __m128i halves = _mm_set1_epi8(0x0F);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    return _mm_and_si128(_mm_shuffle_epi8(low, _mm_and_si128(v, halves)),
+                         _mm_shuffle_epi8(high, _mm_and_si128(_mm_srli_epi16(v, 4), halves)));
+  }
+};
+#endif
+
 /// The table walk. At offset o every live attempt began at or before o;
 /// those that began at o are "fresh" (the attempts started at the element
 /// the walk reads next), the beginnings before o sit in registers, distinct
@@ -329,6 +471,14 @@ struct RNode {
   std::array<std::uint8_t, 256> run{};  // bytes whose step comes back here, nothing moved
   ByteRuns::Stops stops;       // the bytes that end a run, when few
   std::unique_ptr<ByteRuns::Pairs> pairs;  // two bytes out of the run and back, when any
+#if defined(__x86_64__)
+  // At the node of the start state alone: where attempts can begin, looked
+  // for once its runs have been entered kStartsAfter times (null: not yet,
+  // or `startsOff`: not here).
+  std::unique_ptr<Starts> starts;
+  std::uint32_t entered = 0;
+  bool startsOff = false;
+#endif
   std::vector<RStep*> steps;   // by index into the table's targets
   // The same steps by byte, filled as bytes are met, each with the node it
   // reaches (null: resolved at the state): a walk step costs one lookup
@@ -618,6 +768,9 @@ class RankTables {
 constexpr std::int64_t kPlainElements = 256;
 /// Tables of at most this many walk states are kept for later calls.
 constexpr std::size_t kKeptStates = 256;
+/// Runs a node enters before it looks for where attempts begin (Starts):
+/// short inputs do not pay for the search.
+constexpr std::uint32_t kStartsAfter = 64;
 
 /// The idle bytes found so far, which depend on the DFA states alone,
 /// and the arrays of a run (each filled before it is read): kept with the
@@ -845,12 +998,46 @@ class RunNC {
 
   /// Steps over the bytes of `run`; gives how many, the last in `last`.
   template <class D>
-  static std::int64_t skipRun(D& cur, const RNode& r, char32_t& last) {
+  std::int64_t skipRun(D& cur, RNode& r, char32_t& last) {
     return detail::skipElements(cur, [&](char32_t c) { return c < 256 && r.run[c]; }, last);
   }
-  static std::int64_t skipRun(Input::BytesCursor& cur, const RNode& n, char32_t& last) {
-    return ByteRuns::skipRun(cur, n.run, n.stops, n.pairs.get(), last);
+  std::int64_t skipRun(Input::BytesCursor& cur, RNode& n, char32_t& last) {
+    std::int64_t k = 0;
+#if defined(__x86_64__)
+    if (!n.startsOff) [[unlikely]]
+      if (toCandidate(cur, n, last, k)) return k;
+#endif
+    return k + ByteRuns::skipRun(cur, n.run, n.stops, n.pairs.get(), last);
   }
+#if defined(__x86_64__)
+  // At the node of the start state alone, on to the first position where
+  // an attempt may begin (Starts), once the node has entered its runs
+  // kStartsAfter times; at any other node, or where that does not pay, the
+  // runs as before from then on. True when it stopped at a candidate; else
+  // the run goes on from where it left the cursor, `k` bytes on.
+  [[gnu::noinline]] bool toCandidate(Input::BytesCursor& cur, RNode& n, char32_t& last, std::int64_t& k) {
+    if (!n.starts) {
+      if (++n.entered < kStartsAfter) return false;
+      const RState& x = *n.owner;
+      std::optional<Starts> s;
+      if (x.regs == 0 && !n.accepting && idle_.idle(x.d) && !asTesting(d_dt(x.d))) s = Starts::find(*n.table);
+      if (!s) {
+        n.startsOff = true;
+        return false;
+      }
+      n.starts = std::make_unique<Starts>(*s);
+    }
+    Starts& s = *n.starts;
+    const std::uint8_t* const q = Starts::toCandidate(cur.here(), cur.end(), s);
+    k = cur.moveTo(q, last);
+    if (s.tries < 256) {
+      s.taken += k;
+      if (++s.tries == 256 && s.taken < 256 * 16) n.startsOff = true;
+    }
+    // Near the end of the input, the bytes left go through the run.
+    return cur.end() - q >= 18;
+  }
+#endif
 
   RNode* nodeAt(RState* x) {
     if (x->elsewhere) {
