@@ -770,7 +770,7 @@ struct Trie {
       return insertWith(h, k, m, KeepNew<K, V>{v});
   }
 
-  /// Copies n bytes, a multiple of 8, 32 at a time: the handles and leaves
+  /// Copies n bytes, a multiple of 8, 64 at a time: the handles and leaves
   /// of a branch, a few hundred bytes at most, copy faster so than by a
   /// string move.
   [[gnu::always_inline]] static void copyWords(void* to, const void* from, std::size_t n) noexcept {
@@ -857,8 +857,9 @@ struct Trie {
     copyWords(ns + hp + 1, os + hp, sizeof(M) * (nh - hp));
     auto* cells = reinterpret_cast<LeafNode*>(pb + head);
     const auto* ocells = reinterpret_cast<const LeafNode*>(oc);
-    copyLeaves(cells, ocells, ci, sizeof(M) / 8);
-    copyLeaves(cells + ci, ocells + ci + 1, m - ci - 1, static_cast<int>(sizeof(M) / 8) - static_cast<int>(sizeof(LeafNode) / 8));
+    constexpr int handleWords = sizeof(M) / 8, leafWords = sizeof(LeafNode) / 8;
+    copyLeaves(cells, ocells, ci, handleWords);
+    copyLeaves(cells + ci, ocells + ci + 1, m - ci - 1, handleWords - leafWords);
     countUpEach(ns, hp, singleThreaded());
     countUpEach(ns + hp + 1, nh - hp, singleThreaded());
     ns[hp].p_ = std::exchange(c.p_, &emptyNode);
