@@ -240,6 +240,26 @@ void insertUnordered(benchmark::State& st) {
   }
 }
 
+// The core's own speed at the time of the insert rows: register arithmetic
+// in six independent chains, touching no memory. The machine may share a
+// core with other work; when it does, this row slows with the insert rows
+// (which run near their peak instruction rate) while a chain of dependent
+// operations does not, so its time tells a contended run from a quiet one.
+void coreProbe(benchmark::State& st) {
+  std::uint64_t a = 1, b = 2, c = 3, e = 4, f = 5, g = 6;
+  for (auto _ : st) {
+    for (int j = 0; j < 4096; ++j) {
+      a = a * 3 + (b ^ (b >> 7));
+      b = b + (c << 3) - e;
+      c ^= (e + f) >> 5;
+      e = e * 5 + g;
+      f += a ^ g;
+      g ^= b + c;
+    }
+    benchmark::DoNotOptimize(a + b + c + e + f + g);
+  }
+}
+
 // Keys of one hash: built by insertion and all looked up.
 struct Same {
   int id;
@@ -513,6 +533,7 @@ void registerAll(const std::string& kname) {
     reg("hit/absl", lookupAbsl<K, true>);
     reg("miss/absl", lookupAbsl<K, false>);
 #endif
+    if (kname == "int") reg("core/probe", coreProbe);
     reg("insert/hollin", insertHollin<K>);
     reg("insert/unordered", insertUnordered<K>);
     reg("insertDropped/hollin", insertDroppedHollin<K>);

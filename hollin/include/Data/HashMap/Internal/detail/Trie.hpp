@@ -770,18 +770,41 @@ struct Trie {
       return insertWith(h, k, m, KeepNew<K, V>{v});
   }
 
-  /// Copies n bytes, a multiple of 8, 32 at a time: the handles and leaves
+  /// Copies n bytes, a multiple of 8, 64 at a time: the handles and leaves
   /// of a branch, a few hundred bytes at most, copy faster so than by a
   /// string move.
   [[gnu::always_inline]] static void copyWords(void* to, const void* from, std::size_t n) noexcept {
     auto* d = static_cast<char*>(to);
     const auto* s = static_cast<const char*>(from);
-    for (; n >= 32; n -= 32, d += 32, s += 32) std::memcpy(d, s, 32);
+    for (; n >= 64; n -= 64, d += 64, s += 64) std::memcpy(d, s, 64);
+    if (n >= 32) {
+      std::memcpy(d, s, 32);
+      n -= 32, d += 32, s += 32;
+    }
     if (n >= 16) {
       std::memcpy(d, s, 16);
       n -= 16, d += 16, s += 16;
     }
     if (n) std::memcpy(d, s, 8);
+  }
+
+  /// Copies n inline leaves to `to`, each leaf's distance to its branch
+  /// changed by `words` on the way: the first 16 bytes of a leaf (header
+  /// and hash) pass through as one vector with the distance's lane added
+  /// to, so that a branch copy writes its moved leaves once.
+  [[gnu::always_inline]] static void copyLeaves(LeafNode* to, const LeafNode* from, int n, int words) noexcept {
+    using Lanes = std::uint16_t __attribute__((vector_size(16)));
+    static_assert(sizeof(LeafNode) >= 16 && offsetof(Header, count) == 6);
+    const Lanes add = {0, 0, 0, static_cast<std::uint16_t>(words), 0, 0, 0, 0};
+    for (int j = 0; j < n; ++j) {
+      Lanes head;
+      std::memcpy(&head, from + j, 16);
+      head += add;
+      std::memcpy(static_cast<void*>(to + j), &head, 16);
+      if constexpr (sizeof(LeafNode) > 16)
+        copyWords(reinterpret_cast<char*>(to + j) + 16, reinterpret_cast<const char*>(from + j) + 16,
+                  sizeof(LeafNode) - 16);
+    }
   }
 
   /// The branch o (bitmap b, inline-leaf map inl) with the record r (hash
@@ -803,9 +826,7 @@ struct Trie {
     copyWords(pb + M::childrenOffset, ob + M::childrenOffset, head - M::childrenOffset + sizeof(LeafNode) * ci);
     auto* cell = reinterpret_cast<LeafNode*>(pb + head) + ci;
     putLeaf(p, reinterpret_cast<char*>(cell), h, r);
-    copyWords(cell + 1, ob + head + sizeof(LeafNode) * ci, sizeof(LeafNode) * (m - ci));
-    for (LeafNode *l = cell + 1, *e = cell + (m - ci) + 1; l < e; ++l)
-      l->h.count = static_cast<std::uint16_t>(l->h.count + sizeof(LeafNode) / 8);
+    copyLeaves(cell + 1, reinterpret_cast<const LeafNode*>(ob + head) + ci, m - ci, sizeof(LeafNode) / 8);
     countUpEach(handles(p), nh, singleThreaded());
     return M(p, Adopt{});
   }
@@ -829,16 +850,18 @@ struct Trie {
     const char* oc = reinterpret_cast<const char*>(os + nh);
     *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset) = b;
     inlineMap(p) = inl & ~bit;
-    // The handles before bit's place; then in one piece the handles after
-    // it and the leaves before it; then the leaves after it.
+    // The handles before bit's place and after it; then the leaves before
+    // it, a handle further from the header than in o, and those after it,
+    // a leaf nearer.
     copyWords(ns, os, sizeof(M) * hp);
-    copyWords(ns + hp + 1, os + hp, sizeof(M) * (nh - hp) + sizeof(LeafNode) * ci);
+    copyWords(ns + hp + 1, os + hp, sizeof(M) * (nh - hp));
     auto* cells = reinterpret_cast<LeafNode*>(pb + head);
-    copyWords(cells + ci, oc + sizeof(LeafNode) * (ci + 1), sizeof(LeafNode) * (m - ci - 1));
+    const auto* ocells = reinterpret_cast<const LeafNode*>(oc);
+    constexpr int handleWords = sizeof(M) / 8, leafWords = sizeof(LeafNode) / 8;
+    copyLeaves(cells, ocells, ci, handleWords);
+    copyLeaves(cells + ci, ocells + ci + 1, m - ci - 1, handleWords - leafWords);
     countUpEach(ns, hp, singleThreaded());
     countUpEach(ns + hp + 1, nh - hp, singleThreaded());
-    auto w = static_cast<std::uint16_t>(head / 8);
-    for (LeafNode *l = cells, *e = cells + (m - 1); l < e; ++l, w += sizeof(LeafNode) / 8) l->h.count = w;
     ns[hp].p_ = std::exchange(c.p_, &emptyNode);
     return M(p, Adopt{});
   }
