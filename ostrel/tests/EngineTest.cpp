@@ -415,6 +415,16 @@ Walked walked(const Regex& r, const std::u32string& s, Position offset, char32_t
   for (const Walked& k : all) EXPECT_EQ(k, all[0]) << "input kinds differ";
   return all[0];
 }
+// The same over strict bytes alone, from the start: the only kind whose
+// runs are stepped over many bytes at a time.
+Walked walkedBytes(const Regex& r, const std::u32string& t, std::int64_t plain) {
+  Walked w;
+  for (const auto& b : Engine_NC::detail::execMatchAfter(r, 0, U'\n', ostrel_test::bytesOf(t), plain).batches())
+    w.batches.push_back(spansOf(b));
+  Engine_NC::detail::eachMatchAfter(r, 0, U'\n', ostrel_test::bytesOf(t),
+                                    [&w](Position o, std::int64_t n) { w.each.emplace_back(o, n); }, plain);
+  return w;
+}
 
 TEST(EngineProperties, TheTableWalkGivesThePlainWalksAnswers) {
   // Long inputs of short generated lines, so that matches, line starts and
@@ -474,14 +484,6 @@ TEST(EngineNC, RunsWithPairsEndWhereAPairLeavesTheWalkOut) {
     s += std::u32string(g() % 21, U".xq "[g() % 4]);
     s += pieces[g() % std::size(pieces)];
   }
-  const auto walkedBytes = [](const Regex& r, const std::u32string& t, std::int64_t plain) {
-    Walked w;
-    for (const auto& b : Engine_NC::detail::execMatchAfter(r, 0, U'\n', ostrel_test::bytesOf(t), plain).batches())
-      w.batches.push_back(spansOf(b));
-    Engine_NC::detail::eachMatchAfter(r, 0, U'\n', ostrel_test::bytesOf(t),
-                                      [&w](Position o, std::int64_t n) { w.each.emplace_back(o, n); }, plain);
-    return w;
-  };
   for (const std::u32string tail : {U"", U"cd", U"..............a"}) {
     const std::u32string t = s + tail;
     for (const std::u32string_view p :
@@ -517,14 +519,6 @@ TEST(EngineNC, RunsStepToWhereAnAttemptMayBeginByItsFirstThreeBytes) {
     s += std::u32string(g() % 49, U".q z-"[g() % 5]);
     s += pieces[g() % std::size(pieces)];
   }
-  const auto walkedBytes = [](const Regex& r, const std::u32string& t, std::int64_t plain) {
-    Walked w;
-    for (const auto& b : Engine_NC::detail::execMatchAfter(r, 0, U'\n', ostrel_test::bytesOf(t), plain).batches())
-      w.batches.push_back(spansOf(b));
-    Engine_NC::detail::eachMatchAfter(r, 0, U'\n', ostrel_test::bytesOf(t),
-                                      [&w](Position o, std::int64_t n) { w.each.emplace_back(o, n); }, plain);
-    return w;
-  };
   constexpr CompOption kFolded{false, false, true, true, false};
   constexpr CompOption kFoldedMulti{false, true, true, true, false};
   struct Case {
