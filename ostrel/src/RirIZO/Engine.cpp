@@ -47,7 +47,6 @@ class CaptureCore {
   CaptureCore(const Regex& r, Position offset, char32_t previous, EngineModule m)
       : regex_(r),
         module_(m),
-        cmp_(regex_tags(r), m),
         low_(regex_b_index(r).first),
         tagLow_(regex_b_tags(r).first),
         init_(regex_init(r)),
@@ -341,6 +340,8 @@ class CaptureCore {
     std::swap(a_, b_);
   }
 
+  struct HandOver;  // below: steps whose choices are known beforehand
+
   /// A step of the front-anchored walk (no fresh attempts). When one
   /// attempt goes on to one state, its array is handed over to that state
   /// and updated there; otherwise as `stepHandingOver` (as `step` where
@@ -391,6 +392,7 @@ class CaptureCore {
     const FlatHow* one = nullptr;
     const DTSimple* node2 = nullptr;  // the next state's node when its tree tests nothing
     AloneNode* alone2 = nullptr;  // node2's steps alone, if it has them
+    const HandOver* hand = nullptr;  // the step as a hand-over, if it is one
   };
   const FrontMove& moveFor(const DTSimple& s, char32_t c) {
     if (const FrontMove& m = moves_[moveSlot(s, c)]; m.node == &s && m.c == c) [[likely]]
@@ -413,7 +415,8 @@ class CaptureCore {
     const FlatHow* one = lone(flatHow(tr));
     const DTSimple* node2 = Common::asTesting(d_dt(next)) ? nullptr : Common::asSimple(d_dt(next));
     m = FrontMove{&s, c, next, &tr, one, node2,
-                  orbits_ || !node2 || d_ids(next).size() != 1 ? nullptr : aloneNode(*node2, next)};
+                  orbits_ || !node2 || d_ids(next).size() != 1 ? nullptr : aloneNode(*node2, next),
+                  one || orbits_ ? nullptr : handOverOf(tr)};
     return m;
   }
 
@@ -527,6 +530,58 @@ class CaptureCore {
     st.to = to;
     return st;
   }
+  /// A step of a front walk without orbit logs on which every destination
+  /// has one source and no two share it: stepHandingOver's choices and
+  /// counts are known beforehand, so each source's array goes to its
+  /// destination and takes its writes there. Worked out once per
+  /// transition (handOverOf).
+  struct HandOver {
+    struct Pass {
+      std::size_t from, into;  // slots of the source and the destination
+      Index source, dest;
+      std::uint32_t first, writes;  // the pass's writes in `writes`
+    };
+    std::vector<Pass> passes;
+    std::vector<AloneWrite> writes;
+  };
+  /// The hand-over of transition tr, null when a destination has more than
+  /// one source or a source more than one destination.
+  const HandOver* handOverOf(const Transition& tr) {
+    auto [it, fresh] = memo_->handOvers.try_emplace(&tr);
+    if (!fresh) return it->second.get();
+    const std::vector<FlatHow>& how = flatHow(tr);
+    auto h = std::make_unique<HandOver>();
+    std::vector<Index> sources;
+    for (std::size_t i = 0; i < how.size(); ++i) {
+      const FlatHow& f = how[i];
+      if (f.source < 0) continue;  // a fresh attempt: none in a front walk
+      if ((i > 0 && how[i - 1].dest == f.dest) || (i + 1 < how.size() && how[i + 1].dest == f.dest)) return nullptr;
+      if (std::find(sources.begin(), sources.end(), f.source) != sources.end()) return nullptr;
+      sources.push_back(f.source);
+      const std::vector<AloneWrite> ws = writesOf(*f.instructions);
+      h->passes.push_back(HandOver::Pass{slot(f.source), slot(f.dest), f.source, f.dest,
+                                         static_cast<std::uint32_t>(h->writes.size()),
+                                         static_cast<std::uint32_t>(ws.size())});
+      h->writes.insert(h->writes.end(), ws.begin(), ws.end());
+    }
+    it->second = std::move(h);
+    return it->second.get();
+  }
+  /// stepHandingOver by the hand-over worked out for its transition, at a
+  /// position below the walk's end (so p + 1 needs no check).
+  void stepHanded(const HandOver& h, DFA d2) {
+    idleFresh_ = false;
+    const AloneWrite* const ws = h.writes.data();
+    for (const HandOver::Pass& ps : h.passes) {
+      std::unique_ptr<TagArray>& from = a_->m_pos[ps.from];
+      if (!from) missingSource(ps.source, d2, ps.dest);
+      std::unique_ptr<TagArray>& into = b_->m_pos[ps.into];
+      std::swap(from, into);
+      write(reinterpret_cast<Position*>(into->bytes().data()), ws + ps.first, ws + ps.first + ps.writes, p_);
+    }
+    std::swap(a_, b_);
+  }
+
   /// At `end` on node n of a state of one NFA state whose only accepting
   /// attempt is that state's: the attempt's array with the updates of its
   /// acceptance made (as groupsOf gives it); null otherwise.
@@ -827,7 +882,6 @@ class CaptureCore {
 
   Regex regex_;  // keeps the states alive
   EngineModule module_;
-  TagComparator cmp_;
   Index low_;
   Tag tagLow_;
   Index init_;
@@ -859,11 +913,18 @@ class CaptureCore {
   /// (RunCache.hpp).
   struct Memo final : Common::detail::RunMemo {
     Memo(DFA s, Index init, const Regex& r)
-        : start(s), idle(init), scratch(newScratch(regex_b_index(r), regex_b_tags(r))), aloneArray(newTagArray(regex_b_tags(r))) {
+        : start(s),
+          idle(init),
+          cmp{TagComparator(regex_tags(r), EngineModule::Engine), TagComparator(regex_tags(r), EngineModule::Engine_FA)},
+          scratch(newScratch(regex_b_index(r), regex_b_tags(r))),
+          aloneArray(newTagArray(regex_b_tags(r))) {
       spare.reserve(kSpares);
     }
     DFA start;  // the expression's start state, which the tables were made for
     detail::IdleBytes idle;
+    // The comparators, one per module (their errors name it), whose per-tag
+    // steps are then made once per expression, not once per call.
+    TagComparator cmp[2];
     std::vector<FrontMove> moves = std::vector<FrontMove>(kMoves);
     std::size_t moveMisses = 0;
     std::vector<std::size_t> chosen;      // stepHandingOver's choice per destination
@@ -879,6 +940,7 @@ class CaptureCore {
     std::vector<std::int64_t> probeTags;
     std::vector<ProbeTag> probeFirst;
     SScratch scratch;
+    std::unordered_map<const Transition*, std::unique_ptr<HandOver>> handOvers;  // null: not one
     std::vector<std::unique_ptr<TagArray>> freeArrays;  // for takeArray
     std::vector<TagArray> spare;  // arrays of released winners, for the next ones
     TagArray aloneArray;  // the attempt of a walk alone from the start
@@ -889,6 +951,7 @@ class CaptureCore {
                                        [this](const Memo& m) { return m.start == dfa_; },
                                        [this] { return std::make_unique<Memo>(dfa_, init_, regex_); }};
   detail::IdleBytes& idle_ = memo_->idle;
+  const TagComparator& cmp_ = memo_->cmp[static_cast<std::size_t>(module_)];
   std::vector<FrontMove>& moves_ = memo_->moves;
   std::size_t& moveMisses_ = memo_->moveMisses;
   std::vector<std::size_t>& chosen_ = memo_->chosen;
@@ -1064,6 +1127,8 @@ class CaptureRun : CaptureCore {
       const FrontMove& mv = moveFor(s, *c);
       if (mv.one)
         stepLone(*mv.one, mv.next);
+      else if (mv.hand)
+        stepHanded(*mv.hand, mv.next);
       else if (!orbits_)
         stepHandingOver(*mv.tr, mv.next);
       else
