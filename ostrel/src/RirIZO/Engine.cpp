@@ -55,9 +55,6 @@ class CaptureCore {
         previous_(previous),
         dfa_(regex_dfa(r)),
         startNode_(Common::asSimple(d_dt(dfa_))) {
-    const auto& tags = regex_tags(r);
-    for (Tag t = tags.bounds().first; t <= tags.bounds().second; ++t)
-      if (tags.unsafeAt(t - tags.bounds().first) == OP::Orbit) orbitTags_.push_back(t);
     orbits_ = !orbitTags_.empty();
     nTags_ = blank().count();
     a_ = &scratch_._s_1;
@@ -392,7 +389,7 @@ class CaptureCore {
     const FlatHow* one = nullptr;
     const DTSimple* node2 = nullptr;  // the next state's node when its tree tests nothing
     AloneNode* alone2 = nullptr;  // node2's steps alone, if it has them
-    const HandOver* hand = nullptr;  // the step as a hand-over, if it is one
+    const HandOver* hand = nullptr;  // the step worked out, when it takes on more than one attempt
   };
   const FrontMove& moveFor(const DTSimple& s, char32_t c) {
     if (const FrontMove& m = moves_[moveSlot(s, c)]; m.node == &s && m.c == c) [[likely]]
@@ -416,7 +413,7 @@ class CaptureCore {
     const DTSimple* node2 = Common::asTesting(d_dt(next)) ? nullptr : Common::asSimple(d_dt(next));
     m = FrontMove{&s, c, next, &tr, one, node2,
                   orbits_ || !node2 || d_ids(next).size() != 1 ? nullptr : aloneNode(*node2, next),
-                  one || orbits_ ? nullptr : handOverOf(tr)};
+                  one || orbits_ ? nullptr : &handOverOf(tr)};
     return m;
   }
 
@@ -530,54 +527,107 @@ class CaptureCore {
     st.to = to;
     return st;
   }
-  /// A step of a front walk without orbit logs on which every destination
-  /// has one source and no two share it: stepHandingOver's choices and
-  /// counts are known beforehand, so each source's array goes to its
-  /// destination and takes its writes there. Worked out once per
-  /// transition (handOverOf).
+  /// A step of a front walk without orbit logs as stepHandingOver makes it,
+  /// worked out once per transition (handOverOf): each destination's
+  /// candidates, their slots and their updates as writes. When every
+  /// destination has one source and no two share it (`direct`), the choices
+  /// and counts are known beforehand: each source's array goes to its
+  /// destination and takes its writes there.
   struct HandOver {
     struct Pass {
       std::size_t from, into;  // slots of the source and the destination
       Index source, dest;
+      const Instructions* ins;
       std::uint32_t first, writes;  // the pass's writes in `writes`
     };
-    std::vector<Pass> passes;
+    struct Dest {
+      std::uint32_t first, count;  // its candidates in `passes`
+    };
+    std::vector<Pass> passes;  // grouped by destination, in the transition's order
+    std::vector<Dest> dests;
     std::vector<AloneWrite> writes;
+    bool direct = true;
   };
-  /// The hand-over of transition tr, null when a destination has more than
-  /// one source or a source more than one destination.
-  const HandOver* handOverOf(const Transition& tr) {
+  const HandOver& handOverOf(const Transition& tr) {
     auto [it, fresh] = memo_->handOvers.try_emplace(&tr);
-    if (!fresh) return it->second.get();
+    if (!fresh) return *it->second;
     const std::vector<FlatHow>& how = flatHow(tr);
     auto h = std::make_unique<HandOver>();
     std::vector<Index> sources;
-    for (std::size_t i = 0; i < how.size(); ++i) {
-      const FlatHow& f = how[i];
-      if (f.source < 0) continue;  // a fresh attempt: none in a front walk
-      if ((i > 0 && how[i - 1].dest == f.dest) || (i + 1 < how.size() && how[i + 1].dest == f.dest)) return nullptr;
-      if (std::find(sources.begin(), sources.end(), f.source) != sources.end()) return nullptr;
-      sources.push_back(f.source);
-      const std::vector<AloneWrite> ws = writesOf(*f.instructions);
-      h->passes.push_back(HandOver::Pass{slot(f.source), slot(f.dest), f.source, f.dest,
-                                         static_cast<std::uint32_t>(h->writes.size()),
-                                         static_cast<std::uint32_t>(ws.size())});
-      h->writes.insert(h->writes.end(), ws.begin(), ws.end());
+    for (std::size_t i = 0; i < how.size();) {
+      std::size_t j = i + 1;
+      while (j < how.size() && how[j].dest == how[i].dest) ++j;
+      if (how[i].source < 0) {  // a fresh attempt: none in a front walk
+        i = j;
+        continue;
+      }
+      h->direct = h->direct && j == i + 1 &&
+                  std::find(sources.begin(), sources.end(), how[i].source) == sources.end();
+      h->dests.push_back(HandOver::Dest{static_cast<std::uint32_t>(h->passes.size()), static_cast<std::uint32_t>(j - i)});
+      for (; i < j; ++i) {
+        const FlatHow& f = how[i];
+        sources.push_back(f.source);
+        const std::vector<AloneWrite> ws = writesOf(*f.instructions);
+        h->passes.push_back(HandOver::Pass{slot(f.source), slot(f.dest), f.source, f.dest, f.instructions,
+                                           static_cast<std::uint32_t>(h->writes.size()),
+                                           static_cast<std::uint32_t>(ws.size())});
+        h->writes.insert(h->writes.end(), ws.begin(), ws.end());
+      }
     }
     it->second = std::move(h);
-    return it->second.get();
+    return *it->second;
   }
   /// stepHandingOver by the hand-over worked out for its transition, at a
   /// position below the walk's end (so p + 1 needs no check).
   void stepHanded(const HandOver& h, DFA d2) {
     idleFresh_ = false;
     const AloneWrite* const ws = h.writes.data();
-    for (const HandOver::Pass& ps : h.passes) {
+    auto writePass = [&](const HandOver::Pass& ps, const TagArray& to) {
+      write(reinterpret_cast<Position*>(to.bytes().data()), ws + ps.first, ws + ps.first + ps.writes, p_);
+    };
+    if (h.direct) {
+      for (const HandOver::Pass& ps : h.passes) {
+        std::unique_ptr<TagArray>& from = a_->m_pos[ps.from];
+        if (!from) missingSource(ps.source, d2, ps.dest);
+        std::unique_ptr<TagArray>& into = b_->m_pos[ps.into];
+        std::swap(from, into);
+        writePass(ps, *into);
+      }
+      std::swap(a_, b_);
+      return;
+    }
+    std::vector<std::size_t>& chosen = chosen_;
+    std::vector<std::uint32_t>& choosers = choosers_;
+    if (choosers.size() < a_->m_pos.size()) choosers.resize(a_->m_pos.size());
+    chosen.clear();
+    const HandOver::Pass* const passes = h.passes.data();
+    for (const HandOver::Dest& d : h.dests) {
+      const std::size_t last = d.first + d.count;
+      for (std::size_t k = d.first; k < last; ++k)
+        if (!a_->m_pos[passes[k].from]) missingSource(passes[k].source, d2, passes[k].dest);
+      std::size_t best = d.first;
+      for (std::size_t k = d.first + 1; k < last; ++k) {
+        if (cmp_(p_, Winner::History{*a_->m_pos[passes[best].from], noLog_}, newPos(*passes[best].ins),
+                 Winner::History{*a_->m_pos[passes[k].from], noLog_}, newPos(*passes[k].ins)) == Ordering::LT)
+          best = k;
+      }
+      chosen.push_back(best);
+      ++choosers[passes[best].from];
+    }
+    for (const std::size_t best : chosen) {
+      const HandOver::Pass& ps = passes[best];
       std::unique_ptr<TagArray>& from = a_->m_pos[ps.from];
-      if (!from) missingSource(ps.source, d2, ps.dest);
-      std::unique_ptr<TagArray>& into = b_->m_pos[ps.into];
-      std::swap(from, into);
-      write(reinterpret_cast<Position*>(into->bytes().data()), ws + ps.first, ws + ps.first + ps.writes, p_);
+      if (--choosers[ps.from] == 0) {  // its last chooser: no one reads it after this
+        std::unique_ptr<TagArray>& into = b_->m_pos[ps.into];
+        std::swap(from, into);
+        writePass(ps, *into);
+      } else {
+        std::unique_ptr<TagArray>& into = b_->m_pos[ps.into];
+        if (!into) into = takeArray();
+        ++stepCopyCount;
+        copyInto(*from, *into);
+        writePass(ps, *into);
+      }
     }
     std::swap(a_, b_);
   }
@@ -893,7 +943,6 @@ class CaptureCore {
   const DTSimple* startNode_;  // the start state's node when its tree tests nothing
   MScratch* a_;  // the live attempts
   MScratch* b_;  // the attempts being made
-  std::vector<Tag> orbitTags_;
   static constexpr std::size_t kMoves = 128, kMaxMoves = 8192;  // powers of two
   // Whether the regex has orbit tags: without them no comparison reads an
   // orbit log, and the logs are neither made nor copied.
@@ -919,12 +968,16 @@ class CaptureCore {
           scratch(newScratch(regex_b_index(r), regex_b_tags(r))),
           aloneArray(newTagArray(regex_b_tags(r))) {
       spare.reserve(kSpares);
+      const auto& tags = regex_tags(r);
+      for (Tag t = tags.bounds().first; t <= tags.bounds().second; ++t)
+        if (tags.unsafeAt(t - tags.bounds().first) == OP::Orbit) orbitTags.push_back(t);
     }
     DFA start;  // the expression's start state, which the tables were made for
     detail::IdleBytes idle;
     // The comparators, one per module (their errors name it), whose per-tag
     // steps are then made once per expression, not once per call.
     TagComparator cmp[2];
+    std::vector<Tag> orbitTags;  // the expression's orbit tags, ascending
     std::vector<FrontMove> moves = std::vector<FrontMove>(kMoves);
     std::size_t moveMisses = 0;
     std::vector<std::size_t> chosen;      // stepHandingOver's choice per destination
@@ -940,7 +993,7 @@ class CaptureCore {
     std::vector<std::int64_t> probeTags;
     std::vector<ProbeTag> probeFirst;
     SScratch scratch;
-    std::unordered_map<const Transition*, std::unique_ptr<HandOver>> handOvers;  // null: not one
+    std::unordered_map<const Transition*, std::unique_ptr<HandOver>> handOvers;
     std::vector<std::unique_ptr<TagArray>> freeArrays;  // for takeArray
     std::vector<TagArray> spare;  // arrays of released winners, for the next ones
     TagArray aloneArray;  // the attempt of a walk alone from the start
@@ -952,6 +1005,7 @@ class CaptureCore {
                                        [this] { return std::make_unique<Memo>(dfa_, init_, regex_); }};
   detail::IdleBytes& idle_ = memo_->idle;
   const TagComparator& cmp_ = memo_->cmp[static_cast<std::size_t>(module_)];
+  const std::vector<Tag>& orbitTags_ = memo_->orbitTags;
   std::vector<FrontMove>& moves_ = memo_->moves;
   std::size_t& moveMisses_ = memo_->moveMisses;
   std::vector<std::size_t>& chosen_ = memo_->chosen;
