@@ -47,7 +47,6 @@ class CaptureCore {
   CaptureCore(const Regex& r, Position offset, char32_t previous, EngineModule m)
       : regex_(r),
         module_(m),
-        cmp_(regex_tags(r), m),
         low_(regex_b_index(r).first),
         tagLow_(regex_b_tags(r).first),
         init_(regex_init(r)),
@@ -56,9 +55,6 @@ class CaptureCore {
         previous_(previous),
         dfa_(regex_dfa(r)),
         startNode_(Common::asSimple(d_dt(dfa_))) {
-    const auto& tags = regex_tags(r);
-    for (Tag t = tags.bounds().first; t <= tags.bounds().second; ++t)
-      if (tags.unsafeAt(t - tags.bounds().first) == OP::Orbit) orbitTags_.push_back(t);
     orbits_ = !orbitTags_.empty();
     nTags_ = blank().count();
     a_ = &scratch_._s_1;
@@ -341,6 +337,8 @@ class CaptureCore {
     std::swap(a_, b_);
   }
 
+  struct HandOver;  // below: steps whose choices are known beforehand
+
   /// A step of the front-anchored walk (no fresh attempts). When one
   /// attempt goes on to one state, its array is handed over to that state
   /// and updated there; otherwise as `stepHandingOver` (as `step` where
@@ -391,6 +389,7 @@ class CaptureCore {
     const FlatHow* one = nullptr;
     const DTSimple* node2 = nullptr;  // the next state's node when its tree tests nothing
     AloneNode* alone2 = nullptr;  // node2's steps alone, if it has them
+    const HandOver* hand = nullptr;  // the step worked out, when it takes on more than one attempt
   };
   const FrontMove& moveFor(const DTSimple& s, char32_t c) {
     if (const FrontMove& m = moves_[moveSlot(s, c)]; m.node == &s && m.c == c) [[likely]]
@@ -413,7 +412,8 @@ class CaptureCore {
     const FlatHow* one = lone(flatHow(tr));
     const DTSimple* node2 = Common::asTesting(d_dt(next)) ? nullptr : Common::asSimple(d_dt(next));
     m = FrontMove{&s, c, next, &tr, one, node2,
-                  orbits_ || !node2 || d_ids(next).size() != 1 ? nullptr : aloneNode(*node2, next)};
+                  orbits_ || !node2 || d_ids(next).size() != 1 ? nullptr : aloneNode(*node2, next),
+                  one || orbits_ ? nullptr : &handOverOf(tr)};
     return m;
   }
 
@@ -527,6 +527,111 @@ class CaptureCore {
     st.to = to;
     return st;
   }
+  /// A step of a front walk without orbit logs as stepHandingOver makes it,
+  /// worked out once per transition (handOverOf): each destination's
+  /// candidates, their slots and their updates as writes. When every
+  /// destination has one source and no two share it (`direct`), the choices
+  /// and counts are known beforehand: each source's array goes to its
+  /// destination and takes its writes there.
+  struct HandOver {
+    struct Pass {
+      std::size_t from, into;  // slots of the source and the destination
+      Index source, dest;
+      const Instructions* ins;
+      std::uint32_t first, writes;  // the pass's writes in `writes`
+    };
+    struct Dest {
+      std::uint32_t first, count;  // its candidates in `passes`
+    };
+    std::vector<Pass> passes;  // grouped by destination, in the transition's order
+    std::vector<Dest> dests;
+    std::vector<AloneWrite> writes;
+    bool direct = true;
+  };
+  const HandOver& handOverOf(const Transition& tr) {
+    auto [it, fresh] = memo_->handOvers.try_emplace(&tr);
+    if (!fresh) return *it->second;
+    const std::vector<FlatHow>& how = flatHow(tr);
+    auto h = std::make_unique<HandOver>();
+    std::vector<Index> sources;
+    for (std::size_t i = 0; i < how.size();) {
+      std::size_t j = i + 1;
+      while (j < how.size() && how[j].dest == how[i].dest) ++j;
+      if (how[i].source < 0) {  // a fresh attempt: none in a front walk
+        i = j;
+        continue;
+      }
+      h->direct = h->direct && j == i + 1 &&
+                  std::find(sources.begin(), sources.end(), how[i].source) == sources.end();
+      h->dests.push_back(HandOver::Dest{static_cast<std::uint32_t>(h->passes.size()), static_cast<std::uint32_t>(j - i)});
+      for (; i < j; ++i) {
+        const FlatHow& f = how[i];
+        sources.push_back(f.source);
+        const std::vector<AloneWrite> ws = writesOf(*f.instructions);
+        h->passes.push_back(HandOver::Pass{slot(f.source), slot(f.dest), f.source, f.dest, f.instructions,
+                                           static_cast<std::uint32_t>(h->writes.size()),
+                                           static_cast<std::uint32_t>(ws.size())});
+        h->writes.insert(h->writes.end(), ws.begin(), ws.end());
+      }
+    }
+    it->second = std::move(h);
+    return *it->second;
+  }
+  /// stepHandingOver by the hand-over worked out for its transition, at a
+  /// position below the walk's end (so p + 1 needs no check).
+  void stepHanded(const HandOver& h, DFA d2) {
+    idleFresh_ = false;
+    const AloneWrite* const ws = h.writes.data();
+    auto writePass = [&](const HandOver::Pass& ps, const TagArray& to) {
+      write(reinterpret_cast<Position*>(to.bytes().data()), ws + ps.first, ws + ps.first + ps.writes, p_);
+    };
+    if (h.direct) {
+      for (const HandOver::Pass& ps : h.passes) {
+        std::unique_ptr<TagArray>& from = a_->m_pos[ps.from];
+        if (!from) missingSource(ps.source, d2, ps.dest);
+        std::unique_ptr<TagArray>& into = b_->m_pos[ps.into];
+        std::swap(from, into);
+        writePass(ps, *into);
+      }
+      std::swap(a_, b_);
+      return;
+    }
+    std::vector<std::size_t>& chosen = chosen_;
+    std::vector<std::uint32_t>& choosers = choosers_;
+    if (choosers.size() < a_->m_pos.size()) choosers.resize(a_->m_pos.size());
+    chosen.clear();
+    const HandOver::Pass* const passes = h.passes.data();
+    for (const HandOver::Dest& d : h.dests) {
+      const std::size_t last = d.first + d.count;
+      for (std::size_t k = d.first; k < last; ++k)
+        if (!a_->m_pos[passes[k].from]) missingSource(passes[k].source, d2, passes[k].dest);
+      std::size_t best = d.first;
+      for (std::size_t k = d.first + 1; k < last; ++k) {
+        if (cmp_(p_, Winner::History{*a_->m_pos[passes[best].from], noLog_}, newPos(*passes[best].ins),
+                 Winner::History{*a_->m_pos[passes[k].from], noLog_}, newPos(*passes[k].ins)) == Ordering::LT)
+          best = k;
+      }
+      chosen.push_back(best);
+      ++choosers[passes[best].from];
+    }
+    for (const std::size_t best : chosen) {
+      const HandOver::Pass& ps = passes[best];
+      std::unique_ptr<TagArray>& from = a_->m_pos[ps.from];
+      if (--choosers[ps.from] == 0) {  // its last chooser: no one reads it after this
+        std::unique_ptr<TagArray>& into = b_->m_pos[ps.into];
+        std::swap(from, into);
+        writePass(ps, *into);
+      } else {
+        std::unique_ptr<TagArray>& into = b_->m_pos[ps.into];
+        if (!into) into = takeArray();
+        ++stepCopyCount;
+        copyInto(*from, *into);
+        writePass(ps, *into);
+      }
+    }
+    std::swap(a_, b_);
+  }
+
   /// At `end` on node n of a state of one NFA state whose only accepting
   /// attempt is that state's: the attempt's array with the updates of its
   /// acceptance made (as groupsOf gives it); null otherwise.
@@ -827,7 +932,6 @@ class CaptureCore {
 
   Regex regex_;  // keeps the states alive
   EngineModule module_;
-  TagComparator cmp_;
   Index low_;
   Tag tagLow_;
   Index init_;
@@ -839,7 +943,6 @@ class CaptureCore {
   const DTSimple* startNode_;  // the start state's node when its tree tests nothing
   MScratch* a_;  // the live attempts
   MScratch* b_;  // the attempts being made
-  std::vector<Tag> orbitTags_;
   static constexpr std::size_t kMoves = 128, kMaxMoves = 8192;  // powers of two
   // Whether the regex has orbit tags: without them no comparison reads an
   // orbit log, and the logs are neither made nor copied.
@@ -859,11 +962,22 @@ class CaptureCore {
   /// (RunCache.hpp).
   struct Memo final : Common::detail::RunMemo {
     Memo(DFA s, Index init, const Regex& r)
-        : start(s), idle(init), scratch(newScratch(regex_b_index(r), regex_b_tags(r))), aloneArray(newTagArray(regex_b_tags(r))) {
+        : start(s),
+          idle(init),
+          cmp{TagComparator(regex_tags(r), EngineModule::Engine), TagComparator(regex_tags(r), EngineModule::Engine_FA)},
+          scratch(newScratch(regex_b_index(r), regex_b_tags(r))),
+          aloneArray(newTagArray(regex_b_tags(r))) {
       spare.reserve(kSpares);
+      const auto& tags = regex_tags(r);
+      for (Tag t = tags.bounds().first; t <= tags.bounds().second; ++t)
+        if (tags.unsafeAt(t - tags.bounds().first) == OP::Orbit) orbitTags.push_back(t);
     }
     DFA start;  // the expression's start state, which the tables were made for
     detail::IdleBytes idle;
+    // The comparators, one per module (their errors name it), whose per-tag
+    // steps are then made once per expression, not once per call.
+    TagComparator cmp[2];
+    std::vector<Tag> orbitTags;  // the expression's orbit tags, ascending
     std::vector<FrontMove> moves = std::vector<FrontMove>(kMoves);
     std::size_t moveMisses = 0;
     std::vector<std::size_t> chosen;      // stepHandingOver's choice per destination
@@ -879,6 +993,7 @@ class CaptureCore {
     std::vector<std::int64_t> probeTags;
     std::vector<ProbeTag> probeFirst;
     SScratch scratch;
+    std::unordered_map<const Transition*, std::unique_ptr<HandOver>> handOvers;
     std::vector<std::unique_ptr<TagArray>> freeArrays;  // for takeArray
     std::vector<TagArray> spare;  // arrays of released winners, for the next ones
     TagArray aloneArray;  // the attempt of a walk alone from the start
@@ -889,6 +1004,8 @@ class CaptureCore {
                                        [this](const Memo& m) { return m.start == dfa_; },
                                        [this] { return std::make_unique<Memo>(dfa_, init_, regex_); }};
   detail::IdleBytes& idle_ = memo_->idle;
+  const TagComparator& cmp_ = memo_->cmp[static_cast<std::size_t>(module_)];
+  const std::vector<Tag>& orbitTags_ = memo_->orbitTags;
   std::vector<FrontMove>& moves_ = memo_->moves;
   std::size_t& moveMisses_ = memo_->moveMisses;
   std::vector<std::size_t>& chosen_ = memo_->chosen;
@@ -1064,6 +1181,8 @@ class CaptureRun : CaptureCore {
       const FrontMove& mv = moveFor(s, *c);
       if (mv.one)
         stepLone(*mv.one, mv.next);
+      else if (mv.hand)
+        stepHanded(*mv.hand, mv.next);
       else if (!orbits_)
         stepHandingOver(*mv.tr, mv.next);
       else
