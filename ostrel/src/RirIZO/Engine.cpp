@@ -283,71 +283,17 @@ class CaptureCore {
     std::swap(a_, b_);
     return m;
   }
-  /// A step of a front walk without orbit logs, as `step` makes it, but
-  /// each source's array is handed over, not copied, to the last destination
-  /// that chose it: first every destination's best source is chosen (reading
-  /// the live generation only), then each source's choosers are counted, and
-  /// the writes copy for all of them but the last. Most often a source is
-  /// chosen by one destination only (under a counted repetition it feeds the
-  /// next position and the next pass's first, and the pass's first takes one
-  /// source of many), so a step costs its writes, not an array per state.
-  /// Inlined into groupsOf's walk, whose hot step it is.
-  [[gnu::always_inline]] void stepHandingOver(const Transition& tr, DFA d2) {
-    idleFresh_ = false;
-    const std::vector<FlatHow>& how = flatHow(tr);
-    const std::size_t n = how.size();
-    std::vector<std::size_t>& chosen = chosen_;
-    std::vector<std::uint32_t>& choosers = choosers_;
-    if (choosers.size() < a_->m_pos.size()) choosers.resize(a_->m_pos.size());
-    chosen.clear();
-    for (std::size_t i = 0; i < n;) {
-      const Index d = how[i].dest;
-      std::size_t j = i + 1;
-      while (j < n && how[j].dest == d) ++j;
-      if (how[i].source < 0) {  // a fresh attempt: none in a front walk
-        i = j;
-        continue;
-      }
-      for (std::size_t k = i; k < j; ++k)
-        if (!a_->m_pos[slot(how[k].source)]) missingSource(how[k].source, d2, d);
-      std::size_t best = i;
-      for (std::size_t k = i + 1; k < j; ++k) {
-        if (cmp_(p_, Winner::History{*a_->m_pos[slot(how[best].source)], noLog_}, newPos(*how[best].instructions),
-                 Winner::History{*a_->m_pos[slot(how[k].source)], noLog_}, newPos(*how[k].instructions)) == Ordering::LT)
-          best = k;
-      }
-      chosen.push_back(best);
-      ++choosers[slot(how[best].source)];
-      i = j;
-    }
-    for (const std::size_t best : chosen) {
-      const FlatHow& h = how[best];
-      std::unique_ptr<TagArray>& from = a_->m_pos[slot(h.source)];
-      if (--choosers[slot(h.source)] == 0) {  // its last chooser: no one reads it after this
-        std::unique_ptr<TagArray>& into = b_->m_pos[slot(h.dest)];
-        std::swap(from, into);
-        apply(*into, *h.instructions);
-      } else {
-        const TagArray& to = arrayOf(*b_, h.dest);
-        ++stepCopyCount;
-        copyInto(*from, to);
-        apply(to, *h.instructions);
-      }
-    }
-    std::swap(a_, b_);
-  }
-
   struct HandOver;  // below: steps whose choices are known beforehand
 
   /// A step of the front-anchored walk (no fresh attempts). When one
   /// attempt goes on to one state, its array is handed over to that state
-  /// and updated there; otherwise as `stepHandingOver` (as `step` where
-  /// orbit logs are kept).
+  /// and updated there; otherwise by the step's hand-over (`stepHanded`; as
+  /// `step` where orbit logs are kept).
   void stepFront(const Transition& tr, DFA d2) {
     if (const FlatHow* one = lone(flatHow(tr)))
       stepLone(*one, d2);
     else if (!orbits_)
-      stepHandingOver(tr, d2);
+      stepHanded(handOverOf(tr), d2);
     else
       step(tr, d2, false);
   }
@@ -527,9 +473,9 @@ class CaptureCore {
     st.to = to;
     return st;
   }
-  /// A step of a front walk without orbit logs as stepHandingOver makes it,
-  /// worked out once per transition (handOverOf): each destination's
-  /// candidates, their slots and their updates as writes. When every
+  /// A step of a front walk without orbit logs (no fresh attempts), worked
+  /// out once per transition (handOverOf): each destination's candidates,
+  /// their slots and their updates as writes. When every
   /// destination has one source and no two share it (`direct`), the choices
   /// and counts are known beforehand: each source's array goes to its
   /// destination and takes its writes there.
@@ -577,8 +523,14 @@ class CaptureCore {
     it->second = std::move(h);
     return *it->second;
   }
-  /// stepHandingOver by the hand-over worked out for its transition, at a
-  /// position below the walk's end (so p + 1 needs no check).
+  /// A step of a front walk without orbit logs, as `step` makes it, by the
+  /// hand-over worked out for its transition, at a position below the walk's
+  /// end (so p + 1 needs no check). Each source's array is handed over, not
+  /// copied, to the last destination that chose it: first every
+  /// destination's best source is chosen (reading the live generation
+  /// only), then each source's choosers are counted, and the writes copy for
+  /// all of them but the last. Most often a source is chosen by one
+  /// destination only, so a step costs its writes, not an array per state.
   void stepHanded(const HandOver& h, DFA d2) {
     idleFresh_ = false;
     const AloneWrite* const ws = h.writes.data();
@@ -980,7 +932,7 @@ class CaptureCore {
     std::vector<Tag> orbitTags;  // the expression's orbit tags, ascending
     std::vector<FrontMove> moves = std::vector<FrontMove>(kMoves);
     std::size_t moveMisses = 0;
-    std::vector<std::size_t> chosen;      // stepHandingOver's choice per destination
+    std::vector<std::size_t> chosen;      // stepHanded's choice per destination
     std::vector<std::uint32_t> choosers;  // per state: how many destinations chose it
     int moveShift = 64 - 7;  // a hash's top bits index moves
     AloneSteps alone;
@@ -1183,8 +1135,6 @@ class CaptureRun : CaptureCore {
         stepLone(*mv.one, mv.next);
       else if (mv.hand)
         stepHanded(*mv.hand, mv.next);
-      else if (!orbits_)
-        stepHandingOver(*mv.tr, mv.next);
       else
         step(*mv.tr, mv.next, false);
       dfa_ = mv.next;
