@@ -1,10 +1,12 @@
+// crandel: arrays over any index type.
 #include "tour.hpp"
 
+// guide: begin
 #include <Data/Array/Base.hpp>
 
 #include <cstdio>
 
-void tourCrandel() {
+int crandelProgram() {
   using namespace Data::Array::Base;
   // A sieve on a bit-packed mutable array, frozen without a copy.
   const auto composite = runSTUArray([] {
@@ -17,16 +19,23 @@ void tourCrandel() {
   std::string primes;
   for (auto& [i, c] : assocs(composite))
     if (!c) primes += std::to_string(i) + " ";
-  std::printf("[crandel] primes up to 40: %s\n", primes.c_str());
+  std::printf("primes up to 40: %s\n", primes.c_str());
   // Counting letters with accumArray over a character-indexed array.
   const std::u32string word = U"badcabcaa";
   std::vector<std::pair<char32_t, int>> ps;
   for (char32_t c : word) ps.emplace_back(c, 1);
   const auto counts = accumArray<UArray<char32_t, std::int32_t>>(std::plus<>{}, 0, {U'a', U'd'}, ps);
-  std::printf("[crandel] letters of badcabcaa: %s\n", platform::show(counts).c_str());
+  std::printf("letters of badcabcaa: %s\n", platform::show(counts).c_str());
   try {
     at(counts, U'z');
   } catch (const platform::Error& e) {
-    std::printf("[crandel] out of bounds: %s\n", e.text().c_str());
+    std::printf("out of bounds: %s\n", e.text().c_str());
   }
+  return 0;
+}
+// guide: end
+
+void tourCrandel() {
+  tourHeading("crandel", "arrays over any index type", "crandel.cpp");
+  crandelProgram();
 }

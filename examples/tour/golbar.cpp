@@ -1,5 +1,7 @@
+// golbar: strict data types.
 #include "tour.hpp"
 
+// guide: begin
 #include <Data/Strict/Classes.hpp>
 #include <Data/Strict/Maybe.hpp>
 #include <Data/Strict/These.hpp>
@@ -10,11 +12,11 @@
 #include <string>
 #include <vector>
 
-void tourGolbar() {
+int golbarProgram() {
   namespace M = Data::Strict::Maybe;
   namespace T = Data::Strict::These;
   const M::Maybe<std::int64_t> three = M::Just(std::int64_t{3});
-  std::printf("[golbar] %s, read back %s, hash of Nothing %016llx\n", platform::show(M::Just(three)).c_str(),
+  std::printf("%s, read back %s, hash of Nothing %016llx\n", platform::show(M::Just(three)).c_str(),
               platform::show(platform::read<M::Maybe<std::int64_t>>("(Just (-4))")).c_str(),
               static_cast<unsigned long long>(platform::hash(M::Maybe<std::int64_t>())));
 
@@ -25,25 +27,25 @@ void tourGolbar() {
     firsts += std::to_string(x) + " ";
     if (x >= 21) break;
   }
-  std::printf("[golbar] multiples of 7: %s\n", firsts.c_str());
+  std::printf("multiples of 7: %s\n", firsts.c_str());
 
   using E = platform::Either<int, std::string>;
   auto split = T::partitionEithersNE(platform::NonEmpty<E>{platform::Left(1), {platform::Right(std::string("two")),
                                                                                  platform::Left(3)}});
-  std::printf("[golbar] partitionEithersNE: %zu lefts, %zu rights\n", split.here()->size(), split.there()->size());
+  std::printf("partitionEithersNE: %zu lefts, %zu rights\n", split.here()->size(), split.there()->size());
 
   // Strict sums and pairs print, read and convert like their lazy counterparts.
   namespace SE = Data::Strict::Either;
   namespace SP = Data::Strict::Tuple;
   const SE::Either<std::int64_t, std::int64_t> left = SE::Left{std::int64_t{-1}};
   const SP::Pair<std::int64_t, std::int64_t> pair{1, 2};
-  std::printf("[golbar] %s, %s, the first Right wins: %s, index of 1 :!: 1 in (0 :!: 0, 1 :!: 2): %lld\n",
+  std::printf("%s, %s, the first Right wins: %s, index of 1 :!: 1 in (0 :!: 0, 1 :!: 2): %lld\n",
               platform::show(left).c_str(), platform::show(SP::Pair{pair, std::int64_t{3}}).c_str(),
               platform::show(platform::combine(left, decltype(left)(SE::Right{std::int64_t{2}}))).c_str(),
               static_cast<long long>(platform::index(std::pair{SP::Pair<std::int64_t, std::int64_t>{0, 0},
                                                                SP::Pair<std::int64_t, std::int64_t>{1, 2}},
                                                      SP::Pair<std::int64_t, std::int64_t>{1, 1})));
-  std::printf("[golbar] back to the lazy pair: %s\n", platform::show(Data::Strict::Classes::toLazy(pair)).c_str());
+  std::printf("back to the lazy pair: %s\n", platform::show(Data::Strict::Classes::toLazy(pair)).c_str());
 
   // A file read whole is closed again before the read returns.
   const char* path = "/tmp/golbar-tour.txt";
@@ -52,6 +54,13 @@ void tourGolbar() {
     platform::hPutStr(h, U"stri\u0107t\n");
   }
   const std::u32string text = System::IO::Strict::readFile(U"/tmp/golbar-tour.txt");
-  std::printf("[golbar] read %zu characters, then the file can be rewritten\n", text.size());
+  std::printf("read %zu characters, then the file can be rewritten\n", text.size());
   std::remove(path);
+  return 0;
+}
+// guide: end
+
+void tourGolbar() {
+  tourHeading("golbar", "strict data types", "golbar.cpp");
+  golbarProgram();
 }

@@ -1,28 +1,34 @@
+// nuvial: 128-bit UUIDs.
 #include "tour.hpp"
 
+// guide: begin
 #include <Data/UUID/Types.hpp>
 
 #include <cstdio>
 #include <string>
 
-void tourNuvial() {
+int nuvialProgram() {
   using namespace Data::UUID::Types;
   // Text from outside: parsed exactly, either case, anything else refused.
-  const auto u = fromString(U"6BA7B810-9DAD-11D1-80B4-00C04FD430C8");
-  std::printf("[nuvial] parsed and printed back: %s\n", platform::show(*u).c_str());
-  std::printf("[nuvial] braces or a prefix parse? %s %s\n",
-              fromString(U"{6ba7b810-9dad-11d1-80b4-00c04fd430c8}") ? "yes" : "no",
-              fromASCIIBytes(platform::ByteString::pack("urn:uuid:6ba7b810-9dad-11d1-80b4-00c04fd430c8")) ? "yes"
-                                                                                                           : "no");
+  const std::optional<UUID> u = fromString(U"6BA7B810-9DAD-11D1-80B4-00C04FD430C8");
+  std::printf("parsed and printed back: %s\n", platform::show(*u).c_str());
+  std::printf("braces or a prefix parse? %s %s\n", fromString(U"{6ba7b810-9dad-11d1-80b4-00c04fd430c8}") ? "yes" : "no",
+              fromASCIIBytes(platform::ByteString::pack("urn:uuid:6ba7b810-9dad-11d1-80b4-00c04fd430c8")) ? "yes" : "no");
+  // The eleven fields of the record.
   const UnpackedUUID r = unpack(*u);
-  std::printf("[nuvial] version %u, fields %s\n", static_cast<unsigned>(r.time_hi_and_version >> 12),
-              platform::show(r).c_str());
+  std::printf("version %u, fields %s\n", static_cast<unsigned>(r.time_hi_and_version >> 12), platform::show(r).c_str());
+  return 0;
+}
+// guide: end
 
+void tourNuvial() {
+  tourHeading("nuvial", "128-bit UUIDs", "nuvial.cpp");
+  nuvialProgram();
   // A version-4 identifier from sixteen bytes, fed as two words.
+  using namespace Data::UUID::Types;
   using namespace Data::UUID::Types::Internal;
   const UUID v4 = Builder::feed(Builder::feed(buildFromBytes(4), std::uint64_t{0x0123456789abcdefULL}),
                                 std::uint64_t{0xfedcba9876543210ULL});
-  std::printf("[nuvial] built: %s, %zu bytes serialised, hash %lld\n", platform::show(v4).c_str(),
-              static_cast<std::size_t>(platform::encode(v4).length()),
-              static_cast<long long>(platform::hash(v4)));
+  std::printf("built: %s, %zu bytes serialised, hash %lld\n", platform::show(v4).c_str(),
+              static_cast<std::size_t>(platform::encode(v4).length()), static_cast<long long>(platform::hash(v4)));
 }

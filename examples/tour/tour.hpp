@@ -1,19 +1,44 @@
-// One section of the tour per library; each prints what it shows.
+// One section of the tour per library. Each section file opens with the
+// program of its library's section in docs/guide.md (between the
+// "guide: begin" and "guide: end" lines; there its function is `main`),
+// and its tour function prints a heading, runs that program and shows more.
 #pragma once
 
+#include <cstdio>
+
+/// Prints "== <name>: <what> (examples/tour/<file>)" after a blank line.
+inline void tourHeading(const char* name, const char* what, const char* file) {
+  std::printf("\n== %s: %s (examples/tour/%s)\n", name, what, file);
+}
+
 void tourPlatform();
+void tourFunctor();
+void tourContainers();
 void tourQuillet();
 void tourCrandel();
 void tourOstrel();
 void tourKelvath();
-void tourNuvial();
-void tourRastel();
-void tourQuenby();
+void tourHollin();
+void tourDovrin();
 void tourLusket();
-void tourJasker();
-void tourPennick();
-void tourFunctor();
-void tourContainers();
+void tourTavick();
+void tourWenlow();
+void tourYarrick();
+void tourNuvial();
+void tourBelvane();
+void tourParvish();
+void tourQuenby();
 void tourVestra();
+void tourAbrisk();
+void tourFennis();
 void tourGolbar();
+void tourRastel();
+void tourJasker();
+void tourDulvey();
+void tourSorvin();
+void tourMorrek();
+void tourCorrith();
+void tourUlbrin();
+void tourZandel();
+void tourPennick();
 void tourVarnis();

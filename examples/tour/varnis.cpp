@@ -1,12 +1,14 @@
+// varnis: application and sequencing without a unit.
 #include "tour.hpp"
 
+// guide: begin
 #include <Data/Functor/Bind/Class/Containers.hpp>
 
 #include <cstdio>
 #include <string>
 #include <utility>
 
-void tourVarnis() {
+int varnisProgram() {
   namespace C = Data::Functor::Bind::Class;
   // Prices and stock by product: liftF2 keeps the products both maps know.
   auto prices = platform::ordmap::fromList<std::string, int>({{"apple", 3}, {"pear", 5}, {"plum", 2}});
@@ -15,5 +17,12 @@ void tourVarnis() {
   std::string shown;
   for (const auto& [name, value] : platform::ordmap::toAscList(worth))
     shown += (shown.empty() ? "" : ", ") + name + " " + std::to_string(value);
-  std::printf("[varnis] liftF2 over two maps: %s\n", shown.c_str());
+  std::printf("liftF2 over two maps: %s\n", shown.c_str());
+  return 0;
+}
+// guide: end
+
+void tourVarnis() {
+  tourHeading("varnis", "application and sequencing without a unit", "varnis.cpp");
+  varnisProgram();
 }
