@@ -19,7 +19,7 @@ int platformProgram() {
   std::printf("read back equal: %s\n", back == v ? "yes" : "no");
   std::printf("0.1 as a double: %s, 6 %% -4 as a rational: %s\n", show(0.1).c_str(),
               show(Rational(Integer(6), Integer(-4))).c_str());
-  // Reading is checked: 300 does not fit an Int8 and wraps as the served language's does.
+  // Reading into a fixed-width type wraps as the served language's does: 300 as an Int8 is 44.
   auto xs = read<std::vector<std::int8_t>>(" [ 1, (-2), 300 ] ");
   std::printf("[1,(-2),300] as Int8 values: %s\n", show(xs).c_str());
   // Text that does not parse is a platform::Error.
@@ -33,7 +33,7 @@ int platformProgram() {
 // guide: end
 
 void tourPlatform() {
-  tourHeading("platform_core", "numbers, printing and reading values", "platform.cpp");
+  tourHeading("platform_core and platform_reader", "numbers, printing and reading values", "platform.cpp");
   platformProgram();
   std::printf("1e23 and 1.0e-2f: %s, %s\n", platform::show(1e23).c_str(), platform::show(1.0e-2f).c_str());
 }

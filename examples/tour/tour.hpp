@@ -6,9 +6,12 @@
 
 #include <cstdio>
 
-/// Prints "== <name>: <what> (examples/tour/<file>)" after a blank line.
+/// Prints "== <name>: <what> (examples/tour/<file>)", after a blank line
+/// from the second section on.
 inline void tourHeading(const char* name, const char* what, const char* file) {
-  std::printf("\n== %s: %s (examples/tour/%s)\n", name, what, file);
+  static bool first = true;
+  std::printf("%s== %s: %s (examples/tour/%s)\n", first ? "" : "\n", name, what, file);
+  first = false;
 }
 
 void tourPlatform();
