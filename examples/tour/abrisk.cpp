@@ -30,7 +30,10 @@ int abriskProgram() {
   for (const std::u32string& f : host.dependentFiles())
     if (std::find(files.begin(), files.end(), f) == files.end()) files.push_back(f);
   std::printf("files that make the module compile again:");
-  for (const std::u32string& f : files) std::printf(" %s", platform::toUtf8(f.substr(f.rfind(U".git/") + 5)).c_str());
+  for (const std::u32string& f : files) {
+    const std::size_t git = f.rfind(U".git/");
+    std::printf(" %s", platform::toUtf8(git == std::u32string::npos ? f : f.substr(git + 5)).c_str());
+  }
   std::printf("\n");
   return 0;
 }
