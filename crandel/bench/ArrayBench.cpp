@@ -85,6 +85,15 @@ void ReadRandom_UArray(benchmark::State& st) {
     benchmark::DoNotOptimize(s);
   }
 }
+void ReadRandom_VectorAt(benchmark::State& st) {
+  const auto src = source();
+  const auto ks = randomOffsets();
+  for (auto _ : st) {
+    std::int64_t s = 0;
+    for (std::int64_t k : ks) s += src.at(static_cast<std::size_t>(k));
+    benchmark::DoNotOptimize(s);
+  }
+}
 void ReadRandom_UArrayChecked(benchmark::State& st) {
   const auto a = listArray<UArray<std::int64_t, std::int64_t>>({0, N - 1}, source());
   const auto ks = randomOffsets();
@@ -290,6 +299,7 @@ BENCHMARK(Read_UArray);
 BENCHMARK(Read_UArrayChecked);
 BENCHMARK(ReadRandom_CArray);
 BENCHMARK(ReadRandom_UArray);
+BENCHMARK(ReadRandom_VectorAt);
 BENCHMARK(ReadRandom_UArrayChecked);
 BENCHMARK(Write_CArray);
 BENCHMARK(Write_Vector);
@@ -323,6 +333,7 @@ class RatioReporter : public suite_bench::TimesReporter {
         {"Read_UArrayChecked", "Read_UArray"},
         {"ReadRandom_UArray", "ReadRandom_CArray"},
         {"ReadRandom_UArrayChecked", "ReadRandom_UArray"},
+        {"ReadRandom_UArrayChecked", "ReadRandom_VectorAt"},
         {"Write_Vector", "Write_CArray"},
         {"Write_STUArray", "Write_CArray"},
         {"Write_STUArrayChecked", "Write_CArray"},

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kLengths[] = {8, 64, 65, 128, 500, 1000, 5000, 20000, 100000};
+constexpr int kLengths[] = {8, 32, 64, 65, 128, 500, 1000, 5000, 20000, 100000};
 constexpr int kPlainLimit = 1000;  // the plain program is quadratic
 const char* const kKinds[] = {"near", "similar", "far", "random"};
 constexpr double kRates[] = {0.01, 0.1, 0.3, -1};

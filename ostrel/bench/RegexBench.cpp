@@ -5,8 +5,9 @@
 //
 // Realistic families over a generated megabyte each: log lines with several
 // groups, dates, key=value pairs, the URI pattern of RFC 3986 appendix B (one
-// URI a line, multi-line), a word scan, an alternation of words and a
-// case-insensitive search. Pathological families: `(a|aa)*b` over runs of
+// URI a line, multi-line), a word scan, an alternation of words, a
+// case-insensitive search, e-mail addresses and words in -ing in prose, and
+// an alternation of two 8-base strings over DNA lines. Pathological families: `(a|aa)*b` over runs of
 // 'a' and `(x+x+)+y` over runs of 'x', at several lengths (time per byte
 // that stays flat is linear time).
 //
@@ -126,6 +127,52 @@ std::string makeUriText() {
   return s;
 }
 
+// Prose with a few e-mail addresses and words in -ing, lines of about 60 to
+// 100 bytes.
+std::string makeProseText() {
+  std::mt19937_64 rng(20261217);
+  auto pick = [&](std::initializer_list<const char*> xs) { return std::string(xs.begin()[rng() % xs.size()]); };
+  std::string s, line;
+  while (s.size() < kTextBytes) {
+    switch (rng() % 12) {
+      case 0:
+        line += pick({"alice", "bob.smith", "ops+alerts", "j_doe", "support"}) + "@" +
+                pick({"example.com", "mail.example.org", "lists.host.net", "co.uk"});
+        break;
+      case 1:
+      case 2: line += pick({"reading", "Writing", "sending", "waiting", "something", "during", "king"}); break;
+      default:
+        line += pick({"the", "letter", "was", "sent", "to", "our", "team", "and", "we", "will", "reply", "soon",
+                      "please", "find", "attached", "notes", "from", "Monday", "meeting", "about", "plans"});
+    }
+    line += rng() % 15 ? " " : ". ";
+    if (line.size() >= 60 + rng() % 40) {
+      s += line + "\n";
+      line.clear();
+    }
+  }
+  return s;
+}
+
+// Lines of 60 bases.
+std::string makeDnaText() {
+  std::mt19937_64 rng(20261218);
+  std::string s;
+  while (s.size() < kTextBytes) {
+    for (int k = 0; k < 60; ++k) s += "acgt"[rng() % 4];
+    s += '\n';
+  }
+  return s;
+}
+
+const std::string& proseText() {
+  static const std::string s = makeProseText();
+  return s;
+}
+const std::string& dnaText() {
+  static const std::string s = makeDnaText();
+  return s;
+}
 const std::string& logText() {
   static const std::string s = makeLogText();
   return s;
@@ -158,6 +205,9 @@ const std::vector<Family>& realistic() {
       {"words", "([[:alpha:]]+)", {}, logText},
       {"alternation", "(error|warning|timeout|refused|denied|failed|unreachable|reset)", {}, logText},
       {"icase", "(error|warn(ing)?) code ([0-9]+)", {true, false}, logText},
+      {"email", "([a-zA-Z0-9._+-]+)@([a-zA-Z0-9.-]+)\\.([a-zA-Z]+)", {}, proseText},
+      {"ing", "([a-zA-Z]+)ing", {}, proseText},
+      {"dna", "(agggtaaa|tttaccct)", {}, dnaText},
   };
   return fs;
 }

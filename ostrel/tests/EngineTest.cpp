@@ -116,6 +116,20 @@ TEST(Tester, AnswersWithoutReadingPastTheFirstAcceptingState) {
   EXPECT_TRUE(Tester::matchTest(r, in));
 }
 
+// The strict-bytes walk stops skipping over a row whose skips stay short;
+// its answers stay those of a plain search before and after.
+TEST(Tester, AnswersAlikeWhenShortSkipsAreGivenUp) {
+  const Regex r = compile(U"(agggtaaa|tttaccct)");
+  std::mt19937_64 rng(7);
+  for (int line = 0; line < 1200; ++line) {
+    std::string s;
+    for (int k = 0; k < 60; ++k) s += "acgt"[rng() % 4];
+    if (line % 97 == 0) s.replace(static_cast<std::size_t>(line % 50), 8, line % 2 ? "agggtaaa" : "tttaccct");
+    const bool want = s.find("agggtaaa") != std::string::npos || s.find("tttaccct") != std::string::npos;
+    ASSERT_EQ(Tester::matchTest(r, ByteString::pack(s)), want) << s;
+  }
+}
+
 // ---- the all-matches engine -------------------------------------------------------------
 
 TEST(EngineNC, LeftmostLongestNonOverlapping) {

@@ -43,6 +43,10 @@ struct TestMemo final : Common::detail::RunMemo {
     // this row, `leave` among them: a leaving byte followed by none of
     // them comes back here after the two, so the skip passes over both.
     std::uint8_t pairs = 0;
+    // The first 256 skips and the bytes they passed over: a row whose skips
+    // average under sixteen bytes is stepped byte by byte from then on.
+    std::uint16_t skips = 0;
+    std::uint32_t skipped = 0;
     __m128i following[8] = {};
     const DTSimple* node;
     DFA d;
@@ -145,6 +149,15 @@ struct TestMemo final : Common::detail::RunMemo {
     for (std::uint8_t k = 0; k < bytes.size(); ++k)
       r.following[k] = _mm_set1_epi8(static_cast<char>(bytes[k < n ? k : 0]));
     r.pairs = n;
+  }
+  /// Counts a skip of n bytes over row r while its first 256 are counted.
+  static void countSkip(Row& r, std::ptrdiff_t n) noexcept {
+    r.skipped += static_cast<std::uint32_t>(n);
+    if (++r.skips == 256 && r.skipped < 256 * 16) {
+      r.exits = 0;
+      r.pairs = 0;
+      r.special = r.accepting;
+    }
   }
   /// The lanes of the sixteen bytes at `at` that leave row r.
   static __m128i leavingIn(const Row& r, const std::uint8_t* at) noexcept {
@@ -294,19 +307,23 @@ bool walkBytes(const Regex& r, const platform::ByteString& input) {
   const std::uint8_t* q = input.data();
   const std::uint8_t* const end = q + input.length();
   std::uint32_t key = t.startRow;
-  const char* rows = reinterpret_cast<const char*>(t.rows.data());  // again after a fill, which may move them
+  char* rows = reinterpret_cast<char*>(t.rows.data());  // again after a fill, which may move them
   for (;;) {
-    const TestMemo::Row& row = *reinterpret_cast<const TestMemo::Row*>(rows + key);
+    TestMemo::Row& row = *reinterpret_cast<TestMemo::Row*>(rows + key);
     if (row.special) [[unlikely]] {
       if (row.accepting) return true;
-      if (q != end && row.next[*q] == key) q = TestMemo::skipToExit(row, input.data(), q, end);
+      if (q != end && row.next[*q] == key) {
+        const std::uint8_t* const from = q;
+        q = TestMemo::skipToExit(row, input.data(), q, end);
+        if (row.skips < 256) TestMemo::countSkip(row, q - from);
+      }
     }
     if (q == end) return false;
     std::uint32_t to = row.next[*q];
     if (to >= TestMemo::kDead) [[unlikely]] {
       if (to == TestMemo::kUnknown) {
         to = t.fill(key, *q);
-        rows = reinterpret_cast<const char*>(t.rows.data());
+        rows = reinterpret_cast<char*>(t.rows.data());
       }
       if (to == TestMemo::kDead) return false;
       if (to == TestMemo::kGeneral) {

@@ -56,6 +56,14 @@ std::vector<double> typicalDoubles() {
   return v;
 }
 
+// Doubles holding small whole numbers (counts, indices, sizes), either sign.
+std::vector<double> wholeDoubles() {
+  std::mt19937_64 gen(4);
+  std::vector<double> v;
+  while (v.size() < N) v.push_back(static_cast<double>(static_cast<std::int64_t>(gen() % 200001) - 100000));
+  return v;
+}
+
 std::vector<float> randomBitFloats() {
   std::mt19937_64 gen(3);
   std::vector<float> v;
@@ -92,6 +100,21 @@ void printToChars(benchmark::State& st, const std::vector<F>& xs) {
   }
   st.SetItemsProcessed(static_cast<std::int64_t>(st.iterations() * xs.size()));
 }
+// The peer as a program printing into a string would use it.
+template <class F>
+void printToCharsString(benchmark::State& st, const std::vector<F>& xs) {
+  std::string out;
+  for (auto _ : st) {
+    for (F x : xs) {
+      out.clear();
+      char buf[64];
+      auto r = std::to_chars(buf, buf + sizeof buf, x);
+      out.append(buf, r.ptr);
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  st.SetItemsProcessed(static_cast<std::int64_t>(st.iterations() * xs.size()));
+}
 template <class F>
 void printSnprintf(benchmark::State& st, const std::vector<F>& xs) {
   char buf[64];
@@ -111,6 +134,8 @@ void PrintRandomDouble_Snprintf(benchmark::State& st) { printSnprintf(st, random
 void PrintTypicalDouble_Suite(benchmark::State& st) { printSuite(st, typicalDoubles()); }
 void PrintTypicalDouble_ToChars(benchmark::State& st) { printToChars(st, typicalDoubles()); }
 void PrintTypicalDouble_Snprintf(benchmark::State& st) { printSnprintf(st, typicalDoubles()); }
+void PrintWholeDouble_Suite(benchmark::State& st) { printSuite(st, wholeDoubles()); }
+void PrintWholeDouble_ToCharsString(benchmark::State& st) { printToCharsString(st, wholeDoubles()); }
 void PrintRandomFloat_Suite(benchmark::State& st) { printSuite(st, randomBitFloats()); }
 void PrintRandomFloat_ToChars(benchmark::State& st) { printToChars(st, randomBitFloats()); }
 void PrintRandomFloat_Snprintf(benchmark::State& st) { printSnprintf(st, randomBitFloats()); }
@@ -120,6 +145,8 @@ BENCHMARK(PrintRandomDouble_Snprintf);
 BENCHMARK(PrintTypicalDouble_Suite);
 BENCHMARK(PrintTypicalDouble_ToChars);
 BENCHMARK(PrintTypicalDouble_Snprintf);
+BENCHMARK(PrintWholeDouble_Suite);
+BENCHMARK(PrintWholeDouble_ToCharsString);
 BENCHMARK(PrintRandomFloat_Suite);
 BENCHMARK(PrintRandomFloat_ToChars);
 BENCHMARK(PrintRandomFloat_Snprintf);
@@ -359,10 +386,10 @@ class RatioReporter : public suite_bench::TimesReporter {
         arg = rest.substr(slash);
       }
       if (variant != "Suite" && variant != "Integer") continue;
-      for (const char* peer : {"ToChars", "Snprintf", "Checked", "Gmp"}) {
+      for (const char* peer : {"ToChars", "ToCharsString", "Snprintf", "Checked", "Gmp"}) {
         const auto it = t.find(group + "_" + peer + arg);
         if (it != t.end() && it->second > 0)
-          std::printf("  %-28s vs %-9s %6.2f\n", (group + arg).c_str(), peer, time / it->second);
+          std::printf("  %-28s vs %-13s %6.2f\n", (group + arg).c_str(), peer, time / it->second);
       }
     }
   }

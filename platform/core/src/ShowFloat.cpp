@@ -415,6 +415,15 @@ void showReal(std::string& out, int p, F v) {
     out += "Infinity";
   } else if (v == 0) {
     out += "0.0";
+  } else if (const F a = neg ? -v : v; a < F(1e7) && a == static_cast<F>(static_cast<std::int32_t>(a))) {
+    // A whole number below 10^7 prints in fixed notation, and its shortest
+    // digits are its own: every other decimal of as few digits is at least
+    // one away, far beyond half a unit in the last place here.
+    char buf[16];
+    char* w = std::to_chars(buf, buf + sizeof buf, static_cast<std::int32_t>(a)).ptr;
+    *w++ = '.';
+    *w++ = '0';
+    out.append(buf, w);
   } else {
     std::uint64_t m;
     int p10;

@@ -90,6 +90,37 @@ TEST(ShowFloat, FloatTexts) {
     EXPECT_EQ(show(c.v), c.text) << std::hexfloat << c.v;
 }
 
+// Whole numbers below 10^7 print as their own digits, and those are their
+// shortest digits too.
+TEST(ShowFloat, WholeNumbersBelowTenMillion) {
+  const auto digitsOf = [](std::int64_t n) {
+    platform::FloatDigits d{{}, 0};
+    for (char c : std::to_string(n < 0 ? -n : n)) d.digits.push_back(c - '0');
+    d.exponent = static_cast<int>(d.digits.size());
+    while (d.digits.size() > 1 && d.digits.back() == 0) d.digits.pop_back();
+    return d;
+  };
+  std::vector<std::int64_t> ns{1, 7, 10, 99, 1000, 65536, 8388607, 8388608, 8388609, 9999990, 9999999};
+  std::mt19937_64 gen(5);
+  for (int i = 0; i < 2000; ++i) ns.push_back(static_cast<std::int64_t>(gen() % 10000000));
+  for (std::int64_t n : ns) {
+    for (std::int64_t m : {n, -n}) {
+      if (m == 0) continue;
+      const auto d = static_cast<double>(m);
+      EXPECT_EQ(show(d), std::to_string(m) + ".0");
+      EXPECT_EQ(platform::floatToDigits(d), digitsOf(m)) << m;
+      if (n < (1 << 24)) {
+        const auto f = static_cast<float>(m);
+        EXPECT_EQ(show(f), std::to_string(m) + ".0");
+        EXPECT_EQ(platform::floatToDigits(f), digitsOf(m)) << m;
+      }
+    }
+  }
+  EXPECT_EQ(at(7, -3.0), "(-3.0)");
+  EXPECT_EQ(show(-1.0e7), "-1.0e7");
+  EXPECT_EQ(show(9999999.5), "9999999.5");
+}
+
 TEST(ShowFloat, NegativesAreParenthesisedAboveSix) {
   EXPECT_EQ(at(6, -1.5), "-1.5");
   EXPECT_EQ(at(7, -1.5), "(-1.5)");
