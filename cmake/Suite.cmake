@@ -141,7 +141,9 @@ set(SUITE_CONFIG_IN "${CMAKE_CURRENT_LIST_DIR}/SuiteConfig.cmake.in")
 #               [UNITY_BATCH <n>] [UNITY_EXCLUDE <sources>...])
 # Builds the shared library <name> from <dir>/src, with public headers in
 # <dir>/include and a generated <name>/export.hpp defining <NAME>_API.
-# DEPENDS names other suite libraries (public links, found again by consumers);
+# DEPENDS names other suite libraries (public links, found again by consumers
+# and recorded as NEEDED entries of the shared library whether or not its
+# code uses them);
 # LINKS names further targets linked privately; PACKAGES lists the
 # find_package names that consumers of the installed library must find again.
 # UMBRELLA names the headers (relative to include/) that the test executables
