@@ -11,7 +11,9 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+# A build of the suite on its own is optimised unless told otherwise; as a
+# subproject (add_subdirectory) it builds as its parent does.
+if(PROJECT_IS_TOP_LEVEL AND NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
 endif()
 # Installed libraries find their siblings next to themselves.
@@ -19,14 +21,18 @@ set(CMAKE_INSTALL_RPATH "$ORIGIN")
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 
 option(SUITE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-option(SUITE_TESTS "Build the test executables" ON)
-option(SUITE_BENCHMARKS "Build the benchmarks" ON)
+# The test executables, the benchmarks and the example program are built by
+# default only where the suite is the top-level project: a parent project
+# that adds it with add_subdirectory gets the libraries alone. The tests need
+# GoogleTest and TRE; the benchmarks Google Benchmark and their peers.
+option(SUITE_TESTS "Build the test executables (needs GoogleTest and TRE)" ${PROJECT_IS_TOP_LEVEL})
+option(SUITE_BENCHMARKS "Build the benchmarks (needs Google Benchmark; each is built where its peers are found)" ${PROJECT_IS_TOP_LEVEL})
 option(SUITE_FUZZ "Build the fuzz targets (clang with libFuzzer; implies SUITE_SANITIZE)" OFF)
 if(SUITE_FUZZ)
   set(SUITE_SANITIZE ON)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
-option(SUITE_EXAMPLES "Build the example program" ON)
+option(SUITE_EXAMPLES "Build the example program" ${PROJECT_IS_TOP_LEVEL})
 option(SUITE_PCH "Precompile the test framework and the tested libraries' headers for test executables" ON)
 set(SUITE_PCH_MIN_SOURCES 4 CACHE STRING "Fewest sources of a test executable that gets a precompiled header")
 option(SUITE_UNITY "Compile each library's sources in batches, one translation unit per batch" ON)
@@ -50,7 +56,7 @@ endif()
 # The CPU time (user plus system) of each job, which the build log's wall
 # time matches only on an idle machine with no more jobs than cores.
 if(SUITE_CPU_LOG)
-  set(SUITE_CPU_LOG_COMMAND "${CMAKE_CURRENT_LIST_DIR}/suite-cpu-log" "${CMAKE_BINARY_DIR}/cpu.log")
+  set(SUITE_CPU_LOG_COMMAND "${CMAKE_CURRENT_LIST_DIR}/suite-cpu-log" "${PROJECT_BINARY_DIR}/cpu.log")
   set(CMAKE_CXX_COMPILER_LAUNCHER ${SUITE_CPU_LOG_COMMAND} ${CMAKE_CXX_COMPILER_LAUNCHER})
   set(CMAKE_CXX_LINKER_LAUNCHER ${SUITE_CPU_LOG_COMMAND})
 endif()
@@ -91,11 +97,41 @@ if(SUITE_SANITIZE)
 endif()
 
 if(SUITE_TESTS)
-  find_package(GTest REQUIRED)
+  find_package(GTest)
+  if(NOT GTest_FOUND)
+    message(FATAL_ERROR "SUITE_TESTS is on (the default for a build of the suite on its own) and needs GoogleTest: "
+                        "install it (Debian: libgtest-dev; `scripts/setup --tests` does) or configure with "
+                        "-DSUITE_TESTS=OFF to build the libraries alone")
+  endif()
 endif()
 if(SUITE_BENCHMARKS)
   find_package(benchmark QUIET)
 endif()
+
+# Installed headers live in a folder of the suite's own, <prefix>/include/suite,
+# which the exported targets and the pkg-config files name: consumers write
+# #include <Data/HashMap/Strict.hpp> and meet no other package's headers.
+set(SUITE_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/suite")
+# The pkg-config files name their folders relative to their own place
+# (${pcfiledir}), so an installed tree works wherever it is put or moved.
+# Only absolute install folders are written as they are.
+set(SUITE_PC_PREFIX "\${pcfiledir}")
+set(SUITE_PC_INCLUDEDIR "${SUITE_INSTALL_INCLUDEDIR}")
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(SUITE_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+  set(SUITE_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+else()
+  file(RELATIVE_PATH suite_pc_up "/suite-prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/suite-prefix")
+  string(REGEX REPLACE "/$" "" suite_pc_up "${suite_pc_up}")
+  string(APPEND SUITE_PC_PREFIX "/${suite_pc_up}")
+  set(SUITE_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+endif()
+if(NOT IS_ABSOLUTE "${SUITE_PC_INCLUDEDIR}")
+  set(SUITE_PC_INCLUDEDIR "\${prefix}/${SUITE_PC_INCLUDEDIR}")
+endif()
+# DEPENDS are linked with --no-as-needed (suite_library).
+set(CMAKE_LINK_LIBRARY_USING_SUITE_NEEDED "LINKER:--push-state,--no-as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
+set(CMAKE_LINK_LIBRARY_USING_SUITE_NEEDED_SUPPORTED TRUE)
 
 set(SUITE_PC_IN "${CMAKE_CURRENT_LIST_DIR}/suite.pc.in")
 set(SUITE_CONFIG_IN "${CMAKE_CURRENT_LIST_DIR}/SuiteConfig.cmake.in")
@@ -105,7 +141,9 @@ set(SUITE_CONFIG_IN "${CMAKE_CURRENT_LIST_DIR}/SuiteConfig.cmake.in")
 #               [UNITY_BATCH <n>] [UNITY_EXCLUDE <sources>...])
 # Builds the shared library <name> from <dir>/src, with public headers in
 # <dir>/include and a generated <name>/export.hpp defining <NAME>_API.
-# DEPENDS names other suite libraries (public links, found again by consumers);
+# DEPENDS names other suite libraries (public links, found again by consumers
+# and recorded as NEEDED entries of the shared library whether or not its
+# code uses them);
 # LINKS names further targets linked privately; PACKAGES lists the
 # find_package names that consumers of the installed library must find again.
 # UMBRELLA names the headers (relative to include/) that the test executables
@@ -144,8 +182,16 @@ function(suite_library name)
   target_include_directories(${name} PUBLIC
     "$<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>"
     "$<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/include>"
-    "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>")
+    "$<INSTALL_INTERFACE:${SUITE_INSTALL_INCLUDEDIR}>")
+  target_compile_features(${name} PUBLIC cxx_std_20)
   target_link_libraries(${name} PUBLIC ${A_DEPENDS} PRIVATE ${A_LINKS})
+  # The linker keeps only the libraries whose symbols are used (GCC passes
+  # --as-needed by default on some systems): the libraries in DEPENDS are
+  # recorded in any case, so that loading this library loads them.
+  if(A_DEPENDS)
+    list(JOIN A_DEPENDS "," needed)
+    set_property(TARGET ${name} PROPERTY LINK_LIBRARY_OVERRIDE "SUITE_NEEDED,${needed}")
+  endif()
   set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   if(SUITE_SANITIZE)
     # The tests spend their time in library code: optimise it, and keep the
@@ -161,9 +207,8 @@ function(suite_library name)
   set_property(TARGET ${name} PROPERTY SUITE_UMBRELLA ${A_UMBRELLA})
 
   install(TARGETS ${name} EXPORT ${name}Targets
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-  install(DIRECTORY include/ "${CMAKE_CURRENT_BINARY_DIR}/include/" DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(DIRECTORY include/ "${CMAKE_CURRENT_BINARY_DIR}/include/" DESTINATION ${SUITE_INSTALL_INCLUDEDIR})
   install(EXPORT ${name}Targets NAMESPACE ${name}:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/${name})
 
   set(SUITE_LIB ${name})

@@ -10,6 +10,10 @@ namespace platform {
 
 Node::~Node() = default;
 
+void Node::operator delete(void* p, std::size_t bytes, std::align_val_t align) noexcept {
+  ::operator delete(p, bytes, align);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 // Under AddressSanitizer every cell is a block of its own from the general
 // allocator, freed at once, so that a use after free or a leaked node is

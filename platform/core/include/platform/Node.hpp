@@ -42,9 +42,9 @@ class PLATFORM_CORE_API Node {
   static void* operator new(std::size_t bytes);
   static void operator delete(void* p, std::size_t bytes) noexcept;
   static void* operator new(std::size_t bytes, std::align_val_t align) { return ::operator new(bytes, align); }
-  static void operator delete(void* p, std::size_t bytes, std::align_val_t align) noexcept {
-    ::operator delete(p, bytes, align);
-  }
+  // Out of line: the global sized forms are declared only where the
+  // compiler enables sized deallocation (clang before 19 does not by default).
+  static void operator delete(void* p, std::size_t bytes, std::align_val_t align) noexcept;
   static void* operator new(std::size_t, void* at) noexcept { return at; }
   static void operator delete(void*, void*) noexcept {}
 

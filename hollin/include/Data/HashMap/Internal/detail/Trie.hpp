@@ -965,7 +965,7 @@ struct Trie {
       TempLeaf nl(h, k, v);
       c = copiedWith<Nodes>(o, ob, path.inls[d], path.bits[d], true, Src{&nl.m, false, 1});
     }
-    path.up<Nodes>(d, c);
+    path.template up<Nodes>(d, c);
     return c;
   }
 
@@ -1041,7 +1041,7 @@ struct Trie {
     } else {
       return general();
     }
-    path.up<Nodes>(d, c);
+    path.template up<Nodes>(d, c);
     return c;
   }
 
