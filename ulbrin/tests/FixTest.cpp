@@ -261,6 +261,23 @@ TEST(FixInstances, TextForms) {
   }
 }
 
+TEST(FixInstances, HeldInPairsAndReadAsAWholeText) {
+  static_assert(std::is_copy_constructible_v<std::pair<Nat, int>>);
+  static_assert(!std::is_constructible_v<Nat, Rose> && !std::is_constructible_v<Nat, int>);
+  EXPECT_TRUE(Nat(std::nullopt) == zero());
+  EXPECT_TRUE(Rose({node({}), node({})}) == node({node({}), node({})}));
+  Nat z = succ(zero());
+  std::pair<Nat, int> copied(z, 1);
+  std::pair<Nat, int> moved(std::move(z), 2);
+  EXPECT_TRUE(copied.first == moved.first);
+  std::vector<std::pair<Nat, int>> held{copied, moved};
+  EXPECT_TRUE(held[1].first.sameAs(moved.first));
+  EXPECT_TRUE(platform::read<Nat>(std::string_view("Fix (Just (Fix Nothing))")) == copied.first);
+  const auto read = platform::read<std::pair<Nat, int>>(std::string_view("(Fix Nothing,3)"));
+  EXPECT_TRUE(read.first == zero());
+  EXPECT_THROW(platform::read<Nat>(std::string_view("Fix")), platform::Error);
+}
+
 TEST(FixInstances, HashIsTheLayersLiftedHash) {
   Nat one = succ(zero());
   using H = platform::Hashable<Nat>;

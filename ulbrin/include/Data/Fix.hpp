@@ -242,6 +242,11 @@ template <class R, class A>
 struct Sig<std::function<R(A)>> : Sig<R (*)(A)> {};
 
 template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class T>
 struct IsLazy : std::false_type {};
 template <class T>
 struct IsLazy<platform::Lazy<T>> : std::true_type {};
@@ -260,10 +265,19 @@ class Fix {
  public:
   using Layer = platform::Ap<F, Fix<F>>;
 
-  /// Wraps a finished layer.
-  explicit Fix(Layer layer) : cell_(platform::makeRef<detail::FixCell<F>>(std::move(layer))) {}
+  /// Wraps a finished layer: the layer itself, or a braced list of it
+  /// (`Fix({a, b})`), or `std::nullopt` for an optional layer. Nothing
+  /// else converts to it here, so that asking whether a `Fix` is made from
+  /// some other value (a pair's or an optional's constructors do) never
+  /// comes back to the same question through the layer's constructors.
+  template <class L = Layer>
+    requires(std::is_same_v<std::remove_cvref_t<L>, Layer> ||
+             (std::is_same_v<std::remove_cvref_t<L>, std::nullopt_t> && detail::IsOptional<Layer>::value))
+  explicit Fix(L&& layer) : cell_(platform::makeRef<detail::FixCell<F>>(Layer(std::forward<L>(layer)))) {}
   /// Wraps a layer computed when first asked for.
-  explicit Fix(platform::Lazy<Layer> layer) : Fix(deferred([l = std::move(layer)] { return l.force(); })) {}
+  template <class L>
+    requires std::is_same_v<std::remove_cvref_t<L>, platform::Lazy<Layer>>
+  explicit Fix(L&& layer) : Fix(deferred([l = platform::Lazy<Layer>(std::forward<L>(layer))] { return l.force(); })) {}
   /// Wraps the layer make() gives when first asked for (make runs at most
   /// once).
   template <class Make>
