@@ -3,46 +3,108 @@
 #include <Data/Fix.hpp>
 #include <Data/Fix/Data.hpp>
 
-#include <platform/Lazy.hpp>
+#include <platform/Error.hpp>
 #include <platform/Package.hpp>
 
-#include <pthread.h>
+#include <sys/mman.h>
+#include <ucontext.h>
 
 #include <cstdint>
 #include <exception>
-#include <thread>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ULBRIN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ULBRIN_ASAN 1
+#endif
+#endif
+#ifdef ULBRIN_ASAN
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace Data::Fix::detail {
 namespace {
 
 // A walk may use this much of an ordinary thread's stack (counted from the
-// frame of its first guarded step) before it moves on to a fresh segment.
+// frame of its first guarded step) before it moves on to a segment.
 constexpr std::size_t kFirstBudget = 256 * 1024;
-// A fresh segment's size and the part of it a walk may use.
-constexpr std::size_t kSegmentBytes = std::size_t(256) << 20;
-constexpr std::size_t kSegmentBudget = kSegmentBytes - (std::size_t(8) << 20);
+// A segment's size, the inaccessible guard at its low end, and the part
+// above the guard a walk leaves free for the step that finds the segment
+// used up (its own frames and whatever it calls). Segments stay below the
+// size past which the address sanitizer no longer clears a stack that an
+// exception leaves.
+constexpr std::size_t kSegmentBytes = std::size_t(64) << 20;
+constexpr std::size_t kGuardBytes = std::size_t(64) << 10;
+constexpr std::size_t kSegmentReserve = std::size_t(8) << 20;
 
+// The segments of this thread, mapped on first need and kept for its later
+// walks (a walk in use of k segments runs on the first k), so that a walk
+// maps nothing and, once the thread has gone as deep before, touches no
+// fresh page.
+struct Segments {
+  std::vector<char*> stacks;
+  std::size_t inUse = 0;
+  Segments() = default;
+  Segments(const Segments&) = delete;
+  Segments& operator=(const Segments&) = delete;
+  ~Segments() {
+    for (char* s : stacks) {
+#ifdef ULBRIN_ASAN
+      __asan_unpoison_memory_region(s + kGuardBytes, kSegmentBytes - kGuardBytes);
+#endif
+      munmap(s, kSegmentBytes);
+    }
+  }
+  char* next() {
+    if (inUse == stacks.size()) {
+      void* m = mmap(nullptr, kSegmentBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK,
+                     -1, 0);
+      if (m == MAP_FAILED) throw platform::Error("Data.Fix: no stack segment for a deep walk could be mapped");
+      char* base = static_cast<char*>(m);
+      mprotect(base, kGuardBytes, PROT_NONE);
+      stacks.push_back(base);
+    }
+    return stacks[inUse];
+  }
+};
+thread_local Segments segments;
+
+// One move of a walk onto a segment: the body, how it ended, and the two
+// contexts.
 struct Hop {
   const std::function<void()>* body;
   std::exception_ptr error;
-  // The segment's thread while it runs the body: the caller waits for it in
-  // the platform's wait-for graph, so a deferred value the walk's outer part
-  // is computing and its inner part asks for again is a "<<loop>>" there,
-  // as it is when the whole walk runs on one thread.
-  platform::detail::Runner runner;
+  ucontext_t caller;
+  ucontext_t onSegment;
+  char* low;  // the segment's usable part, from here to low + size
+  std::size_t size;
+#ifdef ULBRIN_ASAN
+  void* callerFakeStack = nullptr;
+  const void* callerBottom = nullptr;
+  std::size_t callerSize = 0;
+#endif
 };
+thread_local Hop* currentHop = nullptr;
 
-void* runHop(void* p) {
-  auto* hop = static_cast<Hop*>(p);
-  hop->runner.store(std::this_thread::get_id(), std::memory_order_release);
-  deepFloor = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) - kSegmentBudget;
+void runHop() {
+  Hop* hop = currentHop;
+#ifdef ULBRIN_ASAN
+  __sanitizer_finish_switch_fiber(nullptr, &hop->callerBottom, &hop->callerSize);
+#endif
+  deepFloor = reinterpret_cast<std::uintptr_t>(hop->low) + kSegmentReserve;
   try {
     (*hop->body)();
   } catch (...) {
     hop->error = std::current_exception();
   }
-  hop->runner.store(std::thread::id{}, std::memory_order_release);
-  return nullptr;
+#ifdef ULBRIN_ASAN
+  // This run of the segment ends here: its frames are dropped.
+  __sanitizer_start_switch_fiber(nullptr, hop->callerBottom, hop->callerSize);
+#endif
+  setcontext(&hop->caller);
 }
 
 }  // namespace
@@ -60,19 +122,31 @@ bool stackLow() noexcept {
 }
 
 void onFreshSegment(const std::function<void()>& body) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, kSegmentBytes);
-  Hop hop{&body, nullptr, {}};
-  // Registered before the thread starts (its runner still empty), so no
-  // wait of the segment's thread can come before this thread's wait for it.
-  platform::detail::beginWait(hop.runner);
-  pthread_t t;
-  int rc = pthread_create(&t, &attr, &runHop, &hop);
-  pthread_attr_destroy(&attr);
-  if (rc == 0) pthread_join(t, nullptr);
-  platform::detail::endWait();
-  if (rc != 0) throw platform::Error("Data.Fix: no stack segment for a deep walk could be started");
+  Segments& segs = segments;
+  char* base = segs.next();
+  Hop hop{};
+  hop.body = &body;
+  hop.low = base + kGuardBytes;
+  hop.size = kSegmentBytes - kGuardBytes;
+  if (getcontext(&hop.onSegment) != 0) throw platform::Error("Data.Fix: no stack segment for a deep walk could be started");
+  hop.onSegment.uc_stack.ss_sp = hop.low;
+  hop.onSegment.uc_stack.ss_size = hop.size;
+  hop.onSegment.uc_link = nullptr;
+  makecontext(&hop.onSegment, &runHop, 0);
+  Hop* const outer = currentHop;
+  const std::uintptr_t floor = deepFloor;
+  currentHop = &hop;
+  ++segs.inUse;
+#ifdef ULBRIN_ASAN
+  __sanitizer_start_switch_fiber(&hop.callerFakeStack, hop.low, hop.size);
+#endif
+  swapcontext(&hop.caller, &hop.onSegment);
+#ifdef ULBRIN_ASAN
+  __sanitizer_finish_switch_fiber(hop.callerFakeStack, nullptr, nullptr);
+#endif
+  --segs.inUse;
+  currentHop = outer;
+  deepFloor = floor;
   if (hop.error) std::rethrow_exception(hop.error);
 }
 

@@ -174,10 +174,11 @@ TEST(FixDeep, MillionLayersBuiltFoldedComparedReleased) {
 
 TEST(FixDeep, ValueNeedingItselfThroughAWalkIsALoop) {
   // A deferred count whose walk reaches a layer that asks for the count
-  // again: "<<loop>>", whether the walk stays on this thread (10 layers) or
-  // goes on past this thread's stack budget on a segment of its own (20,000
-  // layers; an exception thrown much deeper on a segment goes past what the
-  // address sanitizer can clean up after).
+  // again: "<<loop>>", whether the walk stays on this thread's stack (10
+  // layers) or goes on past its budget on a segment (20,000 layers; an
+  // exception thrown much deeper on a segment goes past what the address
+  // sanitizer can clean up after). Either way the layer is asked for on
+  // this thread.
   for (int depth : {10, 20000}) {
     SCOPED_TRACE(depth);
     auto total = std::make_shared<std::optional<platform::Lazy<std::int64_t>>>();
@@ -197,7 +198,7 @@ TEST(FixDeep, ValueNeedingItselfThroughAWalkIsALoop) {
     } catch (const platform::Error& e) {
       EXPECT_EQ(e.text(), "<<loop>>");
     }
-    EXPECT_EQ(*askedOn == std::this_thread::get_id(), depth == 10);
+    EXPECT_EQ(*askedOn, std::this_thread::get_id());
     // The bottom layer keeps the failure; asking again reports it again.
     EXPECT_THROW(bottom.unFix(), platform::Error);
   }

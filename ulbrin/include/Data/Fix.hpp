@@ -39,18 +39,22 @@
 //
 // Depth: every recursive walk (the schemes, comparing, printing, reading,
 // hashing, deep evaluation) runs its steps through `detail::deep`, which
-// moves the rest of a walk onto a fresh stack segment when the current one
-// is used up, so a structure of 1,000,000 layers is folded, compared and
-// printed on a default stack; a `Fix` is released through the platform's
-// node work list, never by recursion.
+// moves the rest of a walk onto a stack segment of the same thread when
+// the current stack is used up (after 256 KiB of the thread's own stack,
+// then 56 MiB of each segment), so a structure of 1,000,000 layers is
+// folded, compared and printed on a default stack. A thread keeps the
+// segments it has used (mapped on first need, 64 MiB of address space
+// each, the pages the deepest walk touched) for its later walks, and
+// releases them when it ends; a walk starts no thread and maps nothing
+// once its thread has gone as deep before. A `Fix` is released through the
+// platform's node work list, never by recursion.
 //
 // Thread-safety: values are immutable and may be shared between threads; a
 // deferred layer is computed once, by the first thread to ask, as a platform
-// `Lazy` is (others wait; a layer that needs itself raises "<<loop>>"). Deep
-// walks run parts of themselves on helper threads and wait for them, as a
-// waiting thread of the platform's: a deferred value that a walk's inner
-// part asks for while its outer part computes it raises "<<loop>>" as it
-// does on one thread.
+// `Lazy` is (others wait; a layer that needs itself raises "<<loop>>"). A
+// walk runs wholly on its caller's thread, segments included, so a deferred
+// value that a walk's inner part asks for while its outer part computes it
+// raises "<<loop>>" however deep the walk is.
 #pragma once
 
 #include <ulbrin/export.hpp>
@@ -93,8 +97,8 @@ extern ULBRIN_API __thread std::uintptr_t deepFloor __attribute__((tls_model("in
 /// The slow side of the stack check: sets the thread's floor on its first
 /// guarded step; true when the walk has reached it.
 ULBRIN_API bool stackLow() noexcept;
-/// Runs body to its end on a fresh stack segment (a helper thread), passing
-/// its exception on.
+/// Runs body to its end on this thread's next stack segment, passing its
+/// exception on.
 ULBRIN_API void onFreshSegment(const std::function<void()>& body);
 /// The constructor's name as a whole lexeme.
 ULBRIN_API bool isFixName(std::u32string_view text) noexcept;
