@@ -65,6 +65,9 @@ struct Segments {
       if (m == MAP_FAILED) throw platform::Error("Data.Fix: no stack segment for a deep walk could be mapped");
       char* base = static_cast<char*>(m);
       mprotect(base, kGuardBytes, PROT_NONE);
+      // In large pages where the system offers them: a thread's first deep
+      // walk then takes a few dozen page faults, not one per 4 KiB.
+      madvise(base, kSegmentBytes, MADV_HUGEPAGE);
       stacks.push_back(base);
     }
     return stacks[inUse];
@@ -72,15 +75,63 @@ struct Segments {
 };
 thread_local Segments segments;
 
-// One move of a walk onto a segment: the body, how it ended, and the two
-// contexts.
+// Switching stacks. On x86-64 (without control-flow shadow stacks) a few
+// instructions of this file's own, which save only what a call must keep
+// and make no system call; elsewhere the C library's contexts.
+#if defined(__x86_64__) && !defined(__CET__)
+#define ULBRIN_OWN_SWITCH 1
+// Saves the callee-saved registers and the floating-point control words on
+// this stack, stores the stack pointer at *from, and resumes the stack
+// saved at `to` as the same function's return there.
+extern "C" void ulbrinFixSwitch(void** from, void* to);
+asm(R"(
+  .text
+  .p2align 4
+  .globl ulbrinFixSwitch
+  .hidden ulbrinFixSwitch
+  .type ulbrinFixSwitch,@function
+ulbrinFixSwitch:
+  .cfi_startproc
+  pushq %rbp
+  pushq %rbx
+  pushq %r12
+  pushq %r13
+  pushq %r14
+  pushq %r15
+  subq $16, %rsp
+  stmxcsr 8(%rsp)
+  fnstcw (%rsp)
+  movq %rsp, (%rdi)
+  movq %rsi, %rsp
+  fldcw (%rsp)
+  ldmxcsr 8(%rsp)
+  addq $16, %rsp
+  popq %r15
+  popq %r14
+  popq %r13
+  popq %r12
+  popq %rbx
+  popq %rbp
+  ret
+  .cfi_endproc
+  .size ulbrinFixSwitch, .-ulbrinFixSwitch
+)");
+#endif
+
+// One move of a walk onto a segment: the body, how it ended, and how to
+// switch between the two stacks.
 struct Hop {
   const std::function<void()>* body;
   std::exception_ptr error;
-  ucontext_t caller;
-  ucontext_t onSegment;
   char* low;  // the segment's usable part, from here to low + size
   std::size_t size;
+#ifdef ULBRIN_OWN_SWITCH
+  void* callerSp = nullptr;
+  void* segmentSp = nullptr;
+#else
+  ucontext_t caller;
+  ucontext_t onSegment;
+#endif
 #ifdef ULBRIN_ASAN
   void* callerFakeStack = nullptr;
   const void* callerBottom = nullptr;
@@ -89,7 +140,7 @@ struct Hop {
 };
 thread_local Hop* currentHop = nullptr;
 
-void runHop() {
+[[noreturn]] void runHop() {
   Hop* hop = currentHop;
 #ifdef ULBRIN_ASAN
   __sanitizer_finish_switch_fiber(nullptr, &hop->callerBottom, &hop->callerSize);
@@ -104,7 +155,56 @@ void runHop() {
   // This run of the segment ends here: its frames are dropped.
   __sanitizer_start_switch_fiber(nullptr, hop->callerBottom, hop->callerSize);
 #endif
+#ifdef ULBRIN_OWN_SWITCH
+  void* dropped;
+  ulbrinFixSwitch(&dropped, hop->callerSp);
+#else
   setcontext(&hop->caller);
+#endif
+  __builtin_unreachable();
+}
+
+// Starts hop's run on its segment and comes back when it has ended.
+void runOnSegment(Hop& hop) {
+#ifdef ULBRIN_OWN_SWITCH
+  // The segment's first frame, as ulbrinFixSwitch leaves one: the control
+  // words, six registers (a null frame pointer ends a walk up the frames),
+  // runHop as the return address and a null one above it.
+  auto* top = reinterpret_cast<std::uintptr_t*>(
+      (reinterpret_cast<std::uintptr_t>(hop.low) + hop.size) & ~std::uintptr_t(15));
+  std::uintptr_t* sp = top - 10;
+#ifdef ULBRIN_ASAN
+  // The frames the last run of this segment left without returning.
+  __asan_unpoison_memory_region(reinterpret_cast<char*>(top) - kGuardBytes, kGuardBytes);
+#endif
+  std::uint16_t fpcw;
+  std::uint32_t mxcsr;
+  asm volatile("fnstcw %0" : "=m"(fpcw));
+  asm volatile("stmxcsr %0" : "=m"(mxcsr));
+  sp[0] = fpcw;
+  sp[1] = mxcsr;
+  for (int i = 2; i < 8; ++i) sp[i] = 0;
+  sp[8] = reinterpret_cast<std::uintptr_t>(&runHop);
+  sp[9] = 0;
+  hop.segmentSp = sp;
+#ifdef ULBRIN_ASAN
+  __sanitizer_start_switch_fiber(&hop.callerFakeStack, hop.low, hop.size);
+#endif
+  ulbrinFixSwitch(&hop.callerSp, hop.segmentSp);
+#else
+  if (getcontext(&hop.onSegment) != 0) throw platform::Error("Data.Fix: no stack segment for a deep walk could be started");
+  hop.onSegment.uc_stack.ss_sp = hop.low;
+  hop.onSegment.uc_stack.ss_size = hop.size;
+  hop.onSegment.uc_link = nullptr;
+  makecontext(&hop.onSegment, &runHop, 0);
+#ifdef ULBRIN_ASAN
+  __sanitizer_start_switch_fiber(&hop.callerFakeStack, hop.low, hop.size);
+#endif
+  swapcontext(&hop.caller, &hop.onSegment);
+#endif
+#ifdef ULBRIN_ASAN
+  __sanitizer_finish_switch_fiber(hop.callerFakeStack, nullptr, nullptr);
+#endif
 }
 
 }  // namespace
@@ -128,22 +228,11 @@ void onFreshSegment(const std::function<void()>& body) {
   hop.body = &body;
   hop.low = base + kGuardBytes;
   hop.size = kSegmentBytes - kGuardBytes;
-  if (getcontext(&hop.onSegment) != 0) throw platform::Error("Data.Fix: no stack segment for a deep walk could be started");
-  hop.onSegment.uc_stack.ss_sp = hop.low;
-  hop.onSegment.uc_stack.ss_size = hop.size;
-  hop.onSegment.uc_link = nullptr;
-  makecontext(&hop.onSegment, &runHop, 0);
   Hop* const outer = currentHop;
   const std::uintptr_t floor = deepFloor;
   currentHop = &hop;
   ++segs.inUse;
-#ifdef ULBRIN_ASAN
-  __sanitizer_start_switch_fiber(&hop.callerFakeStack, hop.low, hop.size);
-#endif
-  swapcontext(&hop.caller, &hop.onSegment);
-#ifdef ULBRIN_ASAN
-  __sanitizer_finish_switch_fiber(hop.callerFakeStack, nullptr, nullptr);
-#endif
+  runOnSegment(hop);
   --segs.inUse;
   currentHop = outer;
   deepFloor = floor;

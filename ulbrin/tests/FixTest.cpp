@@ -289,4 +289,27 @@ TEST(FixInstances, HashIsTheLayersLiftedHash) {
   EXPECT_NE(H::hash(one), H::hash(zero()));
 }
 
+TEST(FixDeep, SegmentsServeManyWalksInTurnAndAfterAnError) {
+  // A spine past this thread's stack budget over many leaves: every walk
+  // goes on on a segment, each from the segment's start again. An algebra
+  // failing deep on a segment leaves it fit for the next walks; another
+  // thread walks on segments of its own.
+  const int spine = 20000, leaves = 3000;
+  std::vector<Rose> many(leaves, node({}));
+  Rose t = node(std::move(many));
+  for (int i = 0; i < spine; ++i) t = node({t});
+  struct Fails {};
+  auto failAtLeaves = [](const std::vector<std::int64_t>& cs) -> std::int64_t {
+    if (cs.empty()) throw Fails{};
+    return countNodes(cs);
+  };
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_THROW(F::cata(failAtLeaves, t), Fails);
+    EXPECT_EQ(F::cata(countNodes, t), spine + 1 + leaves);
+  }
+  std::int64_t onOther = 0;
+  std::thread([&] { onOther = F::hylo(count, down, std::int64_t{100000}); }).join();
+  EXPECT_EQ(onOther, 100000);
+}
+
 }  // namespace fix_test

@@ -103,12 +103,11 @@ ULBRIN_API void onFreshSegment(const std::function<void()>& body);
 /// The constructor's name as a whole lexeme.
 ULBRIN_API bool isFixName(std::u32string_view text) noexcept;
 
-/// One step of a deep walk: run here, or on a fresh segment when this one is
-/// used up.
+/// The rest of a walk on the next segment (out of line: a step's own frame,
+/// one per layer, keeps to what the step itself needs).
 template <class Fn>
-auto deep(Fn&& fn) -> std::invoke_result_t<Fn&> {
+[[gnu::noinline]] auto deepOnSegment(Fn& fn) -> std::invoke_result_t<Fn&> {
   using R = std::invoke_result_t<Fn&>;
-  if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) > deepFloor || !stackLow()) return fn();
   if constexpr (std::is_void_v<R>) {
     onFreshSegment([&fn] { fn(); });
   } else {
@@ -116,6 +115,17 @@ auto deep(Fn&& fn) -> std::invoke_result_t<Fn&> {
     onFreshSegment([&fn, &r] { r.emplace(fn()); });
     return std::move(*r);
   }
+}
+
+/// One step of a deep walk: run here, or on the next segment when this
+/// stack is used up. Never inlined into the step it runs, so that a walk
+/// takes one frame of its own size per layer (a recursion inlined into
+/// itself takes frames of several layers' worth of room, used or not).
+template <class Fn>
+[[gnu::noinline]] auto deep(Fn&& fn) -> std::invoke_result_t<Fn&> {
+  if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) > deepFloor || !stackLow()) [[likely]]
+    return fn();
+  return deepOnSegment(fn);
 }
 
 /// One `Fix` layer, held in the cell itself: the finished layer, or the
@@ -156,7 +166,9 @@ class FixCell : public platform::Node {
   virtual Layer make() const { throw platform::Error("Data.Fix: internal error: no layer"); }
   virtual void dropMake() const noexcept {}
 
-  const Layer& wait() const {
+  // Out of line: a walk over computed layers inlines get() and keeps its
+  // frames small.
+  [[gnu::noinline]] const Layer& wait() const {
     for (;;) {
       int s = state_.load(std::memory_order_acquire);
       switch (s) {
