@@ -279,6 +279,26 @@ TEST(FixInstances, HeldInPairsAndReadAsAWholeText) {
   EXPECT_THROW(platform::read<Nat>(std::string_view("Fix")), platform::Error);
 }
 
+TEST(FixInstances, DeepTextReadsBackWithinTheReadersNestingBound) {
+  // Two nesting levels of the reader a layer: 400 layers read back, 1,000
+  // print but stop the reading with the reader's depth error.
+  for (int layers : {400, 1000}) {
+    SCOPED_TRACE(layers);
+    const Nat x = nat(layers);
+    const std::string text = platform::show(x);
+    if (2 * layers + 1 <= platform::kReadNestingLimit) {
+      EXPECT_TRUE(platform::read<Nat>(std::string_view(text)) == x);
+    } else {
+      try {
+        platform::read<Nat>(std::string_view(text));
+        ADD_FAILURE() << "read a value past the nesting bound";
+      } catch (const platform::Error& e) {
+        EXPECT_EQ(e.text(), platform::kReadTooDeep);
+      }
+    }
+  }
+}
+
 TEST(FixInstances, HashIsTheLayersLiftedHash) {
   Nat one = succ(zero());
   using H = platform::Hashable<Nat>;
