@@ -130,7 +130,8 @@ namespace {
 
 using List = F::Fix<ConsF>;
 
-std::int64_t sumLayer(const Cons<std::int64_t>& l) { return l.head + (l.tail ? *l.tail : 0); }
+// The algebra as a lambda, as callers mostly write one (it inlines into the walk).
+constexpr auto sumLayer = [](const Cons<std::int64_t>& l) -> std::int64_t { return l.head + (l.tail ? *l.tail : 0); };
 // Out of line, so that the loop over the values calls it as hylo does and
 // is not reduced to a formula.
 [[gnu::noinline]] Cons<std::int64_t> countDown(std::int64_t n) {
