@@ -1,5 +1,8 @@
 // The recursion schemes against plain recursive functions in the same
-// binary, on a binary tree of 2^20 - 1 nodes (children in a list layer).
+// binary, on a binary tree of 2^20 - 1 nodes (children in a list layer),
+// and on lists of 10^3, 10^5 and 10^6 layers against loops: cata against a
+// loop over the same Fix, ana then cata against a hand-made linked list
+// built, summed and freed, hylo against a loop over the coalgebra's values.
 // Prints scheme time / reference time.
 //
 // The two folded trees (a shared_ptr tree and a Fix) are built once, first,
@@ -16,8 +19,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,6 +97,121 @@ void suiteAnaCata(benchmark::State& st) {
   for (auto _ : st) benchmark::DoNotOptimize(F::cata(countLayer, F::ana([](int d) { return grow(d); }, kDepth)));
 }
 
+// ---- list-shaped walks ----------------------------------------------------------------------------
+
+// One list layer: a value and the rest, if any.
+template <class R>
+struct Cons {
+  std::int64_t head;
+  std::optional<R> tail;
+};
+struct ConsF {
+  template <class R>
+  using ap = Cons<R>;
+};
+
+}  // namespace
+
+template <class R>
+struct platform::TyConOf<Cons<R>> {
+  using type = ConsF;
+  using arg = R;
+};
+template <>
+struct platform::Functor<ConsF> : platform::FunctorDefaults<ConsF> {
+  template <class Fn, class R>
+  static auto fmap(Fn&& f, const Cons<R>& l) {
+    using B = std::decay_t<std::invoke_result_t<Fn&, const R&>>;
+    return Cons<B>{l.head, l.tail ? std::optional<B>(f(*l.tail)) : std::optional<B>()};
+  }
+};
+
+namespace {
+
+using List = F::Fix<ConsF>;
+
+// The algebra as a lambda, as callers mostly write one (it inlines into the walk).
+constexpr auto sumLayer = [](const Cons<std::int64_t>& l) -> std::int64_t { return l.head + (l.tail ? *l.tail : 0); };
+// Out of line, so that the loop over the values calls it as hylo does and
+// is not reduced to a formula.
+[[gnu::noinline]] Cons<std::int64_t> countDown(std::int64_t n) {
+  return Cons<std::int64_t>{n, n > 1 ? std::optional<std::int64_t>(n - 1) : std::nullopt};
+}
+
+const List& fixList(std::int64_t n) {
+  static std::map<std::int64_t, List> built;
+  auto it = built.find(n);
+  if (it == built.end()) {
+    List x(Cons<List>{1, std::nullopt});
+    for (std::int64_t i = 2; i <= n; ++i) x = List(Cons<List>{i, std::move(x)});
+    it = built.emplace(n, std::move(x)).first;
+  }
+  return it->second;
+}
+
+void listLoopFix(benchmark::State& st) {
+  const List& t = fixList(st.range(0));
+  for (auto _ : st) {
+    std::int64_t s = 0;
+    for (const List* x = &t;;) {
+      const Cons<List>& l = x->unFix();
+      s += l.head;
+      if (!l.tail) break;
+      x = &*l.tail;
+    }
+    benchmark::DoNotOptimize(s);
+  }
+}
+void listCata(benchmark::State& st) {
+  const List& t = fixList(st.range(0));
+  for (auto _ : st) benchmark::DoNotOptimize(F::cata(sumLayer, t));
+}
+
+struct Link {
+  std::int64_t head;
+  Link* next;
+};
+void listHand(benchmark::State& st) {
+  const std::int64_t n = st.range(0);
+  for (auto _ : st) {
+    Link* first = nullptr;
+    Link** end = &first;
+    for (std::int64_t i = n; i >= 1; --i) {
+      *end = new Link{i, nullptr};
+      end = &(*end)->next;
+    }
+    benchmark::DoNotOptimize(first);
+    std::int64_t s = 0;
+    for (const Link* l = first; l; l = l->next) s += l->head;
+    benchmark::DoNotOptimize(s);
+    while (first) delete std::exchange(first, first->next);
+  }
+}
+void listAnaCata(benchmark::State& st) {
+  const std::int64_t n = st.range(0);
+  for (auto _ : st) benchmark::DoNotOptimize(F::cata(sumLayer, F::ana(countDown, n)));
+}
+
+void listLoopValues(benchmark::State& st) {
+  const std::int64_t n = st.range(0);
+  for (auto _ : st) {
+    std::int64_t s = 0;
+    for (std::int64_t seed = n;;) {
+      const Cons<std::int64_t> l = countDown(seed);
+      s += l.head;
+      if (!l.tail) break;
+      seed = *l.tail;
+    }
+    benchmark::DoNotOptimize(s);
+  }
+}
+void listHylo(benchmark::State& st) {
+  const std::int64_t n = st.range(0);
+  for (auto _ : st) benchmark::DoNotOptimize(F::hylo(sumLayer, countDown, n));
+}
+
+constexpr std::int64_t kListSizes[] = {1000, 100000, 1000000};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +223,20 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("ref/unfoldFold", refUnfoldFold)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("hylo", suiteHylo)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("ana then cata", suiteAnaCata)->Unit(benchmark::kMillisecond);
+  // The lists built, and the deepest walk run once, before timing: the
+  // thread's stack segments are then in place, as a working thread's are.
+  for (std::int64_t n : kListSizes) fixList(n);
+  F::cata(sumLayer, fixList(kListSizes[2]));
+  auto listRow = [](const char* name, void (*fn)(benchmark::State&)) {
+    auto* b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
+    for (std::int64_t n : kListSizes) b->Arg(n);
+  };
+  listRow("list/ref/loopFix", listLoopFix);
+  listRow("list/cata", listCata);
+  listRow("list/ref/handList", listHand);
+  listRow("list/ana then cata", listAnaCata);
+  listRow("list/ref/loopValues", listLoopValues);
+  listRow("list/hylo", listHylo);
   benchmark::Initialize(&argc, argv);
   suite_bench::TimesReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -117,6 +252,20 @@ int main(int argc, char** argv) {
   ratio("cata / recursive count of the Fix", "cata", "ref/countFix");
   ratio("hylo / recursive unfold-fold", "hylo", "ref/unfoldFold");
   ratio("hylo / (ana then cata)", "hylo", "ana then cata");
+  std::printf("\nlists (cata within 4x of the loop over the Fix, ana then cata within 5x of the hand list,\n"
+              "hylo within 8x of the loop over the values; the same at every length)\n");
+  for (std::int64_t n : kListSizes) {
+    auto row = [n, &ratio](const char* label, const char* suite, const char* peer) {
+      char a[64], b[64];
+      std::snprintf(a, sizeof a, "%s/%lld", suite, static_cast<long long>(n));
+      std::snprintf(b, sizeof b, "%s/%lld", peer, static_cast<long long>(n));
+      ratio(label, a, b);
+    };
+    std::printf("%lld layers\n", static_cast<long long>(n));
+    row("  cata / loop over the Fix", "list/cata", "list/ref/loopFix");
+    row("  ana then cata / hand list", "list/ana then cata", "list/ref/handList");
+    row("  hylo / loop over the values", "list/hylo", "list/ref/loopValues");
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -3,46 +3,208 @@
 #include <Data/Fix.hpp>
 #include <Data/Fix/Data.hpp>
 
-#include <platform/Lazy.hpp>
+#include <platform/Error.hpp>
 #include <platform/Package.hpp>
 
-#include <pthread.h>
+#include <sys/mman.h>
+#include <ucontext.h>
 
 #include <cstdint>
 #include <exception>
-#include <thread>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ULBRIN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ULBRIN_ASAN 1
+#endif
+#endif
+#ifdef ULBRIN_ASAN
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace Data::Fix::detail {
 namespace {
 
 // A walk may use this much of an ordinary thread's stack (counted from the
-// frame of its first guarded step) before it moves on to a fresh segment.
+// frame of its first guarded step) before it moves on to a segment.
 constexpr std::size_t kFirstBudget = 256 * 1024;
-// A fresh segment's size and the part of it a walk may use.
-constexpr std::size_t kSegmentBytes = std::size_t(256) << 20;
-constexpr std::size_t kSegmentBudget = kSegmentBytes - (std::size_t(8) << 20);
+// A segment's size, the inaccessible guard at its low end, and the part
+// above the guard a walk leaves free for the step that finds the segment
+// used up (its own frames and whatever it calls). Segments stay below the
+// size past which the address sanitizer no longer clears a stack that an
+// exception leaves.
+constexpr std::size_t kSegmentBytes = std::size_t(64) << 20;
+constexpr std::size_t kGuardBytes = std::size_t(64) << 10;
+constexpr std::size_t kSegmentReserve = std::size_t(8) << 20;
 
+// The segments of this thread, mapped on first need and kept for its later
+// walks (a walk in use of k segments runs on the first k), so that a walk
+// maps nothing and, once the thread has gone as deep before, touches no
+// fresh page.
+struct Segments {
+  std::vector<char*> stacks;
+  std::size_t inUse = 0;
+  Segments() = default;
+  Segments(const Segments&) = delete;
+  Segments& operator=(const Segments&) = delete;
+  ~Segments() {
+    for (char* s : stacks) {
+#ifdef ULBRIN_ASAN
+      __asan_unpoison_memory_region(s + kGuardBytes, kSegmentBytes - kGuardBytes);
+#endif
+      munmap(s, kSegmentBytes);
+    }
+  }
+  char* next() {
+    if (inUse == stacks.size()) {
+      void* m = mmap(nullptr, kSegmentBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK,
+                     -1, 0);
+      if (m == MAP_FAILED) throw platform::Error("Data.Fix: no stack segment for a deep walk could be mapped");
+      char* base = static_cast<char*>(m);
+      mprotect(base, kGuardBytes, PROT_NONE);
+      // In large pages where the system offers them: a thread's first deep
+      // walk then takes a few dozen page faults, not one per 4 KiB.
+      madvise(base, kSegmentBytes, MADV_HUGEPAGE);
+      stacks.push_back(base);
+    }
+    return stacks[inUse];
+  }
+};
+thread_local Segments segments;
+
+// Switching stacks. On x86-64 (without control-flow shadow stacks) a few
+// instructions of this file's own, which save only what a call must keep
+// and make no system call; elsewhere the C library's contexts.
+#if defined(__x86_64__) && !defined(__CET__)
+#define ULBRIN_OWN_SWITCH 1
+// Saves the callee-saved registers and the floating-point control words on
+// this stack, stores the stack pointer at *from, and resumes the stack
+// saved at `to` as the same function's return there.
+extern "C" void ulbrinFixSwitch(void** from, void* to);
+asm(R"(
+  .text
+  .p2align 4
+  .globl ulbrinFixSwitch
+  .hidden ulbrinFixSwitch
+  .type ulbrinFixSwitch,@function
+ulbrinFixSwitch:
+  .cfi_startproc
+  pushq %rbp
+  pushq %rbx
+  pushq %r12
+  pushq %r13
+  pushq %r14
+  pushq %r15
+  subq $16, %rsp
+  stmxcsr 8(%rsp)
+  fnstcw (%rsp)
+  movq %rsp, (%rdi)
+  movq %rsi, %rsp
+  fldcw (%rsp)
+  ldmxcsr 8(%rsp)
+  addq $16, %rsp
+  popq %r15
+  popq %r14
+  popq %r13
+  popq %r12
+  popq %rbx
+  popq %rbp
+  ret
+  .cfi_endproc
+  .size ulbrinFixSwitch, .-ulbrinFixSwitch
+)");
+#endif
+
+// One move of a walk onto a segment: the body, how it ended, and how to
+// switch between the two stacks.
 struct Hop {
   const std::function<void()>* body;
   std::exception_ptr error;
-  // The segment's thread while it runs the body: the caller waits for it in
-  // the platform's wait-for graph, so a deferred value the walk's outer part
-  // is computing and its inner part asks for again is a "<<loop>>" there,
-  // as it is when the whole walk runs on one thread.
-  platform::detail::Runner runner;
+  char* low;  // the segment's usable part, from here to low + size
+  std::size_t size;
+#ifdef ULBRIN_OWN_SWITCH
+  void* callerSp = nullptr;
+  void* segmentSp = nullptr;
+#else
+  ucontext_t caller;
+  ucontext_t onSegment;
+#endif
+#ifdef ULBRIN_ASAN
+  void* callerFakeStack = nullptr;
+  const void* callerBottom = nullptr;
+  std::size_t callerSize = 0;
+#endif
 };
+thread_local Hop* currentHop = nullptr;
 
-void* runHop(void* p) {
-  auto* hop = static_cast<Hop*>(p);
-  hop->runner.store(std::this_thread::get_id(), std::memory_order_release);
-  deepFloor = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) - kSegmentBudget;
+[[noreturn]] void runHop() {
+  Hop* hop = currentHop;
+#ifdef ULBRIN_ASAN
+  __sanitizer_finish_switch_fiber(nullptr, &hop->callerBottom, &hop->callerSize);
+#endif
+  deepFloor = reinterpret_cast<std::uintptr_t>(hop->low) + kSegmentReserve;
   try {
     (*hop->body)();
   } catch (...) {
     hop->error = std::current_exception();
   }
-  hop->runner.store(std::thread::id{}, std::memory_order_release);
-  return nullptr;
+#ifdef ULBRIN_ASAN
+  // This run of the segment ends here: its frames are dropped.
+  __sanitizer_start_switch_fiber(nullptr, hop->callerBottom, hop->callerSize);
+#endif
+#ifdef ULBRIN_OWN_SWITCH
+  void* dropped;
+  ulbrinFixSwitch(&dropped, hop->callerSp);
+#else
+  setcontext(&hop->caller);
+#endif
+  __builtin_unreachable();
+}
+
+// Starts hop's run on its segment and comes back when it has ended.
+void runOnSegment(Hop& hop) {
+#ifdef ULBRIN_OWN_SWITCH
+  // The segment's first frame, as ulbrinFixSwitch leaves one: the control
+  // words, six registers (a null frame pointer ends a walk up the frames),
+  // runHop as the return address and a null one above it.
+  auto* top = reinterpret_cast<std::uintptr_t*>(
+      (reinterpret_cast<std::uintptr_t>(hop.low) + hop.size) & ~std::uintptr_t(15));
+  std::uintptr_t* sp = top - 10;
+#ifdef ULBRIN_ASAN
+  // The frames the last run of this segment left without returning.
+  __asan_unpoison_memory_region(reinterpret_cast<char*>(top) - kGuardBytes, kGuardBytes);
+#endif
+  std::uint16_t fpcw;
+  std::uint32_t mxcsr;
+  asm volatile("fnstcw %0" : "=m"(fpcw));
+  asm volatile("stmxcsr %0" : "=m"(mxcsr));
+  sp[0] = fpcw;
+  sp[1] = mxcsr;
+  for (int i = 2; i < 8; ++i) sp[i] = 0;
+  sp[8] = reinterpret_cast<std::uintptr_t>(&runHop);
+  sp[9] = 0;
+  hop.segmentSp = sp;
+#ifdef ULBRIN_ASAN
+  __sanitizer_start_switch_fiber(&hop.callerFakeStack, hop.low, hop.size);
+#endif
+  ulbrinFixSwitch(&hop.callerSp, hop.segmentSp);
+#else
+  if (getcontext(&hop.onSegment) != 0) throw platform::Error("Data.Fix: no stack segment for a deep walk could be started");
+  hop.onSegment.uc_stack.ss_sp = hop.low;
+  hop.onSegment.uc_stack.ss_size = hop.size;
+  hop.onSegment.uc_link = nullptr;
+  makecontext(&hop.onSegment, &runHop, 0);
+#ifdef ULBRIN_ASAN
+  __sanitizer_start_switch_fiber(&hop.callerFakeStack, hop.low, hop.size);
+#endif
+  swapcontext(&hop.caller, &hop.onSegment);
+#endif
+#ifdef ULBRIN_ASAN
+  __sanitizer_finish_switch_fiber(hop.callerFakeStack, nullptr, nullptr);
+#endif
 }
 
 }  // namespace
@@ -60,19 +222,20 @@ bool stackLow() noexcept {
 }
 
 void onFreshSegment(const std::function<void()>& body) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, kSegmentBytes);
-  Hop hop{&body, nullptr, {}};
-  // Registered before the thread starts (its runner still empty), so no
-  // wait of the segment's thread can come before this thread's wait for it.
-  platform::detail::beginWait(hop.runner);
-  pthread_t t;
-  int rc = pthread_create(&t, &attr, &runHop, &hop);
-  pthread_attr_destroy(&attr);
-  if (rc == 0) pthread_join(t, nullptr);
-  platform::detail::endWait();
-  if (rc != 0) throw platform::Error("Data.Fix: no stack segment for a deep walk could be started");
+  Segments& segs = segments;
+  char* base = segs.next();
+  Hop hop{};
+  hop.body = &body;
+  hop.low = base + kGuardBytes;
+  hop.size = kSegmentBytes - kGuardBytes;
+  Hop* const outer = currentHop;
+  const std::uintptr_t floor = deepFloor;
+  currentHop = &hop;
+  ++segs.inUse;
+  runOnSegment(hop);
+  --segs.inUse;
+  currentHop = outer;
+  deepFloor = floor;
   if (hop.error) std::rethrow_exception(hop.error);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <any>
 #include <string>
 
@@ -65,6 +67,22 @@ TEST(FixData, FieldQueriesAndIndexError) {
   D::GenericT drop = [](const D::Data&, const std::any&) { return std::any(std::optional<Nat>()); };
   std::any t = d.gmapT(d, drop, std::any(one()));
   EXPECT_TRUE(std::any_cast<const Nat&>(t) == Nat(std::optional<Nat>()));
+}
+
+// The first queries of a fresh process: the layer's record is built there,
+// and it asks for Fix's own representation while it is being built.
+TEST(FixDataFirstUseDeathTest, FieldQueriesAsTheProcessFirstUseOfTheRecords) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto firstQueries = [] {
+    alarm(20);  // a hang fails the test instead of stopping the run
+    const D::Data& d = D::dataOf<Nat>();
+    D::GenericQ name = [](const D::Data& f, const std::any&) { return std::any(D::showTypeRep(f.typeRep(f))); };
+    const Nat x = one();
+    const bool ok = std::any_cast<std::string>(d.gmapQi(d, 0, name, std::any(x))) == "Maybe (Fix Maybe)" &&
+                    D::gmapQ(d, name, std::any(x)).size() == 1;
+    return ok;
+  };
+  EXPECT_EXIT(std::exit(firstQueries() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 TEST(FixData, MonadicMapsSucceedOnlyThroughTheField) {

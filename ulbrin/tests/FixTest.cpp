@@ -174,10 +174,11 @@ TEST(FixDeep, MillionLayersBuiltFoldedComparedReleased) {
 
 TEST(FixDeep, ValueNeedingItselfThroughAWalkIsALoop) {
   // A deferred count whose walk reaches a layer that asks for the count
-  // again: "<<loop>>", whether the walk stays on this thread (10 layers) or
-  // goes on past this thread's stack budget on a segment of its own (20,000
-  // layers; an exception thrown much deeper on a segment goes past what the
-  // address sanitizer can clean up after).
+  // again: "<<loop>>", whether the walk stays on this thread's stack (10
+  // layers) or goes on past its budget on a segment (20,000 layers; an
+  // exception thrown much deeper on a segment goes past what the address
+  // sanitizer can clean up after). Either way the layer is asked for on
+  // this thread.
   for (int depth : {10, 20000}) {
     SCOPED_TRACE(depth);
     auto total = std::make_shared<std::optional<platform::Lazy<std::int64_t>>>();
@@ -197,7 +198,7 @@ TEST(FixDeep, ValueNeedingItselfThroughAWalkIsALoop) {
     } catch (const platform::Error& e) {
       EXPECT_EQ(e.text(), "<<loop>>");
     }
-    EXPECT_EQ(*askedOn == std::this_thread::get_id(), depth == 10);
+    EXPECT_EQ(*askedOn, std::this_thread::get_id());
     // The bottom layer keeps the failure; asking again reports it again.
     EXPECT_THROW(bottom.unFix(), platform::Error);
   }
@@ -261,6 +262,43 @@ TEST(FixInstances, TextForms) {
   }
 }
 
+TEST(FixInstances, HeldInPairsAndReadAsAWholeText) {
+  static_assert(std::is_copy_constructible_v<std::pair<Nat, int>>);
+  static_assert(!std::is_constructible_v<Nat, Rose> && !std::is_constructible_v<Nat, int>);
+  EXPECT_TRUE(Nat(std::nullopt) == zero());
+  EXPECT_TRUE(Rose({node({}), node({})}) == node({node({}), node({})}));
+  Nat z = succ(zero());
+  std::pair<Nat, int> copied(z, 1);
+  std::pair<Nat, int> moved(std::move(z), 2);
+  EXPECT_TRUE(copied.first == moved.first);
+  std::vector<std::pair<Nat, int>> held{copied, moved};
+  EXPECT_TRUE(held[1].first.sameAs(moved.first));
+  EXPECT_TRUE(platform::read<Nat>(std::string_view("Fix (Just (Fix Nothing))")) == copied.first);
+  const auto read = platform::read<std::pair<Nat, int>>(std::string_view("(Fix Nothing,3)"));
+  EXPECT_TRUE(read.first == zero());
+  EXPECT_THROW(platform::read<Nat>(std::string_view("Fix")), platform::Error);
+}
+
+TEST(FixInstances, DeepTextReadsBackWithinTheReadersNestingBound) {
+  // Two nesting levels of the reader a layer: 400 layers read back, 1,000
+  // print but stop the reading with the reader's depth error.
+  for (int layers : {400, 1000}) {
+    SCOPED_TRACE(layers);
+    const Nat x = nat(layers);
+    const std::string text = platform::show(x);
+    if (2 * layers + 1 <= platform::kReadNestingLimit) {
+      EXPECT_TRUE(platform::read<Nat>(std::string_view(text)) == x);
+    } else {
+      try {
+        platform::read<Nat>(std::string_view(text));
+        ADD_FAILURE() << "read a value past the nesting bound";
+      } catch (const platform::Error& e) {
+        EXPECT_EQ(e.text(), platform::kReadTooDeep);
+      }
+    }
+  }
+}
+
 TEST(FixInstances, HashIsTheLayersLiftedHash) {
   Nat one = succ(zero());
   using H = platform::Hashable<Nat>;
@@ -269,6 +307,29 @@ TEST(FixInstances, HashIsTheLayersLiftedHash) {
     EXPECT_EQ(H::hashWithSalt(s, one),
               platform::Hashable1<MaybeF>::liftHashWithSalt(platform::HashWithSaltOf<Nat>{}, s, one.unFix()));
   EXPECT_NE(H::hash(one), H::hash(zero()));
+}
+
+TEST(FixDeep, SegmentsServeManyWalksInTurnAndAfterAnError) {
+  // A spine past this thread's stack budget over many leaves: every walk
+  // goes on on a segment, each from the segment's start again. An algebra
+  // failing deep on a segment leaves it fit for the next walks; another
+  // thread walks on segments of its own.
+  const int spine = 20000, leaves = 3000;
+  std::vector<Rose> many(leaves, node({}));
+  Rose t = node(std::move(many));
+  for (int i = 0; i < spine; ++i) t = node({t});
+  struct Fails {};
+  auto failAtLeaves = [](const std::vector<std::int64_t>& cs) -> std::int64_t {
+    if (cs.empty()) throw Fails{};
+    return countNodes(cs);
+  };
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_THROW(F::cata(failAtLeaves, t), Fails);
+    EXPECT_EQ(F::cata(countNodes, t), spine + 1 + leaves);
+  }
+  std::int64_t onOther = 0;
+  std::thread([&] { onOther = F::hylo(count, down, std::int64_t{100000}); }).join();
+  EXPECT_EQ(onOther, 100000);
 }
 
 }  // namespace fix_test

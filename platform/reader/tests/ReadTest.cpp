@@ -522,4 +522,23 @@ TEST(Read, BacktrackingIsBounded) {
   EXPECT_EQ(read<decltype(big)>(platform::show(big)), big);
 }
 
+TEST(Read, RedundantParenthesesAroundAValueWithFields) {
+  // Each pair of parentheses around the pair is looked into again by its
+  // fields' readers: a few hundred read back, a thousand exhaust the budget
+  // (the documented bound), quickly and without a crash.
+  struct Case {
+    int parens;
+    const char* error;
+  };
+  for (const Case& c : {Case{0, nullptr}, Case{200, nullptr}, Case{1000, platform::kReadTooMuchWork}}) {
+    SCOPED_TRACE(c.parens);
+    const std::string text = std::string(c.parens, '(') + "(1,-2)" + std::string(c.parens, ')');
+    if (!c.error) {
+      EXPECT_EQ((read<std::pair<int, int>>(text)), (std::pair<int, int>(1, -2)));
+    } else {
+      EXPECT_EQ(errorOf([&] { read<std::pair<int, int>>(text); }), c.error);
+    }
+  }
+}
+
 }  // namespace

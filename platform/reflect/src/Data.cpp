@@ -719,11 +719,17 @@ const Data& detail::compoundData(Compound kind, std::vector<const Data*> elems, 
   using Key = std::pair<Compound, std::vector<const Data*>>;
   static std::mutex lock;
   static auto* cache = new std::map<Key, std::unique_ptr<CompoundEntry>>();  // a constant: never freed
-  std::lock_guard<std::mutex> guard(lock);
   Key key{kind, elems};
-  auto it = cache->find(key);
-  if (it != cache->end()) return it->second->data;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = cache->find(key);
+    if (it != cache->end()) return it->second->data;
+  }
 
+  // Built without the lock: an element's representation may need another
+  // compound record first (a recursive type's own representation names
+  // its layer over a probe type). Two threads may both build one; the
+  // first kept is the one every caller gets.
   auto e = std::make_unique<CompoundEntry>();
   auto ref = [](const Data* d) { return AlgShape::DataRef{d, nullptr}; };
   const TyConRecord* tc = nullptr;
@@ -767,9 +773,8 @@ const Data& detail::compoundData(Compound kind, std::vector<const Data*> elems, 
   e->data = algebraicData(*e);
   e->data.typeRep = &compoundTypeRep;
   if (kind == Compound::List) e->fields[1][1] = AlgShape::DataRef{&e->data, nullptr};  // the tail: this record
-  CompoundEntry* raw = e.get();
-  cache->emplace(std::move(key), std::move(e));
-  return raw->data;
+  std::lock_guard<std::mutex> guard(lock);
+  return cache->emplace(std::move(key), std::move(e)).first->second->data;
 }
 
 }  // namespace platform::data

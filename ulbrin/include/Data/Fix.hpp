@@ -39,18 +39,22 @@
 //
 // Depth: every recursive walk (the schemes, comparing, printing, reading,
 // hashing, deep evaluation) runs its steps through `detail::deep`, which
-// moves the rest of a walk onto a fresh stack segment when the current one
-// is used up, so a structure of 1,000,000 layers is folded, compared and
-// printed on a default stack; a `Fix` is released through the platform's
-// node work list, never by recursion.
+// moves the rest of a walk onto a stack segment of the same thread when
+// the current stack is used up (after 256 KiB of the thread's own stack,
+// then 56 MiB of each segment), so a structure of 1,000,000 layers is
+// folded, compared and printed on a default stack. A thread keeps the
+// segments it has used (mapped on first need, 64 MiB of address space
+// each, the pages the deepest walk touched) for its later walks, and
+// releases them when it ends; a walk starts no thread and maps nothing
+// once its thread has gone as deep before. A `Fix` is released through the
+// platform's node work list, never by recursion.
 //
 // Thread-safety: values are immutable and may be shared between threads; a
 // deferred layer is computed once, by the first thread to ask, as a platform
-// `Lazy` is (others wait; a layer that needs itself raises "<<loop>>"). Deep
-// walks run parts of themselves on helper threads and wait for them, as a
-// waiting thread of the platform's: a deferred value that a walk's inner
-// part asks for while its outer part computes it raises "<<loop>>" as it
-// does on one thread.
+// `Lazy` is (others wait; a layer that needs itself raises "<<loop>>"). A
+// walk runs wholly on its caller's thread, segments included, so a deferred
+// value that a walk's inner part asks for while its outer part computes it
+// raises "<<loop>>" however deep the walk is.
 #pragma once
 
 #include <ulbrin/export.hpp>
@@ -93,18 +97,17 @@ extern ULBRIN_API __thread std::uintptr_t deepFloor __attribute__((tls_model("in
 /// The slow side of the stack check: sets the thread's floor on its first
 /// guarded step; true when the walk has reached it.
 ULBRIN_API bool stackLow() noexcept;
-/// Runs body to its end on a fresh stack segment (a helper thread), passing
-/// its exception on.
+/// Runs body to its end on this thread's next stack segment, passing its
+/// exception on.
 ULBRIN_API void onFreshSegment(const std::function<void()>& body);
 /// The constructor's name as a whole lexeme.
 ULBRIN_API bool isFixName(std::u32string_view text) noexcept;
 
-/// One step of a deep walk: run here, or on a fresh segment when this one is
-/// used up.
+/// The rest of a walk on the next segment (out of line: a step's own frame,
+/// one per layer, keeps to what the step itself needs).
 template <class Fn>
-auto deep(Fn&& fn) -> std::invoke_result_t<Fn&> {
+[[gnu::noinline]] auto deepOnSegment(Fn& fn) -> std::invoke_result_t<Fn&> {
   using R = std::invoke_result_t<Fn&>;
-  if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) > deepFloor || !stackLow()) return fn();
   if constexpr (std::is_void_v<R>) {
     onFreshSegment([&fn] { fn(); });
   } else {
@@ -112,6 +115,17 @@ auto deep(Fn&& fn) -> std::invoke_result_t<Fn&> {
     onFreshSegment([&fn, &r] { r.emplace(fn()); });
     return std::move(*r);
   }
+}
+
+/// One step of a deep walk: run here, or on the next segment when this
+/// stack is used up. Never inlined into the step it runs, so that a walk
+/// takes one frame of its own size per layer (a recursion inlined into
+/// itself takes frames of several layers' worth of room, used or not).
+template <class Fn>
+[[gnu::noinline]] auto deep(Fn&& fn) -> std::invoke_result_t<Fn&> {
+  if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) > deepFloor || !stackLow()) [[likely]]
+    return fn();
+  return deepOnSegment(fn);
 }
 
 /// One `Fix` layer, held in the cell itself: the finished layer, or the
@@ -152,7 +166,9 @@ class FixCell : public platform::Node {
   virtual Layer make() const { throw platform::Error("Data.Fix: internal error: no layer"); }
   virtual void dropMake() const noexcept {}
 
-  const Layer& wait() const {
+  // Out of line: a walk over computed layers inlines get() and keeps its
+  // frames small.
+  [[gnu::noinline]] const Layer& wait() const {
     for (;;) {
       int s = state_.load(std::memory_order_acquire);
       switch (s) {
@@ -242,6 +258,11 @@ template <class R, class A>
 struct Sig<std::function<R(A)>> : Sig<R (*)(A)> {};
 
 template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class T>
 struct IsLazy : std::false_type {};
 template <class T>
 struct IsLazy<platform::Lazy<T>> : std::true_type {};
@@ -260,10 +281,19 @@ class Fix {
  public:
   using Layer = platform::Ap<F, Fix<F>>;
 
-  /// Wraps a finished layer.
-  explicit Fix(Layer layer) : cell_(platform::makeRef<detail::FixCell<F>>(std::move(layer))) {}
+  /// Wraps a finished layer: the layer itself, or a braced list of it
+  /// (`Fix({a, b})`), or `std::nullopt` for an optional layer. Nothing
+  /// else converts to it here, so that asking whether a `Fix` is made from
+  /// some other value (a pair's or an optional's constructors do) never
+  /// comes back to the same question through the layer's constructors.
+  template <class L = Layer>
+    requires(std::is_same_v<std::remove_cvref_t<L>, Layer> ||
+             (std::is_same_v<std::remove_cvref_t<L>, std::nullopt_t> && detail::IsOptional<Layer>::value))
+  explicit Fix(L&& layer) : cell_(platform::makeRef<detail::FixCell<F>>(Layer(std::forward<L>(layer)))) {}
   /// Wraps a layer computed when first asked for.
-  explicit Fix(platform::Lazy<Layer> layer) : Fix(deferred([l = std::move(layer)] { return l.force(); })) {}
+  template <class L>
+    requires std::is_same_v<std::remove_cvref_t<L>, platform::Lazy<Layer>>
+  explicit Fix(L&& layer) : Fix(deferred([l = platform::Lazy<Layer>(std::forward<L>(layer))] { return l.force(); })) {}
   /// Wraps the layer make() gives when first asked for (make runs at most
   /// once).
   template <class Make>

@@ -40,16 +40,16 @@
 // 10 and needing parentheses at 11, is one `readCon`:
 //   readCon<A, std::pair<I, I>, std::vector<std::pair<I, E>>>(p, at, "array", build)
 //
-// Bounds: input is untrusted. Nesting of values deeper than
-// `kReadNestingLimit` levels, and backtracking beyond a work budget
-// proportional to the length of the text, stop the reading; `read`, `reads`
-// and `readsPrec` on a text then throw `platform::Error` (texts
-// `kReadTooDeep` and `kReadTooMuchWork`), never overflow the stack and never
-// take more than time linear in the text times a constant. Each nesting
-// level takes about 1 KB of stack (a few KB in sanitizer builds). A reader
-// that builds more than its text holds (an array's slots from its bounds)
-// pays for it from the same budget first, with `at.state().spend(units)`,
-// and gives no parse when that fails.
+// Bounds: input is untrusted. Values nested deeper than `kReadNestingLimit`
+// (1,000) levels, and backtracking past a work budget linear in the text,
+// stop the reading: `read`, `reads` and `readsPrec` then throw Error texts
+// `kReadTooDeep` and `kReadTooMuchWork`, never overflow the stack and never
+// take more than linear time. So deeper printed values do not read back, nor
+// a few hundred redundant parentheses around a value with fields (its fields'
+// readers look into each again: the work grows with the square of their
+// number). A level takes 0.3 to 1 KB of stack. A reader building more than
+// its text holds (an array's slots from its bounds) pays from the same budget
+// first (`at.state().spend(units)`) and gives no parse when that fails.
 //
 // Thread-safety: reading is pure; each call keeps its own state.
 #pragma once
