@@ -6,7 +6,7 @@
 // buffer (no byte is copied).
 //
 //   namespace zb = Text::Regex::ZOVI::ByteString;
-//   Regex r = zb::makeRegex(platform::ByteString::pack("\xC3\xA9"));
+//   zb::Regex r = zb::makeRegex(platform::ByteString::pack("\xC3\xA9"));
 //   zb::matchOnce(r, platform::ByteString::pack("x\xC3\xA9"));   // [(1,2)]
 //   zb::matchCount(r, platform::ByteString::pack("\xE9"));        // 0
 //

@@ -6,7 +6,7 @@
 //
 //   namespace zq = Text::Regex::ZOVI::Sequence;
 //   auto seqOf = [](std::u32string_view s) { return platform::seq::fromList(std::vector<char32_t>(s.begin(), s.end())); };
-//   Regex r = zq::makeRegex(seqOf(U"b(c)"));
+//   zq::Regex r = zq::makeRegex(seqOf(U"b(c)"));
 //   zq::matchOnce(r, seqOf(U"abcd"));        // [(1,2),(2,1)]
 //   zq::match(r, seqOf(U"abcd"));            // fromList "bc"
 //
