@@ -189,12 +189,6 @@ struct VESTRA_API Read<::System::Random::SplitMix::SMGen> {
 /// A pure generator of the platform's random-number class: `genWord64` is
 /// `nextWord64`, `genWord32` is `nextWord32`.
 template <>
-struct random::RandomGen<::System::Random::SplitMix::SMGen> {
-  static std::pair<std::uint64_t, ::System::Random::SplitMix::SMGen> genWord64(const ::System::Random::SplitMix::SMGen& g) noexcept {
-    return ::System::Random::SplitMix::nextWord64(g);
-  }
-  static std::pair<std::uint32_t, ::System::Random::SplitMix::SMGen> genWord32(const ::System::Random::SplitMix::SMGen& g) noexcept {
-    return ::System::Random::SplitMix::nextWord32(g);
-  }
-};
+struct random::RandomGen<::System::Random::SplitMix::SMGen>
+    : ::System::Random::SplitMix::detail::RandomGenOf<::System::Random::SplitMix::SMGen> {};
 }  // namespace platform

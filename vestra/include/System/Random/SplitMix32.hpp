@@ -159,12 +159,6 @@ struct VESTRA_API Read<::System::Random::SplitMix32::SMGen> {
 /// A pure generator of the platform's random-number class: `genWord64` is
 /// `nextWord64`, `genWord32` is `nextWord32`.
 template <>
-struct random::RandomGen<::System::Random::SplitMix32::SMGen> {
-  static std::pair<std::uint64_t, ::System::Random::SplitMix32::SMGen> genWord64(const ::System::Random::SplitMix32::SMGen& g) noexcept {
-    return ::System::Random::SplitMix32::nextWord64(g);
-  }
-  static std::pair<std::uint32_t, ::System::Random::SplitMix32::SMGen> genWord32(const ::System::Random::SplitMix32::SMGen& g) noexcept {
-    return ::System::Random::SplitMix32::nextWord32(g);
-  }
-};
+struct random::RandomGen<::System::Random::SplitMix32::SMGen>
+    : ::System::Random::SplitMix::detail::RandomGenOf<::System::Random::SplitMix32::SMGen> {};
 }  // namespace platform
