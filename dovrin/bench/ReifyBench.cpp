@@ -1,8 +1,11 @@
 // Reification against the stand-in host at two sizes each: GADTs of 50 and
-// 500 constructors, a constructor under 100 and 1,000 nested foralls. There
-// is no peer library for this work; the ratios compare the time per
-// constructor and per binder at the larger size with the smaller, where 1
-// means the cost grows linearly (the aim: within 2).
+// 500 constructors, a constructor under 100 and 1,000 nested foralls; and
+// substitution into `forall b. a -> forall b. a -> ... -> b` nested 10^3,
+// 10^4 and 10^5 deep, under `a := b` (every binder captures and is renamed)
+// and under `a := Int` (nothing is renamed). There is no peer library for
+// this work; the ratios compare the time per constructor, binder or level
+// at the larger size with the smaller, where 1 means the cost grows
+// linearly (the aim: within 2).
 #include <Language/Haskell/Quillet/Datatype.hpp>
 #include <Language/Haskell/Quillet/Syntax/StandInHost.hpp>
 
@@ -66,6 +69,19 @@ void BM_Forall(benchmark::State& state) {
 BENCHMARK(BM_Gadt)->Arg(50)->Arg(500);
 BENCHMARK(BM_Forall)->Arg(100)->Arg(1000);
 
+// forall b. a -> forall b. a -> ... -> b, n levels, under a := image.
+void substituteNest(benchmark::State& state, const S::Type& image) {
+  S::Type t = F::var(U"b");
+  for (std::int64_t i = 0; i < state.range(0); ++i)
+    t = S::ForallT{{F::stv(U"b")}, {}, F::arrow(F::var(U"a"), std::move(t))};
+  const D::Substitution s = platform::ordmap::singleton(S::mkName(U"a"), image);
+  for (auto _ : state) benchmark::DoNotOptimize(D::applySubstitution(s, t));
+}
+void BM_SubstRenaming(benchmark::State& state) { substituteNest(state, F::var(U"b")); }
+void BM_SubstPlain(benchmark::State& state) { substituteNest(state, F::con(U"Int")); }
+BENCHMARK(BM_SubstRenaming)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubstPlain)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +96,13 @@ int main(int argc, char** argv) {
   };
   perUnit("BM_Gadt/500", 500, "BM_Gadt/50", 50, "constructor");
   perUnit("BM_Forall/1000", 1000, "BM_Forall/100", 100, "binder");
+  for (const char* k : {"BM_SubstRenaming", "BM_SubstPlain"}) {
+    const std::string n3 = std::string(k) + "/1000", n4 = std::string(k) + "/10000", n5 = std::string(k) + "/100000";
+    perUnit(n4.c_str(), 1e4, n3.c_str(), 1e3, "level");
+    perUnit(n5.c_str(), 1e5, n3.c_str(), 1e3, "level");
+  }
+  if (const auto r = rep.time("BM_SubstRenaming/100000"), p = rep.time("BM_SubstPlain/100000"); r && p && *p > 0)
+    std::printf("  renaming / plain at 10^5 levels: %.2f\n", *r / *p);
   benchmark::Shutdown();
   return 0;
 }

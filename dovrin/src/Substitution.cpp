@@ -5,10 +5,13 @@
 #include <Language/Haskell/Quillet/Datatype/Substitution.hpp>
 #include <Language/Haskell/Quillet/Datatype/TyVarBndr.hpp>
 
+#include <platform/Set.hpp>
+
 #include <deque>
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace Language::Haskell::Quillet::Datatype {
@@ -117,7 +120,6 @@ class FreeVars {
     scopes_.pop_back();
   }
   std::vector<Name>& names() { return out_; }
-  const NameSet& seen() const { return seen_; }
 
  private:
   struct Task {
@@ -142,11 +144,15 @@ std::vector<Name> freeOf(const Type& t) {
 
 // ---- substitution ---------------------------------------------------------------------------
 
+/// A persistent set of names: a scope's range and a subtree's free
+/// variables share structure with the sets they were made from.
+using Names = platform::Set<Name>;
+
 /// A substitution in force somewhere in the walk, with its range variables
 /// (the free variables of its types) computed when first asked for.
 struct Scope {
   Substitution map;
-  std::optional<NameSet> range;
+  std::optional<Names> range;
 };
 
 /// How one quantifier's binders come out: their names (renamed or not), the
@@ -162,7 +168,11 @@ class Substituter {
  public:
   explicit Substituter(const Substitution& s) { top_ = scope(s); }
 
-  Type run(const Type& root) { return run(root, top_); }
+  Type run(const Type& root) {
+    root_ = &root;
+    names_.reset();
+    return run(root, top_);
+  }
 
   Type run(const Type& root, Scope* sc) {
     stack_.push_back({Task::Visit, &root, sc, 0});
@@ -217,25 +227,93 @@ class Substituter {
     std::size_t plan;
   };
 
-  static const NameSet& range(Scope& sc) {
+  /// The union of two name sets, the smaller one walked.
+  static Names join(const Names& a, const Names& b) {
+    namespace os = platform::ordset;
+    return os::size(a) <= os::size(b) ? os::union_(a, b) : os::union_(b, a);
+  }
+
+  /// The free variables of a subtree, computed once per node for the whole
+  /// run (bottom-up on a work list, each node's set made from its
+  /// children's): so the renamings of a deep nest of quantifiers look at
+  /// each node once, not once per enclosing quantifier.
+  const Names& freeSet(const Type& root) {
+    if (auto it = free_.find(root.node()); it != free_.end()) return it->second;
+    struct Frame {
+      const Type* type;
+      bool expanded;
+    };
+    std::vector<Frame> work{{&root, false}};
+    Children ch;
+    while (!work.empty()) {
+      Frame& f = work.back();
+      const Type& x = *f.type;
+      if (free_.count(x.node())) {
+        work.pop_back();
+        continue;
+      }
+      if (const auto* v = x.as<S::VarT>()) {
+        free_.emplace(x.node(), platform::ordset::singleton(v->name));
+        work.pop_back();
+        continue;
+      }
+      childrenOf(x, ch);
+      if (!f.expanded) {
+        f.expanded = true;
+        for (std::size_t i = ch.types.size(); i-- > 0;)
+          if (!free_.count(ch.types[i]->node())) work.push_back({ch.types[i], false});
+        continue;
+      }
+      work.pop_back();
+      Names acc;
+      for (const Type* c : ch.types) acc = join(acc, free_.at(c->node()));
+      for (const Name& b : ch.binds) acc = platform::ordset::delete_(b, acc);
+      free_.emplace(x.node(), std::move(acc));
+    }
+    return free_.at(root.node());
+  }
+
+  const Names& range(Scope& sc) {
     if (!sc.range) {
-      FreeVars fv;
-      for (const auto& [k, image] : sc.map) fv.walk(image);
-      sc.range = fv.seen();
+      Names r;
+      for (const auto& [k, image] : sc.map) r = join(r, freeSet(image));
+      sc.range = std::move(r);
     }
     return *sc.range;
+  }
+
+  /// Every name the type being walked mentions (variables and binders),
+  /// collected once per type: a candidate name outside it is free nowhere
+  /// in it, so only a candidate the type mentions needs a quantifier's own
+  /// names.
+  const std::set<Name>& mentioned() {
+    if (!names_) {
+      names_.emplace();
+      std::vector<const Type*> work{root_};
+      Children ch;
+      while (!work.empty()) {
+        const Type& x = *work.back();
+        work.pop_back();
+        if (const auto* v = x.as<S::VarT>()) {
+          names_->insert(v->name);
+          continue;
+        }
+        childrenOf(x, ch);
+        names_->insert(ch.binds.begin(), ch.binds.end());
+        for (const Type* c : ch.types) work.push_back(c);
+      }
+    }
+    return *names_;
   }
 
   /// The names a renamed binder of this quantifier must avoid besides the
   /// range variables: the free variables of its context, body and binder
   /// kinds, and the names of its binders.
-  static NameSet ownNames(const Type& quantifier) {
-    FreeVars fv;
+  Names ownNames(const Type& quantifier) {
+    Names out = freeSet(quantifier);
     Children ch;
     childrenOf(quantifier, ch);
-    for (const Type* c : ch.types) fv.walk(*c);
-    NameSet out = fv.seen();
-    out.insert(ch.binds.begin(), ch.binds.end());
+    for (const Name& b : ch.binds) out = platform::ordset::insert(b, out);
     return out;
   }
 
@@ -245,25 +323,29 @@ class Substituter {
   /// the name is clear) and mapped to its new name.
   template <class Flag>
   void planEach(const std::vector<S::TyVarBndr<Flag>>& bs, const Type& quantifier, Scope* sc, BinderPlan& p) {
-    std::optional<NameSet> own;
+    namespace os = platform::ordset;
+    std::optional<Names> own;
     for (const auto& b : bs) {
       const Name& n = B::tvName(b);
       if (b.template is<S::KindedTV<Flag>>()) p.kindScopes.push_back(sc);
       Scope* without = platform::ordmap::member(n, sc->map) ? scope(platform::ordmap::delete_(n, sc->map)) : sc;
-      if (!range(*without).count(n)) {
+      if (!os::member(n, range(*without))) {
         p.names.push_back(n);
         p.renamed.push_back(false);
         sc = without;
         continue;
       }
-      if (!own) own = ownNames(quantifier);
-      const NameSet& r = range(*without);
+      auto taken = [&](const Name& c) {
+        if (!mentioned().count(c)) return false;
+        if (!own) own = ownNames(quantifier);
+        return os::member(c, *own);
+      };
+      const Names r = range(*without);
       Name fresh = n;
       do fresh = S::mkName(U"f" + S::nameBase(fresh));
-      while (r.count(fresh) || own->count(fresh));
+      while (os::member(fresh, r) || taken(fresh));
       Scope* next = scope(platform::ordmap::insert(n, Type(S::VarT{fresh}), without->map));
-      next->range = r;
-      next->range->insert(fresh);
+      next->range = os::insert(fresh, r);
       p.names.push_back(std::move(fresh));
       p.renamed.push_back(true);
       sc = next;
@@ -387,6 +469,9 @@ class Substituter {
   std::vector<Task> stack_;
   std::vector<Type> results_;
   Children buildChildren_;
+  std::unordered_map<const void*, Names> free_;  // by node: the free variables of its subtree
+  const Type* root_ = nullptr;                   // the type being walked
+  std::optional<std::set<Name>> names_;          // the names it mentions
   Scope* top_ = nullptr;
 };
 

@@ -157,6 +157,20 @@ TEST(Reification, NamesLeadToTheirType) {
   EXPECT_EQ(S::runQ(h, D::reifyRecord(nm(U"f"))).constructorName, nm(U"R"));
 }
 
+// newtype W a = W { unW :: a }, all plain names: the type and its
+// constructor share their text, and every road leads to the newtype.
+TEST(Reification, ATypeAndItsConstructorOfOneText) {
+  S::StandInHost h;
+  h.addDeclaration(F::newtypeD(U"W", {F::tv(U"a")}, F::recC(U"W", {{U"unW", a}})));
+  const D::DatatypeInfo w = S::runQ(h, D::reifyDatatype(nm(U"W")));
+  EXPECT_EQ(w.datatypeName, nm(U"W"));
+  EXPECT_EQ(w.datatypeVariant, D::DatatypeVariant::Newtype);
+  ASSERT_EQ(w.datatypeCons.size(), 1u);
+  EXPECT_EQ(w.datatypeCons[0].constructorName, nm(U"W"));
+  EXPECT_EQ(S::runQ(h, D::reifyDatatype(nm(U"unW"))), w);
+  EXPECT_EQ(S::runQ(h, D::reifyDatatype(S::mkNameG_d(U"main", U"Main", U"W"))), w);
+}
+
 TEST(Reification, FamilyInstancesThroughTheirConstructors) {
   Host h;
   h.clearRequests();

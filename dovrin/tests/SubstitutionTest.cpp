@@ -157,6 +157,27 @@ TEST(Substitution, DeepTypes) {
   }
 }
 
+// forall b. a -> forall b. a -> ... -> b under a := b: every binder would
+// capture and is renamed; each renaming looks at its level alone, so a deep
+// nest takes linear time (20,000 levels: about a second here, where a
+// quadratic walk took minutes).
+TEST(Substitution, DeepNestOfCapturingBinders) {
+  constexpr int depth = 20000;
+  S::Type t = var(U"b");
+  for (int i = 0; i < depth; ++i) t = S::ForallT{{spec(U"b")}, {}, arrow(var(U"a"), t)};
+  const S::Type r = D::applySubstitution(subst({{nm(U"a"), var(U"b")}}), t);
+  const S::Type* at = &r;
+  int levels = 0;
+  for (; const auto* f = at->as<S::ForallT>(); ++levels) {
+    ASSERT_EQ(f->binders, std::vector{spec(U"fb")}) << "level " << levels;
+    const auto* fn = f->body.as<S::AppT>();
+    ASSERT_TRUE(fn && fn->fun == S::Type(S::AppT{S::ArrowT{}, var(U"b")})) << "level " << levels;
+    at = &fn->arg;
+  }
+  EXPECT_EQ(levels, depth);
+  EXPECT_EQ(*at, var(U"fb"));
+}
+
 // ---- random types and substitutions ----------------------------------------------------------
 
 class Gen {

@@ -74,6 +74,9 @@ TEST(StrictEither, ListViewsWalkUnboundedInputOnDemand) {
 TEST(StrictEither, EqualityAndOrdering) {
   EXPECT_EQ(E::compare(L(5), R(0)), platform::Ordering::LT);
   EXPECT_EQ(E::compare(R(1), R(1)), platform::Ordering::EQ);
+  using EL = E::Either<golbar_test_support::LessOnly, golbar_test_support::LessOnly>;
+  EXPECT_EQ(E::compare(EL(E::Right(golbar_test_support::LessOnly{2})), EL(E::Right(golbar_test_support::LessOnly{1}))),
+            platform::Ordering::GT);
   EXPECT_TRUE(L(9) < R(-9));
   EXPECT_TRUE(R(2) > R(1));
   EXPECT_TRUE(L(1) <= L(1));

@@ -6,11 +6,13 @@
 #include <platform/LazyByteString.hpp>
 #include <platform/Lifted.hpp>
 #include <platform/Read.hpp>
+#include <platform/Semigroup.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,4 +55,34 @@ std::size_t parses(int d, std::u32string_view text, bool lifted) {
   return complete;
 }
 
+/// A monoid whose `mappend` is not its `<>`: each operation writes itself
+/// into the text, so a result shows which operations built it.
+struct Trace {
+  std::string t;
+  friend bool operator==(const Trace&, const Trace&) = default;
+  friend std::ostream& operator<<(std::ostream& o, const Trace& x) { return o << x.t; }
+};
+inline Trace trace(std::int64_t x) { return {std::to_string(x)}; }
+
+/// A payload type with only `<` and `==` (no `<=>`).
+struct LessOnly {
+  int v;
+  friend bool operator<(const LessOnly& a, const LessOnly& b) { return a.v < b.v; }
+  friend bool operator==(const LessOnly& a, const LessOnly& b) { return a.v == b.v; }
+};
+
 }  // namespace golbar_test_support
+
+template <>
+struct platform::Semigroup<golbar_test_support::Trace> : platform::SemigroupDefaults<golbar_test_support::Trace> {
+  static golbar_test_support::Trace combine(const golbar_test_support::Trace& a, const golbar_test_support::Trace& b) {
+    return {"(" + a.t + "<>" + b.t + ")"};
+  }
+};
+template <>
+struct platform::Monoid<golbar_test_support::Trace> : platform::MonoidDefaults<golbar_test_support::Trace> {
+  static golbar_test_support::Trace mempty() { return {"e"}; }
+  static golbar_test_support::Trace mappend(const golbar_test_support::Trace& a, const golbar_test_support::Trace& b) {
+    return {"m(" + a.t + "," + b.t + ")"};
+  }
+};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -47,6 +48,43 @@ TEST(StrictTheseInstances, EqualityAndOrdering) {
   EXPECT_FALSE(platform::liftEq(eq, Both(11, 2), Both(1, 12)));  // the first side by its own ==
   EXPECT_EQ(platform::compare2(This(9), That(1)), platform::Ordering::LT);
   EXPECT_EQ(platform::compare1(Both(1, 3), Both(1, 2)), platform::Ordering::GT);
+}
+
+// Unordered first payloads (NaN) tie, as in compare, so the second payloads
+// decide; payload types with only < and == order these-values too.
+TEST(StrictTheseInstances, OrderingOfUnorderedAndLessOnlyPayloads) {
+  const double nan = std::nan("");
+  using TD = T::These<double, I>;
+  const TD n2 = T::These_{nan, I{2}}, n3 = T::These_{nan, I{3}};
+  EXPECT_EQ(T::compare(n2, n3), platform::Ordering::LT);
+  EXPECT_TRUE(n2 < n3);
+  EXPECT_TRUE((n2 <=> n3) < 0);
+  EXPECT_FALSE(n3 <= n2);
+  EXPECT_TRUE(T::maxOf(n2, n3).sameNode(n3));
+  const TD t1 = T::These_{1.0, I{0}};
+  EXPECT_TRUE(t1 < n3);  // 1 against NaN ties too
+  EXPECT_FALSE(n3 < t1);
+  const TD lone = T::This{nan};
+  EXPECT_FALSE(lone < lone);  // a single payload by its own <
+
+  using golbar_test_support::LessOnly;
+  using TL = T::These<LessOnly, LessOnly>;
+  const struct {
+    TL x, y;
+    platform::Ordering want;
+  } cases[] = {
+      {T::This{LessOnly{5}}, T::That{LessOnly{0}}, platform::Ordering::LT},
+      {T::This{LessOnly{1}}, T::This{LessOnly{2}}, platform::Ordering::LT},
+      {T::That{LessOnly{2}}, T::That{LessOnly{2}}, platform::Ordering::EQ},
+      {T::These_{LessOnly{1}, LessOnly{3}}, T::These_{LessOnly{1}, LessOnly{2}}, platform::Ordering::GT},
+      {T::These_{LessOnly{1}, LessOnly{9}}, T::These_{LessOnly{2}, LessOnly{0}}, platform::Ordering::LT},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(T::compare(c.x, c.y), c.want);
+    EXPECT_EQ(c.x < c.y, c.want == platform::Ordering::LT);
+    EXPECT_EQ(c.x > c.y, c.want == platform::Ordering::GT);
+    EXPECT_EQ(platform::toOrdering(c.x <=> c.y), c.want);
+  }
 }
 
 // The nine combinations of two these-values.
@@ -167,6 +205,23 @@ TEST(StrictTheseInstances, TwoArgumentClassesAndSwap) {
   auto one = [](I x) { return std::vector<I>{x}; };
   EXPECT_EQ(platform::bifoldMap(one, one, Both(1, 2)), (std::vector<I>{1, 2}));
   EXPECT_EQ(platform::bifoldl([](I z, I a) { return z * 10 + a; }, [](I z, I b) { return z * 10 + b; }, I{0}, Both(1, 2)), 12);
+  // bifoldMap and bifold go through the monoid's mappend (with mempty closing
+  // each single payload), not through its <>
+  using golbar_test_support::Trace;
+  using golbar_test_support::trace;
+  auto tag = [](const char* s) { return [s](I x) { return Trace{s + std::to_string(x)}; }; };
+  const struct {
+    TI x;
+    const char *mapped, *folded;
+  } traced[] = {
+      {This(1), "m(f1,e)", "1"},
+      {That(2), "m(g2,e)", "2"},
+      {Both(1, 2), "m(f1,m(g2,e))", "m(1,2)"},
+  };
+  for (const auto& c : traced) {
+    EXPECT_EQ(platform::bifoldMap(tag("f"), tag("g"), c.x).t, c.mapped);
+    EXPECT_EQ(platform::bifold(platform::bimap(trace, trace, c.x)), Trace{c.folded});
+  }
   std::vector<I> order;
   auto log = [&order](I x) {
     order.push_back(x);

@@ -52,6 +52,25 @@ TEST(StrictPair, EqualityOrderingAndBounds) {
   EXPECT_EQ(platform::liftCompare2(c1, c1, PI{11, 5}, PI{1, 6}), platform::Ordering::LT);
   EXPECT_TRUE(platform::eq1(PI{1, 2}, PI{1, 2}));
   EXPECT_EQ(platform::compare1(PI{1, 3}, PI{1, 2}), platform::Ordering::GT);
+  // unordered first components (NaN) tie, as in compare: the second decide,
+  // and every operator agrees with compare
+  const double nan = std::nan("");
+  using PD = P::Pair<double, I>;
+  EXPECT_TRUE((PD{nan, 2}) < (PD{nan, 3}));
+  EXPECT_EQ(P::compare(PD{nan, 2}, PD{nan, 3}), platform::Ordering::LT);
+  EXPECT_TRUE(((PD{nan, 2}) <=> (PD{nan, 3})) < 0);
+  EXPECT_FALSE((PD{nan, 3}) <= (PD{nan, 2}));
+  EXPECT_FALSE((PD{1, 3}) < (PD{nan, 0}));
+  EXPECT_FALSE((PD{nan, 3}) < (PD{1, 0}));
+  // components with only < and ==
+  using golbar_test_support::LessOnly;
+  using PL = P::Pair<LessOnly, LessOnly>;
+  EXPECT_TRUE((PL{{1}, {9}}) < (PL{{2}, {0}}));
+  EXPECT_TRUE((PL{{1}, {1}}) < (PL{{1}, {2}}));
+  EXPECT_EQ(P::compare(PL{{2}, {0}}, PL{{1}, {9}}), platform::Ordering::GT);
+  EXPECT_EQ(P::compare(PL{{1}, {2}}, PL{{1}, {2}}), platform::Ordering::EQ);
+  EXPECT_TRUE(((PL{{1}, {2}}) <=> (PL{{1}, {3}})) < 0);
+  EXPECT_EQ(P::maxOf(PL{{1}, {2}}, PL{{1}, {3}}).second.v, 3);
   using B = P::Pair<std::int8_t, bool>;
   EXPECT_EQ(platform::Bounded<B>::minBound(), (B{-128, false}));
   EXPECT_EQ(platform::Bounded<B>::maxBound(), (B{127, true}));

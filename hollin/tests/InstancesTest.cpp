@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <platform/ByteString.hpp>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -181,6 +183,16 @@ TEST(MapHash, SaltedMixing) {
   const std::int64_t s1 = platform::mix(s, 9);
   std::int64_t r1 = platform::mix(platform::mix(s1, 9), 11), r2 = platform::mix(platform::mix(s1, 9), 12);
   EXPECT_EQ(platform::hashWithSalt(s, col), platform::mix(platform::mix(s1, std::min(r1, r2)), std::max(r1, r2)));
+}
+
+// Keys of std::string hash as the bytes they hold.
+TEST(MapHash, StringKeys) {
+  using SM = H::HashMap<std::string, int>;
+  const SM m = H::fromList<std::string, int>({{"one", 1}, {"two", 2}, {std::string("\xC3\xA9"), 3}});
+  EXPECT_EQ(H::lookup(std::string("two"), m), std::optional(2));
+  EXPECT_EQ(H::lookup(std::string("\xC3\xA9"), m), std::optional(3));
+  EXPECT_EQ(H::lookup(std::string("three"), m), std::nullopt);
+  EXPECT_EQ(platform::hash(std::string("two")), platform::hash(platform::ByteString::pack("two")));
 }
 
 TEST(MapDeep, ForcesEveryLazyValueInMapOrder) {

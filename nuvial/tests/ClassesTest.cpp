@@ -20,12 +20,6 @@ namespace S = Language::Haskell::Quillet::Syntax;
 namespace PD = platform::data;
 namespace R = platform::random;
 
-// A pure generator drawing nextWord64 from a SplitMix generator.
-struct SplitMixGen {
-  System::Random::SplitMix::SMGen g;
-  friend bool operator==(const SplitMixGen&, const SplitMixGen&) = default;
-};
-
 // A stateful generator in the identity monad handing out given words in
 // order and logging each draw.
 struct Scripted {
@@ -35,13 +29,6 @@ struct Scripted {
 
 }  // namespace
 
-template <>
-struct platform::random::RandomGen<SplitMixGen> : platform::random::RandomGenDefaults<SplitMixGen> {
-  static std::pair<std::uint64_t, SplitMixGen> genWord64(const SplitMixGen& s) {
-    auto [w, g] = System::Random::SplitMix::nextWord64(s.g);
-    return {w, SplitMixGen{g}};
-  }
-};
 template <>
 struct platform::random::StatefulGen<Scripted, platform::IdentityF>
     : platform::random::StatefulGenDefaults<Scripted, platform::IdentityF> {
@@ -76,11 +63,11 @@ TEST(UUIDRandom, TwoDrawsInOrderWithVersionAndVariant) {
 }
 
 TEST(UUIDRandom, PureGeneratorsThroughTheStateAdapter) {
-  const SplitMixGen g{System::Random::SplitMix::mkSMGen(0)};
+  // the suite's own SplitMix generator, as it is
+  const System::Random::SplitMix::SMGen g = System::Random::SplitMix::mkSMGen(0);
   const auto [u, next] = R::random<UUID>(g);
   EXPECT_EQ(text(u), "9474f0eb-06d7-4fd8-b89e-0ce996962508");
-  EXPECT_EQ(next, (SplitMixGen{System::Random::SplitMix::mkSMGen(0).seed + 2 * System::Random::SplitMix::mkSMGen(0).gamma,
-                               System::Random::SplitMix::mkSMGen(0).gamma}));
+  EXPECT_EQ(next, (System::Random::SplitMix::SMGen{g.seed + 2 * g.gamma, g.gamma}));
   // the range is never examined, reversed or not
   EXPECT_EQ(R::randomR(std::pair<UUID, UUID>{I::fromWords64(9, 9), I::nil}, g), R::random<UUID>(g));
   const std::vector<UUID> us = R::randoms<UUID>(g).take(200);

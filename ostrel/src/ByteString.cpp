@@ -5,3 +5,9 @@
 namespace Text::Regex::ZOVI::detail {
 template struct FrontEnd<platform::ByteString>;
 }  // namespace Text::Regex::ZOVI::detail
+
+namespace Text::Regex::ZOVI {
+MakeRegexError::MakeRegexError(std::string reason)
+    : platform::Error("makeRegexOpts failed"), reason_(std::move(reason)), what_("makeRegexOpts failed: " + reason_) {}
+MakeRegexError::~MakeRegexError() = default;
+}  // namespace Text::Regex::ZOVI

@@ -287,7 +287,7 @@ Regex FrontEnd<S>::makeRegexOpts(const CompOption& c, const ExecOption& e, Arg<S
     if constexpr (fe::Kind<S>::maker == fe::Maker::Own)
       Common::common_error("Text.Regex.ZOVI.String", "Text.Regex.ZOVI.String died: " + r.left());
     else
-      platform::raise("makeRegexOpts failed");
+      throw MakeRegexError(std::move(r.left()));
   }
   return std::move(r.right());
 }

@@ -393,6 +393,15 @@ TEST(FrontEnds, EveryMemberFailsWithItsTexts) {
     EXPECT_EQ(suite_test::errorText([&] { Maker<S>::makeRegex(p); }), "makeRegexOpts failed");
     EXPECT_EQ(suite_test::errorText([&] { Maker<S>::makeRegexOpts(defaultCompOpt, defaultExecOpt, p); }),
               "makeRegexOpts failed");
+    // the fixed text, with the reason kept beside it
+    try {
+      Maker<S>::makeRegex(p);
+      ADD_FAILURE() << "no error";
+    } catch (const zv::MakeRegexError& e) {
+      EXPECT_EQ(e.text(), "makeRegexOpts failed");
+      EXPECT_EQ(e.reason(), makerText);
+      EXPECT_EQ(std::string(e.what()), "makeRegexOpts failed: " + makerText);
+    }
     // No match: the empty value and the failure of matchM.
     const Regex x = Maker<S>::makeRegex(kindOf<S>(U"x"));
     EXPECT_EQ(charsOf(platform::RegexContext<Regex, S, S>::match(x, kindOf<S>(U"ab"))), U"");

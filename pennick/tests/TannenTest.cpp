@@ -1,11 +1,11 @@
 // Tannen: a functor around a two-argument functor, with its arrows and transformations.
+// The header alone gives the comonad transformation over the platform's
+// comonads (pairs below): no other include is needed for it.
 #include <Data/Bifunctor/Tannen.hpp>
 
 #include "CompositeRecording.hpp"
 
 #include <suite_test/ErrorText.hpp>
-
-#include <Control/Comonad/Instances.hpp>
 
 #include <gtest/gtest.h>
 

@@ -46,6 +46,14 @@ struct Table<Name, V> {
   }
 };
 
+// Whether an answer describes something of the value namespaces (a data
+// constructor, a pattern synonym, a variable, a class method) rather than a
+// type, class or type variable. The host keeps the two apart, as a compiler
+// does, so that a type and a constructor of the same text (plain `mkName`
+// names) each keep their answer.
+bool isValueLevel(const Info& i) {
+  return i.as<DataConI>() || i.as<PatSynI>() || i.as<VarI>() || i.as<ClassOpI>();
+}
 [[noreturn]] void noAnswer(const char* operation, const std::u32string& what) {
   throw UserError(std::string(operation) + ": no answer for " + platform::toUtf8(what));
 }
@@ -58,7 +66,8 @@ struct StandInHost::Tables {
   std::uint64_t nextUnique = 0;
 
   Table<std::pair<bool, std::u32string>, Name> lookups;
-  Table<Name, Info> infos;
+  Table<Name, Info> typeInfos;   // types, classes, type variables
+  Table<Name, Info> valueInfos;  // constructors, pattern synonyms, variables, methods
   Table<Name, Dec> classes;  // ClassI answers: instances are looked up when asked
   Table<Name, Dec> families;  // FamilyI answers: instances are looked up when asked
   Table<Name, std::vector<Dec>> familyInstances;  // in declaration order
@@ -295,7 +304,7 @@ void StandInHost::declareConstructors(const Name& parent, const std::vector<TyVa
     // constructor with the field gives its type.
     const Type& own = parts.gadtResult ? *parts.gadtResult : result;
     for (std::size_t i = 0; i < parts.selectors.size(); ++i) {
-      if (t_->infos.find(parts.selectors[i])) continue;
+      if (t_->valueInfos.find(parts.selectors[i])) continue;
       std::vector<TyVarBndrSpec> all = parts.gadtResult ? parts.binders : specified(binders);
       if (!parts.gadtResult) all.insert(all.end(), parts.binders.begin(), parts.binders.end());
       setInfo(parts.selectors[i],
@@ -363,7 +372,9 @@ void StandInHost::addDeclaration(const Dec& dec) {
 }
 const std::vector<Dec>& StandInHost::declarations() const { return t_->declarations; }
 
-void StandInHost::setInfo(const Name& n, const Info& info) { t_->infos.set(n, info); }
+void StandInHost::setInfo(const Name& n, const Info& info) {
+  (isValueLevel(info) ? t_->valueInfos : t_->typeInfos).set(n, info);
+}
 void StandInHost::setFixity(const Name& n, const Fixity& fixity) { t_->fixities.set(n, fixity); }
 void StandInHost::setType(const Name& n, const Type& type) { t_->types.set(n, type); }
 void StandInHost::addInstance(const Name& cls, const Dec& instance) {
@@ -472,14 +483,36 @@ std::optional<Name> StandInHost::qLookupName(bool typeNamespace, const std::u32s
 
 Info StandInHost::qReify(const Name& n) {
   record("qReify").names.push_back(n);
-  if (const Info* i = t_->infos.find(n)) return *i;
-  if (const Dec* cls = t_->classes.find(n)) {
-    const std::vector<Dec>* instances = t_->instances.find(n);
-    return ClassI{*cls, instances ? *instances : std::vector<Dec>{}};
-  }
-  if (const Dec* family = t_->families.find(n)) {
-    const std::vector<Dec>* instances = t_->familyInstances.find(n);
-    return FamilyI{*family, instances ? *instances : std::vector<Dec>{}};
+  auto typeLevel = [this](const Name& m) -> std::optional<Info> {
+    if (const Info* i = t_->typeInfos.find(m)) return *i;
+    if (const Dec* cls = t_->classes.find(m)) {
+      const std::vector<Dec>* instances = t_->instances.find(m);
+      return ClassI{*cls, instances ? *instances : std::vector<Dec>{}};
+    }
+    if (const Dec* family = t_->families.find(m)) {
+      const std::vector<Dec>* instances = t_->familyInstances.find(m);
+      return FamilyI{*family, instances ? *instances : std::vector<Dec>{}};
+    }
+    return std::nullopt;
+  };
+  auto valueLevel = [this](const Name& m) -> std::optional<Info> {
+    if (const Info* i = t_->valueInfos.find(m)) return *i;
+    return std::nullopt;
+  };
+  // A name without a namespace: the type first, then the constructor. A
+  // global name: its own namespace first, then the other, then the plain
+  // name of its text in its own namespace (how a declaration made with
+  // plain names is reached by namespace).
+  const std::optional<NameSpace> ns = nameSpace(n);
+  if (!ns) {
+    if (auto i = typeLevel(n)) return *i;
+    if (auto i = valueLevel(n)) return *i;
+  } else {
+    const bool value = *ns != NameSpace::TcClsName;
+    if (auto i = value ? valueLevel(n) : typeLevel(n)) return *i;
+    if (auto i = value ? typeLevel(n) : valueLevel(n)) return *i;
+    const Name plain = mkNameS(nameBase(n));
+    if (auto i = value ? valueLevel(plain) : typeLevel(plain)) return *i;
   }
   noAnswer("reify", showName(n));
 }
@@ -487,7 +520,7 @@ Info StandInHost::qReify(const Name& n) {
 std::optional<Fixity> StandInHost::qReifyFixity(const Name& n) {
   record("qReifyFixity").names.push_back(n);
   if (const Fixity* f = t_->fixities.find(n)) return *f;
-  if (t_->infos.find(n) || t_->classes.find(n) || t_->families.find(n) || t_->types.find(n)) return std::nullopt;
+  if (t_->typeInfos.find(n) || t_->valueInfos.find(n) || t_->classes.find(n) || t_->families.find(n) || t_->types.find(n)) return std::nullopt;
   noAnswer("reifyFixity", showName(n));
 }
 

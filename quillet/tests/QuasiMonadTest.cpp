@@ -406,4 +406,32 @@ TEST(HostInterface, StandInReifiesFromGivenDeclarations) {
   EXPECT_THROW(S::runQ(h, S::reify(S::mkName(U"Missing"))), S::UserError);
 }
 
+// A type and its constructor of the same text keep their own answers: a
+// plain name finds the type first, a namespaced name its own namespace.
+TEST(HostInterface, StandInKeepsATypeAndItsConstructorOfOneText) {
+  S::StandInHost h;
+  const S::Name w = S::mkName(U"W"), a = S::mkName(U"a"), unW = S::mkName(U"unW");
+  const S::Dec decl = S::NewtypeD{{}, w, {S::PlainTV{a, unit}}, std::nullopt,
+                                  S::RecC{w, {{unW, S::Bang{S::SourceUnpackedness::NoSourceUnpackedness,
+                                                            S::SourceStrictness::NoSourceStrictness},
+                                               S::VarT{a}}}},
+                                  {}};
+  h.addDeclaration(decl);
+  const S::Type wa = S::AppT{S::ConT{w}, S::VarT{a}};
+  const S::Type conType = S::ForallT{{S::PlainTV{a, S::Specificity::SpecifiedSpec}}, {}, S::AppT{S::AppT{S::ArrowT{}, S::VarT{a}}, wa}};
+  const S::Info type = S::TyConI{decl}, con = S::DataConI{w, conType, w};
+  EXPECT_EQ(S::runQ(h, S::reify(w)), type);
+  EXPECT_EQ(S::runQ(h, S::reify(S::mkNameG_tc(U"main", U"Main", U"W"))), type);
+  EXPECT_EQ(S::runQ(h, S::reify(S::mkNameG_d(U"main", U"Main", U"W"))), con);
+  EXPECT_TRUE(S::runQ(h, S::reify(unW)).as<S::VarI>());
+  EXPECT_THROW(S::runQ(h, S::reify(S::mkNameG_d(U"main", U"Main", U"V"))), S::UserError);
+  // declared by namespaced names, each is its own entry
+  S::StandInHost g;
+  const S::Name vt = S::mkNameG_tc(U"p", U"M", U"V"), vd = S::mkNameG_d(U"p", U"M", U"V");
+  const S::Dec vdecl = S::DataD{{}, vt, {}, std::nullopt, {S::Con(S::NormalC{vd, {}})}, {}};
+  g.addDeclaration(vdecl);
+  EXPECT_EQ(S::runQ(g, S::reify(vt)), S::Info(S::TyConI{vdecl}));
+  EXPECT_EQ(S::runQ(g, S::reify(vd)), S::Info(S::DataConI{vd, S::ConT{vt}, vt}));
+}
+
 }  // namespace quasi_monad_test

@@ -2,6 +2,7 @@
 // draw, the bounded and unbounded draws, splitting, text forms and the
 // process-wide generator.
 #include <System/Random/SplitMix.hpp>
+#include <System/Random/SplitMix32.hpp>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,35 @@ TEST(SplitMix, EveryDrawTakesBitsOfOneStep) {
     EXPECT_EQ(SM::nextDouble(g).second, next);
     EXPECT_EQ(SM::nextFloat(g).second, next);
   }
+}
+
+// Both generators are pure generators of the platform's random-number
+// class, drawing as their own word functions do (the 32-bit one's
+// genWord32 is one step, not half of a two-step 64-bit draw).
+TEST(SplitMix, PlatformRandomGen) {
+  namespace R = platform::random;
+  namespace SM32 = System::Random::SplitMix32;
+  static_assert(R::IsRandomGen<SMGen> && R::IsRandomGen<SM32::SMGen>);
+  for (std::uint64_t s : {0ULL, 42ULL}) {
+    const SMGen g = SM::mkSMGen(s);
+    EXPECT_EQ(R::genWord64(g), SM::nextWord64(g));
+    EXPECT_EQ(R::genWord32(g), SM::nextWord32(g));
+    const SM32::SMGen h = SM32::mkSMGen(static_cast<std::uint32_t>(s));
+    EXPECT_EQ(R::genWord64(h), SM32::nextWord64(h));
+    EXPECT_EQ(R::genWord32(h), SM32::nextWord32(h));
+  }
+  // through the state adapter: two draws, each from the generator the last left
+  const SMGen g = SM::mkSMGen(7);
+  const auto [w1, g1] = SM::nextWord64(g);
+  const auto [w2, g2] = SM::nextWord64(g1);
+  using St = platform::StateF<SMGen>;
+  const auto [ws, end] = R::runStateGen(g, [](const R::StateGenM<SMGen>& h) {
+    return platform::bind(R::uniformWord64<St>(h), [h](std::uint64_t a) {
+      return platform::fmap([a](std::uint64_t b) { return a ^ b; }, R::uniformWord64<St>(h));
+    });
+  });
+  EXPECT_EQ(ws, w1 ^ w2);
+  EXPECT_EQ(end, g2);
 }
 
 TEST(SplitMix, FloatingDrawsStayBelowOne) {

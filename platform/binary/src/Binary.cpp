@@ -167,19 +167,41 @@ Get<Unit> Binary<Unit>::get() { return pure<GetF>(unit); }
 
 Builder Binary<char32_t>::put(const char32_t& c) { return utf8Char(c); }
 
+namespace {
+// The UTF-8 form of a character as the encoder writes it: the shortest form
+// of each code point, surrogates included (a character may hold one, and the
+// encoder writes it as its three-byte form). The lead byte gives the number
+// of continuation bytes, or -1 when it can start no such form: a
+// continuation byte, C0 or C1 (only overlong two-byte forms), F8 and above.
+int utf8Extra(std::uint8_t b0) noexcept {
+  return b0 < 0x80 ? 0 : b0 >= 0xC2 && b0 < 0xE0 ? 1 : b0 >= 0xE0 && b0 < 0xF0 ? 2 : b0 >= 0xF0 && b0 < 0xF8 ? 3 : -1;
+}
+std::string invalidUtf8Byte(std::uint8_t b) { return "get(Char): invalid UTF-8 byte " + std::to_string(b); }
+// The character of a lead byte b0 and its `extra` continuation bytes q, or
+// the failure's text. Each byte is checked in order, and the first that does
+// not fit is named: a byte outside 80-BF, or a second byte that makes the
+// form overlong (below A0 after E0, below 90 after F0); then the bound.
+std::optional<std::string> decodeUtf8Tail(std::uint8_t b0, const std::uint8_t* q, int extra, char32_t& out) {
+  char32_t v = b0 & (0x3F >> extra);
+  for (int i = 0; i < extra; ++i) {
+    if ((q[i] & 0xC0) != 0x80) return invalidUtf8Byte(q[i]);
+    if (i == 0 && ((b0 == 0xE0 && q[0] < 0xA0) || (b0 == 0xF0 && q[0] < 0x90))) return invalidUtf8Byte(q[0]);
+    v = (v << 6) | (q[i] & 0x3F);
+  }
+  if (v > 0x10FFFF) return std::string("get(Char): code point out of range");
+  out = v;
+  return std::nullopt;
+}
+}  // namespace
+
 Get<char32_t> Binary<char32_t>::get() {
   return bind(getWord8(), [](std::uint8_t b0) {
-    const int extra = b0 < 0x80 ? 0 : b0 >= 0xC0 && b0 < 0xE0 ? 1 : b0 >= 0xE0 && b0 < 0xF0 ? 2 : b0 >= 0xF0 && b0 < 0xF8 ? 3 : -1;
-    if (extra < 0) return fail<GetF, char32_t>("get(Char): invalid UTF-8 byte " + std::to_string(b0));
+    const int extra = utf8Extra(b0);
+    if (extra < 0) return fail<GetF, char32_t>(invalidUtf8Byte(b0));
     if (extra == 0) return pure<GetF>(static_cast<char32_t>(b0));
     return bind(getByteString(extra), [b0, extra](const ByteString& rest) {
-      char32_t c = b0 & (0x3F >> extra);
-      for (std::int64_t i = 0; i < rest.length(); ++i) {
-        const std::uint8_t b = rest.unsafeIndex(i);
-        if ((b & 0xC0) != 0x80) return fail<GetF, char32_t>("get(Char): invalid UTF-8 byte " + std::to_string(b));
-        c = (c << 6) | (b & 0x3F);
-      }
-      if (c > 0x10FFFF) return fail<GetF, char32_t>("get(Char): code point out of range");
+      char32_t c = 0;
+      if (auto err = decodeUtf8Tail(b0, rest.data(), extra, c)) return fail<GetF, char32_t>(std::move(*err));
       return pure<GetF>(c);
     });
   });
@@ -275,20 +297,17 @@ std::uint8_t* Direct<char32_t>::store(const char32_t& c, std::uint8_t* p) { retu
 ReadStatus Direct<char32_t>::read(ByteCursor& c, std::optional<char32_t>& out) {
   if (c.left() < 1) return ReadStatus::Short;
   const std::uint8_t b0 = *c.p;
-  const int extra = b0 < 0x80 ? 0 : b0 >= 0xC0 && b0 < 0xE0 ? 1 : b0 >= 0xE0 && b0 < 0xF0 ? 2 : b0 >= 0xF0 && b0 < 0xF8 ? 3 : -1;
+  const int extra = utf8Extra(b0);
   if (extra < 0) {
     ++c.p;
-    return c.fail("get(Char): invalid UTF-8 byte " + std::to_string(b0));
+    return c.fail(invalidUtf8Byte(b0));
   }
   if (c.left() < 1 + extra) return ReadStatus::Short;
   const std::uint8_t* q = c.p + 1;
   c.p += 1 + extra;
-  char32_t v = extra == 0 ? b0 : b0 & (0x3F >> extra);
-  for (int i = 0; i < extra; ++i) {
-    if ((q[i] & 0xC0) != 0x80) return c.fail("get(Char): invalid UTF-8 byte " + std::to_string(q[i]));
-    v = (v << 6) | (q[i] & 0x3F);
-  }
-  if (v > 0x10FFFF) return c.fail("get(Char): code point out of range");
+  char32_t v = b0;
+  if (extra > 0)
+    if (auto err = decodeUtf8Tail(b0, q, extra, v)) return c.fail(std::move(*err));
   out = v;
   return ReadStatus::Ok;
 }

@@ -85,6 +85,47 @@ TEST(Binary, BadInputFailsClearly) {
   EXPECT_THROW(decode<std::uint32_t>(in("01")), platform::Error);
 }
 
+// A character reads only the shortest UTF-8 form of a code point: overlong
+// forms fail naming the byte that makes them so, by the single decoder and
+// by the in-place reader of strings alike. Surrogates are read, since the
+// encoder writes them (a character may hold one).
+TEST(Binary, CharactersReadOnlyTheirShortestForm) {
+  const struct {
+    const char* bytes;
+    char32_t c;           // the character read, when no failure
+    const char* failure;  // else the failure's text
+  } cases[] = {
+      {"C0 AF", 0, "get(Char): invalid UTF-8 byte 192"},
+      {"C1 B5", 0, "get(Char): invalid UTF-8 byte 193"},
+      {"E0 80 AF", 0, "get(Char): invalid UTF-8 byte 128"},
+      {"E0 9F BF", 0, "get(Char): invalid UTF-8 byte 159"},
+      {"F0 80 80 AF", 0, "get(Char): invalid UTF-8 byte 128"},
+      {"F0 8F BF BF", 0, "get(Char): invalid UTF-8 byte 143"},
+      {"E0 41 80", 0, "get(Char): invalid UTF-8 byte 65"},
+      {"F4 90 80 80", 0, "get(Char): code point out of range"},
+      {"C2 80", 0x80, nullptr},
+      {"E0 A0 80", 0x800, nullptr},
+      {"F0 90 80 80", 0x10000, nullptr},
+      {"F4 8F BF BF", 0x10FFFF, nullptr},
+      {"ED A0 80", 0xD800, nullptr},
+      {"ED BF BF", 0xDFFF, nullptr},
+  };
+  for (const auto& k : cases) {
+    const ByteString one = hex(k.bytes);
+    const ByteString str = append(hex("00 00 00 00 00 00 00 01"), one);
+    auto single = decodeOrFail<char32_t>(LazyByteString::fromStrict(one));
+    auto inPlace = decodeOrFail<std::u32string>(LazyByteString::fromStrict(str));
+    if (k.failure) {
+      ASSERT_TRUE(single.isLeft() && inPlace.isLeft()) << k.bytes;
+      EXPECT_EQ(single.left().message, k.failure) << k.bytes;
+      EXPECT_EQ(inPlace.left().message, k.failure) << k.bytes;
+    } else {
+      roundTrips(k.c, one);
+      roundTrips(std::u32string(1, k.c), str);
+    }
+  }
+}
+
 // Elements that take no input cost memory but no bytes: a run reads at most
 // maxEmptyElements of them, over all its lists.
 TEST(Binary, ElementsThatTakeNoInputAreBounded) {

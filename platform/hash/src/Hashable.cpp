@@ -48,16 +48,16 @@ std::int64_t hashChunks(std::int64_t s, const S& lazy, Len len) {
 }  // namespace
 
 std::int64_t Hashable<ByteString>::hashWithSalt(std::int64_t s, const ByteString& x) {
-  return mix(hashBytes(s, x.data(), x.length()), x.length());
+  return hashByteRun(s, x.data(), x.length());
 }
 std::int64_t Hashable<ShortByteString>::hashWithSalt(std::int64_t s, const ShortByteString& x) {
-  return mix(hashBytes(s, x.data(), x.length()), x.length());
+  return hashByteRun(s, x.data(), x.length());
 }
 std::int64_t Hashable<LazyByteString>::hashWithSalt(std::int64_t s, const LazyByteString& x) {
   return hashChunks(s, x, [](const ByteString& c) { return c.length(); });
 }
 std::int64_t Hashable<Text>::hashWithSalt(std::int64_t s, const Text& x) {
-  return mix(hashBytes(s, x.data(), x.codeUnits()), x.codeUnits());
+  return hashByteRun(s, x.data(), x.codeUnits());
 }
 std::int64_t Hashable<LazyText>::hashWithSalt(std::int64_t s, const LazyText& x) {
   return hashChunks(s, x, [](const Text& c) { return c.codeUnits(); });

@@ -87,6 +87,15 @@ TEST(Hash, ByteStringsAndTextsHashTheirBytesThenTheCount) {
   EXPECT_EQ(hash(e), mix(mix(mix(mix(defaultSalt, 0xC3), 0xA9), 'x'), 3));
   const auto lazy = platform::LazyText::fromChunks({platform::Text::pack(U"\u00e9"), platform::Text::pack(U"x")});
   EXPECT_EQ(hash(lazy), hash(e));
+  // std::string and std::string_view as the strict byte string of their
+  // bytes, bytes past 0x7F included
+  for (const char* b : {"", "abc", "\xC3\xA9x", "\xFF\x00\x80"}) {
+    const std::string str(b, b[0] == '\xFF' ? 3 : std::char_traits<char>::length(b));
+    const ByteString bs = ByteString::pack(std::vector<std::uint8_t>(str.begin(), str.end()));
+    EXPECT_EQ(hash(str), hash(bs)) << str;
+    EXPECT_EQ(hashWithSalt(7, str), hashWithSalt(7, bs)) << str;
+    EXPECT_EQ(hashWithSalt(7, std::string_view(str)), hashWithSalt(7, bs)) << str;
+  }
 }
 
 struct Point {

@@ -36,6 +36,7 @@
 #include <Data/Bifunctor/Swap.hpp>
 #include <Data/Strict/Maybe.hpp>
 #include <Data/Strict/detail/Common.hpp>
+#include <Data/Strict/detail/Order.hpp>
 
 #include <platform/Bifunctor.hpp>
 #include <platform/GenericClasses.hpp>
@@ -232,7 +233,7 @@ auto rightsView(R&& r) {
 template <class A, class B>
 platform::Ordering compare(const Either<A, B>& x, const Either<A, B>& y) {
   if (x.isLeft() != y.isLeft()) return x.isLeft() ? platform::Ordering::LT : platform::Ordering::GT;
-  return x.isLeft() ? platform::compare(*x.left(), *y.left()) : platform::compare(*x.right(), *y.right());
+  return x.isLeft() ? Strict::detail::order(*x.left(), *y.left()) : Strict::detail::order(*x.right(), *y.right());
 }
 /// `max`: x when y < x, else y (so y on a tie); an argument itself.
 template <class A, class B>

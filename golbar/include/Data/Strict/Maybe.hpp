@@ -39,6 +39,7 @@
 
 #include <Data/Strict/Package.hpp>
 #include <Data/Strict/detail/Common.hpp>
+#include <Data/Strict/detail/Order.hpp>
 #include <golbar/export.hpp>
 
 #include <platform/Binary.hpp>
@@ -286,7 +287,7 @@ template <class A>
 platform::Ordering compare(const Maybe<A>& a, const Maybe<A>& b) {
   if (a.isNothing()) return b.isNothing() ? platform::Ordering::EQ : platform::Ordering::LT;
   if (b.isNothing()) return platform::Ordering::GT;
-  return platform::compare(*a.get(), *b.get());
+  return Strict::detail::order(*a.get(), *b.get());
 }
 /// `max`: the first argument when b < a, else the second; with `Nothing`
 /// on one side, the other argument itself.

@@ -42,6 +42,8 @@
 // copy them.
 #pragma once
 
+#include <Data/Strict/detail/Order.hpp>
+
 #include <platform/Values.hpp>
 
 #include <compare>
@@ -128,35 +130,48 @@ class These {
     return !x.there() || bool(*x.there() == *y.there());
   }
   // Ordering: `This` < `That` < `These`; the payloads lexicographically.
+  // `<` takes a single payload's `<`; of `These` the first payloads compare
+  // by `<=>` (or `<` both ways, for a type with only `<`), and a result that
+  // is neither less nor greater (unordered included) is a tie, as in
+  // `compare`, passed to the second payloads' `<`.
   friend bool operator<(const These& x, const These& y)
-    requires std::three_way_comparable<A> && std::three_way_comparable<B>
+    requires requires(const A& a, const B& b) {
+      { a < a } -> std::convertible_to<bool>;
+      { b < b } -> std::convertible_to<bool>;
+    }
   {
-    return (x <=> y) < 0;
+    if (x.ctor() != y.ctor()) return x.ctor() < y.ctor();
+    if (x.isThis()) return bool(*x.here() < *y.here());
+    if (x.isThese()) {
+      const auto c = Strict::detail::cmp3(*x.here(), *y.here());
+      if (Strict::detail::decides(c)) return c < 0;
+    }
+    return bool(*x.there() < *y.there());
   }
   friend bool operator>(const These& x, const These& y)
-    requires std::three_way_comparable<A> && std::three_way_comparable<B>
+    requires requires { y < x; }
   {
     return y < x;
   }
   friend bool operator<=(const These& x, const These& y)
-    requires std::three_way_comparable<A> && std::three_way_comparable<B>
+    requires requires { y < x; }
   {
     return !(y < x);
   }
   friend bool operator>=(const These& x, const These& y)
-    requires std::three_way_comparable<A> && std::three_way_comparable<B>
+    requires requires { y < x; }
   {
     return !(x < y);
   }
   friend auto operator<=>(const These& x, const These& y)
-    requires std::three_way_comparable<A> && std::three_way_comparable<B>
+    requires Strict::detail::Orderable<A> && Strict::detail::Orderable<B>
   {
-    using C = std::common_comparison_category_t<std::compare_three_way_result_t<A>, std::compare_three_way_result_t<B>>;
+    using C = std::common_comparison_category_t<Strict::detail::Cmp3<A>, Strict::detail::Cmp3<B>>;
     if (x.ctor() != y.ctor()) return x.ctor() < y.ctor() ? C(std::strong_ordering::less) : C(std::strong_ordering::greater);
-    if (x.here())
-      if (auto c = *x.here() <=> *y.here(); c != 0) return C(c);
-    if (x.there()) return C(*x.there() <=> *y.there());
-    return C(std::strong_ordering::equal);
+    if (x.isThis()) return C(Strict::detail::cmp3(*x.here(), *y.here()));
+    if (x.isThese())
+      if (auto c = Strict::detail::cmp3(*x.here(), *y.here()); Strict::detail::decides(c)) return C(c);
+    return C(Strict::detail::cmp3(*x.there(), *y.there()));
   }
 
  private:

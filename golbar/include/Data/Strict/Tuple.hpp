@@ -31,6 +31,7 @@
 #include <Data/Bifunctor/Assoc.hpp>
 #include <Data/Bifunctor/Swap.hpp>
 #include <Data/Strict/detail/Common.hpp>
+#include <Data/Strict/detail/Order.hpp>
 
 #include <platform/Binary.hpp>
 #include <platform/Bounded.hpp>
@@ -61,11 +62,14 @@ struct Pair {
     return x.first == y.first && x.second == y.second;
   }
   // Lexicographic: the first components decide, a tie passes to the second.
+  // The first components compare by `<=>` (or `<` both ways, for a type with
+  // only `<`), and a result that is neither less nor greater (unordered
+  // included) is a tie, as in `compare`; the second ones by their `<`.
   friend bool operator<(const Pair& x, const Pair& y)
-    requires std::three_way_comparable<A> && requires(const B& b) { { b < b } -> std::convertible_to<bool>; }
+    requires Strict::detail::Orderable<A> && requires(const B& b) { { b < b } -> std::convertible_to<bool>; }
   {
-    const auto c = x.first <=> y.first;
-    if (c != 0) return c < 0;
+    const auto c = Strict::detail::cmp3(x.first, y.first);
+    if (Strict::detail::decides(c)) return c < 0;
     return bool(x.second < y.second);
   }
   friend bool operator>(const Pair& x, const Pair& y)
@@ -84,11 +88,11 @@ struct Pair {
     return !(x < y);
   }
   friend auto operator<=>(const Pair& x, const Pair& y)
-    requires std::three_way_comparable<A> && std::three_way_comparable<B>
+    requires Strict::detail::Orderable<A> && Strict::detail::Orderable<B>
   {
-    using C = std::common_comparison_category_t<std::compare_three_way_result_t<A>, std::compare_three_way_result_t<B>>;
-    if (auto c = x.first <=> y.first; c != 0) return C(c);
-    return C(x.second <=> y.second);
+    using C = std::common_comparison_category_t<Strict::detail::Cmp3<A>, Strict::detail::Cmp3<B>>;
+    if (auto c = Strict::detail::cmp3(x.first, y.first); Strict::detail::decides(c)) return C(c);
+    return C(Strict::detail::cmp3(x.second, y.second));
   }
 };
 template <class A, class B>
@@ -203,8 +207,8 @@ auto zipView(R1&& a, R2&& b) {
 /// The first components' comparison, then on a tie the second components'.
 template <class A, class B>
 platform::Ordering compare(const Pair<A, B>& x, const Pair<A, B>& y) {
-  if (platform::Ordering o = platform::compare(x.first, y.first); o != platform::Ordering::EQ) return o;
-  return platform::compare(x.second, y.second);
+  if (platform::Ordering o = Strict::detail::order(x.first, y.first); o != platform::Ordering::EQ) return o;
+  return Strict::detail::order(x.second, y.second);
 }
 /// `max`: y when x <= y, else x (so y on a tie).
 template <class A, class B>

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <Control/Comonad/Comonad.hpp>
+#include <Control/Comonad/Instances.hpp>
 #include <Data/Biapplicative.hpp>
 #include <Data/Bifunctor/Conventions.hpp>
 #include <Data/Bifunctor/Functor.hpp>

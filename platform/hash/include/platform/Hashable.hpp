@@ -26,9 +26,11 @@
 // - `std::optional` and `Either`: an empty value or a `Left` mixes 0, a value
 //   or a `Right` mixes 0x5555555555555555, and the payload is then hashed
 //   with that salt;
-// - byte strings (strict, lazy, short) and texts (strict, lazy; their UTF-8
-//   bytes): the byte hash of the bytes, then mix with the byte count. A lazy
-//   string hashes as its strict concatenation, whatever its chunks.
+// - byte strings (strict, lazy, short), texts (strict, lazy; their UTF-8
+//   bytes) and `std::string` / `std::string_view` (their bytes): the byte
+//   hash of the bytes, then mix with the byte count, so a `std::string`
+//   hashes as the strict byte string of the same bytes. A lazy string
+//   hashes as its strict concatenation, whatever its chunks.
 //
 // A type of another library that fixes its own rule keeps it.
 //
@@ -81,6 +83,11 @@ constexpr std::int64_t mix(std::int64_t s, std::int64_t x) noexcept {
 
 /// The byte hash: each of the `n` bytes at `p` mixed in turn, from `salt`.
 PLATFORM_HASH_API std::int64_t hashBytes(std::int64_t salt, const std::uint8_t* p, std::int64_t n) noexcept;
+/// The hash of a run of bytes as a whole string: the byte hash, then mix
+/// with the count.
+inline std::int64_t hashByteRun(std::int64_t salt, const std::uint8_t* p, std::int64_t n) noexcept {
+  return mix(hashBytes(salt, p, n), n);
+}
 
 /// Specialise for each hashable type: a static `hashWithSalt(salt, x)` and a
 /// static `hash(x)`.
@@ -215,5 +222,14 @@ PLATFORM_HASH_BYTES_INSTANCE(ShortByteString)
 PLATFORM_HASH_BYTES_INSTANCE(Text)
 PLATFORM_HASH_BYTES_INSTANCE(LazyText)
 #undef PLATFORM_HASH_BYTES_INSTANCE
+
+/// A `std::string` or `std::string_view` as the bytes it holds.
+template <class S>
+  requires std::same_as<S, std::string> || std::same_as<S, std::string_view>
+struct Hashable<S> : HashableDefaults<S> {
+  static std::int64_t hashWithSalt(std::int64_t s, const S& x) noexcept {
+    return hashByteRun(s, reinterpret_cast<const std::uint8_t*>(x.data()), static_cast<std::int64_t>(x.size()));
+  }
+};
 
 }  // namespace platform

@@ -33,6 +33,11 @@
 // any thread needs it (the others wait for it) and then lives as long as the
 // process; each call is one atomic read-modify-write of it.
 //
+// The generator is a `platform::random::RandomGen` (platform/Random.hpp):
+// `genWord64` is `nextWord64`, `genWord32` is `nextWord32`, so the
+// platform's `Uniform` and `Random` draws (nuvial's random UUIDs among them)
+// take it as it is.
+//
 // Thread-safety: generators are values; any thread may use any generator.
 // `newSMGen` may be called from any number of threads at once: no two calls
 // receive the same generator.
@@ -40,6 +45,7 @@
 
 #include <System/Random/SplitMix/detail/Draw.hpp>
 #include <platform/Integer.hpp>
+#include <platform/Random.hpp>
 #include <platform/Read.hpp>
 #include <platform/Show.hpp>
 #include <platform/Values.hpp>
@@ -180,4 +186,9 @@ template <>
 struct VESTRA_API Read<::System::Random::SplitMix::SMGen> {
   static Parses<::System::Random::SplitMix::SMGen> readsPrec(int p, ReadCursor at);
 };
+/// A pure generator of the platform's random-number class: `genWord64` is
+/// `nextWord64`, `genWord32` is `nextWord32`.
+template <>
+struct random::RandomGen<::System::Random::SplitMix::SMGen>
+    : ::System::Random::SplitMix::detail::RandomGenOf<::System::Random::SplitMix::SMGen> {};
 }  // namespace platform

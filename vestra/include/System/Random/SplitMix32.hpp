@@ -17,11 +17,15 @@
 // This module's process-wide generator is its own: made from its own system
 // seed on first use, independent of the 64-bit one.
 //
+// The generator is a `platform::random::RandomGen` (platform/Random.hpp):
+// `genWord64` is `nextWord64` (two steps), `genWord32` is `nextWord32`.
+//
 // Thread-safety: as in System/Random/SplitMix.hpp.
 #pragma once
 
 #include <System/Random/SplitMix/detail/Draw.hpp>
 #include <platform/Integer.hpp>
+#include <platform/Random.hpp>
 #include <platform/Read.hpp>
 #include <platform/Show.hpp>
 #include <platform/Values.hpp>
@@ -152,4 +156,9 @@ template <>
 struct VESTRA_API Read<::System::Random::SplitMix32::SMGen> {
   static Parses<::System::Random::SplitMix32::SMGen> readsPrec(int p, ReadCursor at);
 };
+/// A pure generator of the platform's random-number class: `genWord64` is
+/// `nextWord64`, `genWord32` is `nextWord32`.
+template <>
+struct random::RandomGen<::System::Random::SplitMix32::SMGen>
+    : ::System::Random::SplitMix::detail::RandomGenOf<::System::Random::SplitMix32::SMGen> {};
 }  // namespace platform

@@ -287,6 +287,23 @@ struct platform::Bifoldable<::Data::Strict::These::TheseF2>
     if (x.there()) z = g(std::move(z), *x.there());
     return z;
   }
+  /// Through the monoid's `mappend`, never its `<>`: a single payload is
+  /// `mappend (f x) mempty`, both `mappend (f x) (mappend (g y) mempty)`.
+  template <class Fn, class Gn, class A, class B>
+  static auto bifoldMap(Fn&& f, Gn&& g, const ::Data::Strict::These::These<A, B>& x) {
+    using M = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
+    using Mo = platform::Monoid<M>;
+    if (x.isThis()) return Mo::mappend(f(*x.here()), Mo::mempty());
+    if (x.isThat()) return Mo::mappend(g(*x.there()), Mo::mempty());
+    M fx = f(*x.here());
+    return Mo::mappend(fx, Mo::mappend(g(*x.there()), Mo::mempty()));
+  }
+  /// A single payload as it is; both joined by `mappend`.
+  template <class M>
+  static M bifold(const ::Data::Strict::These::These<M, M>& x) {
+    if (x.isThese()) return platform::Monoid<M>::mappend(*x.here(), *x.there());
+    return x.isThis() ? *x.here() : *x.there();
+  }
 };
 template <>
 struct platform::Bitraversable<::Data::Strict::These::TheseF2>

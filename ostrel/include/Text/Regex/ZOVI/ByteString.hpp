@@ -6,7 +6,7 @@
 // buffer (no byte is copied).
 //
 //   namespace zb = Text::Regex::ZOVI::ByteString;
-//   Regex r = zb::makeRegex(platform::ByteString::pack("\xC3\xA9"));
+//   zb::Regex r = zb::makeRegex(platform::ByteString::pack("\xC3\xA9"));
 //   zb::matchOnce(r, platform::ByteString::pack("x\xC3\xA9"));   // [(1,2)]
 //   zb::matchCount(r, platform::ByteString::pack("\xE9"));        // 0
 //
@@ -14,7 +14,9 @@
 // parser's message in its Left; `makeRegexM` and `makeRegexOptsM` hand "parseRegex for
 // Text.Regex.ZOVI.String failed:" and the message
 // to the caller's `fail` (any MonadFail tag M); `makeRegex` and
-// `makeRegexOpts` raise platform::Error "makeRegexOpts failed"; `matchM`
+// `makeRegexOpts` raise `MakeRegexError`, a platform::Error of text
+// "makeRegexOpts failed" that keeps the M forms' text as its `reason()`
+// (and in `what()`); `matchM`
 // fails with "regex failed to match". A pattern past one of the compiler's
 // size limits: `compile` gives the compiler's text in its Left, the M forms
 // hand it to `fail`, and `makeRegex` and `makeRegexOpts` raise it.

@@ -6,14 +6,16 @@
 //
 //   namespace zq = Text::Regex::ZOVI::Sequence;
 //   auto seqOf = [](std::u32string_view s) { return platform::seq::fromList(std::vector<char32_t>(s.begin(), s.end())); };
-//   Regex r = zq::makeRegex(seqOf(U"b(c)"));
+//   zq::Regex r = zq::makeRegex(seqOf(U"b(c)"));
 //   zq::matchOnce(r, seqOf(U"abcd"));        // [(1,2),(2,1)]
 //   zq::match(r, seqOf(U"abcd"));            // fromList "bc"
 //
 // Failures: `compile` gives "parseRegex for Text.Regex.ZOVI.Sequence failed:" and the
 // parser's message in its Left; `makeRegexM` and `makeRegexOptsM` hand that same text
 // to the caller's `fail` (any MonadFail tag M); `makeRegex` and
-// `makeRegexOpts` raise platform::Error "makeRegexOpts failed"; `matchM`
+// `makeRegexOpts` raise `MakeRegexError`, a platform::Error of text
+// "makeRegexOpts failed" that keeps the M forms' text as its `reason()`
+// (and in `what()`); `matchM`
 // fails with "regex failed to match". A pattern past one of the compiler's
 // size limits: `compile` gives the compiler's text in its Left, the M forms
 // hand it to `fail`, and `makeRegex` and `makeRegexOpts` raise it.

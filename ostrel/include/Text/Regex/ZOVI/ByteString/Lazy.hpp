@@ -15,7 +15,9 @@
 // parser's message in its Left; `makeRegexM` and `makeRegexOptsM` hand "parseRegex for
 // Text.Regex.ZOVI.String failed:" and the message
 // to the caller's `fail` (any MonadFail tag M); `makeRegex` and
-// `makeRegexOpts` raise platform::Error "makeRegexOpts failed"; `matchM`
+// `makeRegexOpts` raise `MakeRegexError`, a platform::Error of text
+// "makeRegexOpts failed" that keeps the M forms' text as its `reason()`
+// (and in `what()`); `matchM`
 // fails with "regex failed to match". A pattern past one of the compiler's
 // size limits: `compile` gives the compiler's text in its Left, the M forms
 // hand it to `fail`, and `makeRegex` and `makeRegexOpts` raise it.

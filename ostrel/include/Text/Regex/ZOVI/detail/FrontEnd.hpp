@@ -14,6 +14,7 @@
 #include <Text/Regex/ZOVI/Common.hpp>
 #include <Text/Regex/ZOVI/RirIZO/MatchList.hpp>
 #include <ostrel/export.hpp>
+#include <platform/Error.hpp>
 #include <platform/RegexLike.hpp>
 #include <platform/Values.hpp>
 
@@ -31,6 +32,24 @@ using Common::CompOption;
 using Common::ExecOption;
 using Common::Regex;
 using RirIZO::MatchArray;
+
+/// What `makeRegex` and `makeRegexOpts` of the byte, text and sequence
+/// front ends raise for a pattern that does not parse: `text()` is the
+/// fixed "makeRegexOpts failed", and the reason (the text `makeRegexM`
+/// hands to `fail`, the parser's positioned message in it) stays with the
+/// error: `reason()`, and `what()` gives "makeRegexOpts failed: " and the
+/// reason. Catch it as a platform::Error or as itself.
+class OSTREL_API MakeRegexError : public platform::Error {
+ public:
+  explicit MakeRegexError(std::string reason);
+  ~MakeRegexError() override;  // key function, in the library
+  const std::string& reason() const noexcept { return reason_; }
+  const char* what() const noexcept override { return what_.c_str(); }
+
+ private:
+  std::string reason_;
+  std::string what_;
+};
 
 /// Element i: (text of group i, (offset, length)); the bounds of its match array.
 template <class S>
@@ -167,6 +186,7 @@ struct platform::RegexContext<::Text::Regex::ZOVI::Common::Regex, S, S> {
   using ::Text::Regex::ZOVI::MatchOnceText;                                                                    \
   using ::Text::Regex::ZOVI::MatchTextArray;                                                                   \
   using ::Text::Regex::ZOVI::Regexec;                                                                          \
+  using ::Text::Regex::ZOVI::MakeRegexError;                                                                   \
   using Input = S;                                                                                             \
   using FE_ = ::Text::Regex::ZOVI::detail::FrontEnd<S>;                                                        \
   using In_ = ::Text::Regex::ZOVI::detail::Arg<S>;                                                             \

@@ -23,6 +23,13 @@
 //  - `qRecover` runs the main computation and, when it throws, drops the
 //    reports the main computation made and runs the handler (the request
 //    log keeps every request); `recover` nests to any depth here;
+//  - answers keep the type namespace (types, classes, families, type
+//    variables) apart from the value namespaces (constructors, pattern
+//    synonyms, variables, methods), so `newtype W = W {unW :: a}` with
+//    plain names keeps both: `reify` of a name without a namespace finds
+//    the type first, then the constructor; a global name (`mkNameG_d`,
+//    `mkNameG_tc`, ...) finds its own namespace first, then the other, then
+//    the plain name of its text in its own namespace;
 //  - the fixity of a name the host knows (an answer to reify, a type, a
 //    fixity) is the one given, or nothing; an unknown name's fails;
 //  - a question whose answer the tables do not hold fails like a compiler

@@ -1,7 +1,9 @@
-// System/Random/SplitMix/detail/Draw.hpp — the rejection loop shared by the
-// bounded draws of both generators.
+// System/Random/SplitMix/detail/Draw.hpp — what both generators share: the
+// rejection loop of the bounded draws, and the methods of the platform's
+// random-number class.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
 namespace System::Random::SplitMix::detail {
@@ -17,5 +19,13 @@ constexpr std::pair<W, Gen> bitmaskLoop(W mask, W range, Gen g, Step step) noexc
     if (c <= range) return {c, g};
   }
 }
+
+/// The platform's `RandomGen` methods of a generator G: its own
+/// `nextWord64` and `nextWord32` (found with G's namespace).
+template <class G>
+struct RandomGenOf {
+  static constexpr std::pair<std::uint64_t, G> genWord64(const G& g) noexcept { return nextWord64(g); }
+  static constexpr std::pair<std::uint32_t, G> genWord32(const G& g) noexcept { return nextWord32(g); }
+};
 
 }  // namespace System::Random::SplitMix::detail
