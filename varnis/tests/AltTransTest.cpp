@@ -145,6 +145,9 @@ TEST(AltTrans, SomeAndManyOfFailingWrappedValues) {
   using W = platform::WriterT<V, MaybeF, int>;
   using WF = platform::WriterTF<V, MaybeF>;
   EXPECT_EQ(A::many<WF>(W{std::nullopt}).runWriterT, (std::optional<std::pair<V, V>>({V{}, V{}})));
+  using WA = ::Data::Functor::Bind::Class::WrappedApplicative<MaybeF, int>;
+  using WAV = ::Data::Functor::Bind::Class::WrappedApplicative<MaybeF, V>;
+  EXPECT_EQ(A::many<::Data::Functor::Bind::Class::WrappedApplicativeF<MaybeF>>(WA{std::nullopt}), WAV{V{}});
   // MaybeT over IO: an action run until it gives Nothing.
   auto left = std::make_shared<int>(3);
   const platform::MaybeT<platform::IOF, int> countDown{

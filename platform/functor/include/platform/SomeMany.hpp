@@ -30,8 +30,9 @@
 //
 // `detail::someMany<F, P>(v, wantSome, choose)` is the one definition, for
 // the platform's Alternative (here) and for other choice classes: F's fmap,
-// P's pure, `<*>` and loop, and `choose(la, lb)` the choice of two deferred
-// operands (the Alternative's `<|>` forces both, left first).
+// P's pure, `<*>` and loop, and `choose` the choice, of two deferred
+// operands (the Alternative's `<|>` forces both, left first) or of two
+// computed ones.
 //
 // Thread-safety: all operations are pure; the values built are immutable.
 #pragma once
@@ -284,10 +285,9 @@ auto manyByLoop(const X& v, const Choose& choose) {
   using St = Step<Acc, Acc>;
   using L = Ap<F, St>;
   auto step = [v, choose](const Acc& acc) {
-    const Lazy<L> more(Functor<F>::fmap(
-        [acc](const A& a) { return St(Left(Acc(acc.first + 1, makeRef<const Cons<A>>(a, acc.second)))); }, v));
-    const Lazy<L> done(L(Applicative<P>::pure(St(Right(acc)))));
-    return L(choose(more, done));
+    const L more = Functor<F>::fmap(
+        [acc](const A& a) { return St(Left(Acc(acc.first + 1, makeRef<const Cons<A>>(a, acc.second)))); }, v);
+    return L(choose.values(more, L(Applicative<P>::pure(St(Right(acc))))));
   };
   return Functor<F>::fmap([](const Acc& acc) { return consToVector(acc.second, acc.first); },
                           Monad<P>::loop(step, Acc(0, nullptr)));
@@ -309,7 +309,8 @@ L tieSomeMany(const Conses& conses, const Choose& choose, bool wantSome) {
 }
 
 /// some (wantSome) or many of v: F's fmap, P's pure, `<*>` and loop,
-/// `choose(la, lb)` the choice of two deferred operands.
+/// `choose(la, lb)` the choice of two deferred operands and
+/// `choose.values(a, b)` that of two computed ones (the same choice).
 template <class F, class P, class X, class Choose>
 auto someMany(const X& v, bool wantSome, const Choose& choose) {
   using L = Ap<F, std::vector<ArgOf<X>>>;
@@ -330,6 +331,10 @@ struct AlternativeChoice {
   X operator()(const Lazy<X>& a, const Lazy<X>& b) const {
     const X& x = a.force();
     return Alternative<F>::alt(x, b.force());
+  }
+  template <class X>
+  X values(const X& a, const X& b) const {
+    return Alternative<F>::alt(a, b);
   }
 };
 }  // namespace detail

@@ -85,6 +85,9 @@ struct AltChoice {
   template <class X>
   X operator()(const Lazy<X>& a, const Lazy<X>& b) const {
     return Alt<F>::altDeferred(a, b);
+  }  template <class X>
+  X values(const X& a, const X& b) const {
+    return Alt<F>::alt(a, b);
   }
 };
 }  // namespace detail
@@ -427,6 +430,29 @@ struct Alt<::Data::Functor::Bind::Class::WrappedApplicativeF<F>>
     return ::Data::Functor::Bind::Class::WrappedApplicative<F, A>{platform::Alternative<F>::alt(a.unwrapApplicative, b.unwrapApplicative)};
   }
 };
+}  // namespace Data::Functor::Alt
+
+/// F's own deferred application, unwrapped and wrapped again (the wrapper's `<*>` is F's).
+template <class F>
+  requires platform::IsApplicative<F>
+struct platform::DeferredApply<::Data::Functor::Bind::Class::WrappedApplicativeF<F>>
+    : platform::DeferredApplyDefaults<::Data::Functor::Bind::Class::WrappedApplicativeF<F>> {
+  template <class A>
+  using W = ::Data::Functor::Bind::Class::WrappedApplicative<F, A>;
+  template <class Fn, class X, class Y>
+  static auto liftRight(const Fn& f, const X& x, const Lazy<Y>& ly) {
+    auto r = DeferredApply<F>::liftRight(f, x.unwrapApplicative, detail::deferredPart(ly, [](const Y& y) { return y.unwrapApplicative; }));
+    return W<ArgOf<decltype(r)>>{std::move(r)};
+  }
+  template <class Fn, class X, class Y>
+  static auto liftLeft(const Fn& f, const Lazy<X>& lx, const Y& y) {
+    auto r = DeferredApply<F>::liftLeft(f, detail::deferredPart(lx, [](const X& x) { return x.unwrapApplicative; }), y.unwrapApplicative);
+    return W<ArgOf<decltype(r)>>{std::move(r)};
+  }
+};
+
+namespace Data::Functor::Alt {
+
 template <class M>
   requires platform::IsMonadPlus<M>
 struct Alt<platform::WrappedMonadF<M>> : AltDefaults<platform::WrappedMonadF<M>> {
