@@ -133,6 +133,8 @@ TEST(SomeMany, WrappersPassTheDeferredOperandOn) {
   using LiL = Lift<MaybeF, Ints>;
   EXPECT_EQ(many(Li::Other(std::nullopt)), LiL::Pure(Ints{}));
   EXPECT_EQ(some(Li::Other(std::nullopt)), LiL::Other(std::nullopt));
+  EXPECT_EQ(some(ZipList<int>{}), ZipList<Ints>{});
+  EXPECT_EQ(many(ZipList<int>{}), (ZipList<Ints>{{}, Ints{}}));  // the endless list of []
   using Pr = functor::Product<MaybeF, ListF, int>;
   using PrL = functor::Product<MaybeF, ListF, Ints>;
   EXPECT_EQ(many(Pr{std::nullopt, {}}), (PrL{Ints{}, {Ints{}}}));

@@ -48,6 +48,7 @@
 #include <platform/combinators/Lift.hpp>
 #include <platform/combinators/Product.hpp>
 #include <platform/combinators/Reverse.hpp>
+#include <platform/combinators/ZipList.hpp>
 #include <platform/trans/IdentityT.hpp>
 
 #include <memory>
@@ -155,6 +156,21 @@ struct DeferredApply<Tag> : DeferredApplyDefaults<Tag> {
   static auto liftLeft(const Fn& f, const Lazy<X>& lx, const Y& y) {
     using R = decltype(Applicative<Tag>::liftA2(f, lx.force(), y));
     return detail::fieldOf(y) ? Applicative<Tag>::liftA2(f, lx.force(), y) : R{};
+  }
+};
+
+/// A finite empty list on the other side ends the zip without the deferred operand.
+template <>
+struct DeferredApply<ZipListF> : DeferredApplyDefaults<ZipListF> {
+  template <class Fn, class X, class Y>
+  static auto liftRight(const Fn& f, const X& x, const Lazy<Y>& ly) {
+    using R = decltype(Applicative<ZipListF>::liftA2(f, x, ly.force()));
+    return x.getZipList.empty() && !x.forever ? R{} : Applicative<ZipListF>::liftA2(f, x, ly.force());
+  }
+  template <class Fn, class X, class Y>
+  static auto liftLeft(const Fn& f, const Lazy<X>& lx, const Y& y) {
+    using R = decltype(Applicative<ZipListF>::liftA2(f, lx.force(), y));
+    return y.getZipList.empty() && !y.forever ? R{} : Applicative<ZipListF>::liftA2(f, lx.force(), y);
   }
 };
 
