@@ -88,6 +88,14 @@ TEST(Alt, SomeAndManyStopWhereTheValueFails) {
   EXPECT_EQ(A::some<platform::NewtypeF<platform::Last>>(platform::Last<int>{4}), platform::Last<V>{V{4}});
   EXPECT_EQ(A::many<platform::NewtypeF<platform::Last>>(platform::Last<int>{4}), platform::Last<V>{V{}});
   EXPECT_EQ(A::some<platform::ProxyF>(platform::Proxy<int>{}), platform::Proxy<V>{});
+  // The monoid First and Last, with their optional value's Applicative.
+  using FM = platform::monoid::First<int>;
+  using LM = platform::monoid::Last<int>;
+  EXPECT_EQ(A::some<platform::FirstMF>(FM{}), platform::monoid::First<V>{});
+  EXPECT_EQ(A::many<platform::FirstMF>(FM{}), platform::monoid::First<V>{V{}});
+  EXPECT_EQ(A::some<platform::LastMF>(LM{7}), platform::monoid::Last<V>{V{7}});
+  EXPECT_EQ(A::many<platform::LastMF>(LM{7}), platform::monoid::Last<V>{V{}});
+  EXPECT_EQ(A::many<platform::LastMF>(LM{}), platform::monoid::Last<V>{V{}});
   // A value that never fails: the knot demands itself and reports it.
   auto loops = [](auto f) {
     try {
@@ -101,6 +109,7 @@ TEST(Alt, SomeAndManyStopWhereTheValueFails) {
   EXPECT_EQ(loops([] { return A::many<platform::ListF>(V{1}); }), "<<loop>>");
   EXPECT_EQ(loops([] { return A::many<platform::IdentityF>(platform::Identity<int>{1}); }), "<<loop>>");
   EXPECT_EQ(loops([] { return A::some<platform::NewtypeF<platform::First>>(platform::First<int>{1}); }), "<<loop>>");
+  EXPECT_EQ(loops([] { return A::some<platform::FirstMF>(FM{1}); }), "<<loop>>");
 }
 
 TEST(Alt, IOManyRunsUntilTheFirstThrow) {

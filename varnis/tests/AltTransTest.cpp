@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace alt_trans_test {
@@ -76,6 +77,83 @@ TEST(AltTrans, Combinators) {
   EXPECT_EQ(A::many<platform::MaybeTF<platform::IdentityF>>(platform::MaybeT<platform::IdentityF, int>{{std::nullopt}})
                 .runMaybeT.runIdentity,
             std::optional<V>(V{}));
+}
+
+// ---- some and many over the transformers and combinators ------------------------------------------
+
+using In = std::string_view;
+using Chars = std::vector<char>;
+/// One digit of the input, over the choice M.
+template <class M>
+platform::StateT<In, M, char> digit() {
+  return platform::StateT<In, M, char>([](In s) {
+    using R = std::pair<char, In>;
+    if (!s.empty() && s[0] >= '0' && s[0] <= '9') return platform::pure<M>(R(s[0], s.substr(1)));
+    return platform::Alternative<M>::template empty<R>();
+  });
+}
+
+TEST(AltTrans, SomeAndManyOfAStateParser) {
+  using St = platform::StateTF<In, platform::MaybeF>;
+  using Got = std::optional<std::pair<Chars, In>>;
+  const auto never = platform::StateT<In, platform::MaybeF, char>([](In) { return std::optional<std::pair<char, In>>(); });
+  struct Case {
+    const char* name;
+    platform::StateT<In, platform::MaybeF, Chars> p;
+    In input;
+    Got want;
+  };
+  const Case cases[] = {
+      {"many digits", A::many<St>(digit<platform::MaybeF>()), "123ab", Got({Chars{'1', '2', '3'}, "ab"})},
+      {"some digit", A::some<St>(digit<platform::MaybeF>()), "9x", Got({Chars{'9'}, "x"})},
+      {"some of none", A::some<St>(digit<platform::MaybeF>()), "x", std::nullopt},
+      {"many of a failing parser", A::many<St>(never), "12", Got({Chars{}, "12"})},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.p.run(c.input), c.want) << c.name;
+  using SL = platform::StateTF<In, platform::ListF>;
+  EXPECT_EQ(A::many<SL>(digit<platform::ListF>()).run("12"),
+            (std::vector<std::pair<Chars, In>>{{Chars{'1', '2'}, ""}, {Chars{'1'}, "2"}, {Chars{}, "12"}}));
+  const std::string digits(100000, '3');  // one loop iteration per digit, no frame
+  const auto all = A::many<St>(digit<platform::MaybeF>()).run(digits);
+  ASSERT_TRUE(all.has_value());
+  EXPECT_EQ(all->first.size(), digits.size());
+}
+
+TEST(AltTrans, SomeAndManyOfFailingWrappedValues) {
+  using platform::MaybeF;
+  using Rd = platform::ReaderT<int, MaybeF, int>;
+  const Rd never([](const int&) { return std::optional<int>(); });
+  using RdF = platform::ReaderTF<int, MaybeF>;
+  EXPECT_EQ(A::many<RdF>(never).run(1), std::optional<V>(V{}));
+  EXPECT_EQ(A::some<RdF>(never).run(1), std::nullopt);
+  using I = platform::IdentityT<MaybeF, int>;
+  EXPECT_EQ(A::many<platform::IdentityTF<MaybeF>>(I{std::nullopt}), (platform::IdentityT<MaybeF, V>{V{}}));
+  using C = platform::Compose<MaybeF, platform::ListF, int>;
+  EXPECT_EQ((A::many<platform::ComposeF<MaybeF, platform::ListF>>(C{std::nullopt})),
+            (platform::Compose<MaybeF, platform::ListF, V>{std::vector<V>{V{}}}));
+  using B = platform::Backwards<MaybeF, int>;
+  EXPECT_EQ(A::many<platform::BackwardsF<MaybeF>>(B{std::nullopt}), (platform::Backwards<MaybeF, V>{V{}}));
+  EXPECT_EQ(A::some<platform::BackwardsF<MaybeF>>(B{std::nullopt}), (platform::Backwards<MaybeF, V>{std::nullopt}));
+  using R = platform::Reverse<MaybeF, int>;
+  EXPECT_EQ(A::many<platform::ReverseF<MaybeF>>(R{std::nullopt}), (platform::Reverse<MaybeF, V>{V{}}));
+  using L = platform::Lift<MaybeF, int>;
+  using LV = platform::Lift<MaybeF, V>;
+  EXPECT_EQ(A::many<platform::LiftF<MaybeF>>(L::Other(std::nullopt)), LV::Pure(V{}));
+  using Pr = platform::functor::Product<MaybeF, platform::ListF, int>;
+  EXPECT_EQ((A::many<platform::functor::ProductF<MaybeF, platform::ListF>>(Pr{std::nullopt, {}})),
+            (platform::functor::Product<MaybeF, platform::ListF, V>{V{}, {V{}}}));
+  using W = platform::WriterT<V, MaybeF, int>;
+  using WF = platform::WriterTF<V, MaybeF>;
+  EXPECT_EQ(A::many<WF>(W{std::nullopt}).runWriterT, (std::optional<std::pair<V, V>>({V{}, V{}})));
+  using WA = ::Data::Functor::Bind::Class::WrappedApplicative<MaybeF, int>;
+  using WAV = ::Data::Functor::Bind::Class::WrappedApplicative<MaybeF, V>;
+  EXPECT_EQ(A::many<::Data::Functor::Bind::Class::WrappedApplicativeF<MaybeF>>(WA{std::nullopt}), WAV{V{}});
+  // MaybeT over IO: an action run until it gives Nothing.
+  auto left = std::make_shared<int>(3);
+  const platform::MaybeT<platform::IOF, int> countDown{
+      platform::io::action([left] { return *left > 0 ? std::optional<int>((*left)--) : std::nullopt; })};
+  using MIO = platform::MaybeTF<platform::IOF>;
+  EXPECT_EQ(A::many<MIO>(countDown).runMaybeT.run(), std::optional<V>(V{3, 2, 1}));
 }
 
 }  // namespace alt_trans_test

@@ -12,6 +12,9 @@
 //   platform::fmap([](int x) { return x + 1; }, platform::Sum<int>{1});                        // Sum 2
 //   platform::show(platform::Down<std::int64_t>{-1});                                        // "Down (-1)"
 //
+// The optional monoids' Functor, Applicative and Monad are those of the
+// optional value they hold (`pure<FirstMF>(1)` is `First (Just 1)`).
+//
 // The one-field wrappers whose element is their field (Down, Dual, First,
 // Last, Min, Max, Sum, Product, Solo) share one tag, `NewtypeF<W>`, and one
 // set of instances: Functor, Applicative, Monad (with its loop), Foldable,
@@ -805,6 +808,32 @@ struct Read1<ProxyF> : Read1Defaults<ProxyF> {
     template <class Fn, class A>                                                                                 \
     static auto fmap(Fn&& f, const W<A>& x) {                                                                    \
       return W<detail::Res<Fn, A>>{Functor<MaybeF>::fmap(f, x.FieldName)};                                        \
+    }                                                                                                            \
+  };                                                                                                             \
+  /* Applicative and Monad: those of the optional value. */                                                    \
+  template <>                                                                                                    \
+  struct Applicative<Tag> : ApplicativeDefaults<Tag> {                                                           \
+    template <class A>                                                                                           \
+    static W<A> pure(A a) {                                                                                      \
+      return {std::optional<A>(std::move(a))};                                                                   \
+    }                                                                                                            \
+    template <class Fn, class A, class C>                                                                        \
+    static auto liftA2(Fn&& f, const W<A>& x, const W<C>& y) {                                                   \
+      auto r = Applicative<MaybeF>::liftA2(std::forward<Fn>(f), x.FieldName, y.FieldName);                       \
+      return W<ArgOf<decltype(r)>>{std::move(r)};                                                                \
+    }                                                                                                            \
+  };                                                                                                             \
+  template <>                                                                                                    \
+  struct Monad<Tag> : MonadDefaults<Tag> {                                                                       \
+    template <class A, class K>                                                                                  \
+    static auto bind(const W<A>& m, K&& k) {                                                                     \
+      using R = std::decay_t<std::invoke_result_t<K&, const A&>>;                                                \
+      return m.FieldName ? R(k(*m.FieldName)) : R{};                                                             \
+    }                                                                                                            \
+    template <class StepFn, class A>                                                                             \
+    static auto loop(StepFn&& step, A a) {                                                                       \
+      auto r = Monad<MaybeF>::loop([&step](const A& x) { return step(x).FieldName; }, std::move(a));             \
+      return W<ArgOf<decltype(r)>>{std::move(r)};                                                                \
     }                                                                                                            \
   };                                                                                                             \
   template <>                                                                                                    \

@@ -18,17 +18,21 @@
 //                             without one of them forces only the other;
 //   some<P>(v), many<P>(v)    one or more, zero or more results, where P
 //                             is the tag of an Applicative for F (usually F).
-// The defaults of some and many are one knot of two deferred cells, the
-// some-cell (`<*>` of P on the list-cons mapped over v by Alt's own fmap and
-// the many-cell) and the many-cell (`altDeferred` of the some-cell and P's
-// `pure` of the empty list), each cell handed on unforced; `<*>` takes its
-// deferred operand through Varnis::Internal::applyDeferred, which forces it
-// unless P's application can decide without it (an absent function, an empty
-// list, a Left). The knot ends where the instance stops asking: on a value
-// that never fails (`some` of `Just 1`, of `Identity` or the semigroup
-// `First`) a cell demands itself, and platform::Error "<<loop>>" is raised,
-// never a hang or an overflow. IO's some and many are a loop with one
-// handler per run: v runs until it throws.
+// The defaults of some and many are the platform's (platform/SomeMany.hpp)
+// with Alt's own fmap and `altDeferred`: one knot of two deferred cells, the
+// some-cell (`<*>` of P on the list-cons mapped over v and the many-cell)
+// and the many-cell (`altDeferred` of the some-cell and P's `pure` of the
+// empty list), each cell handed on unforced; `<*>` takes its deferred
+// operand through platform::DeferredApply<P>, which forces it only where P's
+// application needs it (after a successful function in a monad, through a
+// wrapper to its payload). The knot ends where the instance stops asking: on
+// a value that never fails (`some` of `Just 1`, of `Identity` or the
+// semigroup `First`) a cell demands itself, and platform::Error "<<loop>>"
+// is raised, never a hang or an overflow. Over a monad whose values run
+// later (ReaderT, StateT, RWST, the continuation-passing writer and RWST,
+// MaybeT over IO, ...) many runs as the monad's loop, in constant stack, with
+// the knot's results. IO's some and many are a loop with one handler per
+// run: v runs until it throws.
 //
 // Thread-safety: all operations are pure; IO actions run when run.
 #pragma once
@@ -43,6 +47,7 @@
 #include <platform/GenericClasses.hpp>
 #include <platform/Lazy.hpp>
 #include <platform/Map.hpp>
+#include <platform/SomeMany.hpp>
 #include <platform/combinators/Backwards.hpp>
 #include <platform/combinators/Compose.hpp>
 #include <platform/combinators/Lift.hpp>
@@ -55,78 +60,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace Varnis::Internal {
-
-/// `<*>` of the Applicative P with a deferred right operand: forced unless P's
-/// application decides without it (an absent function, a Left, no functions).
-template <class P, class = void>
-struct DeferredApply {
-  template <class FF, class X>
-  static auto apply(const FF& ff, const platform::Lazy<X>& lx) {
-    return platform::Applicative<P>::apply(ff, lx.force());
-  }
-};
-template <>
-struct DeferredApply<platform::MaybeF> {
-  template <class FF, class X>
-  static auto apply(const std::optional<FF>& ff, const platform::Lazy<X>& lx) {
-    using R = decltype(platform::Applicative<platform::MaybeF>::apply(ff, lx.force()));
-    return ff ? platform::Applicative<platform::MaybeF>::apply(ff, lx.force()) : R();
-  }
-};
-template <class E>
-struct DeferredApply<platform::EitherF<E>> {
-  template <class FF, class X>
-  static auto apply(const platform::Either<E, FF>& ff, const platform::Lazy<X>& lx) {
-    using R = decltype(platform::Applicative<platform::EitherF<E>>::apply(ff, lx.force()));
-    return ff.isLeft() ? R(platform::Left(ff.left())) : platform::Applicative<platform::EitherF<E>>::apply(ff, lx.force());
-  }
-};
-template <>
-struct DeferredApply<platform::ListF> {
-  template <class FF, class X>
-  static auto apply(const std::vector<FF>& ff, const platform::Lazy<X>& lx) {
-    using R = decltype(platform::Applicative<platform::ListF>::apply(ff, lx.force()));
-    return ff.empty() ? R() : platform::Applicative<platform::ListF>::apply(ff, lx.force());
-  }
-};
-/// MaybeT, ExceptT and ErrorT: the deferred operand is forced only after a success of ff.
-template <class M>
-  requires platform::IsMonad<M>
-struct DeferredApply<platform::MaybeTF<M>> {
-  template <class FF, class A>
-  static auto apply(const platform::MaybeT<M, FF>& ff, const platform::Lazy<platform::MaybeT<M, A>>& lx) {
-    using B = std::decay_t<std::invoke_result_t<const FF&, const A&>>;
-    return platform::MaybeT<M, B>{platform::Monad<M>::bind(ff.runMaybeT, [lx](const std::optional<FF>& f) {
-      if (!f) return platform::Applicative<M>::pure(std::optional<B>());
-      return platform::Functor<M>::fmap([g = *f](const std::optional<A>& x) { return x ? std::optional<B>(g(*x)) : std::optional<B>(); },
-                                        lx.force().runMaybeT);
-    })};
-  }
-};
-template <class Kind, class E, class M>
-  requires platform::IsMonad<M>
-struct DeferredApply<platform::detail::EitherTF<Kind, E, M>> {
-  template <class FF, class A>
-  static auto apply(const platform::detail::EitherT<Kind, E, M, FF>& ff,
-                    const platform::Lazy<platform::detail::EitherT<Kind, E, M, A>>& lx) {
-    using B = std::decay_t<std::invoke_result_t<const FF&, const A&>>;
-    using R = platform::Either<E, B>;
-    return platform::detail::EitherT<Kind, E, M, B>{platform::Monad<M>::bind(ff.run, [lx](const platform::Either<E, FF>& f) {
-      if (f.isLeft()) return platform::Applicative<M>::pure(R(platform::Left(f.left())));
-      return platform::Functor<M>::fmap(
-          [g = f.right()](const platform::Either<E, A>& x) { return x.isLeft() ? R(platform::Left(x.left())) : R(platform::Right(g(x.right()))); },
-          lx.force().run);
-    })};
-  }
-};
-template <class P, class FF, class X>
-auto applyDeferred(const FF& ff, const platform::Lazy<X>& lx) {
-  return DeferredApply<P>::apply(ff, lx);
-}
-
-}  // namespace Varnis::Internal
 
 namespace Data::Functor::Alt {
 
@@ -146,41 +79,17 @@ concept IsAlt = platform::IsFunctor<F> && requires(const Ap<F, platform::detail:
 };
 
 namespace detail {
-/// x : xs, as a plain assignable function object.
-template <class A>
-struct ConsTo {
-  A x;
-  std::vector<A> operator()(const std::vector<A>& xs) const {
-    std::vector<A> out;
-    out.reserve(xs.size() + 1);
-    out.push_back(x);
-    out.insert(out.end(), xs.begin(), xs.end());
-    return out;
+/// Alt's choice of two deferred operands, for the platform's knot of some and many.
+template <class F>
+struct AltChoice {
+  template <class X>
+  X operator()(const Lazy<X>& a, const Lazy<X>& b) const {
+    return Alt<F>::altDeferred(a, b);
+  }  template <class X>
+  X values(const X& a, const X& b) const {
+    return Alt<F>::alt(a, b);
   }
 };
-struct Cons {
-  template <class A>
-  ConsTo<A> operator()(const A& x) const {
-    return {x};
-  }
-};
-/// The knot of some and many: two deferred cells that refer to each other
-/// through weak edges (the caller's handle keeps both alive while one is forced).
-template <class F, class P, class X>
-auto someMany(const X& v, bool wantSome) {
-  using A = ArgOf<X>;
-  using L = Ap<F, std::vector<A>>;
-  struct Cells {
-    std::optional<Lazy<L>> some, many;
-  };
-  auto cells = std::make_shared<Cells>();
-  std::weak_ptr<const Cells> weak = cells;
-  auto conses = platform::Functor<F>::fmap(Cons{}, v);
-  const Lazy<L> none(platform::Applicative<P>::pure(std::vector<A>{}));
-  cells->some = Lazy<L>::defer([weak, conses] { return Varnis::Internal::applyDeferred<P>(conses, *weak.lock()->many); });
-  cells->many = Lazy<L>::defer([weak, none] { return Alt<F>::altDeferred(*weak.lock()->some, none); });
-  return L(wantSome ? cells->some->force() : cells->many->force());
-}
 }  // namespace detail
 
 /// altDeferred forces both, left first; some and many are the knot.
@@ -193,11 +102,11 @@ struct AltDefaults {
   }
   template <class P = F, class X>
   static auto some(const X& v) {
-    return detail::someMany<F, P>(v, true);
+    return platform::detail::someMany<F, P>(v, true, detail::AltChoice<F>{});
   }
   template <class P = F, class X>
   static auto many(const X& v) {
-    return detail::someMany<F, P>(v, false);
+    return platform::detail::someMany<F, P>(v, false, detail::AltChoice<F>{});
   }
 };
 
@@ -521,6 +430,29 @@ struct Alt<::Data::Functor::Bind::Class::WrappedApplicativeF<F>>
     return ::Data::Functor::Bind::Class::WrappedApplicative<F, A>{platform::Alternative<F>::alt(a.unwrapApplicative, b.unwrapApplicative)};
   }
 };
+}  // namespace Data::Functor::Alt
+
+/// F's own deferred application, unwrapped and wrapped again (the wrapper's `<*>` is F's).
+template <class F>
+  requires platform::IsApplicative<F>
+struct platform::DeferredApply<::Data::Functor::Bind::Class::WrappedApplicativeF<F>>
+    : platform::DeferredApplyDefaults<::Data::Functor::Bind::Class::WrappedApplicativeF<F>> {
+  template <class A>
+  using W = ::Data::Functor::Bind::Class::WrappedApplicative<F, A>;
+  template <class Fn, class X, class Y>
+  static auto liftRight(const Fn& f, const X& x, const Lazy<Y>& ly) {
+    auto r = DeferredApply<F>::liftRight(f, x.unwrapApplicative, detail::deferredPart(ly, [](const Y& y) { return y.unwrapApplicative; }));
+    return W<ArgOf<decltype(r)>>{std::move(r)};
+  }
+  template <class Fn, class X, class Y>
+  static auto liftLeft(const Fn& f, const Lazy<X>& lx, const Y& y) {
+    auto r = DeferredApply<F>::liftLeft(f, detail::deferredPart(lx, [](const X& x) { return x.unwrapApplicative; }), y.unwrapApplicative);
+    return W<ArgOf<decltype(r)>>{std::move(r)};
+  }
+};
+
+namespace Data::Functor::Alt {
+
 template <class M>
   requires platform::IsMonadPlus<M>
 struct Alt<platform::WrappedMonadF<M>> : AltDefaults<platform::WrappedMonadF<M>> {

@@ -349,10 +349,11 @@ struct Alt<Semigroupoid::Static::StaticF<F, A>, std::enable_if_t<IsAlt<F>>> : Al
 };
 }  // namespace Data::Functor::Alt
 
-namespace Varnis::Internal {
+namespace platform {
 /// `<*>` with a deferred right operand (some and many): F's own deferred application decides whether v is needed.
 template <class F, class A>
-struct DeferredApply<Data::Semigroupoid::Static::StaticF<F, A>, std::enable_if_t<platform::IsApplicative<F>>> {
+struct DeferredApply<Data::Semigroupoid::Static::StaticF<F, A>, std::enable_if_t<platform::IsApplicative<F>>>
+    : DeferredApplyDefaults<Data::Semigroupoid::Static::StaticF<F, A>> {
   template <class FF, class B>
   static auto apply(const Data::Semigroupoid::Static::Static<F, A, FF>& u,
                     const platform::Lazy<Data::Semigroupoid::Static::Static<F, A, B>>& lv) {
@@ -365,7 +366,7 @@ struct DeferredApply<Data::Semigroupoid::Static::StaticF<F, A>, std::enable_if_t
         curried, platform::Lazy<platform::Ap<F, Q>>::defer([lv] { return lv.force().runStatic; })));
   }
 };
-}  // namespace Varnis::Internal
+}  // namespace platform
 
 namespace Data::Functor::Plus {
 template <class F, class A>
