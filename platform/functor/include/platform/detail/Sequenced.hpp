@@ -9,7 +9,9 @@
 // keeps its continuation in a frame; one nested on the right replaces its
 // frame by the node its continuation gives. Either way a chain of any depth
 // runs on a small C++ stack, its frames in blocks on the heap (the first few
-// inside the runner itself, so a short run allocates nothing for them).
+// inside the runner itself). A run starts as plain nested calls, as fast as
+// closures calling closures, and goes on in the loop from the node it
+// reaches 32 calls deep, so short programs pay nothing for the loop.
 // Nodes are released through the nodes' work list, never recursively.
 //
 //   using C = int;                                         // the context: a counter
@@ -49,12 +51,17 @@ class SeqRun;
 template <class C>
 struct SeqBase : Node {
   /// Starts this node in run r: gives its value to r's top frame, or pushes
-  /// a frame and names the node to run next.
-  virtual void enter(SeqRun<C>& r) const = 0;
+  /// a frame and names the node to run next. `own` is the run's only handle
+  /// of this node when nothing else holds it (a node a continuation just
+  /// made), else null; a frame that needs the node keeps it.
+  virtual void enter(SeqRun<C>& r, Ref<const SeqBase<C>>&& own) const = 0;
 };
 /// A sequenced computation yielding an A.
 template <class C, class A>
-struct SeqNode : SeqBase<C> {};
+struct SeqNode : SeqBase<C> {
+  /// Runs this node by C++ calls, at most `depth` nested (then on the loop).
+  virtual A direct(C& ctx, unsigned depth) const = 0;
+};
 template <class C, class A>
 using SeqRef = Ref<const SeqNode<C, A>>;
 /// The value type of a node handle.
@@ -176,8 +183,12 @@ class SeqRun {
   void give(A a) {
     static_cast<SeqSlot<C, A>*>(top_)->slot.emplace(std::move(a));
   }
-  /// The node to run next.
-  void go(Ref<const SeqBase<C>> n) noexcept { next_ = std::move(n); }
+  /// The node to run next: one that a frame's node holds, or a new one.
+  void go(const SeqBase<C>* n) noexcept { next_ = n; }
+  void go(Ref<const SeqBase<C>>&& n) noexcept {
+    held_ = std::move(n);
+    next_ = held_.get();
+  }
 
   template <class A>
   A run(const SeqNode<C, A>& n) {
@@ -185,12 +196,11 @@ class SeqRun {
       void fire(SeqRun<C>&) override {}
     };
     Done& done = push<Done>();
-    n.enter(*this);
+    n.enter(*this, nullptr);
     for (;;) {
       if (next_) {
-        Ref<const SeqBase<C>> n1 = std::move(next_);
-        next_ = nullptr;
-        n1->enter(*this);
+        const SeqBase<C>* n1 = std::exchange(next_, nullptr);
+        n1->enter(*this, std::move(held_));
       } else if (top_ == &done) {
         return std::move(*done.slot);
       } else {
@@ -201,15 +211,24 @@ class SeqRun {
 
  private:
   SeqFrame<C>* top_ = nullptr;
-  Ref<const SeqBase<C>> next_;
+  const SeqBase<C>* next_ = nullptr;
+  Ref<const SeqBase<C>> held_;  // next_ when only the run holds it
   SeqBlocks blocks_;
 };
 
+/// Runs n with the context ctx on the loop.
+template <class C, class A>
+A runSeqLoop(const SeqNode<C, A>& n, C& ctx) {
+  SeqRun<C> r(ctx);
+  return r.run(n);
+}
+/// How deep a run nests C++ calls before it goes on in the loop: a short
+/// program runs as plain calls, a deep one on the loop's own stack.
+inline constexpr unsigned kSeqDirectDepth = 32;
 /// Runs n with the context ctx (which its steps may change) to its value.
 template <class C, class A>
 A runSeq(const SeqNode<C, A>& n, C& ctx) {
-  SeqRun<C> r(ctx);
-  return r.run(n);
+  return n.direct(ctx, kSeqDirectDepth);
 }
 
 // ---- the nodes ---------------------------------------------------------------------------
@@ -217,14 +236,16 @@ A runSeq(const SeqNode<C, A>& n, C& ctx) {
 template <class C, class A>
 struct SeqPure final : SeqNode<C, A> {
   explicit SeqPure(A a) : value(std::move(a)) {}
-  void enter(SeqRun<C>& r) const override { r.give(A(value)); }
+  void enter(SeqRun<C>& r, Ref<const SeqBase<C>>&&) const override { r.give(A(value)); }
+  A direct(C&, unsigned) const override { return value; }
   A value;
 };
 /// g : C& -> A, free to change the context.
 template <class C, class A, class G>
 struct SeqLeaf final : SeqNode<C, A> {
   explicit SeqLeaf(G g) : g(std::move(g)) {}
-  void enter(SeqRun<C>& r) const override { r.give(A(g(r.ctx))); }
+  void enter(SeqRun<C>& r, Ref<const SeqBase<C>>&&) const override { r.give(A(g(r.ctx))); }
+  A direct(C& ctx, unsigned) const override { return A(g(ctx)); }
   G g;
 };
 /// k : const A& -> SeqRef<C, B>.
@@ -232,37 +253,92 @@ template <class C, class A, class B, class K>
 struct SeqBind final : SeqNode<C, B> {
   SeqBind(SeqRef<C, A> m, K k) : first(std::move(m)), k(std::move(k)) {}
   struct Frame final : SeqSlot<C, A> {
-    explicit Frame(const SeqBind* n) : node(n) {}
+    Frame(const SeqBind* n, Ref<const SeqBase<C>>&& own) : node(n), own(std::move(own)) {}
     void fire(SeqRun<C>& r) override {
       Ref<const SeqBase<C>> n = node->k(*this->slot);
       r.pop();
       r.go(std::move(n));
     }
-    Ref<const SeqBind> node;
+    const SeqBind* node;
+    Ref<const SeqBase<C>> own;
   };
-  void enter(SeqRun<C>& r) const override {
-    r.template push<Frame>(this);
-    r.go(first);
+  void enter(SeqRun<C>& r, Ref<const SeqBase<C>>&& own) const override {
+    r.template push<Frame>(this, std::move(own));
+    r.go(first.get());
+  }
+  B direct(C& ctx, unsigned depth) const override {
+    if (depth == 0) return runSeqLoop(*this, ctx);
+    SeqRef<C, B> n = k(first->direct(ctx, depth - 1));
+    return n->direct(ctx, depth - 1);
   }
   SeqRef<C, A> first;
   K k;
+};
+/// k : const A& -> SeqRef<C, D>, then p : (const A&, const D&) -> B on both values.
+template <class C, class A, class D, class B, class K, class P>
+struct SeqBindWith final : SeqNode<C, B> {
+  SeqBindWith(SeqRef<C, A> m, K k, P p) : first(std::move(m)), k(std::move(k)), p(std::move(p)) {}
+  struct Second final : SeqSlot<C, D> {
+    Second(const SeqBindWith* n, Ref<const SeqBase<C>>&& own, A a) : node(n), own(std::move(own)), a(std::move(a)) {}
+    void fire(SeqRun<C>& r) override {
+      B b(node->p(a, *this->slot));
+      r.pop();
+      r.give(std::move(b));
+    }
+    const SeqBindWith* node;
+    Ref<const SeqBase<C>> own;
+    A a;
+  };
+  struct First final : SeqSlot<C, A> {
+    First(const SeqBindWith* n, Ref<const SeqBase<C>>&& own) : node(n), own(std::move(own)) {}
+    void fire(SeqRun<C>& r) override {
+      const SeqBindWith* n = node;
+      Ref<const SeqBase<C>> next = n->k(*this->slot);
+      Ref<const SeqBase<C>> o = std::move(own);
+      A a = std::move(*this->slot);
+      r.pop();
+      r.template push<Second>(n, std::move(o), std::move(a));
+      r.go(std::move(next));
+    }
+    const SeqBindWith* node;
+    Ref<const SeqBase<C>> own;
+  };
+  void enter(SeqRun<C>& r, Ref<const SeqBase<C>>&& own) const override {
+    r.template push<First>(this, std::move(own));
+    r.go(first.get());
+  }
+  B direct(C& ctx, unsigned depth) const override {
+    if (depth == 0) return runSeqLoop(*this, ctx);
+    A a = first->direct(ctx, depth - 1);
+    SeqRef<C, D> n = k(a);
+    D d = n->direct(ctx, depth - 1);
+    return B(p(a, d));
+  }
+  SeqRef<C, A> first;
+  K k;
+  P p;
 };
 /// f : const A& -> B.
 template <class C, class A, class B, class F>
 struct SeqMap final : SeqNode<C, B> {
   SeqMap(SeqRef<C, A> m, F f) : first(std::move(m)), f(std::move(f)) {}
   struct Frame final : SeqSlot<C, A> {
-    explicit Frame(const SeqMap* n) : node(n) {}
+    Frame(const SeqMap* n, Ref<const SeqBase<C>>&& own) : node(n), own(std::move(own)) {}
     void fire(SeqRun<C>& r) override {
       B b(node->f(*this->slot));
       r.pop();
       r.give(std::move(b));
     }
-    Ref<const SeqMap> node;
+    const SeqMap* node;
+    Ref<const SeqBase<C>> own;
   };
-  void enter(SeqRun<C>& r) const override {
-    r.template push<Frame>(this);
-    r.go(first);
+  void enter(SeqRun<C>& r, Ref<const SeqBase<C>>&& own) const override {
+    r.template push<Frame>(this, std::move(own));
+    r.go(first.get());
+  }
+  B direct(C& ctx, unsigned depth) const override {
+    if (depth == 0) return runSeqLoop(*this, ctx);
+    return B(f(first->direct(ctx, depth - 1)));
   }
   SeqRef<C, A> first;
   F f;
@@ -272,29 +348,38 @@ template <class C, class A, class D, class B, class F>
 struct SeqMap2 final : SeqNode<C, B> {
   SeqMap2(SeqRef<C, A> x, SeqRef<C, D> y, F f) : x(std::move(x)), y(std::move(y)), f(std::move(f)) {}
   struct Second final : SeqSlot<C, D> {
-    Second(const SeqMap2* n, A a) : node(n), a(std::move(a)) {}
+    Second(const SeqMap2* n, Ref<const SeqBase<C>>&& own, A a) : node(n), own(std::move(own)), a(std::move(a)) {}
     void fire(SeqRun<C>& r) override {
       B b(node->f(a, *this->slot));
       r.pop();
       r.give(std::move(b));
     }
-    Ref<const SeqMap2> node;
+    const SeqMap2* node;
+    Ref<const SeqBase<C>> own;
     A a;
   };
   struct First final : SeqSlot<C, A> {
-    explicit First(const SeqMap2* n) : node(n) {}
+    First(const SeqMap2* n, Ref<const SeqBase<C>>&& own) : node(n), own(std::move(own)) {}
     void fire(SeqRun<C>& r) override {
-      Ref<const SeqMap2> n = node;
+      const SeqMap2* n = node;
+      Ref<const SeqBase<C>> o = std::move(own);
       A a = std::move(*this->slot);
       r.pop();
-      r.template push<Second>(n.get(), std::move(a));
-      r.go(n->y);
+      r.template push<Second>(n, std::move(o), std::move(a));
+      r.go(n->y.get());
     }
-    Ref<const SeqMap2> node;
+    const SeqMap2* node;
+    Ref<const SeqBase<C>> own;
   };
-  void enter(SeqRun<C>& r) const override {
-    r.template push<First>(this);
-    r.go(x);
+  void enter(SeqRun<C>& r, Ref<const SeqBase<C>>&& own) const override {
+    r.template push<First>(this, std::move(own));
+    r.go(x.get());
+  }
+  B direct(C& ctx, unsigned depth) const override {
+    if (depth == 0) return runSeqLoop(*this, ctx);
+    A a = x->direct(ctx, depth - 1);
+    D d = y->direct(ctx, depth - 1);
+    return B(f(a, d));
   }
   SeqRef<C, A> x;
   SeqRef<C, D> y;
@@ -323,6 +408,13 @@ template <class C, class A, class K>
 auto seqBind(SeqRef<C, A> m, K k) {
   using B = typename SeqValueOf<std::decay_t<std::invoke_result_t<K&, const A&>>>::type;
   return SeqRef<C, B>(new SeqBind<C, A, B, K>(std::move(m), std::move(k)));
+}
+/// k : const A& -> SeqRef<C, D>; p : (const A&, const D&) -> B.
+template <class C, class A, class K, class P>
+auto seqBindWith(SeqRef<C, A> m, K k, P p) {
+  using D = typename SeqValueOf<std::decay_t<std::invoke_result_t<K&, const A&>>>::type;
+  using B = std::decay_t<std::invoke_result_t<P&, const A&, const D&>>;
+  return SeqRef<C, B>(new SeqBindWith<C, A, D, B, K, P>(std::move(m), std::move(k), std::move(p)));
 }
 template <class C, class A, class F>
 auto seqMap(SeqRef<C, A> m, F f) {

@@ -153,11 +153,11 @@ struct Monad<RWSTF<R, W, S, M, V>, std::enable_if_t<IsMonad<M> && IsMonoid<W>>> 
   static auto bind(const RWST<R, W, S, M, A, V>& m, K&& k) {
     using B = ArgOf<std::invoke_result_t<K&, const A&>>;
     if constexpr (RWST<R, W, S, M, B, V>::kSequenced)
-      return RWST<R, W, S, M, B, V>(detail::seqBind(m.node(), [k = std::decay_t<K>(k)](const std::pair<A, W>& p) {
-        return detail::seqMap(RWST<R, W, S, M, B, V>(k(p.first)).node(), [w1 = p.second](const std::pair<B, W>& q) {
-          return std::pair<B, W>(q.first, Semigroup<W>::combine(w1, q.second));
-        });
-      }));
+      return RWST<R, W, S, M, B, V>(detail::seqBindWith(
+          m.node(), [k = std::decay_t<K>(k)](const std::pair<A, W>& p) { return RWST<R, W, S, M, B, V>(k(p.first)).node(); },
+          [](const std::pair<A, W>& p, const std::pair<B, W>& q) {
+            return std::pair<B, W>(q.first, Semigroup<W>::combine(p.second, q.second));
+          }));
     else
       return RWST<R, W, S, M, B, V>([m, k = std::decay_t<K>(k)](const R& r, S s) {
         return Monad<M>::bind(m.run(r, std::move(s)), [k, r](const std::tuple<A, S, W>& t) {
