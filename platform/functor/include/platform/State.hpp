@@ -118,13 +118,13 @@ struct Applicative<StateF<S>> : ApplicativeDefaults<StateF<S>> {
 template <class S>
 struct Monad<StateF<S>> : MonadDefaults<StateF<S>> {
   template <class A, class K>
-  static auto bind(const State<S, A>& m, K&& k) {
+  static auto bind(const State<S, A>& m, K&& k) -> State<S, detail::BindValue<K, A>> {
     using R = std::decay_t<std::invoke_result_t<K&, const A&>>;
     using B = ArgOf<R>;
     return State<S, B>(detail::seqBind(m.node(), [k = std::decay_t<K>(k)](const A& a) { return R(k(a)).node(); }));
   }
   template <class StepFn, class A>
-  static auto loop(StepFn&& step, A seed) {
+  static auto loop(StepFn&& step, A seed) -> State<S, detail::LoopValue<StepFn, A>> {
     using R = std::decay_t<std::invoke_result_t<StepFn&, const A&>>;  // State<S, Step<A, B>>
     using B = std::decay_t<decltype(std::declval<ArgOf<R>&>().right())>;
     return State<S, B>([step = std::decay_t<StepFn>(step), seed = std::move(seed)](S s) {

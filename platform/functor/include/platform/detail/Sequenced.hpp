@@ -31,6 +31,7 @@
 // threads at once; each run has its own context and frames.
 #pragma once
 
+#include <platform/Classes.hpp>
 #include <platform/Node.hpp>
 
 #include <cstddef>
@@ -64,6 +65,14 @@ struct SeqNode : SeqBase<C> {
 };
 template <class C, class A>
 using SeqRef = Ref<const SeqNode<C, A>>;
+/// The result types of a monad's bind with k and of its loop with step. The instances
+/// over step graphs spell their return types with these, so that asking for a return type
+/// (as the class concepts do) builds no graph.
+template <class K, class A>
+using BindValue = ArgOf<std::invoke_result_t<K&, const A&>>;
+template <class StepFn, class A>
+using LoopValue = std::decay_t<decltype(std::declval<ArgOf<std::invoke_result_t<StepFn&, const A&>>&>().right())>;
+
 /// The value type of a node handle.
 template <class R>
 struct SeqValueOf;
@@ -248,19 +257,24 @@ struct SeqLeaf final : SeqNode<C, A> {
   A direct(C& ctx, unsigned) const override { return A(g(ctx)); }
   G g;
 };
+/// A frame of node N's, waiting for an A: it keeps N when the run was its only holder.
+template <class C, class A, class N>
+struct SeqHeld : SeqSlot<C, A> {
+  SeqHeld(const N* n, Ref<const SeqBase<C>>&& own) : node(n), own(std::move(own)) {}
+  const N* node;
+  Ref<const SeqBase<C>> own;
+};
 /// k : const A& -> SeqRef<C, B>.
 template <class C, class A, class B, class K>
 struct SeqBind final : SeqNode<C, B> {
   SeqBind(SeqRef<C, A> m, K k) : first(std::move(m)), k(std::move(k)) {}
-  struct Frame final : SeqSlot<C, A> {
-    Frame(const SeqBind* n, Ref<const SeqBase<C>>&& own) : node(n), own(std::move(own)) {}
+  struct Frame final : SeqHeld<C, A, SeqBind> {
+    using SeqHeld<C, A, SeqBind>::SeqHeld;
     void fire(SeqRun<C>& r) override {
-      Ref<const SeqBase<C>> n = node->k(*this->slot);
+      Ref<const SeqBase<C>> n = this->node->k(*this->slot);
       r.pop();
       r.go(std::move(n));
     }
-    const SeqBind* node;
-    Ref<const SeqBase<C>> own;
   };
   void enter(SeqRun<C>& r, Ref<const SeqBase<C>>&& own) const override {
     r.template push<Frame>(this, std::move(own));
@@ -274,63 +288,17 @@ struct SeqBind final : SeqNode<C, B> {
   SeqRef<C, A> first;
   K k;
 };
-/// k : const A& -> SeqRef<C, D>, then p : (const A&, const D&) -> B on both values.
-template <class C, class A, class D, class B, class K, class P>
-struct SeqBindWith final : SeqNode<C, B> {
-  SeqBindWith(SeqRef<C, A> m, K k, P p) : first(std::move(m)), k(std::move(k)), p(std::move(p)) {}
-  struct Second final : SeqSlot<C, D> {
-    Second(const SeqBindWith* n, Ref<const SeqBase<C>>&& own, A a) : node(n), own(std::move(own)), a(std::move(a)) {}
-    void fire(SeqRun<C>& r) override {
-      B b(node->p(a, *this->slot));
-      r.pop();
-      r.give(std::move(b));
-    }
-    const SeqBindWith* node;
-    Ref<const SeqBase<C>> own;
-    A a;
-  };
-  struct First final : SeqSlot<C, A> {
-    First(const SeqBindWith* n, Ref<const SeqBase<C>>&& own) : node(n), own(std::move(own)) {}
-    void fire(SeqRun<C>& r) override {
-      const SeqBindWith* n = node;
-      Ref<const SeqBase<C>> next = n->k(*this->slot);
-      Ref<const SeqBase<C>> o = std::move(own);
-      A a = std::move(*this->slot);
-      r.pop();
-      r.template push<Second>(n, std::move(o), std::move(a));
-      r.go(std::move(next));
-    }
-    const SeqBindWith* node;
-    Ref<const SeqBase<C>> own;
-  };
-  void enter(SeqRun<C>& r, Ref<const SeqBase<C>>&& own) const override {
-    r.template push<First>(this, std::move(own));
-    r.go(first.get());
-  }
-  B direct(C& ctx, unsigned depth) const override {
-    if (depth == 0) return runSeqLoop(*this, ctx);
-    A a = first->direct(ctx, depth - 1);
-    SeqRef<C, D> n = k(a);
-    D d = n->direct(ctx, depth - 1);
-    return B(p(a, d));
-  }
-  SeqRef<C, A> first;
-  K k;
-  P p;
-};
 /// f : const A& -> B.
 template <class C, class A, class B, class F>
 struct SeqMap final : SeqNode<C, B> {
   SeqMap(SeqRef<C, A> m, F f) : first(std::move(m)), f(std::move(f)) {}
-  struct Frame final : SeqSlot<C, A> {
-    Frame(const SeqMap* n, Ref<const SeqBase<C>>&& own) : node(n), own(std::move(own)) {}
+  struct Frame final : SeqHeld<C, A, SeqMap> {
+    using SeqHeld<C, A, SeqMap>::SeqHeld;
     void fire(SeqRun<C>& r) override {
-      B b(node->f(*this->slot));
+      B b(this->node->f(*this->slot));
       r.pop();
       r.give(std::move(b));
     }
-    const SeqMap* node;
-    Ref<const SeqBase<C>> own;
   };
   void enter(SeqRun<C>& r, Ref<const SeqBase<C>>&& own) const override {
     r.template push<Frame>(this, std::move(own));
@@ -343,47 +311,47 @@ struct SeqMap final : SeqNode<C, B> {
   SeqRef<C, A> first;
   F f;
 };
-/// x, then y, then f : (const A&, const D&) -> B on both values.
-template <class C, class A, class D, class B, class F>
-struct SeqMap2 final : SeqNode<C, B> {
-  SeqMap2(SeqRef<C, A> x, SeqRef<C, D> y, F f) : x(std::move(x)), y(std::move(y)), f(std::move(f)) {}
-  struct Second final : SeqSlot<C, D> {
-    Second(const SeqMap2* n, Ref<const SeqBase<C>>&& own, A a) : node(n), own(std::move(own)), a(std::move(a)) {}
+/// first, then the node k : const A& -> (a SeqRef<C, D>, or a node this one holds) gives,
+/// then p : (const A&, const D&) -> B on both values.
+template <class C, class A, class D, class B, class K, class P>
+struct SeqBindWith final : SeqNode<C, B> {
+  SeqBindWith(SeqRef<C, A> m, K k, P p) : first(std::move(m)), k(std::move(k)), p(std::move(p)) {}
+  struct Second final : SeqHeld<C, D, SeqBindWith> {
+    Second(const SeqBindWith* n, Ref<const SeqBase<C>>&& own, A a)
+        : SeqHeld<C, D, SeqBindWith>(n, std::move(own)), a(std::move(a)) {}
     void fire(SeqRun<C>& r) override {
-      B b(node->f(a, *this->slot));
+      B b(this->node->p(a, *this->slot));
       r.pop();
       r.give(std::move(b));
     }
-    const SeqMap2* node;
-    Ref<const SeqBase<C>> own;
     A a;
   };
-  struct First final : SeqSlot<C, A> {
-    First(const SeqMap2* n, Ref<const SeqBase<C>>&& own) : node(n), own(std::move(own)) {}
+  struct First final : SeqHeld<C, A, SeqBindWith> {
+    using SeqHeld<C, A, SeqBindWith>::SeqHeld;
     void fire(SeqRun<C>& r) override {
-      const SeqMap2* n = node;
-      Ref<const SeqBase<C>> o = std::move(own);
+      const SeqBindWith* n = this->node;
+      auto next = n->k(*this->slot);
+      Ref<const SeqBase<C>> o = std::move(this->own);
       A a = std::move(*this->slot);
       r.pop();
       r.template push<Second>(n, std::move(o), std::move(a));
-      r.go(n->y.get());
+      r.go(std::move(next));
     }
-    const SeqMap2* node;
-    Ref<const SeqBase<C>> own;
   };
   void enter(SeqRun<C>& r, Ref<const SeqBase<C>>&& own) const override {
     r.template push<First>(this, std::move(own));
-    r.go(x.get());
+    r.go(first.get());
   }
   B direct(C& ctx, unsigned depth) const override {
     if (depth == 0) return runSeqLoop(*this, ctx);
-    A a = x->direct(ctx, depth - 1);
-    D d = y->direct(ctx, depth - 1);
-    return B(f(a, d));
+    A a = first->direct(ctx, depth - 1);
+    auto n = k(a);
+    D d = n->direct(ctx, depth - 1);
+    return B(p(a, d));
   }
-  SeqRef<C, A> x;
-  SeqRef<C, D> y;
-  F f;
+  SeqRef<C, A> first;
+  K k;
+  P p;
 };
 
 template <class C, class A>
@@ -421,10 +389,12 @@ auto seqMap(SeqRef<C, A> m, F f) {
   using B = std::decay_t<std::invoke_result_t<F&, const A&>>;
   return SeqRef<C, B>(new SeqMap<C, A, B, F>(std::move(m), std::move(f)));
 }
+/// x, then y, then f : (const A&, const D&) -> B on both values.
 template <class C, class A, class D, class F>
 auto seqMap2(SeqRef<C, A> x, SeqRef<C, D> y, F f) {
   using B = std::decay_t<std::invoke_result_t<F&, const A&, const D&>>;
-  return SeqRef<C, B>(new SeqMap2<C, A, D, B, F>(std::move(x), std::move(y), std::move(f)));
+  auto second = [y = std::move(y)](const A&) { return y.get(); };
+  return SeqRef<C, B>(new SeqBindWith<C, A, D, B, decltype(second), F>(std::move(x), std::move(second), std::move(f)));
 }
 
 }  // namespace platform::detail

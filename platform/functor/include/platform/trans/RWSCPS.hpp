@@ -134,7 +134,7 @@ struct Functor<CpsRWSTF<R, W, S, M>, std::enable_if_t<IsFunctor<M>>> : FunctorDe
 template <class R, class W, class S, class M>
 struct Monad<CpsRWSTF<R, W, S, M>, std::enable_if_t<IsMonad<M>>> : MonadDefaults<CpsRWSTF<R, W, S, M>> {
   template <class A, class K>
-  static auto bind(const CpsRWST<R, W, S, M, A>& m, K&& k) {
+  static auto bind(const CpsRWST<R, W, S, M, A>& m, K&& k) -> CpsRWST<R, W, S, M, detail::BindValue<K, A>> {
     using B = ArgOf<std::invoke_result_t<K&, const A&>>;
     if constexpr (CpsRWST<R, W, S, M, B>::kSequenced)
       return CpsRWST<R, W, S, M, B>(
@@ -147,7 +147,7 @@ struct Monad<CpsRWSTF<R, W, S, M>, std::enable_if_t<IsMonad<M>>> : MonadDefaults
       });
   }
   template <class StepFn, class A>
-  static auto loop(StepFn&& step, A seed) {
+  static auto loop(StepFn&& step, A seed) -> CpsRWST<R, W, S, M, detail::LoopValue<StepFn, A>> {
     using B = std::decay_t<decltype(std::declval<ArgOf<std::invoke_result_t<StepFn&, const A&>>&>().right())>;
     using In = std::tuple<A, S, W>;
     using Out = std::tuple<B, S, W>;

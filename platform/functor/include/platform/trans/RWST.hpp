@@ -150,7 +150,7 @@ struct Functor<RWSTF<R, W, S, M, V>, std::enable_if_t<IsFunctor<M>>> : FunctorDe
 template <class R, class W, class S, class M, class V>
 struct Monad<RWSTF<R, W, S, M, V>, std::enable_if_t<IsMonad<M> && IsMonoid<W>>> : MonadDefaults<RWSTF<R, W, S, M, V>> {
   template <class A, class K>
-  static auto bind(const RWST<R, W, S, M, A, V>& m, K&& k) {
+  static auto bind(const RWST<R, W, S, M, A, V>& m, K&& k) -> RWST<R, W, S, M, detail::BindValue<K, A>, V> {
     using B = ArgOf<std::invoke_result_t<K&, const A&>>;
     if constexpr (RWST<R, W, S, M, B, V>::kSequenced)
       return RWST<R, W, S, M, B, V>(detail::seqBindWith(
@@ -170,7 +170,7 @@ struct Monad<RWSTF<R, W, S, M, V>, std::enable_if_t<IsMonad<M> && IsMonoid<W>>> 
       });
   }
   template <class StepFn, class A>
-  static auto loop(StepFn&& step, A seed) {
+  static auto loop(StepFn&& step, A seed) -> RWST<R, W, S, M, detail::LoopValue<StepFn, A>, V> {
     using B = std::decay_t<decltype(std::declval<ArgOf<std::invoke_result_t<StepFn&, const A&>>&>().right())>;
     using In = std::tuple<A, S, W>;
     using Out = std::tuple<B, S, W>;

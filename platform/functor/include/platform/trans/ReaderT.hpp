@@ -133,7 +133,7 @@ struct Applicative<ReaderTF<R, M>, std::enable_if_t<IsApplicative<M>>> : Applica
 template <class R, class M>
 struct Monad<ReaderTF<R, M>, std::enable_if_t<IsMonad<M>>> : MonadDefaults<ReaderTF<R, M>> {
   template <class A, class K>
-  static auto bind(const ReaderT<R, M, A>& m, K&& k) {
+  static auto bind(const ReaderT<R, M, A>& m, K&& k) -> ReaderT<R, M, detail::BindValue<K, A>> {
     using B = ArgOf<std::invoke_result_t<K&, const A&>>;
     if constexpr (ReaderT<R, M, B>::kSequenced)
       return ReaderT<R, M, B>(
@@ -144,7 +144,7 @@ struct Monad<ReaderTF<R, M>, std::enable_if_t<IsMonad<M>>> : MonadDefaults<Reade
       });
   }
   template <class StepFn, class A>
-  static auto loop(StepFn&& step, A seed) {
+  static auto loop(StepFn&& step, A seed) -> ReaderT<R, M, detail::LoopValue<StepFn, A>> {
     using B = std::decay_t<decltype(std::declval<ArgOf<std::invoke_result_t<StepFn&, const A&>>&>().right())>;
     return ReaderT<R, M, B>([step = std::decay_t<StepFn>(step), seed = std::move(seed)](const R& r) {
       return Monad<M>::loop([step, r](const A& a) { return step(a).run(r); }, seed);

@@ -154,7 +154,7 @@ struct Applicative<StateTF<S, M, V>, std::enable_if_t<IsMonad<M>>> : Applicative
 template <class S, class M, class V>
 struct Monad<StateTF<S, M, V>, std::enable_if_t<IsMonad<M>>> : MonadDefaults<StateTF<S, M, V>> {
   template <class A, class K>
-  static auto bind(const StateT<S, M, A, V>& m, K&& k) {
+  static auto bind(const StateT<S, M, A, V>& m, K&& k) -> StateT<S, M, detail::BindValue<K, A>, V> {
     using B = ArgOf<std::invoke_result_t<K&, const A&>>;
     if constexpr (StateT<S, M, B, V>::kSequenced)
       return StateT<S, M, B, V>(
@@ -165,7 +165,7 @@ struct Monad<StateTF<S, M, V>, std::enable_if_t<IsMonad<M>>> : MonadDefaults<Sta
       });
   }
   template <class StepFn, class A>
-  static auto loop(StepFn&& step, A seed) {
+  static auto loop(StepFn&& step, A seed) -> StateT<S, M, detail::LoopValue<StepFn, A>, V> {
     using B = std::decay_t<decltype(std::declval<ArgOf<std::invoke_result_t<StepFn&, const A&>>&>().right())>;
     using In = std::pair<A, S>;
     using Out = std::pair<B, S>;

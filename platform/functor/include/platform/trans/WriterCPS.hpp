@@ -142,7 +142,7 @@ struct Applicative<CpsWriterTF<W, M>, std::enable_if_t<IsMonad<M>>> : Applicativ
 template <class W, class M>
 struct Monad<CpsWriterTF<W, M>, std::enable_if_t<IsMonad<M>>> : MonadDefaults<CpsWriterTF<W, M>> {
   template <class A, class K>
-  static auto bind(const CpsWriterT<W, M, A>& m, K&& k) {
+  static auto bind(const CpsWriterT<W, M, A>& m, K&& k) -> CpsWriterT<W, M, detail::BindValue<K, A>> {
     using B = ArgOf<std::invoke_result_t<K&, const A&>>;
     if constexpr (CpsWriterT<W, M, B>::kSequenced)
       return CpsWriterT<W, M, B>(
@@ -153,7 +153,7 @@ struct Monad<CpsWriterTF<W, M>, std::enable_if_t<IsMonad<M>>> : MonadDefaults<Cp
       });
   }
   template <class StepFn, class A>
-  static auto loop(StepFn&& step, A seed) {
+  static auto loop(StepFn&& step, A seed) -> CpsWriterT<W, M, detail::LoopValue<StepFn, A>> {
     using B = std::decay_t<decltype(std::declval<ArgOf<std::invoke_result_t<StepFn&, const A&>>&>().right())>;
     using In = std::pair<A, W>;
     using Out = std::pair<B, W>;
