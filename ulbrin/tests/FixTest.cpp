@@ -2,6 +2,7 @@
 
 #include <platform/Arrow.hpp>
 #include <platform/Bifunctor.hpp>
+#include <platform/State.hpp>
 
 #include <gtest/gtest.h>
 
@@ -330,6 +331,18 @@ TEST(FixDeep, SegmentsServeManyWalksInTurnAndAfterAnError) {
   std::int64_t onOther = 0;
   std::thread([&] { onOther = F::hylo(count, down, std::int64_t{100000}); }).join();
   EXPECT_EQ(onOther, 100000);
+}
+
+TEST(FixDeep, MillionLayersFoldedInTheStateMonad) {
+  // The fold's continuations run after it returns, inside runState, nested as deep as the
+  // structure: the innermost layer's step first, each seeing the state the one below left.
+  const std::int64_t n = 1000000;
+  using St = platform::State<std::int64_t, std::int64_t>;
+  auto step = [](const std::optional<std::int64_t>& l) -> St {
+    std::int64_t here = l ? *l + 1 : 0;
+    return St([here](std::int64_t s) { return std::pair<std::int64_t, std::int64_t>(here, here == s ? s + 1 : -1); });
+  };
+  EXPECT_EQ(platform::runState(F::cataM(step, nat(int(n))), std::int64_t{0}), (std::pair<std::int64_t, std::int64_t>(n, n + 1)));
 }
 
 }  // namespace fix_test

@@ -1,4 +1,5 @@
 #include <platform/Contravariant.hpp>
+#include <platform/State.hpp>
 #include <platform/trans/ContT.hpp>
 #include <platform/trans/ErrorT.hpp>
 #include <platform/trans/ExceptT.hpp>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <suite_test/SmallStack.hpp>
 #include <vector>
@@ -284,6 +286,129 @@ TEST(Transformers, LiftedEqualityOrderAndText) {
   EXPECT_FALSE(eq1(MT{{1}}, MT{{std::nullopt}}));
   EXPECT_EQ(compare1(LT{Ints{1}}, LT{Ints{1, 0}}), Ordering::LT);
   EXPECT_EQ(compare1(ET{Identity<Either<int, int>>{Left(9)}}, ET{Identity<Either<int, int>>{Right(0)}}), Ordering::LT);
+}
+
+// ---- bind chains of any depth in the state-like monads ---------------------------------------
+
+/// n binds of step nested on the left, each adding step's value to the result.
+template <class F, class Mk>
+Ap<F, int> leftChain(int n, const Mk& step) {
+  Ap<F, int> m = pure<F>(0);
+  for (int i = 0; i < n; ++i)
+    m = platform::bind(m, [step](int acc) { return fmap([acc](int x) { return acc + x; }, step()); });
+  return m;
+}
+/// n binds of step nested on the right: each continuation builds the rest of the chain.
+template <class F, class Mk>
+Ap<F, int> rightChain(int n, int acc, const Mk& step) {
+  return platform::bind(step(), [n, acc, step](int x) {
+    return n == 1 ? pure<F>(acc + x) : rightChain<F>(n - 1, acc + x, step);
+  });
+}
+/// The same with the rest's result mapped: every level leaves a frame.
+template <class F, class Mk>
+Ap<F, int> rightChainMapped(int n, const Mk& step) {
+  return platform::bind(step(), [n, step](int x) {
+    return n == 1 ? pure<F>(x) : fmap([x](int y) { return x + y; }, rightChainMapped<F>(n - 1, step));
+  });
+}
+
+/// n binds nested on the left, each continuation giving the one computation step.
+template <class X>
+X leftChainOf(int n, const X& step) {
+  X m = step;
+  for (int i = 1; i < n; ++i) m = platform::bind(m, [step](const ArgOf<X>&) { return step; });
+  return m;
+}
+/// n binds nested on the right: each continuation builds the rest of the chain.
+template <class X>
+X rightChainOf(int n, const X& step) {
+  return n == 1 ? step : platform::bind(step, [n, step](const ArgOf<X>&) { return rightChainOf(n - 1, step); });
+}
+
+/// A monad's chains of a million binds nested on the right, and of `left` nested on the
+/// left, on a 256 KiB stack: run gives the effects seen. (The continuation-passing forms'
+/// left chains take the path the others' do through the step graph: a tenth keeps them cheap.)
+template <class X, class Run>
+void expectDeepChainsRun(const char* name, const X& step, const Run& run, int left = 1000000) {
+  SCOPED_TRACE(name);
+  constexpr int kDeep = 1000000;
+  onSmallStack([&] {
+    EXPECT_EQ(run(leftChainOf(left, step)), left);
+    EXPECT_EQ(run(rightChainOf(kDeep, step)), kDeep);
+  });
+}
+
+TEST(Transformers, BindChainsOfAMillionRunOnASmallStack) {
+  using W = Sum<int>;
+  expectDeepChainsRun("State", State<int, int>([](int s) { return std::pair<int, int>(s, s + 1); }),
+                      [](const State<int, int>& m) { return runState(m, 0).second; });
+  expectDeepChainsRun("StateT", statet::modify<int, IdentityF, StrictVariant>([](int s) { return s + 1; }),
+                      [](const auto& m) { return runStateT(m, 0).runIdentity.second; });
+  expectDeepChainsRun("ReaderT", ReaderT<int, IdentityF, int>([](const int& e) { return Identity<int>{e}; }),
+                      [](const auto& m) { return runReaderT(m, 1000000).runIdentity; });
+  expectDeepChainsRun("RWST", rws::tell<int, int, IdentityF>(W{1}),
+                      [](const auto& m) { return std::get<2>(runRWST(m, 0, 0).runIdentity).getSum; });
+  expectDeepChainsRun("CpsRWST", cpsrws::tell<int, int, IdentityF>(W{1}),
+                      [](const auto& m) { return std::get<2>(runCpsRWST(m, 0, 0).runIdentity).getSum; }, 100000);
+  expectDeepChainsRun("CpsWriterT", cpswriter::tell<IdentityF>(W{1}),
+                      [](const auto& m) { return runCpsWriterT(m).runIdentity.second.getSum; }, 100000);
+  // The lazy and strict WriterT are values, built as they are given: a chain nested on the left.
+  onSmallStack([] {
+    EXPECT_EQ(leftChainOf(1000000, writer::tell<IdentityF>(W{1})).runWriterT.runIdentity.second.getSum, 1000000);
+  });
+}
+
+TEST(Transformers, DeepChainsKeepTheOrderOfEffectsAndOutputs) {
+  // Deep enough to run past the direct calls into the loop; every nesting shape gives what
+  // the nested binds define: the state threaded in order, outputs combined left first.
+  constexpr int kDepth = 300;
+  Ints expected;
+  for (int i = 0; i < kDepth; ++i) expected.push_back(i);
+  auto stepRws = [] {
+    return platform::bind(rws::get<int, Ints, int, IdentityF>(), [](int s) {
+      return then(rws::put<int, Ints, IdentityF>(s + 1), then(rws::tell<int, int, IdentityF>(Ints{s}), pure<RWSTF<int, Ints, int, IdentityF>>(1)));
+    });
+  };
+  using Rw = RWSTF<int, Ints, int, IdentityF>;
+  for (const auto& m : {leftChain<Rw>(kDepth, stepRws), rightChain<Rw>(kDepth, 0, stepRws), rightChainMapped<Rw>(kDepth, stepRws)}) {
+    auto [a, s, w] = runRWST(m, 7, 0).runIdentity;
+    EXPECT_EQ(a, kDepth);
+    EXPECT_EQ(s, kDepth);
+    EXPECT_EQ(w, expected);
+  }
+  auto stepCps = [] {
+    return platform::bind(cpswriter::tell<IdentityF>(Ints{0}), [](Unit) { return pure<CpsWriterTF<Ints, IdentityF>>(1); });
+  };
+  using Cw = CpsWriterTF<Ints, IdentityF>;
+  EXPECT_EQ(runCpsWriterT(rightChainMapped<Cw>(kDepth, stepCps)).runIdentity, (std::pair<int, Ints>(kDepth, Ints(kDepth, 0))));
+  // liftA2 and then run their left operand first, at any depth.
+  auto stepS = [] { return platform::bind(state::get<int>(), [](int s) { return replace(s, state::put(s + 1)); }); };
+  State<int, Ints> pairs = pure<StateF<int>>(Ints{});
+  for (int i = 0; i < kDepth; ++i)
+    pairs = liftA2([](Ints a, int b) { return a.push_back(b), a; }, pairs, stepS());
+  EXPECT_EQ(runState(pairs, 0).first, expected);  // each step saw the state the one before left
+  // A run can be repeated, and a step may run another computation inside.
+  State<int, int> chain = rightChain<StateF<int>>(kDepth, 0, [] { return replace(1, state::modify<int>([](int s) { return s + 1; })); });
+  State<int, int> nested([chain](int s) { return std::pair<int, int>(runState(chain, s).second, s); });
+  EXPECT_EQ(runState(then(nested, chain), 1), (std::pair<int, int>(kDepth, 1 + kDepth)));
+  EXPECT_EQ(runState(chain, 5), (std::pair<int, int>(kDepth, 5 + kDepth)));
+}
+
+TEST(Transformers, AnExceptionInADeepChainEndsTheRun) {
+  onSmallStack([] {
+    constexpr int kDepth = 100000;  // frames on the C++ stack would need far more than 256 KiB
+    auto step = [] {
+      return platform::bind(state::get<int>(), [](int s) {
+        if (s == kDepth / 2) throw std::runtime_error("half way");
+        return replace(1, state::put(s + 1));
+      });
+    };
+    State<int, int> left = leftChain<StateF<int>>(kDepth, step);
+    EXPECT_THROW(runState(left, 0), std::runtime_error);
+    EXPECT_EQ(runState(left, kDepth).second, 2 * kDepth);  // the same value runs again, from another state
+    EXPECT_THROW(runState(rightChainMapped<StateF<int>>(kDepth, step), 0), std::runtime_error);
+  });
 }
 
 }  // namespace

@@ -18,8 +18,16 @@
 //
 // Release. The function-shaped transformers hold their run function in a
 // shared node (platform/detail/SharedFn.hpp): a value built from a million
-// nested binds is released without a destructor call per level on the stack
-// (running it nests as deep as its binds; `loop` runs in constant stack).
+// nested binds is released without a destructor call per level on the stack.
+// Running. Over `Identity`, `StateT`, `ReaderT`, `RWST` and the
+// continuation-passing `WriterT` and `RWST` hold a step graph instead
+// (platform/detail/Sequenced.hpp): a chain of binds of any depth, nested on
+// either side, runs on a small C++ stack. Over another inner monad running
+// follows that monad's bind: it nests as deep as the binds where that bind
+// runs its continuation at once (`Maybe`, `Either`, lists), and where it
+// defers it (`IO`), a chain nested on the right runs in the inner monad's
+// loop while one nested on the left is built nested. `loop` runs in constant
+// stack over every inner monad.
 //
 // Thread-safety: values are immutable; running one on several threads is
 // safe when the functions inside are.

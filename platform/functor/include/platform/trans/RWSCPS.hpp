@@ -9,27 +9,73 @@
 //
 // `Functor`, `Applicative` and `Monad` need no monoid (the output passes on
 // from the left operand to the right); `mkRWST` and `unRWST` convert
-// between the value and its run function and do no work.
+// between the value and its run function and do no work. Over `Identity` a
+// value is a node of a step graph (platform/detail/Sequenced.hpp) with the
+// environment, the state and the output so far as its context: binds nested
+// to any depth, on either side, run on a small C++ stack. Over another inner
+// monad a bind runs the inner monad's bind, and nests as that one does.
 // Thread-safety: values are immutable and shared.
 #pragma once
 
+#include <platform/detail/Sequenced.hpp>
 #include <platform/trans/MonadTrans.hpp>
 
 #include <tuple>
 
 namespace platform {
 
+namespace detail {
+/// The context of a continuation-passing RWST's step graph.
+template <class R, class S, class W>
+struct CpsRwsContext {
+  const R* env;
+  S state;
+  W out;
+};
+}  // namespace detail
+
 template <class R, class W, class S, class M, class A>
 class CpsRWST {
  public:
   using Result = Ap<M, std::tuple<A, S, W>>;
+  /// Over Identity: held as a node of a step graph.
+  static constexpr bool kSequenced = std::is_same_v<M, IdentityF>;
+  using Node = detail::SeqRef<detail::CpsRwsContext<R, S, W>, A>;
   template <class F>
     requires std::is_invocable_r_v<Result, const F&, const R&, S, W>
-  explicit CpsRWST(F run) : run_(std::move(run)) {}
-  Result run(const R& r, S s, W w) const { return run_(r, std::move(s), std::move(w)); }
+  explicit CpsRWST(F run) : run_(make(std::move(run))) {}
+  explicit CpsRWST(Node node)
+    requires kSequenced
+      : run_(std::move(node)) {}
+  Result run(const R& r, S s, W w) const {
+    if constexpr (kSequenced) {
+      detail::CpsRwsContext<R, S, W> c{&r, std::move(s), std::move(w)};
+      A a = detail::runSeq(*run_, c);
+      return Result{std::tuple<A, S, W>(std::move(a), std::move(c.state), std::move(c.out))};
+    } else {
+      return run_(r, std::move(s), std::move(w));
+    }
+  }
+  const Node& node() const
+    requires kSequenced
+  {
+    return run_;
+  }
 
  private:
-  detail::SharedFn<Result(const R&, S, W)> run_;
+  template <class F>
+  static auto make(F f) {
+    if constexpr (kSequenced)
+      return detail::seqLeaf<detail::CpsRwsContext<R, S, W>, A>([f = std::move(f)](detail::CpsRwsContext<R, S, W>& c) {
+        std::tuple<A, S, W> t = Result(f(*c.env, std::move(c.state), std::move(c.out))).runIdentity;
+        c.state = std::move(std::get<1>(t));
+        c.out = std::move(std::get<2>(t));
+        return std::move(std::get<0>(t));
+      });
+    else
+      return detail::SharedFn<Result(const R&, S, W)>(std::move(f));
+  }
+  std::conditional_t<kSequenced, Node, detail::SharedFn<Result(const R&, S, W)>> run_;
 };
 template <class R, class W, class S, class M>
 struct CpsRWSTF {
@@ -75,26 +121,33 @@ struct Functor<CpsRWSTF<R, W, S, M>, std::enable_if_t<IsFunctor<M>>> : FunctorDe
   template <class Fn, class A>
   static auto fmap(Fn&& f, const CpsRWST<R, W, S, M, A>& m) {
     using B = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
-    return CpsRWST<R, W, S, M, B>([f = std::decay_t<Fn>(f), m](const R& r, S s, W w) {
-      return Functor<M>::fmap(
-          [f](const std::tuple<A, S, W>& t) { return std::tuple<B, S, W>(f(std::get<0>(t)), std::get<1>(t), std::get<2>(t)); },
-          m.run(r, std::move(s), std::move(w)));
-    });
+    if constexpr (CpsRWST<R, W, S, M, B>::kSequenced)
+      return CpsRWST<R, W, S, M, B>(detail::seqMap(m.node(), [f = std::decay_t<Fn>(f)](const A& a) { return B(f(a)); }));
+    else
+      return CpsRWST<R, W, S, M, B>([f = std::decay_t<Fn>(f), m](const R& r, S s, W w) {
+        return Functor<M>::fmap(
+            [f](const std::tuple<A, S, W>& t) { return std::tuple<B, S, W>(f(std::get<0>(t)), std::get<1>(t), std::get<2>(t)); },
+            m.run(r, std::move(s), std::move(w)));
+      });
   }
 };
 template <class R, class W, class S, class M>
 struct Monad<CpsRWSTF<R, W, S, M>, std::enable_if_t<IsMonad<M>>> : MonadDefaults<CpsRWSTF<R, W, S, M>> {
   template <class A, class K>
-  static auto bind(const CpsRWST<R, W, S, M, A>& m, K&& k) {
+  static auto bind(const CpsRWST<R, W, S, M, A>& m, K&& k) -> CpsRWST<R, W, S, M, detail::BindValue<K, A>> {
     using B = ArgOf<std::invoke_result_t<K&, const A&>>;
-    return CpsRWST<R, W, S, M, B>([m, k = std::decay_t<K>(k)](const R& r, S s, W w) {
-      return Monad<M>::bind(m.run(r, std::move(s), std::move(w)), [k, r](const std::tuple<A, S, W>& t) {
-        return k(std::get<0>(t)).run(r, std::get<1>(t), std::get<2>(t));
+    if constexpr (CpsRWST<R, W, S, M, B>::kSequenced)
+      return CpsRWST<R, W, S, M, B>(
+          detail::seqBind(m.node(), [k = std::decay_t<K>(k)](const A& a) { return CpsRWST<R, W, S, M, B>(k(a)).node(); }));
+    else
+      return CpsRWST<R, W, S, M, B>([m, k = std::decay_t<K>(k)](const R& r, S s, W w) {
+        return Monad<M>::bind(m.run(r, std::move(s), std::move(w)), [k, r](const std::tuple<A, S, W>& t) {
+          return k(std::get<0>(t)).run(r, std::get<1>(t), std::get<2>(t));
+        });
       });
-    });
   }
   template <class StepFn, class A>
-  static auto loop(StepFn&& step, A seed) {
+  static auto loop(StepFn&& step, A seed) -> CpsRWST<R, W, S, M, detail::LoopValue<StepFn, A>> {
     using B = std::decay_t<decltype(std::declval<ArgOf<std::invoke_result_t<StepFn&, const A&>>&>().right())>;
     using In = std::tuple<A, S, W>;
     using Out = std::tuple<B, S, W>;
@@ -117,9 +170,12 @@ template <class R, class W, class S, class M>
 struct Applicative<CpsRWSTF<R, W, S, M>, std::enable_if_t<IsMonad<M>>> : ApplicativeDefaults<CpsRWSTF<R, W, S, M>> {
   template <class A>
   static CpsRWST<R, W, S, M, A> pure(A a) {
-    return CpsRWST<R, W, S, M, A>([a = std::move(a)](const R&, S s, W w) {
-      return Applicative<M>::pure(std::tuple<A, S, W>(a, std::move(s), std::move(w)));
-    });
+    if constexpr (CpsRWST<R, W, S, M, A>::kSequenced)
+      return CpsRWST<R, W, S, M, A>(detail::seqPure<detail::CpsRwsContext<R, S, W>>(std::move(a)));
+    else
+      return CpsRWST<R, W, S, M, A>([a = std::move(a)](const R&, S s, W w) {
+        return Applicative<M>::pure(std::tuple<A, S, W>(a, std::move(s), std::move(w)));
+      });
   }
   template <class Fn, class A, class C>
   static auto liftA2(Fn&& f, const CpsRWST<R, W, S, M, A>& x, const CpsRWST<R, W, S, M, C>& y) {

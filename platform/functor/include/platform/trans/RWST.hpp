@@ -10,25 +10,60 @@
 //   runRWST(then(m, rws::tell<int, int, IdentityF>(std::vector<int>{2})), 0, 0).runIdentity;   // {unit, 0, {1, 2}}
 //
 // The left operand runs first; both see the same environment; outputs are
-// combined left first. `loop` runs in the inner monad's loop.
+// combined left first. `loop` runs in the inner monad's loop. Over
+// `Identity` a value is a node of a step graph (platform/detail/Sequenced.hpp)
+// yielding its result and output, with the environment and the state as its
+// context: binds nested to any depth, on either side, run on a small C++
+// stack, their outputs combined exactly as the nested binds combine them.
+// Over another inner monad a bind runs the inner monad's bind, and nests as
+// that one does.
 // Thread-safety: values are immutable and shared.
 #pragma once
 
 #include <platform/Contravariant.hpp>
+#include <platform/detail/Sequenced.hpp>
 #include <platform/trans/MonadTrans.hpp>
 
 #include <tuple>
 
 namespace platform {
 
+namespace detail {
+/// The context of an RWST's step graph: the environment and the state.
+template <class R, class S>
+struct RwsContext {
+  const R* env;
+  S state;
+};
+}  // namespace detail
+
 template <class R, class W, class S, class M, class A, class V = LazyVariant>
 class RWST {
  public:
   using Result = Ap<M, std::tuple<A, S, W>>;
+  /// Over Identity: held as a node of a step graph yielding the result and the output.
+  static constexpr bool kSequenced = std::is_same_v<M, IdentityF>;
+  using Node = detail::SeqRef<detail::RwsContext<R, S>, std::pair<A, W>>;
   template <class F>
     requires std::is_invocable_r_v<Result, const F&, const R&, S>
-  explicit RWST(F run) : run_(std::move(run)) {}
-  Result run(const R& r, S s) const { return run_(r, std::move(s)); }
+  explicit RWST(F run) : run_(make(std::move(run))) {}
+  explicit RWST(Node node)
+    requires kSequenced
+      : run_(std::move(node)) {}
+  Result run(const R& r, S s) const {
+    if constexpr (kSequenced) {
+      detail::RwsContext<R, S> c{&r, std::move(s)};
+      std::pair<A, W> p = detail::runSeq(*run_, c);
+      return Result{std::tuple<A, S, W>(std::move(p.first), std::move(c.state), std::move(p.second))};
+    } else {
+      return run_(r, std::move(s));
+    }
+  }
+  const Node& node() const
+    requires kSequenced
+  {
+    return run_;
+  }
   /// The same computation under the other variant: the function is shared, not wrapped.
   template <class V2>
   explicit RWST(const RWST<R, W, S, M, A, V2>& other) : run_(other.run_) {}
@@ -36,7 +71,18 @@ class RWST {
  private:
   template <class, class, class, class, class, class>
   friend class RWST;
-  detail::SharedFn<Result(const R&, S)> run_;
+  template <class F>
+  static auto make(F f) {
+    if constexpr (kSequenced)
+      return detail::seqLeaf<detail::RwsContext<R, S>, std::pair<A, W>>([f = std::move(f)](detail::RwsContext<R, S>& c) {
+        std::tuple<A, S, W> t = Result(f(*c.env, std::move(c.state))).runIdentity;
+        c.state = std::move(std::get<1>(t));
+        return std::pair<A, W>(std::move(std::get<0>(t)), std::move(std::get<2>(t)));
+      });
+    else
+      return detail::SharedFn<Result(const R&, S)>(std::move(f));
+  }
+  std::conditional_t<kSequenced, Node, detail::SharedFn<Result(const R&, S)>> run_;
 };
 template <class R, class W, class S, class M, class V = LazyVariant>
 struct RWSTF {
@@ -90,30 +136,41 @@ struct Functor<RWSTF<R, W, S, M, V>, std::enable_if_t<IsFunctor<M>>> : FunctorDe
   template <class Fn, class A>
   static auto fmap(Fn&& f, const RWST<R, W, S, M, A, V>& m) {
     using B = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
-    return RWST<R, W, S, M, B, V>([f = std::decay_t<Fn>(f), m](const R& r, S s) {
-      return Functor<M>::fmap(
-          [f](const std::tuple<A, S, W>& t) { return std::tuple<B, S, W>(f(std::get<0>(t)), std::get<1>(t), std::get<2>(t)); },
-          m.run(r, std::move(s)));
-    });
+    if constexpr (RWST<R, W, S, M, B, V>::kSequenced)
+      return RWST<R, W, S, M, B, V>(detail::seqMap(
+          m.node(), [f = std::decay_t<Fn>(f)](const std::pair<A, W>& p) { return std::pair<B, W>(f(p.first), p.second); }));
+    else
+      return RWST<R, W, S, M, B, V>([f = std::decay_t<Fn>(f), m](const R& r, S s) {
+        return Functor<M>::fmap(
+            [f](const std::tuple<A, S, W>& t) { return std::tuple<B, S, W>(f(std::get<0>(t)), std::get<1>(t), std::get<2>(t)); },
+            m.run(r, std::move(s)));
+      });
   }
 };
 template <class R, class W, class S, class M, class V>
 struct Monad<RWSTF<R, W, S, M, V>, std::enable_if_t<IsMonad<M> && IsMonoid<W>>> : MonadDefaults<RWSTF<R, W, S, M, V>> {
   template <class A, class K>
-  static auto bind(const RWST<R, W, S, M, A, V>& m, K&& k) {
+  static auto bind(const RWST<R, W, S, M, A, V>& m, K&& k) -> RWST<R, W, S, M, detail::BindValue<K, A>, V> {
     using B = ArgOf<std::invoke_result_t<K&, const A&>>;
-    return RWST<R, W, S, M, B, V>([m, k = std::decay_t<K>(k)](const R& r, S s) {
-      return Monad<M>::bind(m.run(r, std::move(s)), [k, r](const std::tuple<A, S, W>& t) {
-        return Functor<M>::fmap(
-            [w1 = std::get<2>(t)](const std::tuple<B, S, W>& u) {
-              return std::tuple<B, S, W>(std::get<0>(u), std::get<1>(u), Semigroup<W>::combine(w1, std::get<2>(u)));
-            },
-            k(std::get<0>(t)).run(r, std::get<1>(t)));
+    if constexpr (RWST<R, W, S, M, B, V>::kSequenced)
+      return RWST<R, W, S, M, B, V>(detail::seqBindWith(
+          m.node(), [k = std::decay_t<K>(k)](const std::pair<A, W>& p) { return RWST<R, W, S, M, B, V>(k(p.first)).node(); },
+          [](const std::pair<A, W>& p, const std::pair<B, W>& q) {
+            return std::pair<B, W>(q.first, Semigroup<W>::combine(p.second, q.second));
+          }));
+    else
+      return RWST<R, W, S, M, B, V>([m, k = std::decay_t<K>(k)](const R& r, S s) {
+        return Monad<M>::bind(m.run(r, std::move(s)), [k, r](const std::tuple<A, S, W>& t) {
+          return Functor<M>::fmap(
+              [w1 = std::get<2>(t)](const std::tuple<B, S, W>& u) {
+                return std::tuple<B, S, W>(std::get<0>(u), std::get<1>(u), Semigroup<W>::combine(w1, std::get<2>(u)));
+              },
+              k(std::get<0>(t)).run(r, std::get<1>(t)));
+        });
       });
-    });
   }
   template <class StepFn, class A>
-  static auto loop(StepFn&& step, A seed) {
+  static auto loop(StepFn&& step, A seed) -> RWST<R, W, S, M, detail::LoopValue<StepFn, A>, V> {
     using B = std::decay_t<decltype(std::declval<ArgOf<std::invoke_result_t<StepFn&, const A&>>&>().right())>;
     using In = std::tuple<A, S, W>;
     using Out = std::tuple<B, S, W>;
@@ -138,9 +195,13 @@ struct Applicative<RWSTF<R, W, S, M, V>, std::enable_if_t<IsMonad<M> && IsMonoid
     : ApplicativeDefaults<RWSTF<R, W, S, M, V>> {
   template <class A>
   static RWST<R, W, S, M, A, V> pure(A a) {
-    return RWST<R, W, S, M, A, V>([a = std::move(a)](const R&, S s) {
-      return Applicative<M>::pure(std::tuple<A, S, W>(a, std::move(s), Monoid<W>::mempty()));
-    });
+    if constexpr (RWST<R, W, S, M, A, V>::kSequenced)
+      return RWST<R, W, S, M, A, V>(
+          detail::seqPure<detail::RwsContext<R, S>>(std::pair<A, W>(std::move(a), Monoid<W>::mempty())));
+    else
+      return RWST<R, W, S, M, A, V>([a = std::move(a)](const R&, S s) {
+        return Applicative<M>::pure(std::tuple<A, S, W>(a, std::move(s), Monoid<W>::mempty()));
+      });
   }
   /// The left operand first, then the right from the state it left.
   template <class Fn, class A, class C>

@@ -9,11 +9,15 @@
 //
 // Both operands of every combination see the same environment. Building a
 // value runs nothing; `runReaderT` runs it. `loop` runs in the inner monad's
-// loop, in constant stack.
+// loop, in constant stack. Over `Identity` a value is a node of a step graph
+// (platform/detail/Sequenced.hpp): binds nested to any depth, on either
+// side, run on a small C++ stack. Over another inner monad a bind runs the
+// inner monad's bind, and nests as that one does.
 // Thread-safety: values are immutable and shared.
 #pragma once
 
 #include <platform/Contravariant.hpp>
+#include <platform/detail/Sequenced.hpp>
 #include <platform/trans/MonadTrans.hpp>
 
 namespace platform {
@@ -22,13 +26,38 @@ template <class R, class M, class A>
 class ReaderT {
  public:
   using Run = detail::SharedFn<Ap<M, A>(const R&)>;
+  /// Over Identity: held as a node of a step graph whose context is the environment.
+  static constexpr bool kSequenced = std::is_same_v<M, IdentityF>;
+  using Node = detail::SeqRef<const R*, A>;
   template <class F>
     requires std::is_invocable_r_v<Ap<M, A>, const F&, const R&>
-  explicit ReaderT(F run) : run_(std::move(run)) {}
-  Ap<M, A> run(const R& r) const { return run_(r); }
+  explicit ReaderT(F run) : run_(make(std::move(run))) {}
+  explicit ReaderT(Node node)
+    requires kSequenced
+      : run_(std::move(node)) {}
+  Ap<M, A> run(const R& r) const {
+    if constexpr (kSequenced) {
+      const R* env = &r;
+      return Ap<M, A>{detail::runSeq(*run_, env)};
+    } else {
+      return run_(r);
+    }
+  }
+  const Node& node() const
+    requires kSequenced
+  {
+    return run_;
+  }
 
  private:
-  Run run_;
+  template <class F>
+  static auto make(F f) {
+    if constexpr (kSequenced)
+      return detail::seqLeaf<const R*, A>([f = std::move(f)](const R*& r) { return Ap<M, A>(f(*r)).runIdentity; });
+    else
+      return Run(std::move(f));
+  }
+  std::conditional_t<kSequenced, Node, Run> run_;
 };
 template <class R, class M>
 struct ReaderTF {
@@ -75,33 +104,47 @@ struct Functor<ReaderTF<R, M>, std::enable_if_t<IsFunctor<M>>> : FunctorDefaults
   template <class Fn, class A>
   static auto fmap(Fn&& f, const ReaderT<R, M, A>& m) {
     using B = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
-    return ReaderT<R, M, B>([f = std::decay_t<Fn>(f), m](const R& r) { return Functor<M>::fmap(f, m.run(r)); });
+    if constexpr (ReaderT<R, M, B>::kSequenced)
+      return ReaderT<R, M, B>(detail::seqMap(m.node(), [f = std::decay_t<Fn>(f)](const A& a) { return B(f(a)); }));
+    else
+      return ReaderT<R, M, B>([f = std::decay_t<Fn>(f), m](const R& r) { return Functor<M>::fmap(f, m.run(r)); });
   }
 };
 template <class R, class M>
 struct Applicative<ReaderTF<R, M>, std::enable_if_t<IsApplicative<M>>> : ApplicativeDefaults<ReaderTF<R, M>> {
   template <class A>
   static ReaderT<R, M, A> pure(A a) {
-    return ReaderT<R, M, A>([a = std::move(a)](const R&) { return Applicative<M>::pure(a); });
+    if constexpr (ReaderT<R, M, A>::kSequenced)
+      return ReaderT<R, M, A>(detail::seqPure<const R*>(std::move(a)));
+    else
+      return ReaderT<R, M, A>([a = std::move(a)](const R&) { return Applicative<M>::pure(a); });
   }
   template <class Fn, class A, class C>
   static auto liftA2(Fn&& f, const ReaderT<R, M, A>& x, const ReaderT<R, M, C>& y) {
     using B = std::decay_t<std::invoke_result_t<Fn&, const A&, const C&>>;
-    return ReaderT<R, M, B>(
-        [f = std::decay_t<Fn>(f), x, y](const R& r) { return Applicative<M>::liftA2(f, x.run(r), y.run(r)); });
+    if constexpr (ReaderT<R, M, B>::kSequenced)
+      return ReaderT<R, M, B>(
+          detail::seqMap2(x.node(), y.node(), [f = std::decay_t<Fn>(f)](const A& a, const C& c) { return B(f(a, c)); }));
+    else
+      return ReaderT<R, M, B>(
+          [f = std::decay_t<Fn>(f), x, y](const R& r) { return Applicative<M>::liftA2(f, x.run(r), y.run(r)); });
   }
 };
 template <class R, class M>
 struct Monad<ReaderTF<R, M>, std::enable_if_t<IsMonad<M>>> : MonadDefaults<ReaderTF<R, M>> {
   template <class A, class K>
-  static auto bind(const ReaderT<R, M, A>& m, K&& k) {
+  static auto bind(const ReaderT<R, M, A>& m, K&& k) -> ReaderT<R, M, detail::BindValue<K, A>> {
     using B = ArgOf<std::invoke_result_t<K&, const A&>>;
-    return ReaderT<R, M, B>([m, k = std::decay_t<K>(k)](const R& r) {
-      return Monad<M>::bind(m.run(r), [k, r](const A& a) { return k(a).run(r); });
-    });
+    if constexpr (ReaderT<R, M, B>::kSequenced)
+      return ReaderT<R, M, B>(
+          detail::seqBind(m.node(), [k = std::decay_t<K>(k)](const A& a) { return ReaderT<R, M, B>(k(a)).node(); }));
+    else
+      return ReaderT<R, M, B>([m, k = std::decay_t<K>(k)](const R& r) {
+        return Monad<M>::bind(m.run(r), [k, r](const A& a) { return k(a).run(r); });
+      });
   }
   template <class StepFn, class A>
-  static auto loop(StepFn&& step, A seed) {
+  static auto loop(StepFn&& step, A seed) -> ReaderT<R, M, detail::LoopValue<StepFn, A>> {
     using B = std::decay_t<decltype(std::declval<ArgOf<std::invoke_result_t<StepFn&, const A&>>&>().right())>;
     return ReaderT<R, M, B>([step = std::decay_t<StepFn>(step), seed = std::move(seed)](const R& r) {
       return Monad<M>::loop([step, r](const A& a) { return step(a).run(r); }, seed);

@@ -10,11 +10,15 @@
 //
 // The left operand of `apply`, `liftA2` and `bind` runs first; the right one
 // runs from the state it left. `loop` runs in the inner monad's loop, in
-// constant stack.
+// constant stack. Over `Identity` a value is a node of a step graph
+// (platform/detail/Sequenced.hpp), as a `State` is: binds nested to any
+// depth, on either side, run on a small C++ stack. Over another inner monad
+// a bind runs the inner monad's bind, and nests as that one does.
 // Thread-safety: values are immutable and shared.
 #pragma once
 
 #include <platform/Contravariant.hpp>
+#include <platform/detail/Sequenced.hpp>
 #include <platform/trans/MonadTrans.hpp>
 
 namespace platform {
@@ -23,10 +27,27 @@ template <class S, class M, class A, class V = LazyVariant>
 class StateT {
  public:
   using Result = Ap<M, std::pair<A, S>>;
+  /// Over Identity: held as a node of a step graph.
+  static constexpr bool kSequenced = std::is_same_v<M, IdentityF>;
   template <class F>
     requires std::is_invocable_r_v<Result, const F&, S>
-  explicit StateT(F run) : run_(std::move(run)) {}
-  Result run(S s) const { return run_(std::move(s)); }
+  explicit StateT(F run) : run_(make(std::move(run))) {}
+  explicit StateT(detail::SeqRef<S, A> node)
+    requires kSequenced
+      : run_(std::move(node)) {}
+  Result run(S s) const {
+    if constexpr (kSequenced) {
+      A a = detail::runSeq(*run_, s);
+      return Result{std::pair<A, S>(std::move(a), std::move(s))};
+    } else {
+      return run_(std::move(s));
+    }
+  }
+  const detail::SeqRef<S, A>& node() const
+    requires kSequenced
+  {
+    return run_;
+  }
   /// The same computation under the other variant: the function is shared, not wrapped.
   template <class V2>
   explicit StateT(const StateT<S, M, A, V2>& other) : run_(other.run_) {}
@@ -34,7 +55,14 @@ class StateT {
  private:
   template <class, class, class, class>
   friend class StateT;
-  detail::SharedFn<Result(S)> run_;
+  template <class F>
+  static auto make(F f) {
+    if constexpr (kSequenced)
+      return detail::seqStep<S, A>([f = std::move(f)](S s) { return Result(f(std::move(s))).runIdentity; });
+    else
+      return detail::SharedFn<Result(S)>(std::move(f));
+  }
+  std::conditional_t<kSequenced, detail::SeqRef<S, A>, detail::SharedFn<Result(S)>> run_;
 };
 template <class S, class M, class V = LazyVariant>
 struct StateTF {
@@ -89,40 +117,55 @@ struct Functor<StateTF<S, M, V>, std::enable_if_t<IsFunctor<M>>> : FunctorDefaul
   template <class Fn, class A>
   static auto fmap(Fn&& f, const StateT<S, M, A, V>& m) {
     using B = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
-    return StateT<S, M, B, V>([f = std::decay_t<Fn>(f), m](S s) {
-      return Functor<M>::fmap([f](const std::pair<A, S>& p) { return std::pair<B, S>(f(p.first), p.second); },
-                              m.run(std::move(s)));
-    });
+    if constexpr (StateT<S, M, B, V>::kSequenced)
+      return StateT<S, M, B, V>(detail::seqMap(m.node(), [f = std::decay_t<Fn>(f)](const A& a) { return B(f(a)); }));
+    else
+      return StateT<S, M, B, V>([f = std::decay_t<Fn>(f), m](S s) {
+        return Functor<M>::fmap([f](const std::pair<A, S>& p) { return std::pair<B, S>(f(p.first), p.second); },
+                                m.run(std::move(s)));
+      });
   }
 };
 template <class S, class M, class V>
 struct Applicative<StateTF<S, M, V>, std::enable_if_t<IsMonad<M>>> : ApplicativeDefaults<StateTF<S, M, V>> {
   template <class A>
   static StateT<S, M, A, V> pure(A a) {
-    return StateT<S, M, A, V>([a = std::move(a)](S s) { return Applicative<M>::pure(std::pair<A, S>(a, std::move(s))); });
+    if constexpr (StateT<S, M, A, V>::kSequenced)
+      return StateT<S, M, A, V>(detail::seqPure<S>(std::move(a)));
+    else
+      return StateT<S, M, A, V>([a = std::move(a)](S s) { return Applicative<M>::pure(std::pair<A, S>(a, std::move(s))); });
   }
   template <class Fn, class A, class C>
   static auto liftA2(Fn&& f, const StateT<S, M, A, V>& x, const StateT<S, M, C, V>& y) {
     using B = std::decay_t<std::invoke_result_t<Fn&, const A&, const C&>>;
-    return StateT<S, M, B, V>([f = std::decay_t<Fn>(f), x, y](S s) {
-      return Monad<M>::bind(x.run(std::move(s)), [f, y](const std::pair<A, S>& p) {
-        return Functor<M>::fmap([f, a = p.first](const std::pair<C, S>& q) { return std::pair<B, S>(f(a, q.first), q.second); },
-                                y.run(p.second));
+    if constexpr (StateT<S, M, B, V>::kSequenced)
+      return StateT<S, M, B, V>(
+          detail::seqMap2(x.node(), y.node(), [f = std::decay_t<Fn>(f)](const A& a, const C& c) { return B(f(a, c)); }));
+    else
+      return StateT<S, M, B, V>([f = std::decay_t<Fn>(f), x, y](S s) {
+        return Monad<M>::bind(x.run(std::move(s)), [f, y](const std::pair<A, S>& p) {
+          return Functor<M>::fmap(
+              [f, a = p.first](const std::pair<C, S>& q) { return std::pair<B, S>(f(a, q.first), q.second); },
+              y.run(p.second));
+        });
       });
-    });
   }
 };
 template <class S, class M, class V>
 struct Monad<StateTF<S, M, V>, std::enable_if_t<IsMonad<M>>> : MonadDefaults<StateTF<S, M, V>> {
   template <class A, class K>
-  static auto bind(const StateT<S, M, A, V>& m, K&& k) {
+  static auto bind(const StateT<S, M, A, V>& m, K&& k) -> StateT<S, M, detail::BindValue<K, A>, V> {
     using B = ArgOf<std::invoke_result_t<K&, const A&>>;
-    return StateT<S, M, B, V>([m, k = std::decay_t<K>(k)](S s) {
-      return Monad<M>::bind(m.run(std::move(s)), [k](const std::pair<A, S>& p) { return k(p.first).run(p.second); });
-    });
+    if constexpr (StateT<S, M, B, V>::kSequenced)
+      return StateT<S, M, B, V>(
+          detail::seqBind(m.node(), [k = std::decay_t<K>(k)](const A& a) { return StateT<S, M, B, V>(k(a)).node(); }));
+    else
+      return StateT<S, M, B, V>([m, k = std::decay_t<K>(k)](S s) {
+        return Monad<M>::bind(m.run(std::move(s)), [k](const std::pair<A, S>& p) { return k(p.first).run(p.second); });
+      });
   }
   template <class StepFn, class A>
-  static auto loop(StepFn&& step, A seed) {
+  static auto loop(StepFn&& step, A seed) -> StateT<S, M, detail::LoopValue<StepFn, A>, V> {
     using B = std::decay_t<decltype(std::declval<ArgOf<std::invoke_result_t<StepFn&, const A&>>&>().right())>;
     using In = std::pair<A, S>;
     using Out = std::pair<B, S>;

@@ -10,10 +10,15 @@
 // `Functor`, `Applicative` and `Monad` need no monoid: the output passes on
 // from the left operand to the right one; `tell` and running from the empty
 // output need it. `mkWriterT` and `unWriterT` convert between the value and
-// its run function and do no work.
+// its run function and do no work. Over `Identity` a value is a node of a
+// step graph (platform/detail/Sequenced.hpp) with the output so far as its
+// context: binds nested to any depth, on either side, run on a small C++
+// stack. Over another inner monad a bind runs the inner monad's bind, and
+// nests as that one does.
 // Thread-safety: values are immutable and shared.
 #pragma once
 
+#include <platform/detail/Sequenced.hpp>
 #include <platform/trans/MonadTrans.hpp>
 
 namespace platform {
@@ -22,14 +27,39 @@ template <class W, class M, class A>
 class CpsWriterT {
  public:
   using Result = Ap<M, std::pair<A, W>>;
+  /// Over Identity: held as a node of a step graph whose context is the output so far.
+  static constexpr bool kSequenced = std::is_same_v<M, IdentityF>;
+  using Node = detail::SeqRef<W, A>;
   template <class F>
     requires std::is_invocable_r_v<Result, const F&, W>
-  explicit CpsWriterT(F run) : run_(std::move(run)) {}
+  explicit CpsWriterT(F run) : run_(make(std::move(run))) {}
+  explicit CpsWriterT(Node node)
+    requires kSequenced
+      : run_(std::move(node)) {}
   /// Runs from the output so far w.
-  Result run(W w) const { return run_(std::move(w)); }
+  Result run(W w) const {
+    if constexpr (kSequenced) {
+      A a = detail::runSeq(*run_, w);
+      return Result{std::pair<A, W>(std::move(a), std::move(w))};
+    } else {
+      return run_(std::move(w));
+    }
+  }
+  const Node& node() const
+    requires kSequenced
+  {
+    return run_;
+  }
 
  private:
-  detail::SharedFn<Result(W)> run_;
+  template <class F>
+  static auto make(F f) {
+    if constexpr (kSequenced)
+      return detail::seqStep<W, A>([f = std::move(f)](W w) { return Result(f(std::move(w))).runIdentity; });
+    else
+      return detail::SharedFn<Result(W)>(std::move(f));
+  }
+  std::conditional_t<kSequenced, Node, detail::SharedFn<Result(W)>> run_;
 };
 template <class W, class M>
 struct CpsWriterTF {
@@ -75,40 +105,55 @@ struct Functor<CpsWriterTF<W, M>, std::enable_if_t<IsFunctor<M>>> : FunctorDefau
   template <class Fn, class A>
   static auto fmap(Fn&& f, const CpsWriterT<W, M, A>& m) {
     using B = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
-    return CpsWriterT<W, M, B>([f = std::decay_t<Fn>(f), m](W w) {
-      return Functor<M>::fmap([f](const std::pair<A, W>& p) { return std::pair<B, W>(f(p.first), p.second); },
-                              m.run(std::move(w)));
-    });
+    if constexpr (CpsWriterT<W, M, B>::kSequenced)
+      return CpsWriterT<W, M, B>(detail::seqMap(m.node(), [f = std::decay_t<Fn>(f)](const A& a) { return B(f(a)); }));
+    else
+      return CpsWriterT<W, M, B>([f = std::decay_t<Fn>(f), m](W w) {
+        return Functor<M>::fmap([f](const std::pair<A, W>& p) { return std::pair<B, W>(f(p.first), p.second); },
+                                m.run(std::move(w)));
+      });
   }
 };
 template <class W, class M>
 struct Applicative<CpsWriterTF<W, M>, std::enable_if_t<IsMonad<M>>> : ApplicativeDefaults<CpsWriterTF<W, M>> {
   template <class A>
   static CpsWriterT<W, M, A> pure(A a) {
-    return CpsWriterT<W, M, A>([a = std::move(a)](W w) { return Applicative<M>::pure(std::pair<A, W>(a, std::move(w))); });
+    if constexpr (CpsWriterT<W, M, A>::kSequenced)
+      return CpsWriterT<W, M, A>(detail::seqPure<W>(std::move(a)));
+    else
+      return CpsWriterT<W, M, A>([a = std::move(a)](W w) { return Applicative<M>::pure(std::pair<A, W>(a, std::move(w))); });
   }
   template <class Fn, class A, class C>
   static auto liftA2(Fn&& f, const CpsWriterT<W, M, A>& x, const CpsWriterT<W, M, C>& y) {
     using B = std::decay_t<std::invoke_result_t<Fn&, const A&, const C&>>;
-    return CpsWriterT<W, M, B>([f = std::decay_t<Fn>(f), x, y](W w) {
-      return Monad<M>::bind(x.run(std::move(w)), [f, y](const std::pair<A, W>& p) {
-        return Functor<M>::fmap([f, a = p.first](const std::pair<C, W>& q) { return std::pair<B, W>(f(a, q.first), q.second); },
-                                y.run(p.second));
+    if constexpr (CpsWriterT<W, M, B>::kSequenced)
+      return CpsWriterT<W, M, B>(
+          detail::seqMap2(x.node(), y.node(), [f = std::decay_t<Fn>(f)](const A& a, const C& c) { return B(f(a, c)); }));
+    else
+      return CpsWriterT<W, M, B>([f = std::decay_t<Fn>(f), x, y](W w) {
+        return Monad<M>::bind(x.run(std::move(w)), [f, y](const std::pair<A, W>& p) {
+          return Functor<M>::fmap(
+              [f, a = p.first](const std::pair<C, W>& q) { return std::pair<B, W>(f(a, q.first), q.second); },
+              y.run(p.second));
+        });
       });
-    });
   }
 };
 template <class W, class M>
 struct Monad<CpsWriterTF<W, M>, std::enable_if_t<IsMonad<M>>> : MonadDefaults<CpsWriterTF<W, M>> {
   template <class A, class K>
-  static auto bind(const CpsWriterT<W, M, A>& m, K&& k) {
+  static auto bind(const CpsWriterT<W, M, A>& m, K&& k) -> CpsWriterT<W, M, detail::BindValue<K, A>> {
     using B = ArgOf<std::invoke_result_t<K&, const A&>>;
-    return CpsWriterT<W, M, B>([m, k = std::decay_t<K>(k)](W w) {
-      return Monad<M>::bind(m.run(std::move(w)), [k](const std::pair<A, W>& p) { return k(p.first).run(p.second); });
-    });
+    if constexpr (CpsWriterT<W, M, B>::kSequenced)
+      return CpsWriterT<W, M, B>(
+          detail::seqBind(m.node(), [k = std::decay_t<K>(k)](const A& a) { return CpsWriterT<W, M, B>(k(a)).node(); }));
+    else
+      return CpsWriterT<W, M, B>([m, k = std::decay_t<K>(k)](W w) {
+        return Monad<M>::bind(m.run(std::move(w)), [k](const std::pair<A, W>& p) { return k(p.first).run(p.second); });
+      });
   }
   template <class StepFn, class A>
-  static auto loop(StepFn&& step, A seed) {
+  static auto loop(StepFn&& step, A seed) -> CpsWriterT<W, M, detail::LoopValue<StepFn, A>> {
     using B = std::decay_t<decltype(std::declval<ArgOf<std::invoke_result_t<StepFn&, const A&>>&>().right())>;
     using In = std::pair<A, W>;
     using Out = std::pair<B, W>;
