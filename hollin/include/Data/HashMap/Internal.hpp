@@ -534,6 +534,19 @@ template <class K, class V>
 HashMap<K, V> insert(const K& k, const V& v, const HashMap<K, V>& m) {
   return insert_(hash(k), k, v, m);
 }
+/// `insert'` into a map handed over: the nodes on k's path that only `m`
+/// holds are changed in place, shared ones copied (the result is the map
+/// the persistent `insert_` gives). `m` is consumed.
+template <class K, class V>
+HashMap<K, V> insert_(Hash h, const K& k, const V& v, HashMap<K, V>&& m) {
+  return detail::Trie<K, V>::unsafeInsert(h, k, v, std::move(m), detail::KeepNew<K, V>{v});
+}
+/// `insert` into a map handed over (`m = insert(k, v, std::move(m))`): as
+/// the persistent one, changing in place what only `m` holds.
+template <class K, class V>
+HashMap<K, V> insert(const K& k, const V& v, HashMap<K, V>&& m) {
+  return insert_(hash(k), k, v, std::move(m));
+}
 /// The caller knows k is absent: no key comparison.
 template <class K, class V>
 HashMap<K, V> insertNewKey(Hash h, const K& k, const V& v, const HashMap<K, V>& m) {

@@ -1338,82 +1338,90 @@ struct Trie {
 
   // Interior nodes held only through `t` (a count of one all the way down
   // from the root) are written in place; from the first shared node on, the
-  // path is copied as a persistent insertion does.
+  // path is copied as a persistent insertion does. The walk goes down the
+  // unshared branches in a loop, holding the handle that names the current
+  // one, and changes nothing until it reaches the node that takes the key:
+  // a failing key comparison leaves the map whole.
   template <class P>
   static M unsafeInsert(Hash h, const K& k, const V& v, M t, const P& pol) {
     (void)v;
-    return unsafeIns(h, k, std::move(t), 0, pol);
-  }
-  // t, ours alone, grown by the leaf c at bit `bit` (nb = t's bitmap | bit).
-  // Its handles and inline leaves move over as bytes (a handle is a pointer
-  // and an inline leaf has no destructor and a count of zero); the distances
-  // of the leaves that moved are written anew, and t's memory is freed
-  // without touching its children.
-  static M grownByLeaf(M& t, Bitmap nb, Bitmap bit, const M& c) noexcept {
-    auto* old = const_cast<Header*>(t.node());
-    const Bitmap b = t.bitmap();
-    const std::uint32_t inl = inlineMap(old);
-    M r = rebuilt(old, b, inl, nb, inl | static_cast<std::uint32_t>(bit), bit, Src{&c, false, 1}, false);
-    detach(t);
-    freeNode(old, branchBytes(old));
-    return r;
-  }
-
-  template <class P>
-  static M unsafeIns(Hash h, const K& k, M t, Shift s, const P& pol) {
-    Kind kind = t.kind();
-    if ((kind != Kind::BitmapIndexed && kind != Kind::Full) || !unique(t.node())) return ins(h, k, t, s, pol);
-    if constexpr (borrows) ownChildren(const_cast<Header*>(t.node()));
-    int i;
-    if (kind == Kind::Full) {
-      i = index(h, s);
-    } else {
-      Bitmap b = t.bitmap(), bit = mask(h, s);
-      i = sparseIndex(b, bit);
-      if (!(b & bit)) {
-        // t is ours alone: its children move into the grown node.
-        if constexpr (inlineLeaves) {
-          TempLeaf l(h, k, pol.absent());
-          return grownByLeaf(t, b | bit, bit, l.m);
+    if (!isBranch(t.node()) || !unique(t.node())) return ins(h, k, t, 0, pol);
+    M* slot = &t;  // the handle of the branch at the current level, ours alone
+    for (Shift s = 0;; s += bitsPerSubkey) {
+      Header* p = slot->p_;
+      if constexpr (borrows) ownChildren(p);
+      const auto ub = static_cast<std::uint32_t>(mask(h, s));
+      const auto b = *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(p) + M::bitmapOffset);
+      const std::uint32_t inl = inlineLeaves ? inlineMap(p) : 0;
+      if (!(b & ub)) {
+        // A free place in a sparse node: its children move into the grown node.
+        *slot = grownBy(*slot, b, ub, h, k, pol.absent());
+        return t;
+      }
+      if (inl & ub) {
+        // An inline leaf: a new leaf is written over it; a node taking its
+        // place gets a handle (dropInline; a record needs no destructor).
+        auto* cell = const_cast<Header*>(M::childNodeOf(p, b, inl, ub));
+        M c;
+        {
+          Peek st(cell);
+          c = ins(h, k, st.m, s + bitsPerSubkey, pol);
+          if (ptrEq(c, st.m)) return t;
         }
-        return withNewLeaf(h, k, pol.absent(), [&](M&& c) {
-          Src src[maxChildren + 1];
-          Views views;
-          int n = sourcesOf(t, src, true, views);
-          std::memmove(static_cast<void*>(src + i + 1), src + i, sizeof(Src) * (n - i));
-          src[i] = {&c, true, -1};
-          return layout(branchKind(b | bit), b | bit, src, n + 1);
-        });
+        if (c.kind() == Kind::Leaf) {
+          auto* l = reinterpret_cast<LeafNode*>(cell);
+          l->hash = c.hash();
+          new (&l->rec) R(c.leaf());
+        } else {
+          *dropInline(p, ub) = std::move(c);
+        }
+        return t;
       }
-    }
-    Header* p = const_cast<Header*>(t.node());
-    const auto ub = static_cast<std::uint32_t>(mask(h, s));
-    const std::uint32_t inl = inlineLeaves ? inlineMap(p) : 0;
-    if (inl & ub) {
-      // An inline leaf: a new leaf is written over it; a node taking its
-      // place gets a handle (dropInline; a record needs no destructor).
-      auto* cell = const_cast<Header*>(t.childNodeAt(ub));
-      M c;
-      {
-        Peek st(cell);
-        c = ins(h, k, st.m, s + bitsPerSubkey, pol);
-        if (ptrEq(c, st.m)) return t;
+      M* child = kids(*slot) + std::popcount(b & ~inl & (ub - 1));
+      if (isBranch(child->p_) && unique(child->p_)) {
+        slot = child;
+        continue;
       }
-      if (c.kind() == Kind::Leaf) {
-        auto* l = reinterpret_cast<LeafNode*>(cell);
-        l->hash = c.hash();
-        new (&l->rec) R(c.leaf());
-      } else {
-        *dropInline(p, ub) = std::move(c);
+      // A shared node, a leaf or a collision: copied as a persistent
+      // insertion copies it.
+      M c = ins(h, k, *child, s + bitsPerSubkey, pol);
+      if (ptrEq(c, *child)) return t;
+      if (inlineLeaves && c.kind() == Kind::Leaf) {
+        *slot = withChildAt(*slot, 0, ub, Src{&c, true, -1});
+        return t;
       }
+      *child = std::move(c);
       return t;
     }
-    M* slot = kids(t) + std::popcount(static_cast<std::uint32_t>(t.bitmap()) & ~inl & (ub - 1));
-    M child = std::move(*slot);
-    M c = unsafeIns(h, k, std::move(child), s + bitsPerSubkey, pol);
-    if (inlineLeaves && c.kind() == Kind::Leaf) return withChild(t, i, std::move(c));
-    *slot = std::move(c);
-    return t;
+  }
+  static bool isBranch(const Header* p) noexcept { return p->kind == Kind::BitmapIndexed || p->kind == Kind::Full; }
+  /// The sparse node t (bitmap b), ours alone, grown by a new leaf (h, k,
+  /// v) at `bit`: its handles and inline leaves move over as bytes (a
+  /// handle is a pointer and an inline leaf has no destructor and a count
+  /// of zero), the distances of the leaves that moved are written anew,
+  /// and t's memory is freed without touching its children. t is left
+  /// empty.
+  static M grownBy(M& t, std::uint32_t b, std::uint32_t bit, Hash h, const K& k, const V& v) {
+    if constexpr (inlineLeaves) {
+      TempLeaf l(h, k, v);
+      auto* old = t.p_;
+      const std::uint32_t inl = inlineMap(old);
+      M r = rebuilt(old, b, inl, b | bit, inl | bit, bit, Src{&l.m, false, 1}, false);
+      detach(t);
+      freeNode(old, branchBytes(old));
+      return r;
+    } else {
+      return withNewLeaf(h, k, v, [&](M&& c) {
+        Src src[maxChildren + 1];
+        Views views;
+        const int n = sourcesOf(t, src, true, views), i = std::popcount(b & (bit - 1));
+        std::memmove(static_cast<void*>(src + i + 1), src + i, sizeof(Src) * (n - i));
+        src[i] = {&c, true, -1};
+        M r = layout(branchKind(b | bit), b | bit, src, n + 1);
+        t = M();  // its handles moved out: only its memory is freed
+        return r;
+      });
+    }
   }
 };
 
