@@ -1307,6 +1307,86 @@ struct Trie {
     __builtin_unreachable();
   }
 
+  /// `remove` of a map handed over: the branches on k's path that only t
+  /// holds are changed in place, from the first shared node down the path
+  /// is copied; the result is the map `remove` gives.
+  static M removeOwned(Hash h, const K& k, M t) {
+    delIn(h, k, t, 0);
+    return t;
+  }
+  /// k deleted from the node t names, t then naming the result: a branch
+  /// held by t alone is changed in place where its children stay as many
+  /// or, losing one, stay more than two (a `Full` node becomes sparse);
+  /// any other change makes the node `del` makes. Whether anything changed.
+  static bool delIn(Hash h, const K& k, M& t, Shift s) {
+    if (!isBranch(t.p_) || !unique(t.p_)) {
+      M c = del(h, k, t, s);
+      if (ptrEq(c, t)) return false;
+      t = std::move(c);
+      return true;
+    }
+    Header* p = t.p_;
+    if constexpr (borrows) ownChildren(p);
+    const auto ub = static_cast<std::uint32_t>(mask(h, s));
+    const auto b = *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(p) + M::bitmapOffset);
+    const std::uint32_t inl = inlineLeaves ? inlineMap(p) : 0;
+    if (!(b & ub)) return false;
+    const bool full = p->kind == Kind::Full;
+    const int n = std::popcount(b), i = std::popcount(b & (ub - 1));
+    M c;  // the child's new node, when it is not written in place
+    if (inl & ub) {
+      const auto* l = reinterpret_cast<const LeafNode*>(M::childNodeOf(p, b, inl, ub));
+      if (!(l->hash == h && l->rec.key == k)) return false;
+    } else {
+      M* child = kids(t) + std::popcount(b & ~inl & (ub - 1));
+      if (!delIn(h, k, *child, s + bitsPerSubkey)) return false;
+      const Kind ck = child->kind();
+      if (ck != Kind::Empty && !(inlineLeaves && ck == Kind::Leaf) && !(!full && n == 1 && isLeafOrCollision(*child)))
+        return true;
+      c = std::move(*child);
+    }
+    if (c.kind() == Kind::Empty && (full || n > 2)) {
+      removeChild(p, ub);
+      return true;
+    }
+    M r = full ? contractFull(t, i, std::move(c)) : contractBitmap(t, ub, i, std::move(c));
+    t = std::move(r);
+    return true;
+  }
+  /// The branch p, ours alone, without its child at `bit`: an inline leaf,
+  /// or a handle left empty. The children after it move down in place (the
+  /// block keeps its size, freed later by the smaller size its contents
+  /// give) and the distances of the leaves that moved are written anew. A
+  /// `Full` node becomes a sparse one with its word before the header
+  /// (`withBase`), which names no base.
+  static void removeChild(Header* p, std::uint32_t bit) noexcept {
+    char* pb = reinterpret_cast<char*>(p);
+    auto& bm = *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset);
+    std::uint32_t& inl = inlineMap(p);
+    const int nh = std::popcount(bm & ~inl), m = p->count;
+    M* hs = reinterpret_cast<M*>(pb + M::childrenOffset);
+    char* oc = reinterpret_cast<char*>(hs + nh);
+    int from;  // the first leaf whose distance changes
+    if (inl & bit) {
+      from = std::popcount(inl & (bit - 1));
+      std::memmove(oc + sizeof(LeafNode) * from, oc + sizeof(LeafNode) * (from + 1), sizeof(LeafNode) * (m - from - 1));
+      inl &= ~bit;
+      --p->count;
+    } else {
+      const int hp = std::popcount(bm & ~inl & (bit - 1));
+      std::memmove(static_cast<void*>(hs + hp), hs + hp + 1, sizeof(M) * (nh - hp - 1) + sizeof(LeafNode) * m);
+      oc -= sizeof(M);
+      from = 0;
+    }
+    bm &= ~bit;
+    auto w = static_cast<std::uint16_t>((oc - pb) / 8 + from * (sizeof(LeafNode) / 8));
+    for (int c = from; c < p->count; ++c, w += sizeof(LeafNode) / 8) reinterpret_cast<LeafNode*>(oc)[c].h.count = w;
+    if (p->kind == Kind::Full) {
+      p->kind = Kind::BitmapIndexed;
+      p->spare = withBase;
+    }
+  }
+
   static M deleteKeyExists(std::int64_t p, Hash h, const K& k, const M& m) { return delExists(p, h, k, m, 0); }
   static M delExists(std::int64_t p, Hash h, const K& k, const M& t, Shift s) {
     switch (t.kind()) {
