@@ -82,7 +82,8 @@
 // that let it go are seen): the calling thread then holds the only
 // reference, through the map it gave up, and no other thread can reach the
 // node; a node shared in any way, with any thread, is copied. The map
-// handed over is consumed (left empty), also when the operation throws.
+// handed over is left empty when the operation returns; when it throws, the
+// map is left empty or as it was.
 // `unsafeInsert` changes its argument in the same way.
 #pragma once
 
