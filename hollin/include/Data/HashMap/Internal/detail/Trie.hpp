@@ -1482,26 +1482,15 @@ struct Trie {
   /// and t's memory is freed without touching its children. t is left
   /// empty.
   static M grownBy(M& t, std::uint32_t b, std::uint32_t bit, Hash h, const K& k, const V& v) {
-    if constexpr (inlineLeaves) {
-      TempLeaf l(h, k, v);
+    return withNewLeaf(h, k, v, [&](M&& c) {
       auto* old = t.p_;
-      const std::uint32_t inl = inlineMap(old);
-      M r = rebuilt(old, b, inl, b | bit, inl | bit, bit, Src{&l.m, false, 1}, false);
+      const std::uint32_t inl = inlineLeaves ? inlineMap(old) : 0;
+      const std::uint32_t ninl = inlineLeaves ? inl | bit : 0;
+      M r = rebuilt(old, b, inl, b | bit, ninl, bit, Src{&c, !inlineLeaves, inlineLeaves ? 1 : 0}, false);
       detach(t);
       freeNode(old, branchBytes(old));
       return r;
-    } else {
-      return withNewLeaf(h, k, v, [&](M&& c) {
-        Src src[maxChildren + 1];
-        Views views;
-        const int n = sourcesOf(t, src, true, views), i = std::popcount(b & (bit - 1));
-        std::memmove(static_cast<void*>(src + i + 1), src + i, sizeof(Src) * (n - i));
-        src[i] = {&c, true, -1};
-        M r = layout(branchKind(b | bit), b | bit, src, n + 1);
-        t = M();  // its handles moved out: only its memory is freed
-        return r;
-      });
-    }
+    });
   }
 };
 
