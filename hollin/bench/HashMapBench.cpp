@@ -161,15 +161,20 @@ void fromListHollin(benchmark::State& st) {
   for (auto _ : st) benchmark::DoNotOptimize(H::fromList<K, std::int64_t>(d.pairs));
   st.SetItemsProcessed(st.iterations() * st.range(0));
 }
-template <class K>
-void fromListUnordered(benchmark::State& st) {
+// A peer's map of the pairs, inserted one by one (its own way of building).
+template <class K, class Map>
+void insertedInto(benchmark::State& st) {
   const auto& d = data<K>(st.range(0));
   for (auto _ : st) {
-    std::unordered_map<K, std::int64_t, SuiteHash<K>> m;
+    Map m;
     for (const auto& [k, v] : d.pairs) m.insert_or_assign(k, v);
     benchmark::DoNotOptimize(m);
   }
   st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+template <class K>
+void fromListUnordered(benchmark::State& st) {
+  insertedInto<K, std::unordered_map<K, std::int64_t, SuiteHash<K>>>(st);
 }
 
 // Building a map by inserting the keys one by one, the map held by one
@@ -187,24 +192,12 @@ void buildHollin(benchmark::State& st) {
 }
 template <class K>
 void buildUnordered(benchmark::State& st) {
-  const auto& d = data<K>(st.range(0));
-  for (auto _ : st) {
-    std::unordered_map<K, std::int64_t, SuiteHash<K>> m;
-    for (const auto& [k, v] : d.pairs) m.insert_or_assign(k, v);
-    benchmark::DoNotOptimize(m);
-  }
-  st.SetItemsProcessed(st.iterations() * st.range(0));
+  insertedInto<K, std::unordered_map<K, std::int64_t, SuiteHash<K>>>(st);
 }
 #ifdef HOLLIN_BENCH_ABSL
 template <class K>
 void buildAbsl(benchmark::State& st) {
-  const auto& d = data<K>(st.range(0));
-  for (auto _ : st) {
-    absl::flat_hash_map<K, std::int64_t, SuiteHash<K>> m;
-    for (const auto& [k, v] : d.pairs) m.insert_or_assign(k, v);
-    benchmark::DoNotOptimize(m);
-  }
-  st.SetItemsProcessed(st.iterations() * st.range(0));
+  insertedInto<K, absl::flat_hash_map<K, std::int64_t, SuiteHash<K>>>(st);
 }
 #endif
 

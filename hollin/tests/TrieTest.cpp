@@ -498,55 +498,51 @@ void handedOverWalk(const HashMix& mix, std::mt19937_64& rng, int ids, int steps
     };
     const unsigned op = static_cast<unsigned>(rng() % 12);
     SCOPED_TRACE("step " + std::to_string(step) + ", operation " + std::to_string(op));
+    // The operation on the kept map, then on the one handed over.
+    auto both = [&](auto&& apply) {
+      kept = apply(kept);
+      owned = apply(std::move(owned));
+    };
+    // A function that keeps the lookup it is handed: the map it looks into
+    // must stay as it was.
+    auto keep = [&](const platform::Lazy<std::optional<V>>& l) -> std::optional<V> {
+      lookups.push_back(l);
+      seen.push_back(H::lookup(k, owned));
+      return v;
+    };
     switch (op) {
       case 0:
       case 1:
       case 2:
-        kept = H::insert(k, v, kept);
-        owned = H::insert(k, v, std::move(owned));
+        both([&](auto&& m) { return H::insert(k, v, std::forward<decltype(m)>(m)); });
         break;
       case 3:
       case 4:
-        kept = H::delete_(k, kept);
-        owned = H::delete_(k, std::move(owned));
+        both([&](auto&& m) { return H::delete_(k, std::forward<decltype(m)>(m)); });
         break;
       case 5:
-        kept = H::insertWith(combine, k, v, kept);
-        owned = H::insertWith(combine, k, v, std::move(owned));
+        both([&](auto&& m) { return H::insertWith(combine, k, v, std::forward<decltype(m)>(m)); });
         break;
       case 6:
-        kept = H::adjust(next, k, kept);
-        owned = H::adjust(next, k, std::move(owned));
+        both([&](auto&& m) { return H::adjust(next, k, std::forward<decltype(m)>(m)); });
         break;
       case 7:
-        kept = H::alter(change, k, kept);
-        owned = H::alter(change, k, std::move(owned));
+        both([&](auto&& m) { return H::alter(change, k, std::forward<decltype(m)>(m)); });
         break;
-      case 8: {
-        // A function that keeps the lookup it is handed: the map it looks
-        // into must stay as it was.
-        auto keep = [&](const platform::Lazy<std::optional<V>>& l) -> std::optional<V> {
-          lookups.push_back(l);
-          seen.push_back(H::lookup(k, owned));
-          return v;
-        };
+      case 8:
         kept = H::alter(keep, k, kept);
         lookups.pop_back();
         seen.pop_back();
         owned = H::alter(keep, k, std::move(owned));
         break;
-      }
       case 9:
-        kept = S::insertWith(combine, k, v, kept);
-        owned = S::insertWith(combine, k, v, std::move(owned));
+        both([&](auto&& m) { return S::insertWith(combine, k, v, std::forward<decltype(m)>(m)); });
         break;
       case 10:
-        kept = S::adjust(next, k, kept);
-        owned = S::adjust(next, k, std::move(owned));
+        both([&](auto&& m) { return S::adjust(next, k, std::forward<decltype(m)>(m)); });
         break;
       default:
-        kept = S::update(change, k, kept);
-        owned = S::update(change, k, std::move(owned));
+        both([&](auto&& m) { return S::update(change, k, std::forward<decltype(m)>(m)); });
         break;
     }
     ASSERT_NO_FATAL_FAILURE(expectSameNodes(kept, owned));
