@@ -809,11 +809,13 @@ struct Trie {
 
   /// The branch o (bitmap b, inline-leaf map inl) with the record r (hash
   /// h) as a new inline leaf at `bit`, which b lacks: `rebuilt` for that
-  /// case. Its handles are counted once more (o stays), and the leaves from
-  /// the new one on are a leaf further from the header than in o.
+  /// case. With `share` its handles are counted once more (o stays),
+  /// without it they move over (o is then freed by the caller without its
+  /// children); the leaves from the new one on are a leaf further from the
+  /// header than in o.
   template <class Nodes>
   [[gnu::always_inline]] static M withInlineLeaf(const Header* o, std::uint32_t b, std::uint32_t inl,
-                                                 std::uint32_t bit, Hash h, const R& r) noexcept {
+                                                 std::uint32_t bit, Hash h, const R& r, bool share = true) noexcept {
     const int nh = std::popcount(b & ~inl), m = o->count, ci = std::popcount(inl & (bit - 1));
     const std::uint32_t nb = b | bit;
     const std::size_t head = M::childrenOffset + sizeof(M) * static_cast<std::size_t>(nh);
@@ -827,7 +829,7 @@ struct Trie {
     auto* cell = reinterpret_cast<LeafNode*>(pb + head) + ci;
     putLeaf(p, reinterpret_cast<char*>(cell), h, r);
     copyLeaves(cell + 1, reinterpret_cast<const LeafNode*>(ob + head) + ci, m - ci, sizeof(LeafNode) / 8);
-    countUpEach(handles(p), nh, singleThreaded());
+    if (share) countUpEach(handles(p), nh, singleThreaded());
     return M(p, Adopt{});
   }
 
@@ -1482,15 +1484,15 @@ struct Trie {
   /// and t's memory is freed without touching its children. t is left
   /// empty.
   static M grownBy(M& t, std::uint32_t b, std::uint32_t bit, Hash h, const K& k, const V& v) {
-    return withNewLeaf(h, k, v, [&](M&& c) {
-      auto* old = t.p_;
-      const std::uint32_t inl = inlineLeaves ? inlineMap(old) : 0;
-      const std::uint32_t ninl = inlineLeaves ? inl | bit : 0;
-      M r = rebuilt(old, b, inl, b | bit, ninl, bit, Src{&c, !inlineLeaves, inlineLeaves ? 1 : 0}, false);
-      detach(t);
-      freeNode(old, branchBytes(old));
-      return r;
-    });
+    auto* old = t.p_;
+    M r;
+    if constexpr (inlineLeaves)
+      r = withInlineLeaf<ThroughAllocate>(old, b, inlineMap(old), bit, h, R{k, v}, false);
+    else
+      r = withNewLeaf(h, k, v, [&](M&& c) { return rebuilt(old, b, 0, b | bit, 0, bit, Src{&c, true, 0}, false); });
+    detach(t);
+    freeNode(old, branchBytes(old));
+    return r;
   }
 };
 
