@@ -580,6 +580,28 @@ TEST(Trie, OperationsOnAMapHandedOverAreThePersistentOnes) {
     ASSERT_NO_FATAL_FAILURE(checkTrie(m)) << id;
   }
   EXPECT_EQ(m.kind(), H::Kind::Empty);
+  // An equality that throws on the way leaves the map handed over empty or
+  // as it was, and a version someone holds as it was.
+  Map held = bulk(range(0, 40)), keep = held;
+  keyHooks().onEqual = [](int a, int b) {
+    if (a < 0 || b < 0) throw platform::Error("equality");
+  };
+  const HK clash = key(-1, 7);  // the hash of key 7, another key
+  for (int shared : {0, 1}) {
+    Map a = bulk(range(0, 40)), b = a, c = a;
+    if (shared) keep = a;
+    EXPECT_THROW(a = H::insert(clash, std::int64_t(1), std::move(a)), platform::Error);
+    EXPECT_THROW(b = H::delete_(clash, std::move(b)), platform::Error);
+    EXPECT_THROW(c = H::adjust([](std::int64_t x) { return x; }, clash, std::move(c)), platform::Error);
+    for (const Map* x : {&a, &b, &c}) {
+      if (x->kind() != H::Kind::Empty) {
+        ASSERT_NO_FATAL_FAILURE(expectSameNodes(*x, held));
+      }
+    }
+  }
+  keyHooks() = {};
+  eqLog().clear();
+  ASSERT_NO_FATAL_FAILURE(expectSameNodes(keep, held));
 }
 
 // Lists that are not random access, or not sized, build the same map; lists
