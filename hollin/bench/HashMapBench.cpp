@@ -161,16 +161,45 @@ void fromListHollin(benchmark::State& st) {
   for (auto _ : st) benchmark::DoNotOptimize(H::fromList<K, std::int64_t>(d.pairs));
   st.SetItemsProcessed(st.iterations() * st.range(0));
 }
-template <class K>
-void fromListUnordered(benchmark::State& st) {
+// A peer's map of the pairs, inserted one by one (its own way of building).
+template <class K, class Map>
+void insertedInto(benchmark::State& st) {
   const auto& d = data<K>(st.range(0));
   for (auto _ : st) {
-    std::unordered_map<K, std::int64_t, SuiteHash<K>> m;
+    Map m;
     for (const auto& [k, v] : d.pairs) m.insert_or_assign(k, v);
     benchmark::DoNotOptimize(m);
   }
   st.SetItemsProcessed(st.iterations() * st.range(0));
 }
+template <class K>
+void fromListUnordered(benchmark::State& st) {
+  insertedInto<K, std::unordered_map<K, std::int64_t, SuiteHash<K>>>(st);
+}
+
+// Building a map by inserting the keys one by one, the map held by one
+// owner all along: hollin's insertion into the map it was handed as an
+// rvalue, against the peers' insertion into their map.
+template <class K>
+void buildHollin(benchmark::State& st) {
+  const auto& d = data<K>(st.range(0));
+  for (auto _ : st) {
+    H::HashMap<K, std::int64_t> m;
+    for (const auto& [k, v] : d.pairs) m = H::insert(k, v, std::move(m));
+    benchmark::DoNotOptimize(m);
+  }
+  st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+template <class K>
+void buildUnordered(benchmark::State& st) {
+  insertedInto<K, std::unordered_map<K, std::int64_t, SuiteHash<K>>>(st);
+}
+#ifdef HOLLIN_BENCH_ABSL
+template <class K>
+void buildAbsl(benchmark::State& st) {
+  insertedInto<K, absl::flat_hash_map<K, std::int64_t, SuiteHash<K>>>(st);
+}
+#endif
 
 // Persistent update: every version stays usable.
 template <class K>
@@ -537,6 +566,13 @@ void registerAll(const std::string& kname) {
     reg("insert/hollin", insertHollin<K>);
     reg("insert/unordered", insertUnordered<K>);
     reg("insertDropped/hollin", insertDroppedHollin<K>);
+    if (n == 1000 || n == 100000 || n == 1000000) {
+      reg("build/hollin", buildHollin<K>);
+      reg("build/unordered", buildUnordered<K>);
+#ifdef HOLLIN_BENCH_ABSL
+      reg("build/absl", buildAbsl<K>);
+#endif
+    }
     reg("fromList/hollin", fromListHollin<K>);
     reg("fromList/unordered", fromListUnordered<K>);
     if (n == 10000) {
@@ -596,6 +632,8 @@ int main(int argc, char** argv) {
       }
       ratio("insert/hollin" + suffix, "insert/unordered" + suffix);
       ratio("insertDropped/hollin" + suffix, "insert/unordered" + suffix);
+      ratio("build/hollin" + suffix, "build/unordered" + suffix);
+      ratio("build/hollin" + suffix, "build/absl" + suffix);
       ratio("fromList/hollin" + suffix, "fromList/unordered" + suffix);
       ratio("persistentInsert/hollin" + suffix, "persistentInsert/copiedMap" + suffix);
       ratio("lookupVsMap/hollin" + suffix, "lookupVsMap/copiedMap" + suffix);

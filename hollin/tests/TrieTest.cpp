@@ -2,6 +2,7 @@
 #include "Keys.hpp"
 
 #include <Data/HashMap/Internal/Package.hpp>
+#include <Data/HashMap/Internal/Strict.hpp>
 
 #include <gtest/gtest.h>
 
@@ -463,6 +464,144 @@ TEST(Trie, BulkBuildingIsTheInsertionsOneByOne) {
         ASSERT_NO_FATAL_FAILURE(expectSameNodes(lazyBulk, insertedOneByOne<LV>(lazy)));
         eqLog().clear();
       }
+}
+
+namespace {
+// One random walk of point operations, each applied to a map kept by value
+// (the persistent operations) and to a map handed over (`std::move`), which
+// changes in place what it alone holds. Some versions of the second are
+// kept along the way, so that shared nodes must be copied; each ends node
+// for node as its persistent twin, values compared as objects (taken from
+// a pool, so that both walks store the very same ones).
+template <class V>
+void handedOverWalk(const HashMix& mix, std::mt19937_64& rng, int ids, int steps) {
+  using M = H::HashMap<HK, V>;
+  namespace S = H::Strict;
+  std::vector<V> pool;
+  for (int i = 0; i < 64; ++i) pool.push_back(V(std::int64_t(i)));
+  auto val = [&](const V& x) -> const V& { return pool[static_cast<std::size_t>(platform::force(x) + 7) % 64]; };
+  std::vector<std::uint64_t> hashes(static_cast<std::size_t>(ids));
+  for (auto& h : hashes) h = mix.hashOf(static_cast<int>(&h - hashes.data()), rng);
+  M kept, owned;
+  std::vector<std::pair<M, M>> versions;  // persistent twin, held version
+  std::vector<platform::Lazy<std::optional<V>>> lookups;  // kept by alter's function
+  std::vector<std::optional<V>> seen;
+  for (int step = 0; step < steps; ++step) {
+    const int id = static_cast<int>(rng() % static_cast<std::uint64_t>(ids));
+    const HK k = key(id, hashes[static_cast<std::size_t>(id)], step);
+    const V& v = pool[rng() % 64];
+    auto combine = [&](const V& n, const V& o) -> V { return val(pool[static_cast<std::size_t>(platform::force(n) ^ platform::force(o)) % 64]); };
+    auto next = [&](const V& o) -> V { return val(o); };
+    auto change = [&](const std::optional<V>& o) -> std::optional<V> {
+      if (o && platform::force(*o) % 3 == 0) return std::nullopt;
+      return o ? val(*o) : v;
+    };
+    const unsigned op = static_cast<unsigned>(rng() % 12);
+    SCOPED_TRACE("step " + std::to_string(step) + ", operation " + std::to_string(op));
+    // The operation on the kept map, then on the one handed over.
+    auto both = [&](auto&& apply) {
+      kept = apply(kept);
+      owned = apply(std::move(owned));
+    };
+    // A function that keeps the lookup it is handed: the map it looks into
+    // must stay as it was.
+    auto keep = [&](const platform::Lazy<std::optional<V>>& l) -> std::optional<V> {
+      lookups.push_back(l);
+      seen.push_back(H::lookup(k, owned));
+      return v;
+    };
+    switch (op) {
+      case 0:
+      case 1:
+      case 2:
+        both([&](auto&& m) { return H::insert(k, v, std::forward<decltype(m)>(m)); });
+        break;
+      case 3:
+      case 4:
+        both([&](auto&& m) { return H::delete_(k, std::forward<decltype(m)>(m)); });
+        break;
+      case 5:
+        both([&](auto&& m) { return H::insertWith(combine, k, v, std::forward<decltype(m)>(m)); });
+        break;
+      case 6:
+        both([&](auto&& m) { return H::adjust(next, k, std::forward<decltype(m)>(m)); });
+        break;
+      case 7:
+        both([&](auto&& m) { return H::alter(change, k, std::forward<decltype(m)>(m)); });
+        break;
+      case 8:
+        kept = H::alter(keep, k, kept);
+        lookups.pop_back();
+        seen.pop_back();
+        owned = H::alter(keep, k, std::move(owned));
+        break;
+      case 9:
+        both([&](auto&& m) { return S::insertWith(combine, k, v, std::forward<decltype(m)>(m)); });
+        break;
+      case 10:
+        both([&](auto&& m) { return S::adjust(next, k, std::forward<decltype(m)>(m)); });
+        break;
+      default:
+        both([&](auto&& m) { return S::update(change, k, std::forward<decltype(m)>(m)); });
+        break;
+    }
+    ASSERT_NO_FATAL_FAILURE(expectSameNodes(kept, owned));
+    if constexpr (std::is_same_v<V, std::int64_t>) {
+      ASSERT_NO_FATAL_FAILURE(checkTrie(owned));
+    }
+    if (rng() % 8 == 0) versions.emplace_back(kept, owned);
+  }
+  for (const auto& [twin, held] : versions) ASSERT_NO_FATAL_FAILURE(expectSameNodes(twin, held));
+  for (std::size_t i = 0; i < lookups.size(); ++i) {
+    const std::optional<V>& got = lookups[i].force();
+    ASSERT_EQ(got.has_value(), seen[i].has_value()) << i;
+    if (got) {
+      ASSERT_TRUE(H::sameValue(*got, *seen[i])) << i;
+    }
+  }
+}
+}  // namespace
+
+// The operations on a map handed over give, node for node, the maps the
+// persistent ones give, and leave every other holder's version as it was.
+TEST(Trie, OperationsOnAMapHandedOverAreThePersistentOnes) {
+  std::mt19937_64 rng(20261217);
+  for (const HashMix& mix : hashMixes) {
+    SCOPED_TRACE(mix.name);
+    ASSERT_NO_FATAL_FAILURE(handedOverWalk<std::int64_t>(mix, rng, 120, 900));
+    ASSERT_NO_FATAL_FAILURE(handedOverWalk<platform::Lazy<std::int64_t>>(mix, rng, 120, 600));
+  }
+  // A map whose root is `Full` (ids as hashes), emptied key by key in place.
+  Map m = bulk(range(0, 63)), p = m;
+  for (int id = 0; id < 64; ++id) {
+    p = H::delete_(key(id), p);
+    m = H::delete_(key(id), std::move(m));
+    ASSERT_NO_FATAL_FAILURE(expectSameNodes(p, m)) << id;
+    ASSERT_NO_FATAL_FAILURE(checkTrie(m)) << id;
+  }
+  EXPECT_EQ(m.kind(), H::Kind::Empty);
+  // An equality that throws on the way leaves the map handed over empty or
+  // as it was, and a version someone holds as it was.
+  Map held = bulk(range(0, 40)), keep = held;
+  keyHooks().onEqual = [](int a, int b) {
+    if (a < 0 || b < 0) throw platform::Error("equality");
+  };
+  const HK clash = key(-1, 7);  // the hash of key 7, another key
+  for (int shared : {0, 1}) {
+    Map a = bulk(range(0, 40)), b = a, c = a;
+    if (shared) keep = a;
+    EXPECT_THROW(a = H::insert(clash, std::int64_t(1), std::move(a)), platform::Error);
+    EXPECT_THROW(b = H::delete_(clash, std::move(b)), platform::Error);
+    EXPECT_THROW(c = H::adjust([](std::int64_t x) { return x; }, clash, std::move(c)), platform::Error);
+    for (const Map* x : {&a, &b, &c}) {
+      if (x->kind() != H::Kind::Empty) {
+        ASSERT_NO_FATAL_FAILURE(expectSameNodes(*x, held));
+      }
+    }
+  }
+  keyHooks() = {};
+  eqLog().clear();
+  ASSERT_NO_FATAL_FAILURE(expectSameNodes(keep, held));
 }
 
 // Lists that are not random access, or not sized, build the same map; lists

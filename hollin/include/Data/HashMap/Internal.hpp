@@ -16,6 +16,19 @@
 //   H::lookup(std::int64_t(2), m);            // U"b"
 //   H::size(H::delete_(std::int64_t(1), m));  // 2
 //
+// A map handed over as an rvalue is changed in place where nobody else
+// holds it: `insert`, `delete_`, `insertWith`, `adjust`, `alter` and
+// `update` (and the strict interface's) take `HashMap&&` too, give the map
+// the persistent operation gives, write the branches on the key's path
+// that only that map holds and copy the first shared node and those below
+// it. A loop that builds a map so does no copying at all, and an older
+// version that someone kept stays as it was:
+//
+//   H::HashMap<std::int64_t, std::int64_t> acc;
+//   for (std::int64_t i = 0; i < n; ++i) acc = H::insert(i, i * i, std::move(acc));
+//   auto old = acc;                                       // now shared:
+//   acc = H::delete_(std::int64_t(0), std::move(acc));    // the path is copied
+//
 // Keys need `platform::Hashable<K>` and `==`; values are stored as given, in
 // the leaf (a `platform::Lazy<T>` value stays unforced). "The same value"
 // (the identity shortcut of `insert` and friends) compares handles for
@@ -64,7 +77,14 @@
 // leaves are shared by value, not by `node()`.
 //
 // Thread-safety: maps are immutable values and may be shared by any number
-// of threads; `unsafeInsert` changes its argument and needs sole ownership.
+// of threads. An operation on a map handed over writes a node only when its
+// count is one (read with acquire order, so that the writes of the thread
+// that let it go are seen): the calling thread then holds the only
+// reference, through the map it gave up, and no other thread can reach the
+// node; a node shared in any way, with any thread, is copied. The map
+// handed over is left empty when the operation returns; when it throws, the
+// map is left empty or as it was.
+// `unsafeInsert` changes its argument in the same way.
 #pragma once
 
 #include <Data/HashMap/Internal/Array.hpp>
@@ -534,6 +554,19 @@ template <class K, class V>
 HashMap<K, V> insert(const K& k, const V& v, const HashMap<K, V>& m) {
   return insert_(hash(k), k, v, m);
 }
+/// `insert'` into a map handed over: the nodes on k's path that only `m`
+/// holds are changed in place, shared ones copied (the result is the map
+/// the persistent `insert_` gives). `m` is consumed.
+template <class K, class V>
+HashMap<K, V> insert_(Hash h, const K& k, const V& v, HashMap<K, V>&& m) {
+  return detail::Trie<K, V>::unsafeInsert(h, k, v, std::move(m), detail::KeepNew<K, V>{v});
+}
+/// `insert` into a map handed over (`m = insert(k, v, std::move(m))`): as
+/// the persistent one, changing in place what only `m` holds.
+template <class K, class V>
+HashMap<K, V> insert(const K& k, const V& v, HashMap<K, V>&& m) {
+  return insert_(hash(k), k, v, std::move(m));
+}
 /// The caller knows k is absent: no key comparison.
 template <class K, class V>
 HashMap<K, V> insertNewKey(Hash h, const K& k, const V& v, const HashMap<K, V>& m) {
@@ -562,6 +595,18 @@ HashMap<K, V> delete__(Hash h, const K& k, const HashMap<K, V>& m) {
 template <class K, class V>
 HashMap<K, V> delete_(const K& k, const HashMap<K, V>& m) {
   return delete__(hash(k), k, m);
+}
+/// `delete'` of a map handed over: the nodes on k's path that only `m`
+/// holds are changed in place, shared ones copied (the map `delete__`
+/// gives). `m` is consumed.
+template <class K, class V>
+HashMap<K, V> delete__(Hash h, const K& k, HashMap<K, V>&& m) {
+  return detail::Trie<K, V>::removeOwned(h, k, std::move(m));
+}
+/// `delete` of a map handed over (`m = delete_(k, std::move(m))`).
+template <class K, class V>
+HashMap<K, V> delete_(const K& k, HashMap<K, V>&& m) {
+  return delete__(hash(k), k, std::move(m));
 }
 /// The caller knows k is bound at position p; a position, node kind or hash
 /// that does not fit raises.
@@ -634,6 +679,19 @@ template <class K, class V, class F>
 HashMap<K, V> insertWith(F&& f, const K& k, const V& v, const HashMap<K, V>& m) {
   auto g = [&f, &v](const V& y) -> V { return f(v, y); };
   return insertModifying(v, g, k, m);
+}
+
+/// `insertModifying` of a map handed over: changes in place what only `m`
+/// holds (the map the persistent one gives).
+template <class K, class V, class F>
+HashMap<K, V> insertModifying(const V& x, F&& f, const K& k, HashMap<K, V>&& m) {
+  return detail::Trie<K, V>::unsafeInsert(hash(k), k, x, std::move(m), detail::Modify<K, V, F&>{f, x});
+}
+/// `insertWith` of a map handed over: changes in place what only `m` holds.
+template <class K, class V, class F>
+HashMap<K, V> insertWith(F&& f, const K& k, const V& v, HashMap<K, V>&& m) {
+  auto g = [&f, &v](const V& y) -> V { return f(v, y); };
+  return insertModifying(v, g, k, std::move(m));
 }
 
 // The common instantiations live in the library.

@@ -113,6 +113,36 @@ HashMap<K, V> update(F&& f, const K& k, const HashMap<K, V>& m) {
   return Strict::alter(
       [&f](const std::optional<V>& mv) -> std::optional<V> { return mv ? std::optional<V>(f(*mv)) : std::nullopt; }, k, m);
 }
+
+// Maps handed over (`m = insert(k, v, std::move(m))`): the same results,
+// changing in place what only `m` holds and copying shared nodes.
+
+template <class K, class V>
+HashMap<K, V> insert(const K& k, const V& v, HashMap<K, V>&& m) {
+  detail::forced(v);
+  return Internal::insert_(Internal::hash(k), k, v, std::move(m));
+}
+template <class K, class V, class F>
+HashMap<K, V> insertWith(F&& f, const K& k, const V& v, HashMap<K, V>&& m) {
+  auto g = [&f](const K&, const V& x, const V& y) -> V { return f(x, y); };
+  using P = detail::CombineForced<K, V, decltype(g)&>;
+  return Internal::detail::Trie<K, V>::unsafeInsert(Internal::hash(k), k, v, std::move(m), P{g, k, v});
+}
+template <class K, class V, class F>
+HashMap<K, V> adjust(F&& f, const K& k, HashMap<K, V>&& m) {
+  return Internal::detail::adjustOwned<K, V, Internal::detail::AdjustStrict>(f, k, std::move(m));
+}
+template <class K, class V, class F>
+HashMap<K, V> alter(F&& f, const K& k, HashMap<K, V>&& m) {
+  return Internal::detail::alterOwned<detail::StoreForced>(f, k, std::move(m));
+}
+template <class K, class V, class F>
+HashMap<K, V> update(F&& f, const K& k, HashMap<K, V>&& m) {
+  return Strict::alter(
+      [&f](const std::optional<V>& mv) -> std::optional<V> { return mv ? std::optional<V>(f(*mv)) : std::nullopt; }, k,
+      std::move(m));
+}
+
 /// As the lazy `alterF`; a new value is forced when the functor's `fmap`
 /// runs the continuation.
 template <class K, class V, class F, class R = Internal::detail::AlterResult<V, F>, class G = platform::TyCon<R>>

@@ -164,8 +164,55 @@ platform::Ap<G, HashMap<K, V>> alterFEagerWith(F& f, const K& k, const HashMap<K
       },
       f(std::optional<V>(v)));
 }
+
+/// `adjustWalk` of a map handed over: f(value) for a present key, stored
+/// (by P's rules) changing in place what only m holds; m itself for an
+/// absent key or, under `keepSame`, the same value object.
+template <class K, class V, class P, class F>
+HashMap<K, V> adjustOwned(F& f, const K& k, HashMap<K, V>&& m) {
+  const Hash h = hash(k);
+  const V* y = lookupRaw(k, m);
+  if (!y) return std::move(m);
+  V nv = f(*y);
+  if (P::keepSame && sameValue(nv, *y)) return std::move(m);
+  P::Store::store(nv);
+  return insert_(h, k, nv, std::move(m));
+}
+/// `alterWith` of a map handed over: once f has run and the lookup it was
+/// handed is gone (unless f kept it), the deletion or insertion changes in
+/// place what only m holds.
+template <class S, class K, class V, class F>
+HashMap<K, V> alterOwned(F& f, const K& k, HashMap<K, V>&& m) {
+  std::optional<V> r;
+  if constexpr (std::is_invocable_v<F&, const platform::Lazy<std::optional<V>>&>) {
+    auto mv = platform::Lazy<std::optional<V>>::defer([k, m] { return lookup(k, m); });
+    r = f(mv);
+  } else {
+    r = f(lookup(k, m));
+  }
+  if (!r) return delete_(k, std::move(m));
+  return insert(k, S::store(*r), std::move(m));
+}
 }  // namespace detail
 
+/// `adjust` of a map handed over (`m = adjust(f, k, std::move(m))`): as the
+/// persistent one, changing in place what only `m` holds.
+template <class K, class V, class F>
+HashMap<K, V> adjust(F&& f, const K& k, HashMap<K, V>&& m) {
+  return detail::adjustOwned<K, V, detail::AdjustLazy>(f, k, std::move(m));
+}
+/// `alter` of a map handed over: as the persistent one, changing in place
+/// what only `m` holds.
+template <class K, class V, class F>
+HashMap<K, V> alter(F&& f, const K& k, HashMap<K, V>&& m) {
+  return detail::alterOwned<detail::StoreAsIs>(f, k, std::move(m));
+}
+/// `update` of a map handed over.
+template <class K, class V, class F>
+HashMap<K, V> update(F&& f, const K& k, HashMap<K, V>&& m) {
+  return alter([&f](const std::optional<V>& mv) -> std::optional<V> { return mv ? std::optional<V>(f(*mv)) : std::nullopt; },
+               k, std::move(m));
+}
 /// f(lookup) decides: nothing deletes the key, a value binds it. f may take
 /// the lookup as a `platform::Lazy<std::optional<V>>`, which runs only if f
 /// forces it.

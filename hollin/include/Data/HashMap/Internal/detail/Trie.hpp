@@ -809,11 +809,13 @@ struct Trie {
 
   /// The branch o (bitmap b, inline-leaf map inl) with the record r (hash
   /// h) as a new inline leaf at `bit`, which b lacks: `rebuilt` for that
-  /// case. Its handles are counted once more (o stays), and the leaves from
-  /// the new one on are a leaf further from the header than in o.
+  /// case. With `share` its handles are counted once more (o stays),
+  /// without it they move over (o is then freed by the caller without its
+  /// children); the leaves from the new one on are a leaf further from the
+  /// header than in o.
   template <class Nodes>
   [[gnu::always_inline]] static M withInlineLeaf(const Header* o, std::uint32_t b, std::uint32_t inl,
-                                                 std::uint32_t bit, Hash h, const R& r) noexcept {
+                                                 std::uint32_t bit, Hash h, const R& r, bool share = true) noexcept {
     const int nh = std::popcount(b & ~inl), m = o->count, ci = std::popcount(inl & (bit - 1));
     const std::uint32_t nb = b | bit;
     const std::size_t head = M::childrenOffset + sizeof(M) * static_cast<std::size_t>(nh);
@@ -827,7 +829,7 @@ struct Trie {
     auto* cell = reinterpret_cast<LeafNode*>(pb + head) + ci;
     putLeaf(p, reinterpret_cast<char*>(cell), h, r);
     copyLeaves(cell + 1, reinterpret_cast<const LeafNode*>(ob + head) + ci, m - ci, sizeof(LeafNode) / 8);
-    countUpEach(handles(p), nh, singleThreaded());
+    if (share) countUpEach(handles(p), nh, singleThreaded());
     return M(p, Adopt{});
   }
 
@@ -1307,6 +1309,86 @@ struct Trie {
     __builtin_unreachable();
   }
 
+  /// `remove` of a map handed over: the branches on k's path that only t
+  /// holds are changed in place, from the first shared node down the path
+  /// is copied; the result is the map `remove` gives.
+  static M removeOwned(Hash h, const K& k, M t) {
+    delIn(h, k, t, 0);
+    return t;
+  }
+  /// k deleted from the node t names, t then naming the result: a branch
+  /// held by t alone is changed in place where its children stay as many
+  /// or, losing one, stay more than two (a `Full` node becomes sparse);
+  /// any other change makes the node `del` makes. Whether anything changed.
+  static bool delIn(Hash h, const K& k, M& t, Shift s) {
+    if (!isBranch(t.p_) || !unique(t.p_)) {
+      M c = del(h, k, t, s);
+      if (ptrEq(c, t)) return false;
+      t = std::move(c);
+      return true;
+    }
+    Header* p = t.p_;
+    if constexpr (borrows) ownChildren(p);
+    const auto ub = static_cast<std::uint32_t>(mask(h, s));
+    const auto b = *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(p) + M::bitmapOffset);
+    const std::uint32_t inl = inlineLeaves ? inlineMap(p) : 0;
+    if (!(b & ub)) return false;
+    const bool full = p->kind == Kind::Full;
+    const int n = std::popcount(b), i = std::popcount(b & (ub - 1));
+    M c;  // the child's new node, when it is not written in place
+    if (inl & ub) {
+      const auto* l = reinterpret_cast<const LeafNode*>(M::childNodeOf(p, b, inl, ub));
+      if (!(l->hash == h && l->rec.key == k)) return false;
+    } else {
+      M* child = kids(t) + std::popcount(b & ~inl & (ub - 1));
+      if (!delIn(h, k, *child, s + bitsPerSubkey)) return false;
+      const Kind ck = child->kind();
+      if (ck != Kind::Empty && !(inlineLeaves && ck == Kind::Leaf) && !(!full && n == 1 && isLeafOrCollision(*child)))
+        return true;
+      c = std::move(*child);
+    }
+    if (c.kind() == Kind::Empty && (full || n > 2)) {
+      removeChild(p, ub);
+      return true;
+    }
+    M r = full ? contractFull(t, i, std::move(c)) : contractBitmap(t, ub, i, std::move(c));
+    t = std::move(r);
+    return true;
+  }
+  /// The branch p, ours alone, without its child at `bit`: an inline leaf,
+  /// or a handle left empty. The children after it move down in place (the
+  /// block keeps its size, freed later by the smaller size its contents
+  /// give) and the distances of the leaves that moved are written anew. A
+  /// `Full` node becomes a sparse one with its word before the header
+  /// (`withBase`), which names no base.
+  static void removeChild(Header* p, std::uint32_t bit) noexcept {
+    char* pb = reinterpret_cast<char*>(p);
+    auto& bm = *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset);
+    std::uint32_t& inl = inlineMap(p);
+    const int nh = std::popcount(bm & ~inl), m = p->count;
+    M* hs = reinterpret_cast<M*>(pb + M::childrenOffset);
+    char* oc = reinterpret_cast<char*>(hs + nh);
+    int from;  // the first leaf whose distance changes
+    if (inl & bit) {
+      from = std::popcount(inl & (bit - 1));
+      std::memmove(oc + sizeof(LeafNode) * from, oc + sizeof(LeafNode) * (from + 1), sizeof(LeafNode) * (m - from - 1));
+      inl &= ~bit;
+      --p->count;
+    } else {
+      const int hp = std::popcount(bm & ~inl & (bit - 1));
+      std::memmove(static_cast<void*>(hs + hp), hs + hp + 1, sizeof(M) * (nh - hp - 1) + sizeof(LeafNode) * m);
+      oc -= sizeof(M);
+      from = 0;
+    }
+    bm &= ~bit;
+    auto w = static_cast<std::uint16_t>((oc - pb) / 8 + from * (sizeof(LeafNode) / 8));
+    for (int c = from; c < p->count; ++c, w += sizeof(LeafNode) / 8) reinterpret_cast<LeafNode*>(oc)[c].h.count = w;
+    if (p->kind == Kind::Full) {
+      p->kind = Kind::BitmapIndexed;
+      p->spare = withBase;
+    }
+  }
+
   static M deleteKeyExists(std::int64_t p, Hash h, const K& k, const M& m) { return delExists(p, h, k, m, 0); }
   static M delExists(std::int64_t p, Hash h, const K& k, const M& t, Shift s) {
     switch (t.kind()) {
@@ -1338,82 +1420,79 @@ struct Trie {
 
   // Interior nodes held only through `t` (a count of one all the way down
   // from the root) are written in place; from the first shared node on, the
-  // path is copied as a persistent insertion does.
+  // path is copied as a persistent insertion does. The walk goes down the
+  // unshared branches in a loop, holding the handle that names the current
+  // one, and changes nothing until it reaches the node that takes the key:
+  // a failing key comparison leaves the map whole.
   template <class P>
   static M unsafeInsert(Hash h, const K& k, const V& v, M t, const P& pol) {
     (void)v;
-    return unsafeIns(h, k, std::move(t), 0, pol);
+    if (!isBranch(t.node()) || !unique(t.node())) return ins(h, k, t, 0, pol);
+    M* slot = &t;  // the handle of the branch at the current level, ours alone
+    for (Shift s = 0;; s += bitsPerSubkey) {
+      Header* p = slot->p_;
+      if constexpr (borrows) ownChildren(p);
+      const auto ub = static_cast<std::uint32_t>(mask(h, s));
+      const auto b = *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(p) + M::bitmapOffset);
+      const std::uint32_t inl = inlineLeaves ? inlineMap(p) : 0;
+      if (!(b & ub)) {
+        // A free place in a sparse node: its children move into the grown node.
+        *slot = grownBy(*slot, b, ub, h, k, pol.absent());
+        return t;
+      }
+      if (inl & ub) {
+        // An inline leaf: a new leaf is written over it; a node taking its
+        // place gets a handle (dropInline; a record needs no destructor).
+        auto* cell = const_cast<Header*>(M::childNodeOf(p, b, inl, ub));
+        M c;
+        {
+          Peek st(cell);
+          c = ins(h, k, st.m, s + bitsPerSubkey, pol);
+          if (ptrEq(c, st.m)) return t;
+        }
+        if (c.kind() == Kind::Leaf) {
+          auto* l = reinterpret_cast<LeafNode*>(cell);
+          l->hash = c.hash();
+          new (&l->rec) R(c.leaf());
+        } else {
+          *dropInline(p, ub) = std::move(c);
+        }
+        return t;
+      }
+      M* child = kids(*slot) + std::popcount(b & ~inl & (ub - 1));
+      if (isBranch(child->p_) && unique(child->p_)) {
+        slot = child;
+        continue;
+      }
+      // A shared node, a leaf or a collision: copied as a persistent
+      // insertion copies it.
+      M c = ins(h, k, *child, s + bitsPerSubkey, pol);
+      if (ptrEq(c, *child)) return t;
+      if (inlineLeaves && c.kind() == Kind::Leaf) {
+        *slot = withChildAt(*slot, 0, ub, Src{&c, true, -1});
+        return t;
+      }
+      *child = std::move(c);
+      return t;
+    }
   }
-  // t, ours alone, grown by the leaf c at bit `bit` (nb = t's bitmap | bit).
-  // Its handles and inline leaves move over as bytes (a handle is a pointer
-  // and an inline leaf has no destructor and a count of zero); the distances
-  // of the leaves that moved are written anew, and t's memory is freed
-  // without touching its children.
-  static M grownByLeaf(M& t, Bitmap nb, Bitmap bit, const M& c) noexcept {
-    auto* old = const_cast<Header*>(t.node());
-    const Bitmap b = t.bitmap();
-    const std::uint32_t inl = inlineMap(old);
-    M r = rebuilt(old, b, inl, nb, inl | static_cast<std::uint32_t>(bit), bit, Src{&c, false, 1}, false);
+  static bool isBranch(const Header* p) noexcept { return p->kind == Kind::BitmapIndexed || p->kind == Kind::Full; }
+  /// The sparse node t (bitmap b), ours alone, grown by a new leaf (h, k,
+  /// v) at `bit`: its handles and inline leaves move over as bytes (a
+  /// handle is a pointer and an inline leaf has no destructor and a count
+  /// of zero), the distances of the leaves that moved are written anew,
+  /// and t's memory is freed without touching its children. t is left
+  /// empty.
+  static M grownBy(M& t, std::uint32_t b, std::uint32_t bit, Hash h, const K& k, const V& v) {
+    auto* old = t.p_;
+    M r;
+    if constexpr (inlineLeaves)
+      r = withInlineLeaf<ThroughAllocate>(old, b, inlineMap(old), bit, h, R{k, v}, false);
+    else
+      r = withNewLeaf(h, k, v, [&](M&& c) { return rebuilt(old, b, 0, b | bit, 0, bit, Src{&c, true, 0}, false); });
     detach(t);
     freeNode(old, branchBytes(old));
     return r;
-  }
-
-  template <class P>
-  static M unsafeIns(Hash h, const K& k, M t, Shift s, const P& pol) {
-    Kind kind = t.kind();
-    if ((kind != Kind::BitmapIndexed && kind != Kind::Full) || !unique(t.node())) return ins(h, k, t, s, pol);
-    if constexpr (borrows) ownChildren(const_cast<Header*>(t.node()));
-    int i;
-    if (kind == Kind::Full) {
-      i = index(h, s);
-    } else {
-      Bitmap b = t.bitmap(), bit = mask(h, s);
-      i = sparseIndex(b, bit);
-      if (!(b & bit)) {
-        // t is ours alone: its children move into the grown node.
-        if constexpr (inlineLeaves) {
-          TempLeaf l(h, k, pol.absent());
-          return grownByLeaf(t, b | bit, bit, l.m);
-        }
-        return withNewLeaf(h, k, pol.absent(), [&](M&& c) {
-          Src src[maxChildren + 1];
-          Views views;
-          int n = sourcesOf(t, src, true, views);
-          std::memmove(static_cast<void*>(src + i + 1), src + i, sizeof(Src) * (n - i));
-          src[i] = {&c, true, -1};
-          return layout(branchKind(b | bit), b | bit, src, n + 1);
-        });
-      }
-    }
-    Header* p = const_cast<Header*>(t.node());
-    const auto ub = static_cast<std::uint32_t>(mask(h, s));
-    const std::uint32_t inl = inlineLeaves ? inlineMap(p) : 0;
-    if (inl & ub) {
-      // An inline leaf: a new leaf is written over it; a node taking its
-      // place gets a handle (dropInline; a record needs no destructor).
-      auto* cell = const_cast<Header*>(t.childNodeAt(ub));
-      M c;
-      {
-        Peek st(cell);
-        c = ins(h, k, st.m, s + bitsPerSubkey, pol);
-        if (ptrEq(c, st.m)) return t;
-      }
-      if (c.kind() == Kind::Leaf) {
-        auto* l = reinterpret_cast<LeafNode*>(cell);
-        l->hash = c.hash();
-        new (&l->rec) R(c.leaf());
-      } else {
-        *dropInline(p, ub) = std::move(c);
-      }
-      return t;
-    }
-    M* slot = kids(t) + std::popcount(static_cast<std::uint32_t>(t.bitmap()) & ~inl & (ub - 1));
-    M child = std::move(*slot);
-    M c = unsafeIns(h, k, std::move(child), s + bitsPerSubkey, pol);
-    if (inlineLeaves && c.kind() == Kind::Leaf) return withChild(t, i, std::move(c));
-    *slot = std::move(c);
-    return t;
   }
 };
 
