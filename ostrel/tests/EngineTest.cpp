@@ -566,6 +566,47 @@ TEST(EngineNC, RunsStepToWhereAnAttemptMayBeginByItsFirstThreeBytes) {
   }
 }
 
+TEST(EngineNC, LinesTheTesterRulesOutGiveTheWalksAnswers) {
+  // One call per short line of strict bytes, as a line filter makes them:
+  // where the walk stops often and most lines hold no match, the tester is
+  // asked first and a line it finds no match in is not walked. Phases of
+  // lines that seldom match, then of lines that mostly do (where asking
+  // first stops paying), line anchors, and calls that begin inside a text.
+  // Each call against the same call over code points, which always walks.
+  struct Case {
+    std::u32string_view pattern;
+    CompOption options;
+    std::u32string_view alphabet, planted;
+  };
+  for (const Case& c : std::vector<Case>{
+           {U"(agggtaaa|tttaccct)", kSingle, U"acgt", U"agggtaaa"},
+           {U"(ab|ba|cd)c?", kSingle, U"abcdxy", U"ab"},
+           {U"^(ab|ba)|(cd|dc)$", kMulti, U"abcd\n", U"cd"},
+           {U"(error|refused)", kSingle, U".q z", U"error"},
+       }) {
+    const Regex r = compile(c.pattern, c.options);
+    std::mt19937 g(1712);
+    for (int line = 0; line < 1500; ++line) {
+      std::u32string s;
+      for (int k = 0; k < 60; ++k) s += c.alphabet[g() % c.alphabet.size()];
+      // One line in thirty planted until line 800, nine in ten from then on.
+      if (line < 800 ? line % 30 == 0 : line % 10 != 0) s.replace(g() % 50, c.planted.size(), c.planted);
+      const auto label = [&] { return platform::show(std::u32string(c.pattern)) + " line " + std::to_string(line); };
+      const ByteString bytes = ostrel_test::bytesOf(s);
+      const std::u32string_view points(s);
+      ASSERT_EQ(Engine_NC::firstMatch(r, 0, U'\n', bytes), Engine_NC::firstMatch(r, 0, U'\n', points)) << label();
+      Spans fromBytes, fromPoints;
+      Engine_NC::eachMatch(r, 0, U'\n', bytes, [&](Position o, std::int64_t n) { fromBytes.emplace_back(o, n); });
+      Engine_NC::eachMatch(r, 0, U'\n', points, [&](Position o, std::int64_t n) { fromPoints.emplace_back(o, n); });
+      ASSERT_EQ(fromBytes, fromPoints) << label();
+      if (line % 7 == 0) {
+        ASSERT_EQ(Engine_NC::firstMatch(r, 5, U'x', bytes), Engine_NC::firstMatch(r, 5, U'x', points)) << label();
+        ASSERT_EQ(Engine_NC::firstMatch(r, 0, U'x', bytes), Engine_NC::firstMatch(r, 0, U'x', points)) << label();
+      }
+    }
+  }
+}
+
 TEST(EngineProperties, TheTableWalkHandsOverToThePlainWalkPastItsLimit) {
   // "a" twelve elements back: every one of the 4096 last-twelve histories is
   // a state of its own, more than one call keeps tables for.

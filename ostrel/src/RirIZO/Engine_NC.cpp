@@ -3,6 +3,7 @@
 // instantiated here for each cursor kind that cursorFor gives (Walk.hpp).
 #include <Text/Regex/ZOVI/RirIZO/Engine_NC.hpp>
 #include <Text/Regex/ZOVI/RirIZO/Engine_NC_FA.hpp>
+#include <Text/Regex/ZOVI/RirIZO/Tester.hpp>
 
 #include "RunCache.hpp"
 #include "Walk.hpp"
@@ -17,6 +18,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -768,6 +770,14 @@ class RankTables {
 constexpr std::int64_t kPlainElements = 256;
 /// Tables of at most this many walk states are kept for later calls.
 constexpr std::size_t kKeptStates = 256;
+/// The bytes walked through the tables before the tester may be asked
+/// (NCMemo::sampled).
+constexpr std::int64_t kSampled = 4096;
+/// The calls that ask the tester first before it is judged (NCMemo::asked).
+constexpr std::uint32_t kAskedFirst = 256;
+/// The tester is asked where the walk's runs and lone steps come to at
+/// least one in kBytesPerStop of the sampled bytes.
+constexpr std::int64_t kBytesPerStop = 5;
 /// Runs a node enters before it looks for where attempts begin (Starts):
 /// short inputs do not pay for the search.
 constexpr std::uint32_t kStartsAfter = 64;
@@ -785,6 +795,16 @@ struct NCMemo final : Common::detail::RunMemo {
   std::vector<Position> regs;
   std::unique_ptr<RankTables> tables;  // the walk's tables, once a call has made them
   std::int64_t walked = 0;  // elements walked by the calls so far, up to kPlainElements
+  // The bytes of the calls that ended in the tables, up to kSampled; the
+  // bytes their runs stepped over and the runs: the walk pays per run and
+  // per byte stepped alone, and where these are few it costs no more than
+  // the tester, which is then not asked.
+  std::int64_t sampled = 0, sampledRuns = 0, sampledCalls = 0;
+  // The calls whose whole input the tester was asked about first (up to
+  // kAskedFirst) and those it found no match in: where fewer than half
+  // are, it is no longer asked.
+  std::uint32_t asked = 0, ruledOut = 0;
+  bool askOff = false;
 };
 
 /// One call of the all-matches engine: the walk, suspended between batches.
@@ -845,8 +865,37 @@ class RunNC {
   RunNC(const RunNC&) = delete;
   RunNC& operator=(const RunNC&) = delete;
   ~RunNC() {
+    if (memo_->sampled < kSampled && x_) {
+      memo_->sampled += o_ - begin_;
+      memo_->sampledRuns += runBytes_;
+      memo_->sampledCalls += runCalls_;
+    }
     memo_->walked = std::min(kPlainElements, memo_->walked + std::min(kPlainElements, o_ - begin_));
     if (tables_ && tables_->size() > kKeptStates) tables_.reset();  // too large to keep
+  }
+
+  /// Whether the input, from the start of a text with a newline before it,
+  /// holds no match, as the tester finds without registers at a fraction
+  /// of the walk's cost per byte: asked while it rules out most inputs
+  /// (over the first kAskedFirst calls), as on lines that seldom match.
+  template <class In>
+  bool ruledOut(const In& input) {
+    if constexpr (!std::is_same_v<In, platform::ByteString>) {
+      return false;
+    } else {
+      NCMemo& m = *memo_;
+      if (m.askOff || begin_ != 0 || previous_ != U'\n' || m.sampled < kSampled) return false;
+      if (m.asked == 0 && (m.sampledCalls + m.sampled - m.sampledRuns) * kBytesPerStop < m.sampled) {
+        m.askOff = true;
+        return false;
+      }
+      const bool none = !Tester::matchTest(regex_, input);
+      if (m.asked < kAskedFirst) {
+        m.ruledOut += none;
+        if (++m.asked == kAskedFirst) m.askOff = m.ruledOut < kAskedFirst / 2;
+      }
+      return none;
+    }
   }
 
   /// The first match eachRest gives, walking no further than its release.
@@ -926,6 +975,8 @@ class RunNC {
       if (n->hasRun && n != ran && (earliest_ == kNone || (x_->regs && regs_[0] <= earliest_))) {
         if (const std::int64_t k = skipRun(cur_, *n, previous_)) {
           o_ = detail::advancePosition(o_, k);
+          runBytes_ += k;
+          ++runCalls_;
           ran = n;
           continue;
         }
@@ -1230,6 +1281,8 @@ class RunNC {
   RState* x_ = nullptr;  // the walk state, while walking the tables
   std::vector<Position>& regs_ = memo_->regs;
   bool finished_ = false;
+  std::int64_t runBytes_ = 0;  // bytes the table walk's runs stepped over
+  std::int64_t runCalls_ = 0;  // and the runs
 };
 
 template <class C>
@@ -1243,6 +1296,22 @@ template <class C>
 void eachNC(const Regex& r, Position offset, char32_t previous, C cur, const WholeMatchFn& use,
             std::int64_t plain = kPlainElements, bool warm = true) {
   RunNC<C>(r, offset, previous, std::move(cur), plain, warm).eachRest(use);
+}
+
+/// Every match of the input to `use`, none when the tester rules it out.
+template <class In>
+void eachOf(const Regex& r, Position offset, char32_t previous, const In& input, const WholeMatchFn& use) {
+  RunNC<decltype(detail::cursorFor(input))> run(r, offset, previous, detail::cursorFor(input));
+  if (!run.ruledOut(input)) run.eachRest(use);
+}
+
+/// The first match of the input, none when the tester rules it out.
+template <class In>
+std::optional<std::pair<Position, std::int64_t>> firstOf(const Regex& r, Position offset, char32_t previous,
+                                                          const In& input) {
+  RunNC<decltype(detail::cursorFor(input))> run(r, offset, previous, detail::cursorFor(input));
+  if (run.ruledOut(input)) return std::nullopt;
+  return run.first();
 }
 
 template <class C>
@@ -1281,13 +1350,12 @@ namespace Engine_NC {
   }                                                                                                              \
   void eachMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input,                   \
                  const WholeMatchFn& use) {                                                                      \
-    eachNC(r, offset, previous, RirIZO::detail::cursorFor(input), use);                                          \
+    eachOf(r, offset, previous, input, use);                                                                     \
   }                                                                                                              \
   std::optional<std::pair<Common::Position, std::int64_t>> firstMatch(const Common::Regex& r,                     \
                                                                       Common::Position offset, char32_t previous, \
                                                                       In input) {                                \
-    return RunNC<decltype(RirIZO::detail::cursorFor(input))>(r, offset, previous, RirIZO::detail::cursorFor(input)) \
-        .first();                                                                                                \
+    return firstOf(r, offset, previous, input);                                                                  \
   }                                                                                                              \
   MatchList detail::execMatchAfter(const Common::Regex& r, Common::Position offset, char32_t previous, In input, \
                                    std::int64_t plain) {                                                         \

@@ -24,7 +24,11 @@
 // once its calls have walked those few hundred elements in all, each later
 // call walks them from its start. `detail::execMatchAfter` and
 // `detail::eachMatchAfter` say after how many elements (negative: never),
-// for tests that hold the two walks to the same answers.
+// for tests that hold the two walks to the same answers. On strict bytes
+// from the start of a text, where the tables' walk stops often and most
+// inputs hold no match (many short lines, one call each), `eachMatch` and
+// `firstMatch` first ask the tester (Tester.hpp), which keeps no offsets,
+// and walk only an input it finds a match in.
 // Thread-safety: calls are independent; a result list may be shared.
 #pragma once
 
