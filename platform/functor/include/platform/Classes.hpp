@@ -663,6 +663,15 @@ struct Semigroup<NonEmpty<A>> : SemigroupDefaults<NonEmpty<A>> {
     out.tail.insert(out.tail.end(), b.tail.begin(), b.tail.end());
     return out;
   }
+  /// One pass for the whole result.
+  static NonEmpty<A> sconcat(const NonEmpty<NonEmpty<A>>& xs) {
+    NonEmpty<A> out = xs.head;
+    for (const NonEmpty<A>& x : xs.tail) {
+      out.tail.push_back(x.head);
+      out.tail.insert(out.tail.end(), x.tail.begin(), x.tail.end());
+    }
+    return out;
+  }
 };
 
 // ---- identity and constant ------------------------------------------------------------------
