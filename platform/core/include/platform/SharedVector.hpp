@@ -111,16 +111,31 @@ class SharedVector {
   }
   void pop_back() { --len_; }
   void clear() noexcept { *this = SharedVector(); }
+  /// At the end, appends in place when the array is held alone; elsewhere
+  /// builds a fresh array (so elements need not be assignable).
   template <std::input_iterator It>
   const T* insert(const T* pos, It first, It last) {
     const size_type at = static_cast<size_type>(pos - data_);
-    edit([&](std::vector<T>& v, size_type off) {
-      v.insert(v.begin() + static_cast<difference_type>(off + at), first, last);
-    });
+    if (at == len_) {
+      edit([&](std::vector<T>& v, size_type) {
+        for (; first != last; ++first) v.push_back(*first);
+      });
+    } else {
+      std::vector<T> out;
+      out.reserve(len_ + 1);
+      for (const T* p = begin(); p != pos; ++p) out.push_back(*p);
+      for (; first != last; ++first) out.push_back(*first);
+      for (const T* p = pos; p != end(); ++p) out.push_back(*p);
+      *this = SharedVector(std::move(out));
+    }
     return data_ + at;
   }
   const T* insert(const T* pos, const T& x) { return insert(pos, &x, &x + 1); }
   const T* insert(const T* pos, std::initializer_list<T> xs) { return insert(pos, xs.begin(), xs.end()); }
+  template <std::input_iterator It>
+  void assign(It first, It last) {
+    *this = SharedVector(first, last);
+  }
   void resize(size_type n) {
     if (n <= len_) {
       len_ = n;
@@ -156,11 +171,11 @@ class SharedVector {
     size_type off = 0;
     if (buf_ && buf_.use_count() == 1) {
       off = static_cast<size_type>(data_ - buf_->data());
-      buf_->erase(buf_->begin() + static_cast<difference_type>(off + len_), buf_->end());
+      while (buf_->size() > off + len_) buf_->pop_back();  // what pop_back left behind
     } else {
       auto fresh = std::make_shared<std::vector<T>>();
       fresh->reserve(len_ + 1);
-      fresh->insert(fresh->end(), begin(), end());
+      for (const T& x : *this) fresh->push_back(x);  // no assignment asked of T
       buf_ = std::move(fresh);
     }
     fn(*buf_, off);

@@ -605,9 +605,8 @@ struct MonadPlus<ListF> : MonadPlusDefaults<ListF> {};
 namespace detail {
 template <class A>
 NonEmpty<A> fromVector(std::vector<A>&& v) {
-  NonEmpty<A> out{std::move(v.front()), {}};
-  out.tail.assign(std::make_move_iterator(v.begin() + 1), std::make_move_iterator(v.end()));
-  return out;
+  const SharedVector<A> all(std::move(v));  // the tail shares the array, no element moved
+  return NonEmpty<A>{all[0], all.slice(1)};
 }
 }  // namespace detail
 

@@ -360,7 +360,7 @@ template <>
 struct Foldable<NonEmptyF> : FoldableDefaults<NonEmptyF> {
   template <class Fn, class B, class A>
   static B foldr(Fn&& f, B z, const NonEmpty<A>& xs) {
-    z = Foldable<ListF>::foldr(f, std::move(z), xs.tail);
+    for (std::size_t i = xs.tail.size(); i-- > 0;) z = f(xs.tail[i], std::move(z));
     return f(xs.head, std::move(z));
   }
   template <class A>
