@@ -1,7 +1,9 @@
 // The store transformer and NonEmpty's extend against loops over std::vector:
 // a one-dimensional cellular automaton (rule 110 on a ring of N cells, T
 // steps), each step an extend of the store re-tabulated into a vector, and
-// `extend head` over n elements. The ratios are printed after the runs.
+// `extend head` over 10^3 to 10^6 elements (the suffixes share the list's
+// elements, so the time per item stays flat). The ratios are printed after
+// the runs.
 #include <Control/Comonad.hpp>
 #include <Control/Comonad/Trans/Store.hpp>
 
@@ -106,8 +108,8 @@ BENCHMARK(LoopAutomaton)
     ->Args({100000, 10})
     ->Args({1000, 100})
     ->Args({1000, 1000});
-BENCHMARK(ExtendHead)->RangeMultiplier(10)->Range(100, 10000);
-BENCHMARK(LoopHead)->RangeMultiplier(10)->Range(100, 10000);
+BENCHMARK(ExtendHead)->RangeMultiplier(10)->Range(1000, 1000000);
+BENCHMARK(LoopHead)->RangeMultiplier(10)->Range(1000, 1000000);
 
 /// Keeps each run's time per item and prints suite / loop at the end.
 class RatioReporter : public benchmark::ConsoleReporter {

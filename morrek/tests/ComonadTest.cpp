@@ -42,6 +42,21 @@ TEST(Comonad, NonEmptySuffixes) {
   auto lengths = extend([](const NE& s) { return int(s.tail.size() + 1); }, xs);
   EXPECT_EQ(toVec(lengths), (std::vector<int>{3, 2, 1}));
   EXPECT_EQ(extract(xs), 1);
+
+  // the suffixes share the list's elements: 10^5 of them take one pass, not a copy each
+  constexpr int n = 100000;
+  NE big{0, {}};
+  for (int i = 1; i < n; ++i) big.tail.push_back(i);
+  const auto heads = extend([](const NE& s) { return s.head; }, big);
+  EXPECT_EQ(heads, big);
+  const auto all = duplicate(big);
+  ASSERT_EQ(all.size(), std::size_t(n));
+  EXPECT_EQ(all.tail[n / 2 - 1], big.suffix(n / 2));
+  EXPECT_EQ(all.tail[n - 2], (NE{n - 1, {}}));
+  NE changed = all.tail[0];
+  changed.tail.push_back(-1);  // a change to one suffix is seen by no other list
+  EXPECT_EQ(all.tail[0].size(), std::size_t(n - 1));
+  EXPECT_EQ(big.size(), std::size_t(n));
 }
 
 TEST(Comonad, ExtendRunsTheFunctionOncePerPosition) {

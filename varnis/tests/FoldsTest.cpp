@@ -4,9 +4,12 @@
 // semigroups.
 #include <Data/Semigroup/Bifoldable.hpp>
 #include <Data/Semigroup/Foldable.hpp>
+#include <Data/Semigroup/Traversable.hpp>
+#include <Data/Functor/Plus.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -77,6 +80,74 @@ TEST(NonEmptyFolds, EffectsInFoldOrder) {
   static_assert(!std::is_same_v<SF::Act<W>, SB::Act<W>>);
   EXPECT_EQ(platform::Semigroup<SB::Act<W>>::combine({logged(1)}, {logged(2)}).getAct,
             platform::Semigroup<SF::Act<W>>::combine({logged(1)}, {logged(2)}).getAct);
+}
+
+// Folds whose results grow (lists) are joined in one pass: each case runs
+// over 10^5 elements, which takes seconds when every step copies
+// the growing right side.
+TEST(NonEmptyFolds, GrowingResultsInOnePass) {
+  constexpr int n = 100000;
+  NE xs{0, {}};
+  V want{0};
+  for (int i = 1; i < n; ++i) {
+    xs.tail.push_back(i);
+    want.push_back(i);
+  }
+  platform::NonEmpty<V> lists{V{0}, {}};
+  std::vector<V> plain{V{0}};
+  for (int i = 1; i < n; ++i) {
+    lists.tail.push_back(V{i});
+    plain.push_back(V{i});
+  }
+  namespace T = Data::Semigroup::Traversable;
+  const auto pairs = T::traverse1(logged, xs);
+  struct Row {
+    const char* name;
+    V got;
+  };
+  const Row rows[] = {
+      {"asum1", SF::asum1(lists)},
+      {"psum", Data::Functor::Plus::psum(plain)},
+      {"traverse1_", SF::traverse1_(logged, xs).first},
+      {"traverse1 log", pairs.first},
+      {"traverse1 values", pairs.second.toVector()},
+      {"foldMapDefault1", SF::foldMapDefault1(one, xs)},
+      {"foldMap1", platform::foldMap1(one, xs)},
+      {"foldMap1Default", T::foldMap1Default(one, xs)},
+      {"intercalateMap1", SF::intercalateMap1(V{}, one, xs)},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.got, want) << r.name;
+  // the writer's traversal keeps the Apply's result: the logs in order, the values rebuilt
+  EXPECT_EQ(T::traverse1(logged100, NE{1, {2, 3}}), (std::pair<V, NE>(V{101, 102, 103}, NE{1, {2, 3}})));
+  EXPECT_EQ(T::traverse1(logged100, NE{4, {}}), (std::pair<V, NE>(V{104}, NE{4, {}})));
+  EXPECT_EQ(platform::foldMap1([](const V& v) { return platform::NonEmpty<int>{v[0], {v[0]}}; }, lists).size(),
+            std::size_t(2 * n));
+}
+
+// Images that associate exactly (integer sums, maxima) are added as they
+// come; any other keeps the right grouping: with doubles,
+// 1e16 + (-1e16 + 1) is 0 where (1e16 + -1e16) + 1 is 1.
+TEST(NonEmptyFolds, RegroupOnlyWhereExact) {
+  namespace T = Data::Semigroup::Traversable;
+  using D = platform::Sum<double>;
+  const platform::NonEmpty<double> ds{1e16, {-1e16, 1.0}};
+  auto sum = [](double x) { return D{x}; };
+  EXPECT_EQ(platform::foldMap1(sum, ds).getSum, 0.0);
+  EXPECT_EQ(T::foldMap1Default(sum, ds).getSum, 0.0);
+  EXPECT_EQ(SF::intercalateMap1(D{0.0}, sum, ds).getSum, 0.0);
+  EXPECT_EQ(SF::intercalateMap1(D{1.0}, sum, platform::NonEmpty<double>{1e16, {-1e16}}).getSum, 0.0);
+
+  static_assert(platform::AssociatesExactly<platform::Sum<std::int64_t>>);
+  static_assert(platform::AssociatesExactly<platform::Max<int>>);
+  static_assert(!platform::AssociatesExactly<D>);
+  static_assert(!platform::AssociatesExactly<V>);
+  using I = platform::Sum<std::int64_t>;
+  const platform::NonEmpty<std::int64_t> is{5, {-2, 9, 4}};
+  auto isum = [](std::int64_t x) { return I{x}; };
+  EXPECT_EQ(platform::foldMap1(isum, is).getSum, 16);
+  EXPECT_EQ(T::foldMap1Default([](std::int64_t x) { return platform::Max<std::int64_t>{x}; }, is).getMax, 9);
+  EXPECT_EQ(SF::intercalateMap1(I{100}, isum, is).getSum, 316);
+  EXPECT_EQ(SF::intercalateMap1(I{100}, isum, platform::NonEmpty<std::int64_t>{7, {}}).getSum, 7);
 }
 
 }  // namespace folds_test

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace values_test {
 
@@ -43,6 +46,51 @@ TEST(Values, OrderingsFollowConstructorOrder) {
   EXPECT_LT((N{1, {}}), (N{1, {0}}));  // a proper prefix first
   EXPECT_EQ((N{1, {2, 3}}).toVector(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ((N{1, {2, 3}})[2], 3);
+}
+
+// Copies and slices share one array; a change to one that shares copies it
+// first, so no other list ever sees it.
+TEST(Values, SharedVectorSharesAndCopiesOnChange) {
+  using S = platform::SharedVector<int>;
+  const S xs{1, 2, 3, 4};
+  S rest = xs.slice(1);
+  EXPECT_EQ(rest, (S{2, 3, 4}));
+  EXPECT_EQ(rest.data(), xs.data() + 1);  // the same array
+  EXPECT_TRUE(xs.slice(4).empty());
+  EXPECT_TRUE(xs.slice(9).empty());
+  EXPECT_EQ(xs.slice(1, 2), (S{2, 3}));
+
+  rest.push_back(5);
+  S mid = xs.slice(1, 2);
+  mid.insert(mid.end(), {7, 8});
+  S front = xs.slice(0, 1);
+  front.insert(front.begin(), 0);
+  const std::pair<S, std::vector<int>> rows[] = {
+      {xs, {1, 2, 3, 4}}, {rest, {2, 3, 4, 5}}, {mid, {2, 3, 7, 8}}, {front, {0, 1}}};
+  for (const auto& [got, want] : rows) EXPECT_EQ(got.toVector(), want);
+
+  // held alone, a list grows in place
+  S own{1, 2};
+  own.reserve(8);
+  const int* before = own.data();
+  own.push_back(3);
+  own.emplace_back(4);
+  EXPECT_EQ(own.data(), before);
+  own.pop_back();
+  own.resize(5);
+  EXPECT_EQ(own.toVector(), (std::vector<int>{1, 2, 3, 0, 0}));
+
+  EXPECT_LT((S{1, 2}), (S{1, 3}));
+  EXPECT_LT((S{1}), (S{1, 0}));
+  std::vector<int> v = xs;  // a copy as a vector
+  EXPECT_EQ(v, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_THROW((void)xs.at(4), std::out_of_range);
+
+  using N = platform::NonEmpty<int>;
+  const N n{1, {2, 3}};
+  EXPECT_EQ(n.suffix(1), (N{2, {3}}));
+  EXPECT_EQ(n.suffix(2), (N{3, {}}));
+  EXPECT_EQ(n.suffix(1).tail.data(), n.tail.data() + 1);
 }
 
 TEST(Error, CarriesItsTextAndCallSite) {

@@ -11,7 +11,8 @@
 //                            platform::NonEmpty<int>{1, {2, 3}});       // [3, 2, 1]
 //
 // NonEmpty's extend calls f once per position, on each suffix, longest
-// first. The tree's duplicate walks the tree with a work list (any depth).
+// first; the suffixes share the list's elements (NonEmpty::suffix), so
+// extend and duplicate are linear. The tree's duplicate walks the tree with a work list (any depth).
 // Thread-safety: all operations are pure.
 #pragma once
 
@@ -266,10 +267,7 @@ struct Comonad<platform::NonEmptyF> : ComonadDefaults<platform::NonEmptyF> {
     using B = std::decay_t<std::invoke_result_t<Fn&, const platform::NonEmpty<A>&>>;
     platform::NonEmpty<B> out{f(w), {}};
     out.tail.reserve(w.tail.size());
-    for (std::size_t i = 0; i < w.tail.size(); ++i) {
-      platform::NonEmpty<A> suffix{w.tail[i], std::vector<A>(w.tail.begin() + std::ptrdiff_t(i) + 1, w.tail.end())};
-      out.tail.push_back(f(suffix));
-    }
+    for (std::size_t i = 1; i < w.size(); ++i) out.tail.push_back(f(w.suffix(i)));
     return out;
   }
 };

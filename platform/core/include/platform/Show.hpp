@@ -277,7 +277,7 @@ struct Show<NonEmpty<T>> {
     showParen(o, p > 5, [&] {
       platform::showsPrec(o, 6, v.head);
       o += " :| ";
-      platform::showsPrec(o, 6, v.tail);
+      platform::showsPrec(o, 6, v.tail.toVector());
     });
   }
 };

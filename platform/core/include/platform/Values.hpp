@@ -2,7 +2,8 @@
 //
 //   Unit                the one-value type `()`
 //   Ordering            LT, EQ, GT in that order
-//   NonEmpty<T>         a first element and a (possibly empty) list of further ones
+//   NonEmpty<T>         a first element and a (possibly empty) list of further ones,
+//                       the tail a SharedVector: copies and suffixes share its array
 //   Either<L, R>        a left or a right value (`Left` / `Right` build one)
 //   maxOf / minOf       `max`/`min` with the served language's tie rule
 //
@@ -11,6 +12,8 @@
 //
 // Thread-safety: all types are plain values; concurrent reads are safe.
 #pragma once
+
+#include <platform/SharedVector.hpp>
 
 #include <compare>
 #include <cstdint>
@@ -55,11 +58,15 @@ constexpr const T& minOf(const T& a, const T& b) {
   return (a <=> b) > 0 ? b : a;
 }
 
-/// A non-empty list: `head` then `tail`.
+/// A non-empty list: `head` then `tail`. The tail reads and builds like a
+/// std::vector; a copy of the list, and `suffix(i)`, share its array.
 template <class T>
 struct NonEmpty {
   T head;
-  std::vector<T> tail;
+  SharedVector<T> tail;
+
+  /// The list from position i on (0 < i < size()), sharing this one's elements: O(1).
+  NonEmpty suffix(std::size_t i) const { return {tail[i - 1], tail.slice(i)}; }
 
   std::size_t size() const noexcept { return 1 + tail.size(); }
   const T& operator[](std::size_t i) const { return i == 0 ? head : tail[i - 1]; }

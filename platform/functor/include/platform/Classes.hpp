@@ -605,9 +605,8 @@ struct MonadPlus<ListF> : MonadPlusDefaults<ListF> {};
 namespace detail {
 template <class A>
 NonEmpty<A> fromVector(std::vector<A>&& v) {
-  NonEmpty<A> out{std::move(v.front()), {}};
-  out.tail.assign(std::make_move_iterator(v.begin() + 1), std::make_move_iterator(v.end()));
-  return out;
+  const SharedVector<A> all(std::move(v));  // the tail shares the array, no element moved
+  return NonEmpty<A>{all[0], all.slice(1)};
 }
 }  // namespace detail
 
@@ -661,6 +660,15 @@ struct Semigroup<NonEmpty<A>> : SemigroupDefaults<NonEmpty<A>> {
     NonEmpty<A> out = a;
     out.tail.push_back(b.head);
     out.tail.insert(out.tail.end(), b.tail.begin(), b.tail.end());
+    return out;
+  }
+  /// One pass for the whole result.
+  static NonEmpty<A> sconcat(const NonEmpty<NonEmpty<A>>& xs) {
+    NonEmpty<A> out = xs.head;
+    for (const NonEmpty<A>& x : xs.tail) {
+      out.tail.push_back(x.head);
+      out.tail.insert(out.tail.end(), x.tail.begin(), x.tail.end());
+    }
     return out;
   }
 };

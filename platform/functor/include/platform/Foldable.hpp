@@ -128,11 +128,25 @@ struct FoldableDefaults {
     return Self::foldMap([](const auto& m) { return m; }, t);
   }
   /// f of each element, combined grouped to the right, mempty at the end.
+  /// Values that may grow (not trivially copyable, not regrouped freely) are
+  /// kept, f called in foldr's order as ever, and handed to mconcat, which
+  /// groups the same way and builds a concatenation in one pass.
   template <class Fn, class T>
   static auto foldMap(Fn&& f, const T& t) {
     using M = std::decay_t<std::invoke_result_t<Fn&, const ArgOf<T>&>>;
-    return Self::foldr([&f](const ArgOf<T>& a, M acc) { return Semigroup<M>::combine(f(a), acc); },
-                       Monoid<M>::mempty(), t);
+    if constexpr (std::is_trivially_copyable_v<M> || AssociatesExactly<M>) {
+      return Self::foldr([&f](const ArgOf<T>& a, M acc) { return Semigroup<M>::combine(f(a), acc); },
+                         Monoid<M>::mempty(), t);
+    } else {
+      std::vector<M> ms = Self::foldr(
+          [&f](const ArgOf<T>& a, std::vector<M> acc) {
+            acc.push_back(f(a));
+            return acc;
+          },
+          std::vector<M>{}, t);
+      std::reverse(ms.begin(), ms.end());
+      return Monoid<M>::mconcat(ms);
+    }
   }
   /// foldMap from the left, each step finished before the next.
   template <class Fn, class T>
@@ -346,7 +360,7 @@ template <>
 struct Foldable<NonEmptyF> : FoldableDefaults<NonEmptyF> {
   template <class Fn, class B, class A>
   static B foldr(Fn&& f, B z, const NonEmpty<A>& xs) {
-    z = Foldable<ListF>::foldr(f, std::move(z), xs.tail);
+    for (std::size_t i = xs.tail.size(); i-- > 0;) z = f(xs.tail[i], std::move(z));
     return f(xs.head, std::move(z));
   }
   template <class A>

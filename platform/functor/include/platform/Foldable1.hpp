@@ -6,7 +6,10 @@
 // `Foldable1Defaults<F>` gives `fold1` (foldMap1 with the identity) and
 // `toNonEmpty` through foldMap1, and, where the instance leaves it out,
 // `foldMap1` itself from the Foldable's elements in order. The images are combined grouped to the right,
-// x1 <> (x2 <> (... <> xn)), and f is called on the elements in order.
+// x1 <> (x2 <> (... <> xn)), and f is called on the elements in order; they
+// go through platform::RightFold (combined as they come where the semigroup
+// associates exactly, else handed to its `sconcat`), so a fold into lists or
+// strings is linear and a fold into integer sums keeps no images.
 // `Bifoldable1Defaults<P>` does the same for `bifoldMap1` and `bifold1` over
 // the instance's Bifoldable order.
 //
@@ -23,6 +26,7 @@
 #include <platform/Bifunctor.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -54,10 +58,27 @@ namespace detail {
 template <class M>
 M combineRight(std::vector<M>&& ms) {
   if (ms.empty()) raiseEmpty(kFoldMap1Empty);
-  M acc = std::move(ms.back());
-  for (std::size_t i = ms.size() - 1; i-- > 0;) acc = Semigroup<M>::combine(ms[i], acc);
-  return acc;
+  RightFold<M> acc(std::move(ms.front()));
+  acc.reserve(ms.size() - 1);
+  for (std::size_t i = 1; i < ms.size(); ++i) acc.add(std::move(ms[i]));
+  return std::move(acc).result();
 }
+/// The same fold of images given one at a time (f called by the caller, in
+/// order); nothing given is refused as an empty structure.
+template <class M>
+struct RightFoldOpt {
+  std::optional<RightFold<M>> acc;
+  void add(M m) {
+    if (acc)
+      acc->add(std::move(m));
+    else
+      acc.emplace(std::move(m));
+  }
+  M result() && {
+    if (!acc) raiseEmpty(kFoldMap1Empty);
+    return std::move(*acc).result();
+  }
+};
 }  // namespace detail
 
 template <class F>
@@ -69,9 +90,9 @@ struct Foldable1Defaults {
   template <class Fn, class T>
   static auto foldMap1(Fn&& f, const T& t) {
     using M = std::decay_t<std::invoke_result_t<Fn&, const ArgOf<T>&>>;
-    std::vector<M> ms;
-    for (const auto& x : Foldable<F>::toList(t)) ms.push_back(f(x));
-    return detail::combineRight(std::move(ms));
+    detail::RightFoldOpt<M> acc;
+    for (const auto& x : Foldable<F>::toList(t)) acc.add(f(x));
+    return std::move(acc).result();
   }
   /// foldMap1 into function composition, each element's function adding it:
   /// the composition runs from the last element, so the list is reversed once.
@@ -105,17 +126,17 @@ struct Bifoldable1Defaults {
   static auto bifoldMap1(Fn&& f, Gn&& g, const T& p) {
     using A = typename TyCon2Of<T>::first;
     using M = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
-    std::vector<M> ms = Bifoldable<P>::bifoldl(
-        [&f](std::vector<M> acc, const auto& a) {
-          acc.push_back(f(a));
+    detail::RightFoldOpt<M> acc = Bifoldable<P>::bifoldl(
+        [&f](detail::RightFoldOpt<M> acc, const auto& a) {
+          acc.add(f(a));
           return acc;
         },
-        [&g](std::vector<M> acc, const auto& b) {
-          acc.push_back(g(b));
+        [&g](detail::RightFoldOpt<M> acc, const auto& b) {
+          acc.add(g(b));
           return acc;
         },
-        std::vector<M>{}, p);
-    return detail::combineRight(std::move(ms));
+        detail::RightFoldOpt<M>{}, p);
+    return std::move(acc).result();
   }
 };
 
@@ -154,11 +175,10 @@ struct Foldable1<NonEmptyF> : Foldable1Defaults<NonEmptyF> {
   template <class Fn, class A>
   static auto foldMap1(Fn&& f, const NonEmpty<A>& xs) {
     using M = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
-    std::vector<M> ms;
-    ms.reserve(xs.size());
-    ms.push_back(f(xs.head));
-    for (const A& x : xs.tail) ms.push_back(f(x));
-    return detail::combineRight(std::move(ms));
+    RightFold<M> acc(f(xs.head));
+    acc.reserve(xs.tail.size());
+    for (const A& x : xs.tail) acc.add(f(x));
+    return std::move(acc).result();
   }
   template <class A>
   static NonEmpty<A> toNonEmpty(const NonEmpty<A>& xs) {

@@ -589,7 +589,7 @@ template <>
 struct Eq1<NonEmptyF> {
   template <class Eq, class A, class B>
   static bool liftEq(Eq&& eq, const NonEmpty<A>& xs, const NonEmpty<B>& ys) {
-    return eq(xs.head, ys.head) && Eq1<ListF>::liftEq(eq, xs.tail, ys.tail);
+    return eq(xs.head, ys.head) && Eq1<ListF>::liftEq(eq, xs.tail.toVector(), ys.tail.toVector());
   }
 };
 template <>
@@ -597,7 +597,7 @@ struct Ord1<NonEmptyF> {
   template <class Cmp, class A, class B>
   static Ordering liftCompare(Cmp&& cmp, const NonEmpty<A>& xs, const NonEmpty<B>& ys) {
     if (Ordering o = cmp(xs.head, ys.head); o != Ordering::EQ) return o;
-    return Ord1<ListF>::liftCompare(cmp, xs.tail, ys.tail);
+    return Ord1<ListF>::liftCompare(cmp, xs.tail.toVector(), ys.tail.toVector());
   }
 };
 template <>
@@ -607,7 +607,7 @@ struct Show1<NonEmptyF> : Show1Defaults<NonEmptyF> {
     showParen(out, d > 5, [&] {
       sp(out, 6, xs.head);
       out += " :| ";
-      sl(out, xs.tail);
+      sl(out, xs.tail.toVector());
     });
   }
 };
@@ -633,7 +633,7 @@ struct NFData1<NonEmptyF> {
   template <class Fn, class A>
   static Unit liftRnf(Fn&& f, const NonEmpty<A>& xs) {
     f(xs.head);
-    return NFData1<ListF>::liftRnf(f, xs.tail);
+    return NFData1<ListF>::liftRnf(f, xs.tail.toVector());
   }
 };
 

@@ -26,6 +26,15 @@
 // whose combine of a value with itself gives the value: 0 gives mempty, any
 // positive count gives x itself, a negative count throws kStimesNegative.
 //
+// Folding many values. `sconcat` groups to the right, x1 <> (x2 <> (... <>
+// xn)); the concatenating instances build the result in one pass. An
+// instance whose combine gives the same value under any grouping (sums,
+// products, minima and maxima of integers, Unit, Ordering) says so with
+// `static constexpr bool associatesExactly = true`; `RightFold<M>` then
+// combines each value as it comes, and otherwise keeps the values and
+// hands them to `sconcat` at the end, so a non-empty fold costs one combine
+// per element and no quadratic copying of a growing result.
+//
 // Thread-safety: all functions are pure.
 #pragma once
 
@@ -37,6 +46,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -93,6 +103,43 @@ template <IsMonoid T>
 T mconcat(const std::vector<T>& xs) {
   return Monoid<T>::mconcat(xs);
 }
+
+/// Whether combine gives the same value under any grouping of its operands
+/// (the instance's `associatesExactly`), so that a fold may regroup freely.
+template <class T>
+concept AssociatesExactly = requires {
+  requires Semigroup<T>::associatesExactly;
+};
+
+/// x1 <> (x2 <> (... <> xn)) of values given one at a time, in order: a
+/// value that associates exactly is combined as it comes (one combine per
+/// value, nothing kept); any other is kept and the whole goes to sconcat.
+template <class M>
+class RightFold {
+ public:
+  explicit RightFold(M first) : acc_(std::move(first)) {}
+  void add(M m) {
+    if constexpr (exact)
+      acc_ = Semigroup<M>::combine(acc_, m);
+    else
+      rest_.push_back(std::move(m));
+  }
+  void reserve(std::size_t more) {
+    if constexpr (!exact) rest_.reserve(more);
+  }
+  M result() && {
+    if constexpr (exact)
+      return std::move(acc_);
+    else
+      return Semigroup<M>::sconcat(NonEmpty<M>{std::move(acc_), std::move(rest_)});
+  }
+
+ private:
+  static constexpr bool exact = AssociatesExactly<M>;
+  struct None {};
+  M acc_;
+  [[no_unique_address]] std::conditional_t<exact, None, std::vector<M>> rest_;
+};
 
 /// Repeated squaring: n >= 1 copies of x combined, O(log n) combinations.
 template <class T, class Combine>
@@ -154,6 +201,7 @@ T stimesIdempotentMonoid(std::int64_t n, const T& x) {
 
 template <>
 struct Semigroup<Unit> : SemigroupDefaults<Unit> {
+  static constexpr bool associatesExactly = true;
   static Unit combine(Unit, Unit) { return unit; }
   static Unit stimes(std::int64_t n, Unit) {
     if (n < 1) detail::raiseStimes(false);
@@ -168,6 +216,7 @@ struct Monoid<Unit> : MonoidDefaults<Unit> {
 /// Lexicographic: the first result that is not EQ.
 template <>
 struct Semigroup<Ordering> : SemigroupDefaults<Ordering> {
+  static constexpr bool associatesExactly = true;
   static Ordering combine(Ordering a, Ordering b) { return a == Ordering::EQ ? b : a; }
 };
 template <>
@@ -263,6 +312,8 @@ struct Product {
 
 template <class T>
 struct Semigroup<Min<T>> : SemigroupDefaults<Min<T>> {
+  /// Integers give one value under any grouping (ties among equal integers are indistinguishable).
+  static constexpr bool associatesExactly = std::is_integral_v<T>;
   static Min<T> combine(const Min<T>& a, const Min<T>& b) { return {minOf(a.getMin, b.getMin)}; }
   static Min<T> stimes(std::int64_t n, const Min<T>& x) {
     if (n < 1) detail::raiseStimes(false);
@@ -271,6 +322,8 @@ struct Semigroup<Min<T>> : SemigroupDefaults<Min<T>> {
 };
 template <class T>
 struct Semigroup<Max<T>> : SemigroupDefaults<Max<T>> {
+  /// Integers give one value under any grouping (ties among equal integers are indistinguishable).
+  static constexpr bool associatesExactly = std::is_integral_v<T>;
   static Max<T> combine(const Max<T>& a, const Max<T>& b) { return {maxOf(a.getMax, b.getMax)}; }
   static Max<T> stimes(std::int64_t n, const Max<T>& x) {
     if (n < 1) detail::raiseStimes(false);
@@ -279,6 +332,8 @@ struct Semigroup<Max<T>> : SemigroupDefaults<Max<T>> {
 };
 template <class T>
 struct Semigroup<Sum<T>> : SemigroupDefaults<Sum<T>> {
+  /// Integers give one value under any grouping (ties among equal integers are indistinguishable).
+  static constexpr bool associatesExactly = std::is_integral_v<T>;
   static Sum<T> combine(const Sum<T>& a, const Sum<T>& b) { return {a.getSum + b.getSum}; }
 };
 template <class T>
@@ -287,6 +342,8 @@ struct Monoid<Sum<T>> : MonoidDefaults<Sum<T>> {
 };
 template <class T>
 struct Semigroup<Product<T>> : SemigroupDefaults<Product<T>> {
+  /// Integers give one value under any grouping (ties among equal integers are indistinguishable).
+  static constexpr bool associatesExactly = std::is_integral_v<T>;
   static Product<T> combine(const Product<T>& a, const Product<T>& b) {
     return {a.getProduct * b.getProduct};
   }

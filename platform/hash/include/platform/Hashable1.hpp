@@ -84,7 +84,7 @@ template <>
 struct Hashable1<NonEmptyF> {
   template <class H, class A>
   static std::int64_t liftHashWithSalt(H&& h, std::int64_t s, const NonEmpty<A>& xs) {
-    return Hashable1<ListF>::liftHashWithSalt(h, h(s, xs.head), xs.tail);
+    return Hashable1<ListF>::liftHashWithSalt(h, h(s, xs.head), xs.tail.toVector());
   }
 };
 template <>

@@ -412,7 +412,7 @@ struct NonEmptyOps {
   static std::size_t ctorOf(const std::any&) { return 0; }
   static std::vector<std::any> fieldsOf(const std::any& x) {
     const auto& v = std::any_cast<const platform::NonEmpty<E>&>(x);
-    return {std::any(v.head), std::any(v.tail)};
+    return {std::any(v.head), std::any(v.tail.toVector())};
   }
   static std::any build(std::size_t, std::vector<std::any>&& f) {
     return platform::NonEmpty<E>{std::any_cast<const E&>(f[0]), std::any_cast<const std::vector<E>&>(f[1])};

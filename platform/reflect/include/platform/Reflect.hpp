@@ -201,7 +201,7 @@ struct Data<platform::NonEmpty<T>> {
   template <class F>
   static void fields(const platform::NonEmpty<T>& xs, F&& f) {
     f(xs.head);
-    f(xs.tail);
+    f(xs.tail.toVector());
   }
   static TyCon typeRepTyCon() { return TyCon{U"base", U"Tolvane.Base", U"NonEmpty"}; }
 };

@@ -150,6 +150,23 @@ X galt(const X& x, const X& y) {
   return G::to1(Alt<Rep>::alt(G::from1(x), G::from1(y)));
 }
 
+/// x1 <!> (x2 <!> (... <!> xn)), with a loop from the last value. Lists and
+/// non-empty lists, whose `<!>` is their `<>`, go to the semigroup's sconcat
+/// (one pass) instead of copying the growing right side at every step.
+template <class X>
+  requires IsAlt<TyCon<X>>
+X altConcat(const platform::NonEmpty<X>& xs) {
+  using F = TyCon<X>;
+  if constexpr (std::is_same_v<F, platform::ListF> || std::is_same_v<F, platform::NonEmptyF>) {
+    return platform::Semigroup<X>::sconcat(xs);
+  } else {
+    if (xs.tail.empty()) return xs.head;
+    X acc = xs.tail.back();
+    for (std::size_t i = xs.tail.size() - 1; i-- > 0;) acc = Alt<F>::alt(xs.tail[i], acc);
+    return Alt<F>::alt(xs.head, acc);
+  }
+}
+
 // ---- base types ----------------------------------------------------------------------------------
 
 /// The first unless it is Nothing.

@@ -10,7 +10,8 @@
 // `zero` is computed once per instantiation (a function-local constant) and
 // then shared. `psum` folds the container from the right with `<!>`,
 // starting from `zero`: x1 <!> (x2 <!> (... (xn <!> zero))); it walks the
-// elements with a loop, so any number of them costs no stack. IO's `zero`
+// elements with a loop, so any number of them costs no stack, and a list's
+// choices (concatenation) are joined in one pass. IO's `zero`
 // is the action that raises platform::Error "zero" when run, with the one
 // call-stack entry of the function "error" in varnis's module
 // Data.Functor.Plus (src/Data/Functor/Plus.hs, line 128, columns 10 to 15):
@@ -50,16 +51,21 @@ template <class F, class A>
 Ap<F, A> zero() {
   return Plus<F>::template zero<A>();
 }
-/// x1 <!> (x2 <!> (... (xn <!> zero))), folded with a loop from the last element.
+/// x1 <!> (x2 <!> (... (xn <!> zero))), through Alt's altConcat (a loop from
+/// the last element; one pass for lists).
 template <class T>
   requires platform::IsFoldable<TyCon<T>> && IsPlus<TyCon<ArgOf<T>>>
 auto psum(const T& xs) {
   using X = ArgOf<T>;
   using F = TyCon<X>;
-  const std::vector<X> items = platform::Foldable<TyCon<T>>::toList(xs);
-  X acc = Plus<F>::template zero<ArgOf<X>>();
-  for (std::size_t i = items.size(); i-- > 0;) acc = ::Data::Functor::Alt::Alt<F>::alt(items[i], acc);
-  return acc;
+  std::vector<X> items = platform::Foldable<TyCon<T>>::toList(xs);
+  X z = Plus<F>::template zero<ArgOf<X>>();
+  if (items.empty()) return z;
+  platform::NonEmpty<X> all{std::move(items.front()), {}};
+  all.tail.reserve(items.size());
+  for (std::size_t i = 1; i < items.size(); ++i) all.tail.push_back(std::move(items[i]));
+  all.tail.push_back(std::move(z));
+  return ::Data::Functor::Alt::altConcat(all);
 }
 /// to1 of the representation's zero, through F's Generic1.
 template <class F, class A>

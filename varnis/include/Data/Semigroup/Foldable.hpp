@@ -36,6 +36,9 @@
 #include <platform/GenericClasses.hpp>
 
 #include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace Data::Semigroup::Foldable {
 
@@ -80,7 +83,40 @@ struct ActSemigroup : platform::SemigroupDefaults<T> {
     using X = decltype(x.getAct);
     return {Data::Functor::Bind::Class::Apply<platform::TyCon<X>>::apRight(x.getAct, y.getAct)};
   }
+  /// a1 .> (a2 .> (... .> an)). Over a pair (a writer) that is the logs'
+  /// sconcat beside the last value, one pass for logs that are lists.
+  static T sconcat(const platform::NonEmpty<T>& xs) {
+    using X = decltype(xs.head.getAct);
+    if constexpr (IsPair<X>::value) {
+      using W = typename X::first_type;
+      platform::NonEmpty<W> logs{xs.head.getAct.first, {}};
+      logs.tail.reserve(xs.tail.size());
+      for (const T& x : xs.tail) logs.tail.push_back(x.getAct.first);
+      const X& last = xs.tail.empty() ? xs.head.getAct : xs.tail.back().getAct;
+      return {X(platform::Semigroup<W>::sconcat(logs), last.second)};
+    } else {
+      return platform::SemigroupDefaults<T>::sconcat(xs);
+    }
+  }
+
+ private:
+  template <class X>
+  struct IsPair : std::false_type {};
+  template <class W, class A>
+  struct IsPair<std::pair<W, A>> : std::true_type {};
 };
+/// The elements of a Foldable1 in order, without a copy for a NonEmpty.
+template <class T, class Fn>
+void forEach1(const T& t, Fn&& fn) {
+  if constexpr (std::is_same_v<platform::TyCon<T>, platform::NonEmptyF>) {
+    fn(t.head);
+    for (const auto& x : t.tail) fn(x);
+  } else {
+    const auto xs = platform::Foldable1<platform::TyCon<T>>::toNonEmpty(t);
+    fn(xs.head);
+    for (const auto& x : xs.tail) fn(x);
+  }
+}
 }  // namespace Data::Semigroup::Foldable::detail
 
 template <class X>
@@ -93,24 +129,33 @@ struct platform::Semigroup<Data::Semigroup::Foldable::Alt_<X>>
     : platform::SemigroupDefaults<Data::Semigroup::Foldable::Alt_<X>> {
   using T = Data::Semigroup::Foldable::Alt_<X>;
   static T combine(const T& x, const T& y) { return {Data::Functor::Alt::Alt<platform::TyCon<X>>::alt(x.getAlt_, y.getAlt_)}; }
+  static T sconcat(const platform::NonEmpty<T>& xs) {
+    platform::NonEmpty<X> values{xs.head.getAlt_, {}};
+    values.tail.reserve(xs.tail.size());
+    for (const T& x : xs.tail) values.tail.push_back(x.getAlt_);
+    return {Data::Functor::Alt::altConcat(values)};
+  }
 };
 
 namespace Data::Semigroup::Foldable {
 
 /// k x1 <> (j <> (k x2 <> (j <> ... <> k xn))); j unused for one element.
-/// The pieces go to M's sconcat, which groups to the right the same way and
-/// lets a concatenating semigroup build the result in one pass.
+/// The pieces go through platform::RightFold: combined as they come where M
+/// associates exactly, else handed to M's sconcat, which groups to the right
+/// the same way and lets a concatenating semigroup build the result in one pass.
 template <class M, class K, class T>
   requires platform::IsFoldable1<TyCon<T>>
 M intercalateMap1(const M& j, K&& k, const T& t) {
-  const auto xs = platform::Foldable1<TyCon<T>>::toNonEmpty(t);
-  platform::NonEmpty<M> pieces{k(xs.head), {}};
-  pieces.tail.reserve(2 * xs.tail.size());
-  for (const auto& x : xs.tail) {
-    pieces.tail.push_back(j);
-    pieces.tail.push_back(k(x));
-  }
-  return platform::Semigroup<M>::sconcat(pieces);
+  std::optional<platform::RightFold<M>> pieces;
+  detail::forEach1(t, [&](const ArgOf<T>& x) {
+    if (!pieces) {
+      pieces.emplace(k(x));
+    } else {
+      pieces->add(j);
+      pieces->add(k(x));
+    }
+  });
+  return std::move(*pieces).result();
 }
 
 /// Unit <$ (k x1 .> (k x2 .> ... k xn)), through foldMap1 with Act.
@@ -134,7 +179,8 @@ template <class T>
   requires platform::IsFoldable1<TyCon<T>>
 ArgOf<T> asum1(const T& t) {
   using X = ArgOf<T>;
-  return platform::Foldable1<TyCon<T>>::foldMap1([](const X& x) { return Alt_<X>{x}; }, t).getAlt_;
+  if constexpr (std::is_same_v<TyCon<T>, platform::NonEmptyF>) return Data::Functor::Alt::altConcat(t);
+  else return platform::Foldable1<TyCon<T>>::foldMap1([](const X& x) { return Alt_<X>{x}; }, t).getAlt_;
 }
 /// The Foldable's foldMap into k's monoid.
 template <class K, class T>

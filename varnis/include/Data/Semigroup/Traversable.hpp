@@ -9,8 +9,9 @@
 // `foldMap1Default(k, t)` runs `traverse1` with the Apply of `Const` over
 // k's semigroup, so the images are joined with `<>` in the traversal's
 // order and nesting; for NonEmpty (k x1 <> (k x2 <> (... <> k xn))) that is
-// the semigroup's `sconcat` of the images, called directly for values that
-// may grow (one pass for lists and strings).
+// its foldMap1, which hands the images to the semigroup's `sconcat` (one
+// pass for lists and strings) or, for values that associate exactly, adds
+// them as they come.
 // `gtraverse1` and `gsequence1` go through the one-parameter view
 // (platform::generic::Generic1) and the Traversable1 of its representation;
 // representations with `U1` or `K1` blocks have none.
@@ -28,20 +29,17 @@ using Class::traverse1;
 using Class::Traversable1;
 
 /// The images of k joined with `<>` in the order and nesting of traverse1.
-/// A NonEmpty's nesting, k x1 <> (k x2 <> (... <> k xn)), is what the
-/// semigroup's `sconcat` of the images means, so images that may grow
-/// (values not trivially copyable) go to it: one pass for lists and strings
-/// (one allocation), where a chain of `<>` would copy the growing right side
-/// at every step. Fixed-size values (sums, minima) keep the walk.
+/// A NonEmpty's nesting, k x1 <> (k x2 <> (... <> k xn)), is its foldMap1
+/// (platform::RightFold): images that associate exactly (integer sums,
+/// minima) are combined as they come, any other goes to the semigroup's
+/// `sconcat`: one pass for lists and strings, where a chain of `<>` would
+/// copy the growing right side at every step.
 template <class K, class X>
   requires platform::IsSemigroup<std::decay_t<std::invoke_result_t<K&, const platform::ArgOf<X>&>>>
 auto foldMap1Default(K&& k, const X& x) {
   using M = std::decay_t<std::invoke_result_t<K&, const platform::ArgOf<X>&>>;
-  if constexpr (std::is_same_v<platform::TyCon<X>, platform::NonEmptyF> && !std::is_trivially_copyable_v<M>) {
-    platform::NonEmpty<M> images{k(x.head), {}};
-    images.tail.reserve(x.tail.size());
-    for (const auto& a : x.tail) images.tail.push_back(k(a));
-    return platform::Semigroup<M>::sconcat(images);
+  if constexpr (std::is_same_v<platform::TyCon<X>, platform::NonEmptyF>) {
+    return platform::Foldable1<platform::NonEmptyF>::foldMap1(k, x);
   } else {
     using C = platform::Const<M, platform::Unit>;
     auto r = Traversable1<platform::TyCon<X>>::template traverse1<platform::ConstF<M>>(

@@ -265,17 +265,43 @@ template <class B>
 struct NonEmptyCons {
   NonEmptyOnto<B> operator()(const B& b) const { return {b}; }
 };
+template <class F>
+struct IsPairF : std::false_type {};
+template <class W>
+struct IsPairF<platform::PairF<W>> : std::true_type {
+  using log = W;
+};
 /// A NonEmpty's walk: fmap cons e1 <.> (fmap cons e2 <.> (... fmap one en)).
 /// The rest built so far is handed to `<.>` as an rvalue: an Apply that
 /// passes it on as such lets it move instead of being shared.
 template <class F, class B>
-auto walkNonEmptyFast(std::vector<Ap<F, B>>&& es) {
+auto walkNonEmptyApply(std::vector<Ap<F, B>>&& es) {
   if (es.size() == 1) return platform::Functor<F>::fmap([](const B& b) { return platform::NonEmpty<B>{b, {}}; }, es.front());
   const std::size_t n = es.size();
   auto acc = platform::Functor<F>::fmap(SuffixOne<B>{n - 1}, es[n - 1]);
   for (std::size_t i = n - 1; --i > 0;)
     acc = BC::Apply<F>::ap(platform::Functor<F>::fmap(SuffixCons<B>{}, es[i]), std::move(acc));
   return BC::Apply<F>::ap(platform::Functor<F>::fmap(NonEmptyCons<B>{}, es[0]), std::move(acc));
+}
+template <class F, class B>
+auto walkNonEmptyFast(std::vector<Ap<F, B>>&& es) {
+  if constexpr (IsPairF<F>::value) {
+    // A writer: (w1 <> (w2 <> (... <> wn)), the values), the logs through
+    // their semigroup's sconcat (one pass for lists) instead of a `<.>` per
+    // element copying the growing right-hand log.
+    using W = typename IsPairF<F>::log;
+    platform::NonEmpty<W> logs{std::move(es.front().first), {}};
+    platform::NonEmpty<B> values{std::move(es.front().second), {}};
+    logs.tail.reserve(es.size() - 1);
+    values.tail.reserve(es.size() - 1);
+    for (std::size_t i = 1; i < es.size(); ++i) {
+      logs.tail.push_back(std::move(es[i].first));
+      values.tail.push_back(std::move(es[i].second));
+    }
+    return std::pair<W, platform::NonEmpty<B>>(platform::Semigroup<W>::sconcat(logs), std::move(values));
+  } else {
+    return walkNonEmptyApply<F, B>(std::move(es));
+  }
 }
 
 template <class B>

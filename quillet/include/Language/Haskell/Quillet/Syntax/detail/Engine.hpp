@@ -72,10 +72,14 @@ template <class X>
 struct IsVector : std::false_type {};
 template <class E>
 struct IsVector<std::vector<E>> : std::true_type {};
+template <class E>
+struct IsVector<platform::SharedVector<E>> : std::true_type {};
 template <class X>
 struct IsObjectVector : std::false_type {};
 template <class E>
 struct IsObjectVector<std::vector<E>> : std::bool_constant<!std::is_same_v<E, std::uint8_t>> {};
+template <class E>
+struct IsObjectVector<platform::SharedVector<E>> : std::bool_constant<!std::is_same_v<E, std::uint8_t>> {};
 template <class X>
 struct IsOptional : std::false_type {};
 template <class E>
