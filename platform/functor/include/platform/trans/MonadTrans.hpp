@@ -26,8 +26,12 @@
 // follows that monad's bind: it nests as deep as the binds where that bind
 // runs its continuation at once (`Maybe`, `Either`, lists), and where it
 // defers it (`IO`), a chain nested on the right runs in the inner monad's
-// loop while one nested on the left is built nested. `loop` runs in constant
-// stack over every inner monad.
+// loop while one nested on the left is built nested. The lazy and strict
+// `WriterT` hold their result as a plain pair (`runWriterT`): their bind runs
+// its continuation at once, as `Maybe`'s does, so a chain nested on the left
+// runs in constant stack while continuations that each build the rest of a
+// chain nest as deep as it goes. `loop` runs in constant stack over every
+// inner monad.
 //
 // Thread-safety: values are immutable; running one on several threads is
 // safe when the functions inside are.
