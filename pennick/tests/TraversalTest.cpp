@@ -85,7 +85,8 @@ TEST(Traversal, ThenAndKeepLeftKeepTheDroppedContribution) {
 }
 
 /// The list traversal run through the recording and its replay, whatever
-/// the target: traverseBia builds lists into pairs, Arg and tuples directly.
+/// the target: traverseBia builds lists into pairs, Arg, Const, Tagged and
+/// tuples directly.
 struct Recorded {
   template <class G, class Fn>
   auto operator()(Fn&& fn, const std::vector<int>& xs) const {
@@ -122,7 +123,7 @@ TEST(Traversal, LongRecordingsInConstantStack) {
   });
 }
 
-// Lists into pairs, Arg and tuples are built without a recording: the same
+// Lists into pairs, Arg, Const, Tagged and tuples are built without a recording: the same
 // result, of the same type, with f called once per element in order (and
 // the tuples' leading parts appended in that order), an f that throws
 // stopping both at the same element.
@@ -149,6 +150,10 @@ TEST(Traversal, DirectListBuildsMatchTheReplay) {
     auto [a, ar] = agree([](int x) { return platform::Arg<int, char>{x, char('a' + x)}; }, xs);
     EXPECT_EQ(a.value, ar.value);
     EXPECT_EQ(a.payload, ar.payload);
+    auto [c, cr] = agree([](int x) { return platform::Const<int, char>{x}; }, xs);
+    EXPECT_EQ(c, cr);
+    auto [g, gr] = agree([](int x) { return platform::Tagged<char, int>{x * 3}; }, xs);
+    EXPECT_EQ(g, gr);
     auto [t, tr] = agree([](int x) { return std::tuple(V{x}, V{-x, x}, x * 10, std::to_string(x)); }, xs);
     EXPECT_EQ(t, tr);
     V lead;

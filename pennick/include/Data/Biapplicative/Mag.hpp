@@ -33,9 +33,9 @@
 // the recording and the replay's links, so a p that runs them later (an
 // action) may be run after the traversal has returned.
 //
-// A list (std::vector) traversed into pairs, `Arg` or the tuples of 3 to 7
-// is not recorded: those biapplicatives combine position by position, so
-// `traverseBia` and `sequenceBia` build the two result vectors directly,
+// A list (std::vector) traversed into pairs, `Arg`, `Const`, `Tagged` or
+// the tuples of 3 to 7 is not recorded: those biapplicatives combine position
+// by position, so `traverseBia` and `sequenceBia` build the result vectors directly,
 // calling f once per element in order, with the result the replay gives.
 // `traverseBiaWith` always records and replays.
 //
@@ -542,6 +542,10 @@ template <>
 inline constexpr bool kBuiltDirectly<platform::PairF2> = true;
 template <>
 inline constexpr bool kBuiltDirectly<platform::ArgF2> = true;
+template <>
+inline constexpr bool kBuiltDirectly<platform::ConstF2> = true;
+template <>
+inline constexpr bool kBuiltDirectly<platform::TaggedF2> = true;
 template <class... L>
 inline constexpr bool kBuiltDirectly<platform::TupleF2<L...>> = IsBiapplicative<platform::TupleF2<L...>>;
 
@@ -552,8 +556,9 @@ auto traverseListDirectly(std::type_identity<std::tuple<L...>>, const F& f, cons
   using C = typename platform::TyCon2Of<PBC>::second;
   std::vector<B> bs;
   std::vector<C> cs;
-  bs.reserve(xs.size());
-  cs.reserve(xs.size());
+  // Const keeps its first side only, Tagged its second
+  if constexpr (!std::is_same_v<P, platform::TaggedF2>) bs.reserve(xs.size());
+  if constexpr (!std::is_same_v<P, platform::ConstF2>) cs.reserve(xs.size());
   // the leading parts of tuples as the replay combines them: from mempty,
   // each element's appended after f has been called for it
   [[maybe_unused]] std::tuple<L...> leads{platform::Monoid<L>::mempty()...};
@@ -565,6 +570,10 @@ auto traverseListDirectly(std::type_identity<std::tuple<L...>>, const F& f, cons
     } else if constexpr (std::is_same_v<P, platform::ArgF2>) {
       bs.push_back(std::move(r.value));
       cs.push_back(std::move(r.payload));
+    } else if constexpr (std::is_same_v<P, platform::ConstF2>) {
+      bs.push_back(std::move(r.getConst));
+    } else if constexpr (std::is_same_v<P, platform::TaggedF2>) {
+      cs.push_back(std::move(r.unTagged));
     } else {
       leads = detail::leads<L...>(leads, r, std::index_sequence_for<L...>{});
       bs.push_back(std::move(std::get<sizeof...(L)>(r)));
@@ -575,6 +584,10 @@ auto traverseListDirectly(std::type_identity<std::tuple<L...>>, const F& f, cons
     return std::pair<std::vector<B>, std::vector<C>>(std::move(bs), std::move(cs));
   else if constexpr (std::is_same_v<P, platform::ArgF2>)
     return platform::Arg<std::vector<B>, std::vector<C>>{std::move(bs), std::move(cs)};
+  else if constexpr (std::is_same_v<P, platform::ConstF2>)
+    return platform::Const<std::vector<B>, std::vector<C>>{std::move(bs)};
+  else if constexpr (std::is_same_v<P, platform::TaggedF2>)
+    return platform::Tagged<std::vector<B>, std::vector<C>>{std::move(cs)};
   else
     return std::tuple_cat(std::move(leads), std::tuple<std::vector<B>, std::vector<C>>(std::move(bs), std::move(cs)));
 }
