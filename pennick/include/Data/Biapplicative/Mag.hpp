@@ -534,7 +534,7 @@ struct TraverseOf {
 namespace detail {
 /// The platform's biapplicatives that combine position by position and
 /// never look inside the functions they are given: a list traversed into
-/// one of them is built directly, into two vectors reserved up front, with
+/// one of them is built directly, into vectors reserved up front, with
 /// the same calls of f in the same order and the same result as the replay.
 template <class P>
 inline constexpr bool kBuiltDirectly = false;
