@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 namespace BA = Data::Biapplicative;
@@ -113,6 +117,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Vectors of 10^5 and 10^6 elements are past the allocator's threshold for
+  // mapping fresh pages, so each run would get new pages from the system and
+  // give them back, on every side alike, and whether it does depends on the
+  // rows run before: keep large blocks in the heap instead, for all rows.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -9,8 +9,10 @@
 #include <suite_test/SmallStack.hpp>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -82,8 +84,19 @@ TEST(Traversal, ThenAndKeepLeftKeepTheDroppedContribution) {
   EXPECT_EQ(r, std::tuple(V{1, 2, 3}, 2, -2));
 }
 
+/// The list traversal run through the recording and its replay, whatever
+/// the target: traverseBia builds lists into pairs, Arg, Const, Tagged and
+/// tuples directly.
+struct Recorded {
+  template <class G, class Fn>
+  auto operator()(Fn&& fn, const std::vector<int>& xs) const {
+    return platform::Traversable<platform::ListF>::template traverse<G>(fn, xs);
+  }
+};
+
 // The list traversal nests its liftA2s to the left, one per element: a long
-// recording is made, replayed and freed without recursion per element.
+// recording is made, replayed and freed without recursion per element; the
+// direct build of the same list agrees.
 TEST(Traversal, LongRecordingsInConstantStack) {
   suite_test::onSmallStack([] {
     const int n = 1000000;
@@ -91,20 +104,77 @@ TEST(Traversal, LongRecordingsInConstantStack) {
     for (int i = 0; i < n; ++i) xs[i] = i;
     int calls = 0;
     bool inOrder = true;
-    auto r = BA::traverseBia(
-        [&calls, &inOrder](int x) {
-          inOrder = inOrder && x == calls;
-          ++calls;
-          return std::pair(x, x % 7 == 0);
-        },
-        xs);
+    auto f = [&calls, &inOrder](int x) {
+      inOrder = inOrder && x == calls;
+      ++calls;
+      return std::pair(x, x % 7 == 0);
+    };
+    auto r = BA::traverseBiaWith<int>(Recorded{}, f, xs);
     EXPECT_EQ(calls, n);
     EXPECT_TRUE(inOrder);
     EXPECT_EQ(r.first, xs);
     ASSERT_EQ(r.second.size(), std::size_t(n));
     EXPECT_TRUE(r.second[0] && !r.second[1] && r.second[7]);
     EXPECT_EQ(r.second[n - 1], (n - 1) % 7 == 0);
+    calls = 0;
+    EXPECT_EQ(BA::traverseBia(f, xs), r);
+    EXPECT_EQ(calls, n);
+    EXPECT_TRUE(inOrder);
   });
+}
+
+// Lists into pairs, Arg, Const, Tagged and tuples are built without a recording: the same
+// result, of the same type, with f called once per element in order (and
+// the tuples' leading parts appended in that order), an f that throws
+// stopping both at the same element.
+TEST(Traversal, DirectListBuildsMatchTheReplay) {
+  auto agree = [](auto f, const V& xs) {
+    V direct, replayed;
+    auto logging = [&f](V& log) {
+      return [&f, &log](int x) {
+        log.push_back(x);
+        return f(x);
+      };
+    };
+    auto d = BA::traverseBia(logging(direct), xs);
+    auto r = BA::traverseBiaWith<int>(Recorded{}, logging(replayed), xs);
+    static_assert(std::is_same_v<decltype(d), decltype(r)>);
+    EXPECT_EQ(direct, xs);
+    EXPECT_EQ(replayed, xs);
+    return std::pair(d, r);
+  };
+  for (const V& xs : {V{}, V{7}, V{3, 1, 4, 1, 5}}) {
+    SCOPED_TRACE(xs.size());
+    auto [p, pr] = agree([](int x) { return std::pair(x, std::to_string(x)); }, xs);
+    EXPECT_EQ(p, pr);
+    auto [a, ar] = agree([](int x) { return platform::Arg<int, char>{x, char('a' + x)}; }, xs);
+    EXPECT_EQ(a.value, ar.value);
+    EXPECT_EQ(a.payload, ar.payload);
+    auto [c, cr] = agree([](int x) { return platform::Const<int, char>{x}; }, xs);
+    EXPECT_EQ(c, cr);
+    auto [g, gr] = agree([](int x) { return platform::Tagged<char, int>{x * 3}; }, xs);
+    EXPECT_EQ(g, gr);
+    auto [t, tr] = agree([](int x) { return std::tuple(V{x}, V{-x, x}, x * 10, std::to_string(x)); }, xs);
+    EXPECT_EQ(t, tr);
+    V lead;
+    for (int x : xs) lead.push_back(x);
+    EXPECT_EQ(std::get<0>(t), lead);
+  }
+  auto sequenced = BA::sequenceBia(std::vector<std::tuple<V, int, char>>{{V{1}, 2, 'x'}, {V{3}, 4, 'y'}});
+  EXPECT_EQ(sequenced, std::tuple(V{1, 3}, V{2, 4}, std::vector<char>{'x', 'y'}));
+
+  auto throwsAt3 = [](V& log) {
+    return [&log](int x) {
+      log.push_back(x);
+      if (x == 3) throw std::runtime_error("three");
+      return std::pair(x, x);
+    };
+  };
+  V direct, replayed;
+  EXPECT_THROW(BA::traverseBia(throwsAt3(direct), V{1, 2, 3, 4}), std::runtime_error);
+  EXPECT_THROW(BA::traverseBiaWith<int>(Recorded{}, throwsAt3(replayed), V{1, 2, 3, 4}), std::runtime_error);
+  EXPECT_EQ(direct, (V{1, 2, 3}));
+  EXPECT_EQ(replayed, direct);
 }
 
 // Recordings built by hand, outside any traversal: each node is kept by an

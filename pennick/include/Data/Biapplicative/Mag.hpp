@@ -33,6 +33,12 @@
 // the recording and the replay's links, so a p that runs them later (an
 // action) may be run after the traversal has returned.
 //
+// A list (std::vector) traversed into pairs, `Arg`, `Const`, `Tagged` or
+// the tuples of 3 to 7 is not recorded: those biapplicatives combine position
+// by position, so `traverseBia` and `sequenceBia` build the result vectors directly,
+// calling f once per element in order, with the result the replay gives.
+// `traverseBiaWith` always records and replays.
+//
 // Thread-safety: recordings are immutable once built and may be shared; all
 // functions are pure.
 #pragma once
@@ -52,6 +58,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -524,11 +531,90 @@ struct TraverseOf {
 };
 }  // namespace detail
 
+namespace detail {
+/// The platform's biapplicatives that combine position by position and
+/// never look inside the functions they are given: a list traversed into
+/// one of them is built directly, into vectors reserved up front, with
+/// the same calls of f in the same order and the same result as the replay.
+template <class P>
+inline constexpr bool kBuiltDirectly = false;
+template <>
+inline constexpr bool kBuiltDirectly<platform::PairF2> = true;
+template <>
+inline constexpr bool kBuiltDirectly<platform::ArgF2> = true;
+template <>
+inline constexpr bool kBuiltDirectly<platform::ConstF2> = true;
+template <>
+inline constexpr bool kBuiltDirectly<platform::TaggedF2> = true;
+template <class... L>
+inline constexpr bool kBuiltDirectly<platform::TupleF2<L...>> = IsBiapplicative<platform::TupleF2<L...>>;
+
+template <class PBC, class F, class A, class... L>
+auto traverseListDirectly(std::type_identity<std::tuple<L...>>, const F& f, const std::vector<A>& xs) {
+  using P = TyCon2<PBC>;
+  using B = typename platform::TyCon2Of<PBC>::first;
+  using C = typename platform::TyCon2Of<PBC>::second;
+  std::vector<B> bs;
+  std::vector<C> cs;
+  // Const keeps its first side only, Tagged its second
+  if constexpr (!std::is_same_v<P, platform::TaggedF2>) bs.reserve(xs.size());
+  if constexpr (!std::is_same_v<P, platform::ConstF2>) cs.reserve(xs.size());
+  // the leading parts of tuples as the replay combines them: from mempty,
+  // each element's appended after f has been called for it
+  [[maybe_unused]] std::tuple<L...> leads{platform::Monoid<L>::mempty()...};
+  for (const A& x : xs) {
+    PBC r = f(x);
+    if constexpr (std::is_same_v<P, platform::PairF2>) {
+      bs.push_back(std::move(r.first));
+      cs.push_back(std::move(r.second));
+    } else if constexpr (std::is_same_v<P, platform::ArgF2>) {
+      bs.push_back(std::move(r.value));
+      cs.push_back(std::move(r.payload));
+    } else if constexpr (std::is_same_v<P, platform::ConstF2>) {
+      bs.push_back(std::move(r.getConst));
+    } else if constexpr (std::is_same_v<P, platform::TaggedF2>) {
+      cs.push_back(std::move(r.unTagged));
+    } else {
+      leads = detail::leads<L...>(leads, r, std::index_sequence_for<L...>{});
+      bs.push_back(std::move(std::get<sizeof...(L)>(r)));
+      cs.push_back(std::move(std::get<sizeof...(L) + 1>(r)));
+    }
+  }
+  if constexpr (std::is_same_v<P, platform::PairF2>)
+    return std::pair<std::vector<B>, std::vector<C>>(std::move(bs), std::move(cs));
+  else if constexpr (std::is_same_v<P, platform::ArgF2>)
+    return platform::Arg<std::vector<B>, std::vector<C>>{std::move(bs), std::move(cs)};
+  else if constexpr (std::is_same_v<P, platform::ConstF2>)
+    return platform::Const<std::vector<B>, std::vector<C>>{std::move(bs)};
+  else if constexpr (std::is_same_v<P, platform::TaggedF2>)
+    return platform::Tagged<std::vector<B>, std::vector<C>>{std::move(cs)};
+  else
+    return std::tuple_cat(std::move(leads), std::tuple<std::vector<B>, std::vector<C>>(std::move(bs), std::move(cs)));
+}
+/// The leading parts of a biapplicative result: those of a tuple, none otherwise.
+template <class PBC>
+struct LeadsOf {
+  using type = std::tuple<>;
+};
+template <class... T>
+  requires(sizeof...(T) >= 3)
+struct LeadsOf<std::tuple<T...>> {
+  template <std::size_t... I>
+  static auto first(std::index_sequence<I...>) -> std::tuple<std::tuple_element_t<I, std::tuple<T...>>...>;
+  using type = decltype(first(std::make_index_sequence<sizeof...(T) - 2>{}));
+};
+}  // namespace detail
+
 /// The container's traverse, run inside the biapplicative of f's results.
 template <class T, class F, class S>
 auto traverseBia(const F& f, const S& s) {
   using A = platform::ArgOf<S>;
-  return traverseBiaWith<A>(detail::TraverseOf<T>{}, f, s);
+  using PBC = std::decay_t<std::invoke_result_t<const F&, const A&>>;
+  if constexpr (std::is_same_v<T, platform::ListF> && std::is_same_v<S, std::vector<A>> &&
+                detail::kBuiltDirectly<TyCon2<PBC>>)
+    return detail::traverseListDirectly<PBC>(std::type_identity<typename detail::LeadsOf<PBC>::type>{}, f, s);
+  else
+    return traverseBiaWith<A>(detail::TraverseOf<T>{}, f, s);
 }
 template <class F, class S>
   requires platform::IsTraversable<platform::TyCon<S>>
