@@ -145,7 +145,8 @@ thread_local Hop* currentHop = nullptr;
 #ifdef ULBRIN_ASAN
   __sanitizer_finish_switch_fiber(nullptr, &hop->callerBottom, &hop->callerSize);
 #endif
-  deepFloor = reinterpret_cast<std::uintptr_t>(hop->low) + kSegmentReserve;
+  deepStack.floor = reinterpret_cast<std::uintptr_t>(hop->low) + kSegmentReserve;
+  deepStack.prefetchBelow = reinterpret_cast<std::uintptr_t>(hop->low) + hop->size - 4096;
   try {
     (*hop->body)();
   } catch (...) {
@@ -209,16 +210,16 @@ void runOnSegment(Hop& hop) {
 
 }  // namespace
 
-__thread std::uintptr_t deepFloor = ~std::uintptr_t(0);
+__thread DeepStack deepStack = {~std::uintptr_t(0), 0};
 
 bool stackLow() noexcept {
   const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-  if (deepFloor == ~std::uintptr_t(0)) {
+  if (deepStack.floor == ~std::uintptr_t(0)) {
     // The thread's first guarded step: it may use kFirstBudget from here.
-    deepFloor = here - kFirstBudget;
+    deepStack.floor = here - kFirstBudget;
     return false;
   }
-  return here <= deepFloor;
+  return here <= deepStack.floor;
 }
 
 void onFreshSegment(const std::function<void()>& body) {
@@ -229,13 +230,13 @@ void onFreshSegment(const std::function<void()>& body) {
   hop.low = base + kGuardBytes;
   hop.size = kSegmentBytes - kGuardBytes;
   Hop* const outer = currentHop;
-  const std::uintptr_t floor = deepFloor;
+  const DeepStack outerStack = deepStack;
   currentHop = &hop;
   ++segs.inUse;
   runOnSegment(hop);
   --segs.inUse;
   currentHop = outer;
-  deepFloor = floor;
+  deepStack = outerStack;
   if (hop.error) std::rethrow_exception(hop.error);
 }
 

@@ -90,10 +90,19 @@ class Fix;
 
 namespace detail {
 
-/// The lowest stack address the walk on this thread may reach before it
-/// moves on to a fresh segment; all ones until the thread's first guarded
-/// step sets it. Read inline on every step (initial-exec: no lookup call).
-extern ULBRIN_API __thread std::uintptr_t deepFloor __attribute__((tls_model("initial-exec")));
+/// Where this thread's walk stands, read inline on every step
+/// (initial-exec: no lookup call).
+struct DeepStack {
+  /// The lowest stack address the walk may reach before it moves on to a
+  /// fresh segment; all ones until the thread's first guarded step sets it.
+  std::uintptr_t floor;
+  /// Below this stack address a step, once run, prefetches the frames the
+  /// walk returns into next (see prefetchUnwind): on a segment, all of it
+  /// but its top page; on the thread's own stack, nowhere (a walk there
+  /// keeps to a budget the caches hold).
+  std::uintptr_t prefetchBelow;
+};
+extern ULBRIN_API __thread DeepStack deepStack __attribute__((tls_model("initial-exec")));
 /// The slow side of the stack check: sets the thread's floor on its first
 /// guarded step; true when the walk has reached it.
 ULBRIN_API bool stackLow() noexcept;
@@ -113,6 +122,31 @@ ULBRIN_API bool isFixName(std::u32string_view text) noexcept;
 #else
   return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 #endif
+}
+
+/// After a step has run on a segment: asks for the stack a page above,
+/// the frames the walk returns into some dozens of layers later. A walk
+/// unwinding from deeper than the caches hold otherwise waits for each
+/// frame in turn (a return needs its frame's return address, and returns
+/// this deep are not predicted), and the processor's own prefetching does
+/// not run ahead of that.
+[[gnu::always_inline]] inline void prefetchUnwind() noexcept {
+  const std::uintptr_t sp = stackHere();
+  if (sp < deepStack.prefetchBelow) __builtin_prefetch(reinterpret_cast<const char*>(sp) + 4096);
+}
+
+/// Runs a step, then prefetchUnwind.
+template <class Fn, class... Args>
+[[gnu::always_inline]] inline auto runStep(Fn& fn, Args&... args) -> std::invoke_result_t<Fn&, Args&...> {
+  using R = std::invoke_result_t<Fn&, Args&...>;
+  if constexpr (std::is_void_v<R>) {
+    fn(args...);
+    prefetchUnwind();
+  } else {
+    R r = fn(args...);
+    prefetchUnwind();
+    return r;
+  }
 }
 
 /// The step of a walk that finds the stack check failing: the thread's
@@ -147,8 +181,8 @@ template <class Step, class... Args>
 /// registers), and the slow side is a jump that passes it on the same way.
 template <class Fn>
 [[gnu::noinline]] auto deep(Fn fn) -> std::invoke_result_t<Fn&> {
-  if (stackHere() > deepFloor) [[likely]]
-    return fn();
+  if (stackHere() > deepStack.floor) [[likely]]
+    return runStep(fn);
   return deepSlow(std::move(fn));
 }
 
@@ -159,8 +193,10 @@ template <class Fn>
 template <class Step, class... Args>
   requires(std::is_empty_v<Step> && std::is_trivially_default_constructible_v<Step>)
 [[gnu::noinline]] auto deepStep(Args... args) -> std::invoke_result_t<Step&, Args&...> {
-  if (stackHere() > deepFloor) [[likely]]
-    return Step{}(args...);
+  if (stackHere() > deepStack.floor) [[likely]] {
+    Step step;
+    return runStep(step, args...);
+  }
   return deepStepSlow<Step>(std::move(args)...);
 }
 
