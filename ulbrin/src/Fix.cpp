@@ -145,8 +145,8 @@ thread_local Hop* currentHop = nullptr;
 #ifdef ULBRIN_ASAN
   __sanitizer_finish_switch_fiber(nullptr, &hop->callerBottom, &hop->callerSize);
 #endif
-  deepStack.floor = reinterpret_cast<std::uintptr_t>(hop->low) + kSegmentReserve;
-  deepStack.prefetchBelow = reinterpret_cast<std::uintptr_t>(hop->low) + hop->size - 4096;
+  deepFloor = reinterpret_cast<std::uintptr_t>(hop->low) + kSegmentReserve;
+  deepPrefetchBelow = reinterpret_cast<std::uintptr_t>(hop->low) + hop->size - 4096;
   try {
     (*hop->body)();
   } catch (...) {
@@ -210,16 +210,17 @@ void runOnSegment(Hop& hop) {
 
 }  // namespace
 
-__thread DeepStack deepStack = {~std::uintptr_t(0), 0};
+__thread std::uintptr_t deepFloor = ~std::uintptr_t(0);
+__thread std::uintptr_t deepPrefetchBelow = 0;
 
 bool stackLow() noexcept {
   const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-  if (deepStack.floor == ~std::uintptr_t(0)) {
+  if (deepFloor == ~std::uintptr_t(0)) {
     // The thread's first guarded step: it may use kFirstBudget from here.
-    deepStack.floor = here - kFirstBudget;
+    deepFloor = here - kFirstBudget;
     return false;
   }
-  return here <= deepStack.floor;
+  return here <= deepFloor;
 }
 
 void onFreshSegment(const std::function<void()>& body) {
@@ -230,13 +231,14 @@ void onFreshSegment(const std::function<void()>& body) {
   hop.low = base + kGuardBytes;
   hop.size = kSegmentBytes - kGuardBytes;
   Hop* const outer = currentHop;
-  const DeepStack outerStack = deepStack;
+  const std::uintptr_t floor = deepFloor, prefetchBelow = deepPrefetchBelow;
   currentHop = &hop;
   ++segs.inUse;
   runOnSegment(hop);
   --segs.inUse;
   currentHop = outer;
-  deepStack = outerStack;
+  deepFloor = floor;
+  deepPrefetchBelow = prefetchBelow;
   if (hop.error) std::rethrow_exception(hop.error);
 }
 

@@ -90,19 +90,16 @@ class Fix;
 
 namespace detail {
 
-/// Where this thread's walk stands, read inline on every step
-/// (initial-exec: no lookup call).
-struct DeepStack {
-  /// The lowest stack address the walk may reach before it moves on to a
-  /// fresh segment; all ones until the thread's first guarded step sets it.
-  std::uintptr_t floor;
-  /// Below this stack address a step, once run, prefetches the frames the
-  /// walk returns into next (see prefetchUnwind): on a segment, all of it
-  /// but its top page; on the thread's own stack, nowhere (a walk there
-  /// keeps to a budget the caches hold).
-  std::uintptr_t prefetchBelow;
-};
-extern ULBRIN_API __thread DeepStack deepStack __attribute__((tls_model("initial-exec")));
+/// The lowest stack address the walk on this thread may reach before it
+/// moves on to a fresh segment; all ones until the thread's first guarded
+/// step sets it. Read inline on every step (initial-exec: no lookup call).
+extern ULBRIN_API __thread std::uintptr_t deepFloor __attribute__((tls_model("initial-exec")));
+/// Below this stack address a step, once run, prefetches the frames the
+/// walk returns into next (see prefetchUnwind): on a segment, all of it
+/// but its top page; on the thread's own stack, nowhere (a walk there
+/// keeps to a budget the caches hold). A variable of its own, so that a
+/// step does not keep the address of deepFloor across its children.
+extern ULBRIN_API __thread std::uintptr_t deepPrefetchBelow __attribute__((tls_model("initial-exec")));
 /// The slow side of the stack check: sets the thread's floor on its first
 /// guarded step; true when the walk has reached it.
 ULBRIN_API bool stackLow() noexcept;
@@ -132,7 +129,7 @@ ULBRIN_API bool isFixName(std::u32string_view text) noexcept;
 /// not run ahead of that.
 [[gnu::always_inline]] inline void prefetchUnwind() noexcept {
   const std::uintptr_t sp = stackHere();
-  if (sp < deepStack.prefetchBelow) __builtin_prefetch(reinterpret_cast<const char*>(sp) + 4096);
+  if (sp < deepPrefetchBelow) __builtin_prefetch(reinterpret_cast<const char*>(sp) + 4096);
 }
 
 /// Runs a step, then prefetchUnwind.
@@ -181,7 +178,7 @@ template <class Step, class... Args>
 /// registers), and the slow side is a jump that passes it on the same way.
 template <class Fn>
 [[gnu::noinline]] auto deep(Fn fn) -> std::invoke_result_t<Fn&> {
-  if (stackHere() > deepStack.floor) [[likely]]
+  if (stackHere() > deepFloor) [[likely]]
     return runStep(fn);
   return deepSlow(std::move(fn));
 }
@@ -193,7 +190,7 @@ template <class Fn>
 template <class Step, class... Args>
   requires(std::is_empty_v<Step> && std::is_trivially_default_constructible_v<Step>)
 [[gnu::noinline]] auto deepStep(Args... args) -> std::invoke_result_t<Step&, Args&...> {
-  if (stackHere() > deepStack.floor) [[likely]] {
+  if (stackHere() > deepFloor) [[likely]] {
     Step step;
     return runStep(step, args...);
   }
