@@ -46,8 +46,10 @@
 // segments it has used (mapped on first need, 64 MiB of address space
 // each, the pages the deepest walk touched) for its later walks, and
 // releases them when it ends; a walk starts no thread and maps nothing
-// once its thread has gone as deep before. A `Fix` is released through the
-// platform's node work list, never by recursion.
+// once its thread has gone as deep before. A step on a segment, once run,
+// prefetches the stack a page above it, the frames the walk returns into
+// next. A `Fix` is released through the platform's node work list, never
+// by recursion.
 //
 // Thread-safety: values are immutable and may be shared between threads; a
 // deferred layer is computed once, by the first thread to ask, as a platform
