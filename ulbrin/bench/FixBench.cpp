@@ -223,10 +223,12 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("ref/unfoldFold", refUnfoldFold)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("hylo", suiteHylo)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("ana then cata", suiteAnaCata)->Unit(benchmark::kMillisecond);
-  // The lists built, and the deepest walk run once, before timing: the
-  // thread's stack segments are then in place, as a working thread's are.
+  // The lists built, and the deepest walks run once, before timing: the
+  // thread's stack segments are then in place, as a working thread's are
+  // (each scheme's layers take their own room, so each is run).
   for (std::int64_t n : kListSizes) fixList(n);
   F::cata(sumLayer, fixList(kListSizes[2]));
+  F::hylo(sumLayer, countDown, kListSizes[2]);
   auto listRow = [](const char* name, void (*fn)(benchmark::State&)) {
     auto* b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
     for (std::int64_t n : kListSizes) b->Arg(n);

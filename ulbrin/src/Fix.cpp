@@ -146,6 +146,7 @@ thread_local Hop* currentHop = nullptr;
   __sanitizer_finish_switch_fiber(nullptr, &hop->callerBottom, &hop->callerSize);
 #endif
   deepFloor = reinterpret_cast<std::uintptr_t>(hop->low) + kSegmentReserve;
+  deepPrefetchBelow = reinterpret_cast<std::uintptr_t>(hop->low) + hop->size - 4096;
   try {
     (*hop->body)();
   } catch (...) {
@@ -210,6 +211,7 @@ void runOnSegment(Hop& hop) {
 }  // namespace
 
 __thread std::uintptr_t deepFloor = ~std::uintptr_t(0);
+__thread std::uintptr_t deepPrefetchBelow = 0;
 
 bool stackLow() noexcept {
   const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
@@ -229,13 +231,14 @@ void onFreshSegment(const std::function<void()>& body) {
   hop.low = base + kGuardBytes;
   hop.size = kSegmentBytes - kGuardBytes;
   Hop* const outer = currentHop;
-  const std::uintptr_t floor = deepFloor;
+  const std::uintptr_t floor = deepFloor, prefetchBelow = deepPrefetchBelow;
   currentHop = &hop;
   ++segs.inUse;
   runOnSegment(hop);
   --segs.inUse;
   currentHop = outer;
   deepFloor = floor;
+  deepPrefetchBelow = prefetchBelow;
   if (hop.error) std::rethrow_exception(hop.error);
 }
 

@@ -82,6 +82,42 @@ TEST(FixSchemes, LazyAlgebraAndUnendingCoalgebra) {
   }
 }
 
+TEST(FixSchemes, PureSchemesStepOrderWithEveryKindOfFunction) {
+  // hylo: each seed unfolded before its children (pre-order), each layer
+  // folded after them (post-order), left to right; the same from algebras
+  // and coalgebras that hold state (called where they are, not copies),
+  // that hold none, and plain functions, and from seeds of every kind.
+  Log log;
+  auto split = [&log](const std::string& s) {
+    log.push_back("u" + s);
+    return s.size() > 1 ? std::vector<std::string>{s.substr(0, s.size() / 2), s.substr(s.size() / 2)}
+                        : std::vector<std::string>{};
+  };
+  auto join = [&log](const std::vector<std::int64_t>& cs) {
+    log.push_back("f" + std::to_string(cs.size()));
+    return countNodes(cs);
+  };
+  EXPECT_EQ(F::hylo(join, split, std::string("abc")), 5);
+  EXPECT_EQ(log, (Log{"uabc", "ua", "f0", "ubc", "ub", "f0", "uc", "f0", "f2", "f2"}));
+  const auto splitNoState = [](const std::string& s) {
+    return s.size() > 1 ? std::vector<std::string>{s.substr(0, s.size() / 2), s.substr(s.size() / 2)}
+                        : std::vector<std::string>{};
+  };
+  const auto countNoState = [](const std::vector<std::int64_t>& cs) { return countNodes(cs); };
+  EXPECT_EQ(F::hylo(countNoState, splitNoState, std::string("abcdefg")), 13);
+  EXPECT_EQ(F::hylo(countNodes, splitNoState, std::string("abcdefg")), 13);
+  EXPECT_EQ(F::hylo(countNoState, [](std::int64_t d) { return d > 0 ? std::vector<std::int64_t>{d - 1, d - 1} : std::vector<std::int64_t>{}; },
+                    std::int64_t{4}),
+            31);
+  // cata: post-order, left to right, the same three ways.
+  log.clear();
+  Rose t = node({node({}), node({node({}), node({})})});
+  EXPECT_EQ(F::cata(join, t), 5);
+  EXPECT_EQ(log, (Log{"f0", "f0", "f0", "f2", "f2"}));
+  EXPECT_EQ(F::cata(countNoState, t), 5);
+  EXPECT_EQ(F::cata(countNodes, t), 5);
+}
+
 TEST(FixSchemes, HoistConvertsEveryLayer) {
   auto toList = [](const auto& m) {
     using A = typename std::decay_t<decltype(m)>::value_type;
@@ -164,12 +200,41 @@ TEST(FixDeep, MillionLayersBuiltFoldedComparedReleased) {
   {
     Nat big = nat(int(n));
     EXPECT_EQ(F::cata(count, big), n);
+    EXPECT_EQ(F::cata([](const std::optional<std::int64_t>& l) { return l ? *l + 1 : std::int64_t{0}; }, big), n);
     Nat other = F::ana(down, n);
     EXPECT_TRUE(big == other);
     EXPECT_EQ(big <=> other, std::strong_ordering::equal);
     EXPECT_EQ(F::hylo(count, down, n), n);
     platform::NFData<Nat>::rnf(other);
     EXPECT_EQ(platform::Hashable<Nat>::hash(big), platform::Hashable<Nat>::hash(other));
+  }
+}
+
+TEST(FixDeep, MillionLayersThroughFunctionsWithoutStateAndSeedsOfEachKind) {
+  // Algebras and coalgebras without state (folds of such algebras: the
+  // test above), seeds passed on by copy (a number) and by address (a
+  // class with a copy constructor of its own).
+  const std::int64_t n = 1000000;
+  struct Seed {
+    std::int64_t k;
+    explicit Seed(std::int64_t v) : k(v) {}
+    Seed(const Seed& o) : k(o.k) {}
+  };
+  const auto countNoState = [](const std::optional<std::int64_t>& l) { return l ? *l + 1 : std::int64_t{0}; };
+  const auto downNoState = [](std::int64_t k) { return k == 0 ? std::optional<std::int64_t>() : std::optional<std::int64_t>(k - 1); };
+  const auto downSeed = [](const Seed& s) { return s.k == 0 ? std::optional<Seed>() : std::optional<Seed>(Seed(s.k - 1)); };
+  EXPECT_EQ(F::hylo(countNoState, downNoState, n), n);
+  EXPECT_EQ(F::hylo(countNoState, downSeed, Seed(n)), n);
+  // Failing deep on a segment (20,000 layers: see the next test): the
+  // exception reaches the caller and the next walk runs as before.
+  struct Bottom {};
+  const auto failAtBottom = [](const Seed& s) {
+    if (s.k == 0) throw Bottom{};
+    return std::optional<Seed>(Seed(s.k - 1));
+  };
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_THROW(F::hylo(countNoState, failAtBottom, Seed(20000)), Bottom);
+    EXPECT_EQ(F::hylo(countNoState, downSeed, Seed(20000)), 20000);
   }
 }
 

@@ -46,8 +46,10 @@
 // segments it has used (mapped on first need, 64 MiB of address space
 // each, the pages the deepest walk touched) for its later walks, and
 // releases them when it ends; a walk starts no thread and maps nothing
-// once its thread has gone as deep before. A `Fix` is released through the
-// platform's node work list, never by recursion.
+// once its thread has gone as deep before. A step on a segment, once run,
+// prefetches the stack a page above it, the frames the walk returns into
+// next. A `Fix` is released through the platform's node work list, never
+// by recursion.
 //
 // Thread-safety: values are immutable and may be shared between threads; a
 // deferred layer is computed once, by the first thread to ask, as a platform
@@ -94,6 +96,12 @@ namespace detail {
 /// moves on to a fresh segment; all ones until the thread's first guarded
 /// step sets it. Read inline on every step (initial-exec: no lookup call).
 extern ULBRIN_API __thread std::uintptr_t deepFloor __attribute__((tls_model("initial-exec")));
+/// Below this stack address a step, once run, prefetches the frames the
+/// walk returns into next (see prefetchUnwind): on a segment, all of it
+/// but its top page; on the thread's own stack, nowhere (a walk there
+/// keeps to a budget the caches hold). A variable of its own, so that a
+/// step does not keep the address of deepFloor across its children.
+extern ULBRIN_API __thread std::uintptr_t deepPrefetchBelow __attribute__((tls_model("initial-exec")));
 /// The slow side of the stack check: sets the thread's floor on its first
 /// guarded step; true when the walk has reached it.
 ULBRIN_API bool stackLow() noexcept;
@@ -103,29 +111,92 @@ ULBRIN_API void onFreshSegment(const std::function<void()>& body);
 /// The constructor's name as a whole lexeme.
 ULBRIN_API bool isFixName(std::u32string_view text) noexcept;
 
-/// The rest of a walk on the next segment (out of line: a step's own frame,
-/// one per layer, keeps to what the step itself needs).
-template <class Fn>
-[[gnu::noinline]] auto deepOnSegment(Fn& fn) -> std::invoke_result_t<Fn&> {
-  using R = std::invoke_result_t<Fn&>;
+/// The stack pointer where it is one instruction away (no frame pointer
+/// is set up for it), else the frame's address.
+[[gnu::always_inline]] inline std::uintptr_t stackHere() noexcept {
+#if defined(__x86_64__)
+  std::uintptr_t sp;
+  asm volatile("movq %%rsp, %0" : "=r"(sp));
+  return sp;
+#else
+  return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+#endif
+}
+
+/// After a step has run on a segment: asks for the stack a page above,
+/// the frames the walk returns into some dozens of layers later. A walk
+/// unwinding from deeper than the caches hold otherwise waits for each
+/// frame in turn (a return needs its frame's return address, and returns
+/// this deep are not predicted), and the processor's own prefetching does
+/// not run ahead of that.
+[[gnu::always_inline]] inline void prefetchUnwind() noexcept {
+  const std::uintptr_t sp = stackHere();
+  if (sp < deepPrefetchBelow) __builtin_prefetch(reinterpret_cast<const char*>(sp) + 4096);
+}
+
+/// Runs a step, then prefetchUnwind.
+template <class Fn, class... Args>
+[[gnu::always_inline]] inline auto runStep(Fn& fn, Args&... args) -> std::invoke_result_t<Fn&, Args&...> {
+  using R = std::invoke_result_t<Fn&, Args&...>;
   if constexpr (std::is_void_v<R>) {
-    onFreshSegment([&fn] { fn(); });
+    fn(args...);
+    prefetchUnwind();
+  } else {
+    R r = fn(args...);
+    prefetchUnwind();
+    return r;
+  }
+}
+
+/// The step of a walk that finds the stack check failing: the thread's
+/// first guarded step (which sets its floor and runs here), or one that
+/// moves the rest of the walk onto the next segment. Out of line and apart
+/// from `deep`, so that a layer's frame keeps nothing for it.
+template <class Fn, class... Args>
+[[gnu::noinline, gnu::cold]] auto deepSlow(Fn fn, Args... args) -> std::invoke_result_t<Fn&, Args&...> {
+  using R = std::invoke_result_t<Fn&, Args&...>;
+  if (!stackLow()) return fn(args...);
+  if constexpr (std::is_void_v<R>) {
+    onFreshSegment([&] { fn(args...); });
   } else {
     std::optional<R> r;
-    onFreshSegment([&fn, &r] { r.emplace(fn()); });
+    onFreshSegment([&] { r.emplace(fn(args...)); });
     return std::move(*r);
   }
+}
+
+/// deepSlow for deepStep, the step made here: a step object built in
+/// deepStep for the jump would take room in every layer's frame.
+template <class Step, class... Args>
+[[gnu::noinline, gnu::cold]] auto deepStepSlow(Args... args) -> std::invoke_result_t<Step&, Args&...> {
+  return deepSlow(Step{}, std::move(args)...);
 }
 
 /// One step of a deep walk: run here, or on the next segment when this
 /// stack is used up. Never inlined into the step it runs, so that a walk
 /// takes one frame of its own size per layer (a recursion inlined into
 /// itself takes frames of several layers' worth of room, used or not).
+/// The step is taken by value (a lambda of one or two references comes in
+/// registers), and the slow side is a jump that passes it on the same way.
 template <class Fn>
-[[gnu::noinline]] auto deep(Fn&& fn) -> std::invoke_result_t<Fn&> {
-  if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) > deepFloor || !stackLow()) [[likely]]
-    return fn();
-  return deepOnSegment(fn);
+[[gnu::noinline]] auto deep(Fn fn) -> std::invoke_result_t<Fn&> {
+  if (stackHere() > deepFloor) [[likely]]
+    return runStep(fn);
+  return deepSlow(std::move(fn));
+}
+
+/// `deep` for a step given as a function object of no state, `Step{}(args...)`,
+/// with its arguments (a pointer each, say) in registers: the recursion's
+/// own steps, whose frames then hold nothing for the call itself, where a
+/// closure of two captures is built in the caller's frame first.
+template <class Step, class... Args>
+  requires(std::is_empty_v<Step> && std::is_trivially_default_constructible_v<Step>)
+[[gnu::noinline]] auto deepStep(Args... args) -> std::invoke_result_t<Step&, Args&...> {
+  if (stackHere() > deepFloor) [[likely]] {
+    Step step;
+    return runStep(step, args...);
+  }
+  return deepStepSlow<Step>(std::move(args)...);
 }
 
 /// One `Fix` layer, held in the cell itself: the finished layer, or the
@@ -329,12 +400,57 @@ const platform::Ap<F, Fix<F>>& unwrapFix(const Fix<F>& x) {
 
 namespace detail {
 
+/// A scheme's function as its steps hold it: by reference, or, for a
+/// function object without state (a lambda with no captures), as nothing
+/// at all, made where it is called. A step of a stateless algebra then
+/// keeps no pointer to it in its frame.
+template <class Fn>
+struct FnHold {
+  const Fn& fn;
+  explicit FnHold(const Fn& f) : fn(f) {}
+  const Fn& get() const noexcept { return fn; }
+};
+template <class Fn>
+  requires(std::is_empty_v<Fn> && std::is_trivially_default_constructible_v<Fn> && std::is_trivially_copyable_v<Fn>)
+struct FnHold<Fn> {
+  explicit FnHold(const Fn&) {}
+  static Fn get() noexcept { return Fn{}; }
+};
+
+/// How a scheme's step hands a value to `deepStep` for the next layer:
+/// itself (a reference or nothing), or the layer's seed. A trivially
+/// copyable value of one register goes as a copy, anything else as a
+/// pointer: one register either way, where a struct passed by value would
+/// be built in the frame first, and a seed copied leaves nothing of this
+/// layer that the next one reads.
+template <class T>
+auto passArg(const T& x) noexcept {
+  if constexpr (std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(void*))
+    return x;
+  else
+    return &x;
+}
+template <class T>
+const T& takeArg(const T& x) noexcept {
+  return x;
+}
+template <class T>
+const T& takeArg(const T* x) noexcept {
+  return *x;
+}
+
 template <class F, class A, class Alg>
 struct CataGo {
-  const Alg& alg;
+  [[no_unique_address]] FnHold<Alg> alg;
   A operator()(const Fix<F>& x) const {
-    return deep([&] { return alg(platform::fmap(*this, x.unFix())); });
+    return deepStep<Step>(passArg(*this), passArg(x));
   }
+  struct Step {
+    auto operator()(auto go, auto y) const -> A {
+      const CataGo& self = takeArg<CataGo>(go);
+      return self.alg.get()(platform::fmap(self, takeArg<Fix<F>>(y).unFix()));
+    }
+  };
 };
 
 /// The fold for an algebra that takes its layer deferred: the layer is
@@ -363,11 +479,17 @@ struct AnaGo {
 
 template <class B, class S, class Alg, class Coalg>
 struct HyloGo {
-  const Alg& alg;
-  const Coalg& coalg;
+  [[no_unique_address]] FnHold<Alg> alg;
+  [[no_unique_address]] FnHold<Coalg> coalg;
   B operator()(const S& s) const {
-    return deep([&] { return alg(platform::fmap(*this, coalg(s))); });
+    return deepStep<Step>(passArg(*this), passArg(s));
   }
+  struct Step {
+    auto operator()(auto go, auto t) const -> B {
+      const HyloGo& self = takeArg<HyloGo>(go);
+      return self.alg.get()(platform::fmap(self, self.coalg.get()(takeArg<S>(t))));
+    }
+  };
 };
 
 }  // namespace detail
@@ -381,7 +503,7 @@ auto foldFix(const Alg& alg, const Fix<F>& x) {
   if constexpr (detail::IsLazy<typename detail::Sig<Stored>::arg>::value)
     return detail::LazyCataGo<F, R, Stored>{std::make_shared<const Stored>(alg)}(x);
   else
-    return detail::CataGo<F, R, Alg>{alg}(x);
+    return detail::CataGo<F, R, Alg>{detail::FnHold<Alg>(alg)}(x);
 }
 template <class A = detail::FromAlgebra, class Alg, class F>
 auto cata(const Alg& alg, const Fix<F>& x) {
@@ -403,7 +525,7 @@ auto ana(Coalg coalg, const S& seed) {
 template <class B = detail::FromAlgebra, class Alg, class Coalg, class S>
 auto refold(const Alg& alg, const Coalg& coalg, const S& seed) {
   using R = detail::AlgResult<B, Alg>;
-  return detail::HyloGo<R, S, Alg, Coalg>{alg, coalg}(seed);
+  return detail::HyloGo<R, S, Alg, Coalg>{detail::FnHold<Alg>(alg), detail::FnHold<Coalg>(coalg)}(seed);
 }
 template <class B = detail::FromAlgebra, class Alg, class Coalg, class S>
 auto hylo(const Alg& alg, const Coalg& coalg, const S& seed) {
