@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -215,6 +217,11 @@ constexpr std::int64_t kListSizes[] = {1000, 100000, 1000000};
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Freed memory stays with the process for every row alike: otherwise a
+  // row's peer or walk may get fresh pages from the system on each run,
+  // and its time depends on the rows before it.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
   plain();
   fixTree();
   benchmark::RegisterBenchmark("ref/count", refCount)->Unit(benchmark::kMillisecond);
