@@ -226,40 +226,50 @@ class FixCell : public platform::Node {
 
  protected:
   FixCell() {}  // deferred: make() gives the layer
-  /// Whether make() has run (its captures are then released).
+  /// Whether make() has run (its computation is then released).
   bool made() const noexcept { return state_.load(std::memory_order_acquire) != Suspended; }
+
+  /// Whether a computation of type Make may wait in the room the layer
+  /// takes once it is made: make() moves it out before it builds the layer.
+  template <class Make>
+  static constexpr bool fitsInBody = sizeof(Make) <= sizeof(Layer) && alignof(Make) <= alignof(Layer) &&
+                                     std::is_nothrow_move_constructible_v<Make>;
+  void* bodyRoom() const noexcept { return &body_.room; }
 
  private:
   enum State : int { Suspended, Running, Done, Failed };
 
-  // The deferred layer's computation, run at most once, and the release of
-  // what it holds once it has run.
+  // The deferred layer's computation, run at most once; it releases what
+  // the computation holds, whether it returns or throws.
   virtual Layer make() const { throw platform::Error("Data.Fix: internal error: no layer"); }
-  virtual void dropMake() const noexcept {}
 
   // Out of line: a walk over computed layers inlines get() and keeps its
   // frames small.
   [[gnu::noinline]] const Layer& wait() const {
+    int s = Suspended;
+    // The common case first: nobody has asked yet, so this thread runs it.
+    if (state_.compare_exchange_strong(s, Running, std::memory_order_acq_rel)) [[likely]]
+      return run();
     for (;;) {
-      int s = state_.load(std::memory_order_acquire);
       switch (s) {
         case Done:
           return body_.layer;
         case Failed:
           std::rethrow_exception(body_.error);
         case Suspended:
-          if (state_.compare_exchange_strong(s, Running, std::memory_order_acq_rel)) run();
+          if (state_.compare_exchange_strong(s, Running, std::memory_order_acq_rel)) return run();
           continue;
         default:
           if (!platform::detail::beginWait(runner_)) platform::detail::throwLazyLoop();
           state_.wait(Running, std::memory_order_acquire);
           platform::detail::endWait();
       }
+      s = state_.load(std::memory_order_acquire);
     }
   }
 
   // Only the thread that moved the state to Running gets here.
-  void run() const {
+  const Layer& run() const {
     runner_.store(std::this_thread::get_id(), std::memory_order_release);
     State end = Done;
     try {
@@ -268,18 +278,21 @@ class FixCell : public platform::Node {
       new (&body_.error) std::exception_ptr(std::current_exception());
       end = Failed;
     }
-    dropMake();
     runner_.store(std::thread::id{}, std::memory_order_release);
     state_.store(end, std::memory_order_release);
     state_.notify_all();
+    if (end == Failed) std::rethrow_exception(body_.error);
+    return body_.layer;
   }
 
-  // The layer when Done, the exception when Failed, nothing before.
+  // The layer when Done, the exception when Failed; before, the room a
+  // deferred cell may keep its computation in.
   union Body {
     Body() {}
     ~Body() {}
     Layer layer;
     std::exception_ptr error;
+    alignas(Layer) unsigned char room[sizeof(Layer)];
   };
 
   // The state and the layer first, together: a walk over computed layers
@@ -290,25 +303,46 @@ class FixCell : public platform::Node {
   mutable platform::detail::Runner runner_;
 };
 
-/// A deferred layer and its computation in one allocation.
+/// A deferred layer and its computation in one allocation: the computation
+/// in the layer's own room where it fits, else beside it.
 template <class F, class Make>
 class DeferredFixCell final : public FixCell<F> {
+  static constexpr bool kInBody = FixCell<F>::template fitsInBody<Make>;
+
  public:
-  explicit DeferredFixCell(Make m) { new (&make_.fn) Make(std::move(m)); }
+  explicit DeferredFixCell(Make m) { new (slot()) Make(std::move(m)); }
   ~DeferredFixCell() override {
-    if (!this->made()) make_.fn.~Make();
+    if (!this->made()) slot()->~Make();
   }
 
  private:
-  platform::Ap<F, Fix<F>> make() const override { return make_.fn(); }
-  void dropMake() const noexcept override { make_.fn.~Make(); }
-  // Alive until make() has run.
-  union Slot {
-    Slot() {}
-    ~Slot() {}
-    Make fn;
+  using Layer = platform::Ap<F, Fix<F>>;
+  Layer make() const override {
+    Make* const p = slot();
+    if constexpr (kInBody) {
+      // Out of the room first: the layer is built there.
+      Make fn(std::move(*p));
+      p->~Make();
+      return fn();
+    } else {
+      struct Drop {
+        Make* p;
+        ~Drop() { p->~Make(); }
+      } drop{p};
+      return (*p)();
+    }
+  }
+  Make* slot() const noexcept {
+    if constexpr (kInBody)
+      return std::launder(static_cast<Make*>(this->bodyRoom()));
+    else
+      return std::launder(reinterpret_cast<Make*>(&own_));
+  }
+  struct NoRoom {};
+  struct Room {
+    alignas(Make) unsigned char bytes[sizeof(Make)];
   };
-  mutable Slot make_;
+  [[no_unique_address]] mutable std::conditional_t<kInBody, NoRoom, Room> own_;
 };
 
 /// The signature of a non-generic callable: its result and first parameter.
@@ -471,10 +505,14 @@ struct AnaGo {
   std::shared_ptr<const Coalg> coalg;
   using Layer = std::decay_t<std::invoke_result_t<const Coalg&, const S&>>;
   using F = platform::TyCon<Layer>;
-  Fix<F> operator()(const S& s) const {
-    AnaGo self = *this;
-    return Fix<F>::deferred([self, s] { return platform::fmap(self, (*self.coalg)(s)); });
-  }
+  // A layer's computation: the step (one shared copy of coalg, counted
+  // once per layer) and the layer's seed.
+  struct Unfold {
+    AnaGo go;
+    S seed;
+    auto operator()() const { return platform::fmap(go, (*go.coalg)(seed)); }
+  };
+  Fix<F> operator()(const S& s) const { return Fix<F>::deferred(Unfold{*this, s}); }
 };
 
 template <class B, class S, class Alg, class Coalg>
