@@ -120,6 +120,37 @@ TEST(FixSchemes, PureSchemesStepOrderWithEveryKindOfFunction) {
   EXPECT_EQ(F::cata(countNodes, t), 5);
 }
 
+std::vector<std::string> halves(const std::string& s) {
+  return s.size() > 1 ? std::vector<std::string>{s.substr(0, s.size() / 2), s.substr(s.size() / 2)}
+                      : std::vector<std::string>{};
+}
+
+TEST(FixSchemes, UnfoldComputesEachLayerOnceWhenFirstAskedWithEveryKindOfFunction) {
+  // A coalgebra with state: its one copy is called once per layer, when
+  // the layer is first asked for (after ana has returned), and released
+  // once every layer is computed.
+  auto asked = std::make_shared<Log>();
+  Rose t = [&] {
+    auto split = [asked](const std::string& s) {
+      asked->push_back(s);
+      return halves(s);
+    };
+    return F::ana(split, std::string("abc"));
+  }();
+  EXPECT_TRUE(asked->empty());
+  const Rose& right = t.unFix().at(1);
+  right.unFix();
+  right.unFix();
+  EXPECT_EQ(*asked, (Log{"abc", "bc"}));
+  EXPECT_EQ(F::cata(countNodes, t), 5);
+  EXPECT_EQ(*asked, (Log{"abc", "bc", "a", "b", "c"}));
+  EXPECT_EQ(asked.use_count(), 1);
+  // Without state, and a plain function: the same layers.
+  const auto splitNoState = [](const std::string& s) { return halves(s); };
+  EXPECT_TRUE(F::ana(splitNoState, std::string("abcdefg")) == F::ana(halves, std::string("abcdefg")));
+  EXPECT_EQ(F::cata(countNodes, F::ana(halves, std::string("abcdefg"))), 13);
+}
+
 TEST(FixSchemes, HoistConvertsEveryLayer) {
   auto toList = [](const auto& m) {
     using A = typename std::decay_t<decltype(m)>::value_type;

@@ -23,7 +23,9 @@
 // reference; through one shared copy of the functions where its results may
 // run after the scheme returns: a lazy algebra's deferred layers, the
 // monadic schemes' continuations in a monad such as an environment's, the
-// unfolds' and hoists' deferred layers). An algebra taking its layer as `platform::Lazy<Ap<F, A>>` gets
+// unfolds' and hoists' deferred layers, where a function without state,
+// a lambda without captures or a plain function, is copied into each layer
+// instead). An algebra taking its layer as `platform::Lazy<Ap<F, A>>` gets
 // it deferred (ignoring it evaluates nothing; asking for it folds every
 // child of the layer); an algebra taking the layer itself gets it with the
 // children already folded. The result type of an
@@ -500,17 +502,36 @@ struct LazyCataGo {
   }
 };
 
+/// A scheme's function as the deferred layers it builds hold it (they may
+/// be computed after the scheme has returned): one shared copy, or, for a
+/// function without state (a lambda without captures, a plain function),
+/// the function itself in every layer, where a copy is the same function
+/// and no count is kept.
+template <class Fn>
+struct SharedFn {
+  std::shared_ptr<const Fn> fn;
+  explicit SharedFn(Fn f) : fn(std::make_shared<const Fn>(std::move(f))) {}
+  const Fn& get() const noexcept { return *fn; }
+};
+template <class Fn>
+  requires((std::is_empty_v<Fn> || std::is_pointer_v<Fn>) && std::is_trivially_copyable_v<Fn>)
+struct SharedFn<Fn> {
+  [[no_unique_address]] Fn fn;
+  explicit SharedFn(Fn f) : fn(f) {}
+  const Fn& get() const noexcept { return fn; }
+};
+
 template <class S, class Coalg>
 struct AnaGo {
-  std::shared_ptr<const Coalg> coalg;
+  SharedFn<Coalg> coalg;
   using Layer = std::decay_t<std::invoke_result_t<const Coalg&, const S&>>;
   using F = platform::TyCon<Layer>;
-  // A layer's computation: the step (one shared copy of coalg, counted
-  // once per layer) and the layer's seed.
+  // A layer's computation: the step (coalg counted once per layer, if it
+  // is counted at all) and the layer's seed.
   struct Unfold {
     AnaGo go;
     S seed;
-    auto operator()() const { return platform::fmap(go, (*go.coalg)(seed)); }
+    auto operator()() const { return platform::fmap(go, go.coalg.get()(seed)); }
   };
   Fix<F> operator()(const S& s) const { return Fix<F>::deferred(Unfold{*this, s}); }
 };
@@ -552,7 +573,7 @@ auto cata(const Alg& alg, const Fix<F>& x) {
 /// coalgebra gives an infinite value whose first layers can be read).
 template <class Coalg, class S>
 auto unfoldFix(Coalg coalg, const S& seed) {
-  return detail::AnaGo<S, Coalg>{std::make_shared<const Coalg>(std::move(coalg))}(seed);
+  return detail::AnaGo<S, Coalg>{detail::SharedFn<Coalg>(std::move(coalg))}(seed);
 }
 template <class Coalg, class S>
 auto ana(Coalg coalg, const S& seed) {
@@ -576,26 +597,25 @@ auto hylo(const Alg& alg, const Coalg& coalg, const S& seed) {
 template <class G, class Nt, class F>
 Fix<G> hoistFix(Nt nt, const Fix<F>& x) {
   struct Go {
-    std::shared_ptr<const Nt> nt;
+    detail::SharedFn<Nt> nt;
     Fix<G> operator()(const Fix<F>& y) const {
-      Go self = *this;
-      return Fix<G>::deferred([self, y] { return (*self.nt)(platform::fmap(self, y.unFix())); });
+      return Fix<G>::deferred([self = *this, y] { return self.nt.get()(platform::fmap(self, y.unFix())); });
     }
   };
-  return Go{std::make_shared<const Nt>(std::move(nt))}(x);
+  return Go{detail::SharedFn<Nt>(std::move(nt))}(x);
 }
 /// As hoistFix, with nt applied first and the children converted in the
 /// target functor (the served `hoistFix'`).
 template <class G, class Nt, class F>
 Fix<G> hoistFix_(Nt nt, const Fix<F>& x) {
   struct Go {
-    std::shared_ptr<const Nt> nt;
+    detail::SharedFn<Nt> nt;
     Fix<G> operator()(const Fix<F>& y) const {
-      Go self = *this;
-      return Fix<G>::deferred([self, y] { return platform::Functor<G>::fmap(self, (*self.nt)(y.unFix())); });
+      return Fix<G>::deferred(
+          [self = *this, y] { return platform::Functor<G>::fmap(self, self.nt.get()(y.unFix())); });
     }
   };
-  return Go{std::make_shared<const Nt>(std::move(nt))}(x);
+  return Go{detail::SharedFn<Nt>(std::move(nt))}(x);
 }
 
 // ---- monadic schemes -------------------------------------------------------------------------------
