@@ -227,7 +227,9 @@ class FixCell : public platform::Node {
   bool evaluated() const noexcept { return state_.load(std::memory_order_acquire) == Done; }
 
  protected:
-  FixCell() {}  // deferred: make() gives the layer
+  // Deferred: make() gives the layer. Counted as held by the one Ref that
+  // Fix::deferred adopts it into.
+  FixCell() : platform::Node(platform::Node::Adopted{}) {}
   /// Whether make() has run (its computation is then released).
   bool made() const noexcept { return state_.load(std::memory_order_acquire) != Suspended; }
 
@@ -405,7 +407,7 @@ class Fix {
   /// once).
   template <class Make>
   static Fix deferred(Make make) {
-    return Fix(platform::Ref<const detail::FixCell<F>>(new detail::DeferredFixCell<F, Make>(std::move(make))));
+    return Fix(platform::Ref<const detail::FixCell<F>>::adopt(new detail::DeferredFixCell<F, Make>(std::move(make))));
   }
 
   /// The layer (computed now if it was deferred).
