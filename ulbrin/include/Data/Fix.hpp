@@ -525,7 +525,7 @@ struct SharedFn<Fn> {
 
 template <class S, class Coalg>
 struct AnaGo {
-  SharedFn<Coalg> coalg;
+  [[no_unique_address]] SharedFn<Coalg> coalg;
   using Layer = std::decay_t<std::invoke_result_t<const Coalg&, const S&>>;
   using F = platform::TyCon<Layer>;
   // A layer's computation: the step (coalg counted once per layer, if it
@@ -599,7 +599,7 @@ auto hylo(const Alg& alg, const Coalg& coalg, const S& seed) {
 template <class G, class Nt, class F>
 Fix<G> hoistFix(Nt nt, const Fix<F>& x) {
   struct Go {
-    detail::SharedFn<Nt> nt;
+    [[no_unique_address]] detail::SharedFn<Nt> nt;
     Fix<G> operator()(const Fix<F>& y) const {
       return Fix<G>::deferred([self = *this, y] { return self.nt.get()(platform::fmap(self, y.unFix())); });
     }
@@ -611,7 +611,7 @@ Fix<G> hoistFix(Nt nt, const Fix<F>& x) {
 template <class G, class Nt, class F>
 Fix<G> hoistFix_(Nt nt, const Fix<F>& x) {
   struct Go {
-    detail::SharedFn<Nt> nt;
+    [[no_unique_address]] detail::SharedFn<Nt> nt;
     Fix<G> operator()(const Fix<F>& y) const {
       return Fix<G>::deferred(
           [self = *this, y] { return platform::Functor<G>::fmap(self, self.nt.get()(y.unFix())); });
