@@ -314,7 +314,7 @@ class DeferredFixCell final : public FixCell<F> {
   static constexpr bool kInBody = FixCell<F>::template fitsInBody<Make>;
 
  public:
-  explicit DeferredFixCell(Make m) { new (slot()) Make(std::move(m)); }
+  explicit DeferredFixCell(Make m) { new (room()) Make(std::move(m)); }
   ~DeferredFixCell() override {
     if (!this->made()) slot()->~Make();
   }
@@ -336,12 +336,14 @@ class DeferredFixCell final : public FixCell<F> {
       return (*p)();
     }
   }
-  Make* slot() const noexcept {
+  // Where the computation is made, and the computation there.
+  void* room() const noexcept {
     if constexpr (kInBody)
-      return std::launder(static_cast<Make*>(this->bodyRoom()));
+      return this->bodyRoom();
     else
-      return std::launder(reinterpret_cast<Make*>(&own_));
+      return &own_;
   }
+  Make* slot() const noexcept { return std::launder(static_cast<Make*>(room())); }
   struct NoRoom {};
   struct Room {
     alignas(Make) unsigned char bytes[sizeof(Make)];
