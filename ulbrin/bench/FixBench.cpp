@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -214,6 +215,21 @@ void listHylo(benchmark::State& st) {
 
 constexpr std::int64_t kListSizes[] = {1000, 100000, 1000000};
 
+// Before every run of a row, untimed: the small blocks that the rows before
+// it freed are merged with their free neighbours, so that they do not wait
+// on the allocator's lists of freed blocks of one size (which hand them out
+// in the order they were freed: a row's cells, its peer's nodes, scattered
+// over the memory a larger structure of another row took). A row's cells
+// and its peer's nodes then come from the same orderly free memory
+// whatever ran before; freed blocks still stay with the process, and a
+// row's own frees between its iterations are left as they are. glibc does
+// the merge when asked for a block past its small-block range.
+void settleHeap(const benchmark::State&) {
+  void* p = std::malloc(4096);
+  benchmark::DoNotOptimize(p);
+  std::free(p);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -224,12 +240,12 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 512 << 20);
   plain();
   fixTree();
-  benchmark::RegisterBenchmark("ref/count", refCount)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("ref/countFix", refCountFix)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("cata", suiteCata)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("ref/unfoldFold", refUnfoldFold)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("hylo", suiteHylo)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("ana then cata", suiteAnaCata)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("ref/count", refCount)->Unit(benchmark::kMillisecond)->Setup(settleHeap);
+  benchmark::RegisterBenchmark("ref/countFix", refCountFix)->Unit(benchmark::kMillisecond)->Setup(settleHeap);
+  benchmark::RegisterBenchmark("cata", suiteCata)->Unit(benchmark::kMillisecond)->Setup(settleHeap);
+  benchmark::RegisterBenchmark("ref/unfoldFold", refUnfoldFold)->Unit(benchmark::kMillisecond)->Setup(settleHeap);
+  benchmark::RegisterBenchmark("hylo", suiteHylo)->Unit(benchmark::kMillisecond)->Setup(settleHeap);
+  benchmark::RegisterBenchmark("ana then cata", suiteAnaCata)->Unit(benchmark::kMillisecond)->Setup(settleHeap);
   // The lists built, and the deepest walks run once, before timing: the
   // thread's stack segments are then in place, as a working thread's are
   // (each scheme's layers take their own room, so each is run).
@@ -237,7 +253,7 @@ int main(int argc, char** argv) {
   F::cata(sumLayer, fixList(kListSizes[2]));
   F::hylo(sumLayer, countDown, kListSizes[2]);
   auto listRow = [](const char* name, void (*fn)(benchmark::State&)) {
-    auto* b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
+    auto* b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond)->Setup(settleHeap);
     for (std::int64_t n : kListSizes) b->Arg(n);
   };
   listRow("list/ref/loopFix", listLoopFix);

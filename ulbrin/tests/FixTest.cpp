@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -116,6 +118,37 @@ TEST(FixSchemes, PureSchemesStepOrderWithEveryKindOfFunction) {
   EXPECT_EQ(log, (Log{"f0", "f0", "f0", "f2", "f2"}));
   EXPECT_EQ(F::cata(countNoState, t), 5);
   EXPECT_EQ(F::cata(countNodes, t), 5);
+}
+
+std::vector<std::string> halves(const std::string& s) {
+  return s.size() > 1 ? std::vector<std::string>{s.substr(0, s.size() / 2), s.substr(s.size() / 2)}
+                      : std::vector<std::string>{};
+}
+
+TEST(FixSchemes, UnfoldComputesEachLayerOnceWhenFirstAskedWithEveryKindOfFunction) {
+  // A coalgebra with state: its one copy is called once per layer, when
+  // the layer is first asked for (after ana has returned), and released
+  // once every layer is computed.
+  auto asked = std::make_shared<Log>();
+  Rose t = [&] {
+    auto split = [asked](const std::string& s) {
+      asked->push_back(s);
+      return halves(s);
+    };
+    return F::ana(split, std::string("abc"));
+  }();
+  EXPECT_TRUE(asked->empty());
+  const Rose& right = t.unFix().at(1);
+  right.unFix();
+  right.unFix();
+  EXPECT_EQ(*asked, (Log{"abc", "bc"}));
+  EXPECT_EQ(F::cata(countNodes, t), 5);
+  EXPECT_EQ(*asked, (Log{"abc", "bc", "a", "b", "c"}));
+  EXPECT_EQ(asked.use_count(), 1);
+  // Without state, and a plain function: the same layers.
+  const auto splitNoState = [](const std::string& s) { return halves(s); };
+  EXPECT_TRUE(F::ana(splitNoState, std::string("abcdefg")) == F::ana(halves, std::string("abcdefg")));
+  EXPECT_EQ(F::cata(countNodes, F::ana(halves, std::string("abcdefg"))), 13);
 }
 
 TEST(FixSchemes, HoistConvertsEveryLayer) {
@@ -279,6 +312,87 @@ TEST(FixDeep, ValueNeedingItselfThroughAWalkIsALoop) {
     } catch (const platform::Error& e) {
       EXPECT_EQ(e.text(), "<<loop>>");
     }
+  }
+}
+
+// What a deferred layer's computation reports to the test: how often it
+// ran, and (its use count) whether the computation still holds it.
+struct Probe {
+  std::atomic<int> runs{0};
+  std::optional<Nat> result;
+  bool fail = false;
+};
+// The computation: the probe, and Extra beside it (nothing: it waits in the
+// room of the finished layer; a block of bytes: it is held beside it).
+template <class Extra>
+struct ProbedLayer {
+  std::shared_ptr<Probe> probe;
+  [[no_unique_address]] Extra extra{};
+  std::optional<Nat> operator()() const {
+    probe->runs.fetch_add(1);
+    if (probe->fail) throw platform::Error("layer failed");
+    return probe->result;
+  }
+};
+struct NoExtra {};
+using Padding = std::array<char, 64>;
+static_assert(sizeof(F::detail::DeferredFixCell<MaybeF, ProbedLayer<NoExtra>>) == sizeof(F::detail::FixCell<MaybeF>));
+static_assert(sizeof(F::detail::DeferredFixCell<MaybeF, ProbedLayer<Padding>>) > sizeof(F::detail::FixCell<MaybeF>));
+
+template <class Extra>
+void deferredLayerOnceAndReleased() {
+  const Nat child = zero();
+  auto probe = [&](bool fail) {
+    auto p = std::make_shared<Probe>();
+    p->result.emplace(child);
+    p->fail = fail;
+    return p;
+  };
+  {  // never asked for: nothing runs, the computation goes with the cell
+    auto p = probe(false);
+    {
+      Nat x = Nat::deferred(ProbedLayer<Extra>{p});
+      EXPECT_EQ(p.use_count(), 2);
+    }
+    EXPECT_EQ(p.use_count(), 1);
+    EXPECT_EQ(p->runs, 0);
+  }
+  {  // asked for by several threads at once: run once, released once run
+    auto p = probe(false);
+    Nat x = Nat::deferred(ProbedLayer<Extra>{p});
+    std::vector<std::thread> threads;
+    std::vector<const Nat*> seen(8);
+    for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = &*x.unFix(); });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(p->runs, 1);
+    EXPECT_EQ(p.use_count(), 1);
+    for (const Nat* s : seen) EXPECT_TRUE(s->sameAs(child));
+  }
+  {  // a failure is kept and raised to every later caller, on any thread
+    auto p = probe(true);
+    Nat x = Nat::deferred(ProbedLayer<Extra>{p});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        x.unFix();
+        ADD_FAILURE() << "no failure raised";
+      } catch (const platform::Error& e) {
+        EXPECT_EQ(e.text(), "layer failed");
+      }
+    }
+    std::thread([&] { EXPECT_THROW(x.unFix(), platform::Error); }).join();
+    EXPECT_EQ(p->runs, 1);
+    EXPECT_EQ(p.use_count(), 1);
+  }
+}
+
+TEST(FixCell, DeferredLayerRunsOnceAndReleasesItsComputation) {
+  {
+    SCOPED_TRACE("computation held in the layer's room");
+    deferredLayerOnceAndReleased<NoExtra>();
+  }
+  {
+    SCOPED_TRACE("computation held beside the layer");
+    deferredLayerOnceAndReleased<Padding>();
   }
 }
 

@@ -22,6 +22,28 @@ TEST(Node, SharingCountsReferences) {
   EXPECT_EQ(a->useCount(), 1u);
 }
 
+// A node made with its first reference counted, handed to one Ref: shared
+// and released as one that makeRef made, and freed once, by the last Ref.
+struct AdoptedCell : platform::Node {
+  explicit AdoptedCell(int* freed) : platform::Node(Adopted{}), freed(freed) {}
+  ~AdoptedCell() override { ++*freed; }
+  int* freed;
+};
+
+TEST(Node, AnAdoptedNodeIsCountedOnceAndFreedByItsLastRef) {
+  int freed = 0;
+  {
+    auto a = platform::Ref<const AdoptedCell>::adopt(new AdoptedCell(&freed));
+    EXPECT_EQ(a->useCount(), 1u);
+    auto b = a;
+    EXPECT_EQ(a->useCount(), 2u);
+    a = nullptr;
+    EXPECT_EQ(freed, 0);
+    EXPECT_EQ(b->useCount(), 1u);
+  }
+  EXPECT_EQ(freed, 1);
+}
+
 TEST(Node, ADeepChainIsFreedWithoutDeepRecursion) {
   // Run on a thread with a small stack: recursive release would overflow it.
   auto build_and_drop = [] {

@@ -23,7 +23,9 @@
 // reference; through one shared copy of the functions where its results may
 // run after the scheme returns: a lazy algebra's deferred layers, the
 // monadic schemes' continuations in a monad such as an environment's, the
-// unfolds' and hoists' deferred layers). An algebra taking its layer as `platform::Lazy<Ap<F, A>>` gets
+// unfolds' and hoists' deferred layers, where a function without state,
+// a lambda without captures or a plain function, is copied into each layer
+// instead). An algebra taking its layer as `platform::Lazy<Ap<F, A>>` gets
 // it deferred (ignoring it evaluates nothing; asking for it folds every
 // child of the layer); an algebra taking the layer itself gets it with the
 // children already folded. The result type of an
@@ -225,41 +227,53 @@ class FixCell : public platform::Node {
   bool evaluated() const noexcept { return state_.load(std::memory_order_acquire) == Done; }
 
  protected:
-  FixCell() {}  // deferred: make() gives the layer
-  /// Whether make() has run (its captures are then released).
+  // Deferred: make() gives the layer. Counted as held by the one Ref that
+  // Fix::deferred adopts it into.
+  FixCell() : platform::Node(platform::Node::Adopted{}) {}
+  /// Whether make() has run (its computation is then released).
   bool made() const noexcept { return state_.load(std::memory_order_acquire) != Suspended; }
+
+  /// Whether a computation of type Make may wait in the room the layer
+  /// takes once it is made: make() moves it out before it builds the layer.
+  template <class Make>
+  static constexpr bool fitsInBody = sizeof(Make) <= sizeof(Layer) && alignof(Make) <= alignof(Layer) &&
+                                     std::is_nothrow_move_constructible_v<Make>;
+  void* bodyRoom() const noexcept { return &body_.room; }
 
  private:
   enum State : int { Suspended, Running, Done, Failed };
 
-  // The deferred layer's computation, run at most once, and the release of
-  // what it holds once it has run.
+  // The deferred layer's computation, run at most once; it releases what
+  // the computation holds, whether it returns or throws.
   virtual Layer make() const { throw platform::Error("Data.Fix: internal error: no layer"); }
-  virtual void dropMake() const noexcept {}
 
   // Out of line: a walk over computed layers inlines get() and keeps its
   // frames small.
   [[gnu::noinline]] const Layer& wait() const {
+    int s = Suspended;
+    // The common case first: nobody has asked yet, so this thread runs it.
+    if (state_.compare_exchange_strong(s, Running, std::memory_order_acq_rel)) [[likely]]
+      return run();
     for (;;) {
-      int s = state_.load(std::memory_order_acquire);
       switch (s) {
         case Done:
           return body_.layer;
         case Failed:
           std::rethrow_exception(body_.error);
         case Suspended:
-          if (state_.compare_exchange_strong(s, Running, std::memory_order_acq_rel)) run();
+          if (state_.compare_exchange_strong(s, Running, std::memory_order_acq_rel)) return run();
           continue;
         default:
           if (!platform::detail::beginWait(runner_)) platform::detail::throwLazyLoop();
           state_.wait(Running, std::memory_order_acquire);
           platform::detail::endWait();
       }
+      s = state_.load(std::memory_order_acquire);
     }
   }
 
   // Only the thread that moved the state to Running gets here.
-  void run() const {
+  const Layer& run() const {
     runner_.store(std::this_thread::get_id(), std::memory_order_release);
     State end = Done;
     try {
@@ -268,18 +282,21 @@ class FixCell : public platform::Node {
       new (&body_.error) std::exception_ptr(std::current_exception());
       end = Failed;
     }
-    dropMake();
     runner_.store(std::thread::id{}, std::memory_order_release);
     state_.store(end, std::memory_order_release);
     state_.notify_all();
+    if (end == Failed) std::rethrow_exception(body_.error);
+    return body_.layer;
   }
 
-  // The layer when Done, the exception when Failed, nothing before.
+  // The layer when Done, the exception when Failed; before, the room a
+  // deferred cell may keep its computation in.
   union Body {
     Body() {}
     ~Body() {}
     Layer layer;
     std::exception_ptr error;
+    alignas(Layer) unsigned char room[sizeof(Layer)];
   };
 
   // The state and the layer first, together: a walk over computed layers
@@ -290,25 +307,48 @@ class FixCell : public platform::Node {
   mutable platform::detail::Runner runner_;
 };
 
-/// A deferred layer and its computation in one allocation.
+/// A deferred layer and its computation in one allocation: the computation
+/// in the layer's own room where it fits, else beside it.
 template <class F, class Make>
 class DeferredFixCell final : public FixCell<F> {
+  static constexpr bool kInBody = FixCell<F>::template fitsInBody<Make>;
+
  public:
-  explicit DeferredFixCell(Make m) { new (&make_.fn) Make(std::move(m)); }
+  explicit DeferredFixCell(Make m) { new (room()) Make(std::move(m)); }
   ~DeferredFixCell() override {
-    if (!this->made()) make_.fn.~Make();
+    if (!this->made()) slot()->~Make();
   }
 
  private:
-  platform::Ap<F, Fix<F>> make() const override { return make_.fn(); }
-  void dropMake() const noexcept override { make_.fn.~Make(); }
-  // Alive until make() has run.
-  union Slot {
-    Slot() {}
-    ~Slot() {}
-    Make fn;
+  using Layer = platform::Ap<F, Fix<F>>;
+  Layer make() const override {
+    Make* const p = slot();
+    if constexpr (kInBody) {
+      // Out of the room first: the layer is built there.
+      Make fn(std::move(*p));
+      p->~Make();
+      return fn();
+    } else {
+      struct Drop {
+        Make* p;
+        ~Drop() { p->~Make(); }
+      } drop{p};
+      return (*p)();
+    }
+  }
+  // Where the computation is made, and the computation there.
+  void* room() const noexcept {
+    if constexpr (kInBody)
+      return this->bodyRoom();
+    else
+      return &own_;
+  }
+  Make* slot() const noexcept { return std::launder(static_cast<Make*>(room())); }
+  struct NoRoom {};
+  struct Room {
+    alignas(Make) unsigned char bytes[sizeof(Make)];
   };
-  mutable Slot make_;
+  [[no_unique_address]] mutable std::conditional_t<kInBody, NoRoom, Room> own_;
 };
 
 /// The signature of a non-generic callable: its result and first parameter.
@@ -369,7 +409,7 @@ class Fix {
   /// once).
   template <class Make>
   static Fix deferred(Make make) {
-    return Fix(platform::Ref<const detail::FixCell<F>>(new detail::DeferredFixCell<F, Make>(std::move(make))));
+    return Fix(platform::Ref<const detail::FixCell<F>>::adopt(new detail::DeferredFixCell<F, Make>(std::move(make))));
   }
 
   /// The layer (computed now if it was deferred).
@@ -466,15 +506,38 @@ struct LazyCataGo {
   }
 };
 
+/// A scheme's function as the deferred layers it builds hold it (they may
+/// be computed after the scheme has returned): one shared copy, or, for a
+/// function without state (a lambda without captures, a plain function),
+/// the function itself in every layer, where a copy is the same function
+/// and no count is kept.
+template <class Fn>
+struct SharedFn {
+  std::shared_ptr<const Fn> fn;
+  explicit SharedFn(Fn f) : fn(std::make_shared<const Fn>(std::move(f))) {}
+  const Fn& get() const noexcept { return *fn; }
+};
+template <class Fn>
+  requires((std::is_empty_v<Fn> || std::is_pointer_v<Fn>) && std::is_trivially_copyable_v<Fn>)
+struct SharedFn<Fn> {
+  [[no_unique_address]] Fn fn;
+  explicit SharedFn(Fn f) : fn(f) {}
+  const Fn& get() const noexcept { return fn; }
+};
+
 template <class S, class Coalg>
 struct AnaGo {
-  std::shared_ptr<const Coalg> coalg;
+  [[no_unique_address]] SharedFn<Coalg> coalg;
   using Layer = std::decay_t<std::invoke_result_t<const Coalg&, const S&>>;
   using F = platform::TyCon<Layer>;
-  Fix<F> operator()(const S& s) const {
-    AnaGo self = *this;
-    return Fix<F>::deferred([self, s] { return platform::fmap(self, (*self.coalg)(s)); });
-  }
+  // A layer's computation: the step (coalg counted once per layer, if it
+  // is counted at all) and the layer's seed.
+  struct Unfold {
+    AnaGo go;
+    S seed;
+    auto operator()() const { return platform::fmap(go, go.coalg.get()(seed)); }
+  };
+  Fix<F> operator()(const S& s) const { return Fix<F>::deferred(Unfold{*this, s}); }
 };
 
 template <class B, class S, class Alg, class Coalg>
@@ -514,7 +577,7 @@ auto cata(const Alg& alg, const Fix<F>& x) {
 /// coalgebra gives an infinite value whose first layers can be read).
 template <class Coalg, class S>
 auto unfoldFix(Coalg coalg, const S& seed) {
-  return detail::AnaGo<S, Coalg>{std::make_shared<const Coalg>(std::move(coalg))}(seed);
+  return detail::AnaGo<S, Coalg>{detail::SharedFn<Coalg>(std::move(coalg))}(seed);
 }
 template <class Coalg, class S>
 auto ana(Coalg coalg, const S& seed) {
@@ -538,26 +601,25 @@ auto hylo(const Alg& alg, const Coalg& coalg, const S& seed) {
 template <class G, class Nt, class F>
 Fix<G> hoistFix(Nt nt, const Fix<F>& x) {
   struct Go {
-    std::shared_ptr<const Nt> nt;
+    [[no_unique_address]] detail::SharedFn<Nt> nt;
     Fix<G> operator()(const Fix<F>& y) const {
-      Go self = *this;
-      return Fix<G>::deferred([self, y] { return (*self.nt)(platform::fmap(self, y.unFix())); });
+      return Fix<G>::deferred([self = *this, y] { return self.nt.get()(platform::fmap(self, y.unFix())); });
     }
   };
-  return Go{std::make_shared<const Nt>(std::move(nt))}(x);
+  return Go{detail::SharedFn<Nt>(std::move(nt))}(x);
 }
 /// As hoistFix, with nt applied first and the children converted in the
 /// target functor (the served `hoistFix'`).
 template <class G, class Nt, class F>
 Fix<G> hoistFix_(Nt nt, const Fix<F>& x) {
   struct Go {
-    std::shared_ptr<const Nt> nt;
+    [[no_unique_address]] detail::SharedFn<Nt> nt;
     Fix<G> operator()(const Fix<F>& y) const {
-      Go self = *this;
-      return Fix<G>::deferred([self, y] { return platform::Functor<G>::fmap(self, (*self.nt)(y.unFix())); });
+      return Fix<G>::deferred(
+          [self = *this, y] { return platform::Functor<G>::fmap(self, self.nt.get()(y.unFix())); });
     }
   };
-  return Go{std::make_shared<const Nt>(std::move(nt))}(x);
+  return Go{detail::SharedFn<Nt>(std::move(nt))}(x);
 }
 
 // ---- monadic schemes -------------------------------------------------------------------------------

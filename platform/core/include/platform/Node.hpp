@@ -17,7 +17,9 @@
 // thread's lists, and each thread's lists (a bounded number of bytes) are
 // handed back to the general allocator when it ends. A node type may still
 // declare its own operator new and delete. Make nodes with `new T` or
-// `makeRef<T>`; the last `Ref` to go frees them.
+// `makeRef<T>`; the last `Ref` to go frees them. A node type whose
+// constructor passes `Node::Adopted` is made with its first reference
+// counted: hand it to `Ref<T>::adopt` at once.
 #pragma once
 
 #include <platform_core/export.hpp>
@@ -54,6 +56,13 @@ class PLATFORM_CORE_API Node {
   }
   std::uint32_t useCount() const noexcept { return refs_.load(std::memory_order_relaxed); }
 
+ protected:
+  /// Made with its first reference counted already, for `Ref<T>::adopt` to
+  /// take over: a node that is handed to one `Ref` as soon as it is made
+  /// then takes no atomic update for it.
+  struct Adopted {};
+  explicit Node(Adopted) noexcept : refs_(1) {}
+
  private:
   // Deletes `n`; nodes released while a deletion runs on this thread are
   // queued and deleted by the outermost call, one after another.
@@ -74,6 +83,13 @@ class Ref {
     if (p_) p_->retain();
   }
   Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  /// Takes over the reference a node made through `Node(Node::Adopted)`
+  /// counts already (nothing is counted here); p is given to no other Ref.
+  static Ref adopt(T* p) noexcept {
+    Ref r;
+    r.p_ = p;
+    return r;
+  }
   template <class U>
     requires std::is_convertible_v<U*, T*>
   Ref(const Ref<U>& o) noexcept : p_(o.get()) {
