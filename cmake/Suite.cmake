@@ -27,6 +27,7 @@ option(SUITE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitize
 # GoogleTest and TRE; the benchmarks Google Benchmark and their peers.
 option(SUITE_TESTS "Build the test executables (needs GoogleTest and TRE)" ${PROJECT_IS_TOP_LEVEL})
 option(SUITE_BENCHMARKS "Build the benchmarks (needs Google Benchmark; each is built where its peers are found)" ${PROJECT_IS_TOP_LEVEL})
+option(SUITE_BENCHMARKS_CHECK_ONLY "Only compile the benchmarks' sources for errors, building no benchmark program (the test command's check)" OFF)
 option(SUITE_FUZZ "Build the fuzz targets (clang with libFuzzer; implies SUITE_SANITIZE)" OFF)
 if(SUITE_FUZZ)
   set(SUITE_SANITIZE ON)
@@ -357,12 +358,21 @@ function(suite_test name)
 endfunction()
 
 # suite_benchmark(<name> SOURCES ... LINKS ...): built, never run by CTest.
+# With SUITE_BENCHMARKS_CHECK_ONLY the target only compiles its sources for
+# errors (templates instantiated, nothing generated or linked): the test
+# command's check that every benchmark still compiles, at a third of the cost
+# of building them optimised.
 function(suite_benchmark name)
   if(NOT SUITE_BENCHMARKS OR NOT benchmark_FOUND OR SUITE_SANITIZE)
     return()
   endif()
   cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+  if(SUITE_BENCHMARKS_CHECK_ONLY)
+    add_library(${name} OBJECT ${A_SOURCES})
+    target_compile_options(${name} PRIVATE -fsyntax-only)
+  else()
+    add_executable(${name} ${A_SOURCES})
+  endif()
   target_link_libraries(${name} PRIVATE ${A_LINKS} benchmark::benchmark)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
 endfunction()
