@@ -163,20 +163,15 @@ class SeqRun {
 
   template <class Fr, class... Args>
   Fr& push(Args&&... args) {
-    std::uint32_t block;
-    std::size_t at;
-    void* p = blocks_.take(sizeof(Fr), alignof(Fr), block, at);
+    const Place at = place(sizeof(Fr), alignof(Fr));
     Fr* f;
     try {
-      f = new (p) Fr(std::forward<Args>(args)...);
+      f = new (at.mem) Fr(std::forward<Args>(args)...);
     } catch (...) {
-      blocks_.give(block, at);
+      blocks_.give(at.block, at.at);
       throw;
     }
-    f->below = top_;
-    f->block = block;
-    f->at = at;
-    top_ = f;
+    link(f, at);
     return *f;
   }
   void pop() noexcept {
@@ -219,6 +214,25 @@ class SeqRun {
   }
 
  private:
+  // push's steps that do not depend on the frame's type: the frame's memory
+  // and its link on top of the stack.
+  struct Place {
+    void* mem;
+    std::uint32_t block;
+    std::size_t at;
+  };
+  Place place(std::size_t bytes, std::size_t align) {
+    Place p;
+    p.mem = blocks_.take(bytes, align, p.block, p.at);
+    return p;
+  }
+  void link(SeqFrame<C>* f, const Place& p) noexcept {
+    f->below = top_;
+    f->block = p.block;
+    f->at = p.at;
+    top_ = f;
+  }
+
   SeqFrame<C>* top_ = nullptr;
   const SeqBase<C>* next_ = nullptr;
   Ref<const SeqBase<C>> held_;  // next_ when only the run holds it
@@ -257,21 +271,26 @@ struct SeqLeaf final : SeqNode<C, A> {
   A direct(C& ctx, unsigned) const override { return A(g(ctx)); }
   G g;
 };
-/// A frame of node N's, waiting for an A: it keeps N when the run was its only holder.
-template <class C, class A, class N>
+/// A frame of a node's, waiting for an A: it keeps the node when the run was its only
+/// holder. One class per context and value, whatever the node's type (`of` gives it back).
+template <class C, class A>
 struct SeqHeld : SeqSlot<C, A> {
-  SeqHeld(const N* n, Ref<const SeqBase<C>>&& own) : node(n), own(std::move(own)) {}
-  const N* node;
+  SeqHeld(const SeqBase<C>* n, Ref<const SeqBase<C>>&& own) : node(n), own(std::move(own)) {}
+  template <class N>
+  const N* of() const noexcept {
+    return static_cast<const N*>(node);
+  }
+  const SeqBase<C>* node;
   Ref<const SeqBase<C>> own;
 };
 /// k : const A& -> SeqRef<C, B>.
 template <class C, class A, class B, class K>
 struct SeqBind final : SeqNode<C, B> {
   SeqBind(SeqRef<C, A> m, K k) : first(std::move(m)), k(std::move(k)) {}
-  struct Frame final : SeqHeld<C, A, SeqBind> {
-    using SeqHeld<C, A, SeqBind>::SeqHeld;
+  struct Frame final : SeqHeld<C, A> {
+    using SeqHeld<C, A>::SeqHeld;
     void fire(SeqRun<C>& r) override {
-      Ref<const SeqBase<C>> n = this->node->k(*this->slot);
+      Ref<const SeqBase<C>> n = this->template of<SeqBind>()->k(*this->slot);
       r.pop();
       r.go(std::move(n));
     }
@@ -292,10 +311,10 @@ struct SeqBind final : SeqNode<C, B> {
 template <class C, class A, class B, class F>
 struct SeqMap final : SeqNode<C, B> {
   SeqMap(SeqRef<C, A> m, F f) : first(std::move(m)), f(std::move(f)) {}
-  struct Frame final : SeqHeld<C, A, SeqMap> {
-    using SeqHeld<C, A, SeqMap>::SeqHeld;
+  struct Frame final : SeqHeld<C, A> {
+    using SeqHeld<C, A>::SeqHeld;
     void fire(SeqRun<C>& r) override {
-      B b(this->node->f(*this->slot));
+      B b(this->template of<SeqMap>()->f(*this->slot));
       r.pop();
       r.give(std::move(b));
     }
@@ -316,20 +335,19 @@ struct SeqMap final : SeqNode<C, B> {
 template <class C, class A, class D, class B, class K, class P>
 struct SeqBindWith final : SeqNode<C, B> {
   SeqBindWith(SeqRef<C, A> m, K k, P p) : first(std::move(m)), k(std::move(k)), p(std::move(p)) {}
-  struct Second final : SeqHeld<C, D, SeqBindWith> {
-    Second(const SeqBindWith* n, Ref<const SeqBase<C>>&& own, A a)
-        : SeqHeld<C, D, SeqBindWith>(n, std::move(own)), a(std::move(a)) {}
+  struct Second final : SeqHeld<C, D> {
+    Second(const SeqBindWith* n, Ref<const SeqBase<C>>&& own, A a) : SeqHeld<C, D>(n, std::move(own)), a(std::move(a)) {}
     void fire(SeqRun<C>& r) override {
-      B b(this->node->p(a, *this->slot));
+      B b(this->template of<SeqBindWith>()->p(a, *this->slot));
       r.pop();
       r.give(std::move(b));
     }
     A a;
   };
-  struct First final : SeqHeld<C, A, SeqBindWith> {
-    using SeqHeld<C, A, SeqBindWith>::SeqHeld;
+  struct First final : SeqHeld<C, A> {
+    using SeqHeld<C, A>::SeqHeld;
     void fire(SeqRun<C>& r) override {
-      const SeqBindWith* n = this->node;
+      const SeqBindWith* n = this->template of<SeqBindWith>();
       auto next = n->k(*this->slot);
       Ref<const SeqBase<C>> o = std::move(this->own);
       A a = std::move(*this->slot);
