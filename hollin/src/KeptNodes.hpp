@@ -35,12 +35,16 @@ struct KeptNodes {
 /// again once it is ending (owned by the thread: src/Nodes.cpp).
 [[gnu::tls_model("initial-exec")]] extern thread_local KeptNodes* keptNodes;
 
-/// A kept node of class c for the calling thread, or null.
+/// A kept node of class c for the calling thread, or null. The node after it
+/// on the list is asked for at once: the lists hold nodes freed a while ago,
+/// whose memory is no longer in the caches, and a path copy pops several of
+/// one class, each pop reading the link in the node before.
 [[gnu::always_inline]] inline void* popKept(std::size_t c) noexcept {
   if (KeptNodes* k = keptNodes)
     if (FreeNode* f = k->head[c]) {
       HOLLIN_NODES_UNPOISON(f, classBytes(c));
       k->head[c] = f->next;
+      __builtin_prefetch(f->next, 1);
       k->bytes -= classBytes(c);
       return f;
     }

@@ -661,6 +661,62 @@ TEST(Trie, InPlaceInsertionWritesOnlyWhatItSolelyOwns) {
   EXPECT_EQ(shape(o), "Bf(L0,Bf(L1,L33,L65,L97),L2,L3)");
 }
 
+// A sparse branch grown by insertion into a map handed over keeps room in
+// its block, so that the next insertions write into it: one branch filled
+// key by key up to `Full`, emptied in place and filled again, a leaf turned
+// into a branch on the way, is node for node the persistent map at every
+// step, and the versions taken now and then (each makes the next insertion
+// copy its path) stay as they were. Records stored inline and records behind
+// handles of their own.
+template <class V>
+void growInPlace() {
+  using M = H::HashMap<HK, V>;
+  M owned, kept;
+  std::vector<std::pair<M, M>> versions;
+  int steps = 0;
+  auto put = [&](int id, std::uint64_t h) {
+    const V v(std::int64_t{id});
+    kept = H::insert(key(id, h), v, kept);
+    owned = H::insert(key(id, h), v, std::move(owned));
+  };
+  auto drop = [&](int id, std::uint64_t h) {
+    kept = H::delete_(key(id, h), kept);
+    owned = H::delete_(key(id, h), std::move(owned));
+  };
+  auto check = [&](const std::string& at) {
+    ASSERT_NO_FATAL_FAILURE(expectSameNodes(kept, owned)) << at;
+    if constexpr (std::is_same_v<V, std::int64_t>) {
+      ASSERT_NO_FATAL_FAILURE(checkTrie(owned)) << at;
+    }
+    if (++steps % 5 == 0) versions.emplace_back(kept, owned);
+  };
+  put(0, 0);  // the root: a branch of two children, the second filled below
+  for (int j = 0; j < 32; ++j) {
+    const int i = j * 13 % 32;  // sub-keys out of order: leaves move within the block
+    put(i + 1, 1 + 32 * static_cast<std::uint64_t>(i));
+    ASSERT_NO_FATAL_FAILURE(check("fill " + std::to_string(i)));
+  }
+  for (int j = 0; j < 30; ++j) {
+    const int i = j * 7 % 32;
+    drop(i + 1, 1 + 32 * static_cast<std::uint64_t>(i));
+    ASSERT_NO_FATAL_FAILURE(check("empty " + std::to_string(i)));
+  }
+  for (int i = 0; i < 32; i += 3) {
+    put(i + 1, 1 + 32 * static_cast<std::uint64_t>(i));
+    put(100 + i, 1 + 32 * static_cast<std::uint64_t>(i) + 1024);  // the leaf there becomes a branch
+    put(200 + i, 1 + 32 * static_cast<std::uint64_t>(i) + 2048);
+    ASSERT_NO_FATAL_FAILURE(check("refill " + std::to_string(i)));
+  }
+  for (const auto& [twin, held] : versions) ASSERT_NO_FATAL_FAILURE(expectSameNodes(twin, held));
+}
+
+TEST(Trie, BranchesGrownInPlaceAreThePersistentOnes) {
+  static_assert(!H::detail::Trie<HK, platform::Lazy<std::int64_t>>::inlineLeaves);
+  ASSERT_NO_FATAL_FAILURE(growInPlace<std::int64_t>());
+  ASSERT_NO_FATAL_FAILURE(growInPlace<platform::Lazy<std::int64_t>>());
+  eqLog().clear();
+}
+
 // Leaves of small trivially copyable records live inside their branch; a
 // handle taken from one holds the branch, and in-place insertion writes such
 // a leaf only when nobody else holds the branch.

@@ -2,7 +2,8 @@
 //
 // Every node is one allocation: an 8-byte header (reference count, kind,
 // record count) followed by the node's words and, inline and sized exactly,
-// its children or records:
+// its children or records (but for the room a sparse branch grown by
+// in-place insertion keeps after them: `roomy`, below):
 //
 //   Empty          header                                (one static node)
 //   BitmapIndexed  ([base]) header (count), bitmap (4 bytes), inline-leaf map (4 bytes),
@@ -72,6 +73,11 @@ inline constexpr std::uint8_t inlineLeaf = 1;
 /// node always is (detail/Trie.hpp).
 inline constexpr std::uint8_t withBase = 2;
 
+/// The spare byte of a sparse branch grown in place by insertion into a map
+/// handed over: its block has room for contents of `roomFor(bytes)` bytes,
+/// `bytes` being what its contents take now (see below).
+inline constexpr std::uint8_t roomy = 4;
+
 /// The node whose count stands for `h`: the branch of an inline leaf, else `h`.
 inline Header* owner(const Header* h) noexcept {
   const char* b = reinterpret_cast<const char*>(h);
@@ -125,6 +131,30 @@ constexpr std::size_t roundUp(std::size_t n) noexcept {
 constexpr std::size_t nodeClass(std::size_t bytes) noexcept { return bytes <= 8 ? 0 : (bytes - 8 + 15) / 16; }
 /// Whether a node of `bytes` bytes leaves a word of its size class spare.
 constexpr bool sizeClassFits(std::size_t bytes) noexcept { return nodeClass(bytes) == nodeClass(bytes + 8); }
+/// Room kept in a sparse branch grown by insertion into a map handed over
+/// (`roomy`): its block is sized on a ladder of sizes, each half again the
+/// one below and at least 64 bytes more, so that most insertions into it move records within the
+/// block instead of taking a new one and copying. `roomFor(bytes)` is the
+/// rung at or above `bytes`; a roomy node's block holds at least the rung of
+/// its contents, which stays true as it grows within its rung or shrinks in
+/// place. Copies of a node, and nodes built any other way, are exact.
+inline constexpr std::size_t roomRungs = 160;
+inline constexpr auto roomTable = [] {
+  struct Table {
+    std::uint16_t bytes[roomRungs];
+  } t{};
+  std::size_t rung = 56;
+  for (std::size_t c = 0; c < roomRungs; ++c) {
+    while (16 * c + 8 > rung) rung = 16 * nodeClass(rung * 3 / 2 > rung + 64 ? rung * 3 / 2 : rung + 64) + 8;
+    t.bytes[c] = static_cast<std::uint16_t>(rung);
+  }
+  return t;
+}();
+/// The block size of a roomy node whose contents take `bytes` bytes (at most
+/// the size of a branch of 32 inline leaves of 64 bytes).
+constexpr std::size_t roomFor(std::size_t bytes) noexcept { return roomTable.bytes[nodeClass(bytes)]; }
+static_assert(roomFor(48) == 56 && roomFor(57) == 120 && roomFor(16 + 64 * 32) >= 16 + 64 * 32);
+
 /// A block for a node of `bytes` bytes.
 HOLLIN_API void* allocate(std::size_t bytes);
 /// Frees the node p. `bytes`: its size as its contents give it (at most what

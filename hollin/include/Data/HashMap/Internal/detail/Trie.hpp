@@ -136,7 +136,10 @@ struct Trie {
   }
   /// Whether the word before the branch p names its base (or is null).
   static bool hasBaseWord(const Header* p) noexcept { return p->kind == Kind::Full || p->spare == withBase; }
+  /// Frees the node p, whose contents take `bytes` bytes (a roomy node's
+  /// block is the rung of that size at least).
   static void freeNode(Header* p, std::size_t bytes) noexcept {
+    if (p->spare == roomy) return deallocate(p, roomFor(bytes));
     if (!hasBaseWord(p)) return deallocate(p, bytes);
     deallocate(reinterpret_cast<char*>(p) - baseWord, bytes + baseWord);
   }
@@ -466,16 +469,18 @@ struct Trie {
   /// the bit. Handles and inline leaves are copied as bytes, the distances of
   /// the leaves that moved written anew; with `share` the handles are
   /// counted once more (o stays), without it they move over (o is then freed
-  /// by the caller without its children).
+  /// by the caller without its children). With `roomyCopy` (a sparse result
+  /// only) the block is the rung of its contents and the node is `roomy`.
   template <class Nodes = ThroughAllocate>
   static M rebuilt(const Header* o, Bitmap b, std::uint32_t inl, Bitmap nb, std::uint32_t ninl, Bitmap bit, Src c,
-                   bool share) noexcept {
+                   bool share, bool roomyCopy = false) noexcept {
     const auto ub = static_cast<std::uint32_t>(bit), bits = static_cast<std::uint32_t>(b),
                nbits = static_cast<std::uint32_t>(nb);
     const int nh = std::popcount(bits & ~inl), nnh = std::popcount(nbits & ~ninl);
     const int m = o->count, mm = std::popcount(ninl);
-    Header* p =
-        alloc<Nodes>(16 + sizeof(M) * nnh + sizeof(LeafNode) * mm, branchKind(nb), static_cast<std::uint16_t>(mm));
+    const std::size_t bytes = 16 + sizeof(M) * nnh + sizeof(LeafNode) * mm;
+    Header* p = alloc<Nodes>(roomyCopy ? roomFor(bytes) : bytes, branchKind(nb), static_cast<std::uint16_t>(mm));
+    if (roomyCopy) p->spare = roomy;
     char* pb = reinterpret_cast<char*>(p);
     *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset) = nbits;
     inlineMap(p) = ninl;
@@ -738,10 +743,13 @@ struct Trie {
 
   /// The sparse node of bitmap b holding the records r1 (hash h1, first in
   /// sub-key order when `first`) and r2 (h2) as its two inline leaves, as
-  /// `layout` makes it from two leaves.
+  /// `layout` makes it from two leaves; with `roomyNode` its block is the
+  /// rung of its contents and it is marked `roomy`.
   template <class Nodes = ThroughAllocate>
-  static M twoLeaves(Bitmap b, bool first, Hash h1, const R& r1, Hash h2, const R& r2) noexcept {
-    Header* p = alloc<Nodes>(16 + sizeof(LeafNode) * 2, Kind::BitmapIndexed, 2);
+  static M twoLeaves(Bitmap b, bool first, Hash h1, const R& r1, Hash h2, const R& r2, bool roomyNode = false) noexcept {
+    constexpr std::size_t bytes = 16 + sizeof(LeafNode) * 2;
+    Header* p = alloc<Nodes>(roomyNode ? roomFor(bytes) : bytes, Kind::BitmapIndexed, 2);
+    if (roomyNode) p->spare = roomy;
     *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + M::bitmapOffset) = static_cast<std::uint32_t>(b);
     inlineMap(p) = static_cast<std::uint32_t>(b);
     char* cell = cells(p, 0);
@@ -812,15 +820,18 @@ struct Trie {
   /// case. With `share` its handles are counted once more (o stays),
   /// without it they move over (o is then freed by the caller without its
   /// children); the leaves from the new one on are a leaf further from the
-  /// header than in o.
+  /// header than in o. With `roomyCopy` (a sparse result only) the block is
+  /// the rung of its contents and the node is marked `roomy`.
   template <class Nodes>
   [[gnu::always_inline]] static M withInlineLeaf(const Header* o, std::uint32_t b, std::uint32_t inl,
-                                                 std::uint32_t bit, Hash h, const R& r, bool share = true) noexcept {
+                                                 std::uint32_t bit, Hash h, const R& r, bool share = true,
+                                                 bool roomyCopy = false) noexcept {
     const int nh = std::popcount(b & ~inl), m = o->count, ci = std::popcount(inl & (bit - 1));
     const std::uint32_t nb = b | bit;
     const std::size_t head = M::childrenOffset + sizeof(M) * static_cast<std::size_t>(nh);
-    Header* p = alloc<Nodes>(head + sizeof(LeafNode) * static_cast<std::size_t>(m + 1), branchKind(nb),
-                             static_cast<std::uint16_t>(m + 1));
+    const std::size_t bytes = head + sizeof(LeafNode) * static_cast<std::size_t>(m + 1);
+    Header* p = alloc<Nodes>(roomyCopy ? roomFor(bytes) : bytes, branchKind(nb), static_cast<std::uint16_t>(m + 1));
+    if (roomyCopy) p->spare = roomy;
     char* pb = reinterpret_cast<char*>(p);
     const char* ob = reinterpret_cast<const char*>(o);
     *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset) = nb;
@@ -1436,7 +1447,25 @@ struct Trie {
       const auto b = *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(p) + M::bitmapOffset);
       const std::uint32_t inl = inlineLeaves ? inlineMap(p) : 0;
       if (!(b & ub)) {
-        // A free place in a sparse node: its children move into the grown node.
+        // A free place in a sparse node: the new leaf is written into its
+        // block where it has room, else its children move into the grown node.
+        if (p->spare == roomy && (b | ub) != fullNodeMask) {
+          const std::size_t bytes = branchBytes(p);
+          if constexpr (inlineLeaves) {
+            if (bytes + sizeof(LeafNode) <= roomFor(bytes)) {
+              leafInPlace(p, b, inl, ub, h, R{k, pol.absent()});
+              return t;
+            }
+          } else if (bytes + sizeof(M) <= roomFor(bytes)) {
+            M l = leaf(h, k, pol.absent());
+            M* hs = kids(*slot);
+            const int hp = std::popcount(b & (ub - 1)), nh = std::popcount(b);
+            std::memmove(static_cast<void*>(hs + hp + 1), hs + hp, sizeof(M) * static_cast<std::size_t>(nh - hp));
+            new (hs + hp) M(std::move(l));
+            *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + M::bitmapOffset) = b | ub;
+            return t;
+          }
+        }
         *slot = grownBy(*slot, b, ub, h, k, pol.absent());
         return t;
       }
@@ -1445,6 +1474,21 @@ struct Trie {
         // place gets a handle (dropInline; a record needs no destructor).
         auto* cell = const_cast<Header*>(M::childNodeOf(p, b, inl, ub));
         M c;
+        if constexpr (inlineLeaves) {
+          const auto* l = reinterpret_cast<const LeafNode*>(cell);
+          if (l->hash != h) {
+            // Another hash: the sparse node of both leaves, as `two` makes
+            // it, but with room to grow.
+            const Hash lh = l->hash;
+            Shift top = s + bitsPerSubkey;
+            while (index(h, top) == index(lh, top)) top += bitsPerSubkey;
+            c = twoLeaves(mask(h, top) | mask(lh, top), index(h, top) < index(lh, top), h, R{k, pol.absent()}, lh,
+                          l->rec, true);
+            for (Shift sh = top - bitsPerSubkey; sh > s; sh -= bitsPerSubkey) c = one(mask(h, sh), std::move(c));
+            *dropInline(p, ub) = std::move(c);
+            return t;
+          }
+        }
         {
           Peek st(cell);
           c = ins(h, k, st.m, s + bitsPerSubkey, pol);
@@ -1477,6 +1521,24 @@ struct Trie {
     }
   }
   static bool isBranch(const Header* p) noexcept { return p->kind == Kind::BitmapIndexed || p->kind == Kind::Full; }
+  /// The roomy sparse node p (bitmap b, inline-leaf map inl), ours alone,
+  /// with the record r (hash h) as a new inline leaf at `bit`, written in
+  /// its block, which has room for it: the leaves after its place move up
+  /// one, a leaf further from the header.
+  static void leafInPlace(Header* p, std::uint32_t b, std::uint32_t inl, std::uint32_t bit, Hash h,
+                          const R& r) noexcept {
+    char* pb = reinterpret_cast<char*>(p);
+    const int nh = std::popcount(b & ~inl), ci = std::popcount(inl & (bit - 1));
+    auto* cell = reinterpret_cast<LeafNode*>(pb + M::childrenOffset + sizeof(M) * static_cast<std::size_t>(nh));
+    for (int j = p->count; j-- > ci;) {
+      std::memcpy(static_cast<void*>(cell + j + 1), cell + j, sizeof(LeafNode));
+      cell[j + 1].h.count = static_cast<std::uint16_t>(cell[j + 1].h.count + sizeof(LeafNode) / 8);
+    }
+    putLeaf(p, reinterpret_cast<char*>(cell + ci), h, r);
+    *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset) = b | bit;
+    inlineMap(p) = inl | bit;
+    ++p->count;
+  }
   /// The sparse node t (bitmap b), ours alone, grown by a new leaf (h, k,
   /// v) at `bit`: its handles and inline leaves move over as bytes (a
   /// handle is a pointer and an inline leaf has no destructor and a count
@@ -1487,9 +1549,11 @@ struct Trie {
     auto* old = t.p_;
     M r;
     if constexpr (inlineLeaves)
-      r = withInlineLeaf<ThroughAllocate>(old, b, inlineMap(old), bit, h, R{k, v}, false);
+      r = withInlineLeaf<ThroughAllocate>(old, b, inlineMap(old), bit, h, R{k, v}, false, (b | bit) != fullNodeMask);
     else
-      r = withNewLeaf(h, k, v, [&](M&& c) { return rebuilt(old, b, 0, b | bit, 0, bit, Src{&c, true, 0}, false); });
+      r = withNewLeaf(h, k, v, [&](M&& c) {
+        return rebuilt(old, b, 0, b | bit, 0, bit, Src{&c, true, 0}, false, (b | bit) != fullNodeMask);
+      });
     detach(t);
     freeNode(old, branchBytes(old));
     return r;
