@@ -138,6 +138,20 @@ inline Common::Position nextPosition(Common::Position p) {
   return p + 1;
 }
 
+/// Whether an attempt begun anywhere but where a line begins ends at once
+/// without a match, for the start state `d`: its tree tests line starts
+/// alone, and elsewhere it neither accepts nor goes on on any element.
+inline bool beginsAtLineStartsOnly(Common::DFA d) {
+  const Common::LineStartNodes& ls = lineStartNodes(d);
+  if (!ls.elsewhere || ls.elsewhere == ls.atStart || !platform::intmap::null(ls.elsewhere->dt_win)) return false;
+  const Common::FlatTable& t = Common::flatTable(*ls.elsewhere);
+  for (const Common::Transition* tr : t.targets)
+    if (!Common::d_id(Common::trans_single(*tr)).empty()) return false;
+  for (const auto& h : t.high)
+    if (!Common::d_id(Common::trans_single(*h.second)).empty()) return false;
+  return true;
+}
+
 /// Runs of input where no match can begin. A walk is idle when its DFA
 /// state holds the start state alone (only the attempt begun at the current
 /// element) and no match is waiting; reading a byte whose transition only
