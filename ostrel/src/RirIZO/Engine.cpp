@@ -893,7 +893,7 @@ class CaptureCore {
     return asMatches(releaseWinners(kNone, queue()));
   }
 
-  Regex regex_;  // keeps the states alive
+  const Regex& regex_;  // the caller's, alive for the whole run
   EngineModule module_;
   Index low_;
   Tag tagLow_;
@@ -1332,8 +1332,8 @@ class CaptureRun : CaptureCore {
 
 template <class C>
 MatchList runAll(const Regex& r, Position offset, char32_t previous, C cur) {
-  auto run = std::make_shared<CaptureRun<C>>(r, offset, previous, std::move(cur), EngineModule::Engine);
-  return MatchList::fromProducer([run] { return run->next(); });
+  auto run = std::make_shared<detail::KeptRun<CaptureRun<C>>>(r, offset, previous, std::move(cur), EngineModule::Engine);
+  return MatchList::fromProducer([run] { return run->run.next(); });
 }
 
 /// Every match with its groups in two walks: the whole matches from the
@@ -1342,8 +1342,9 @@ MatchList runAll(const Regex& r, Position offset, char32_t previous, C cur) {
 template <class In>
 MatchList runTwoWalks(const Regex& r, Position offset, char32_t previous, In input) {
   using C = decltype(detail::cursorFor(input));
-  auto groups = std::make_shared<CaptureRun<C>>(r, offset, previous, detail::cursorFor(input), EngineModule::Engine);
-  return MatchList::fromProducer([groups,
+  auto kept = std::make_shared<detail::KeptRun<CaptureRun<C>>>(r, offset, previous, detail::cursorFor(input),
+                                                                EngineModule::Engine);
+  return MatchList::fromProducer([kept, groups = &kept->run,
                                   whole = Engine_NC::execMatch(r, offset, previous, input)]() mutable {
     const MatchList::Batch& b = whole.batch();
     std::vector<MatchArray> out;
@@ -1449,11 +1450,11 @@ void eachOfList(MatchList ms, const MatchFn& use) {
 
 template <class C>
 MatchList runFront(const Regex& r, Position offset, char32_t previous, C cur) {
-  auto run = std::make_shared<CaptureRun<C>>(r, offset, previous, std::move(cur), EngineModule::Engine_FA);
+  auto run = std::make_shared<detail::KeptRun<CaptureRun<C>>>(r, offset, previous, std::move(cur), EngineModule::Engine_FA);
   return MatchList::fromProducer([run, done = false]() mutable {
     if (done) return std::vector<MatchArray>{};
     done = true;
-    return run->front();
+    return run->run.front();
   });
 }
 }  // namespace

@@ -60,7 +60,8 @@ struct RunCaches {
 /// A record of type M (a RunMemo) borrowed from `r` for one run: one left
 /// by an earlier run when `fits` says it was made for this expression, else
 /// a fresh one made by `make`; handed back when the borrow ends, which must
-/// be before `r` goes (a run borrows through its own copy of the Regex).
+/// be before `r` goes (a run borrows through the Regex it reads, alive
+/// for the whole run).
 template <class M>
 class Borrowed {
  public:

@@ -80,6 +80,17 @@ bool readsBytes(const C& cur) noexcept {
     return std::is_same_v<C, Input::BytesCursor>;
 }
 
+/// A run of type R that reads the expression through a reference, kept
+/// with its own copy of it: for a result list read after the call that
+/// made it returned (a run inside one call reads the caller's).
+template <class R>
+struct KeptRun {
+  template <class... A>
+  explicit KeptRun(const Common::Regex& r, A&&... a) : regex(r), run(regex, std::forward<A>(a)...) {}
+  Common::Regex regex;
+  R run;
+};
+
 /// The Simple' node that `dt` leads to, deciding every test on the way.
 template <class Decide>
 const Common::DTSimple& resolve(const Common::DT& dt, Decide&& holds) {
