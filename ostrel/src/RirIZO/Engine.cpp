@@ -660,7 +660,7 @@ class CaptureCore {
     std::vector<SpanWrite> writes;
   };
   /// The summary for the start at p_, null when there is none.
-  const SpanSummary* summaryAt() {
+  [[gnu::always_inline]] const SpanSummary* summaryAt() {
     makeStart();  // first: it finds whether the start tests line starts
     const std::size_t i = startLines_ && detail::atLineStart(multiline_, previous_, p_);
     if (!summaryTried_[i]) [[unlikely]] {
@@ -1073,7 +1073,7 @@ class CaptureRun : CaptureCore {
   /// summarize), they are made from them without a walk, and only the tags
   /// the group table reads are set.
   /// The array is this run's, overwritten by the next call or step.
-  const TagArray& groupsOf(Position start, Position end) {
+  [[gnu::always_inline]] const TagArray& groupsOf(Position start, Position end) {
     skipTo(start);
     if constexpr (detail::kMaybeBytes<C>) {
       if (detail::readsBytes(cur_)) {
