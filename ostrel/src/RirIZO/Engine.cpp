@@ -953,11 +953,6 @@ class CaptureCore {
     bool summaryTried[2] = {};
     std::optional<SpanSummary> summary[2];
     int probes = 0;  // matches walked and probed; kHopeless: no summary is looked for
-    // The first kFrontTries front walks (CaptureRun::frontMatch) and those
-    // that did not need the general walk: where fewer than half did, none
-    // is tried again.
-    std::uint32_t frontTries = 0, frontUseful = 0;
-    bool frontOff = false;
     std::optional<Winner::GroupSpans> spans;  // for matchArrayOf, made on first need
     std::vector<std::pair<Position, std::int64_t>> spanScratch;
     std::vector<std::int64_t> probeTags;
@@ -989,9 +984,6 @@ class CaptureCore {
   std::optional<SpanSummary> (&summary_)[2] = memo_->summary;
   int& probes_ = memo_->probes;
   static constexpr std::uint32_t kFrontTries = 64;
-  std::uint32_t& frontTries_ = memo_->frontTries;
-  std::uint32_t& frontUseful_ = memo_->frontUseful;
-  bool& frontOff_ = memo_->frontOff;
   std::vector<std::int64_t>& probeTags_ = memo_->probeTags;
   std::vector<ProbeTag>& probeFirst_ = memo_->probeFirst;
   SScratch& scratch_ = memo_->scratch;
@@ -1108,12 +1100,21 @@ class CaptureRun : CaptureCore {
     const TagArray* groups = nullptr;
     bool rewound = false;  // but for Groups: the run stands where it was made again
   };
+  /// After the expression's first kFrontTries front walks, those that
+  /// needed the general walk: where more than half did, frontOff says so
+  /// and no front walk is tried again.
+  static bool frontOff(const Regex& r) {
+    const Common::detail::RunCaches* c = r.regex_runs.get();
+    return c && c->frontOff.load(std::memory_order_relaxed);
+  }
   Front frontMatch() {
-    if (frontOff_) return Front{Front::Kind::Unknown, 0, nullptr, true};  // nothing walked
     Front f = frontWalk();
-    if (frontTries_ < kFrontTries) {
-      frontUseful_ += f.kind != Front::Kind::Unknown;
-      if (++frontTries_ == kFrontTries) frontOff_ = frontUseful_ < kFrontTries / 2;
+    if (Common::detail::RunCaches* c = regex_.regex_runs.get();
+        c && c->frontTries.load(std::memory_order_relaxed) < kFrontTries) {
+      const std::uint32_t useful = c->frontUseful.fetch_add(f.kind != Front::Kind::Unknown, std::memory_order_relaxed) +
+                                   (f.kind != Front::Kind::Unknown);
+      if (c->frontTries.fetch_add(1, std::memory_order_relaxed) + 1 == kFrontTries && useful < kFrontTries / 2)
+        c->frontOff.store(true, std::memory_order_relaxed);
     }
     if constexpr (std::is_copy_constructible_v<C>) {
       if (f.kind != Front::Kind::Groups) {
@@ -1427,7 +1428,7 @@ std::optional<MatchArray> firstWithGroups(const Regex& r, Position offset, char3
   // Far below the largest position, so that no walk meets it.
   if (offset <= std::numeric_limits<Position>::max() / 2 &&
       detail::atLineStart(multiline(regex_compOptions(r)), previous, offset) &&
-      detail::beginsAtLineStartsOnly(regex_dfa(r)))
+      !CaptureRun<decltype(detail::cursorFor(input))>::frontOff(r) && detail::beginsAtLineStartsOnly(regex_dfa(r)))
     return firstFromLineStart(r, offset, previous, input);
   return firstOfTwoWalks(r, offset, previous, input);
 }

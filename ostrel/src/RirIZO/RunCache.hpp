@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace Text::Regex::ZOVI::Common::detail {
@@ -55,6 +56,12 @@ struct RunCaches {
     }
   }
   std::array<std::array<std::atomic<RunMemo*>, kSlots>, static_cast<std::size_t>(MemoKind::Count)> slots{};
+  /// What the first match with groups learns over its first calls: how
+  /// many walked the front alone, how many of them did without the general
+  /// walk, and whether the front is no longer walked alone (relaxed: a
+  /// stale count costs time only).
+  std::atomic<std::uint32_t> frontTries{0}, frontUseful{0};
+  std::atomic<bool> frontOff{false};
 };
 
 /// A record of type M (a RunMemo) borrowed from `r` for one run: one left
