@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <span>
@@ -328,6 +329,77 @@ TEST(EngineProperties, TheDispatchersTwoWalksGiveWhatTheOneWalkGives) {
     std::u32string s;
     for (std::size_t len = round % 4 == 0 ? 150 + g() % 200 : g() % 12; len > 0; --len) s += U"ab"[g() % 3 % 2];
     expectSame(r, p, s, 0, U'\n');
+  }
+}
+
+// The first match with its groups, on every input kind: the head of the
+// capturing engine's list, or none.
+Spans firstOf(const Regex& r, const std::u32string& s, Position offset, char32_t previous) {
+  auto all = ostrel_test::onEachKind<Spans>(s, [&](const auto& in) {
+    Spans one;
+    if (const std::optional<MatchArray> m = Engine::firstMatch(r, offset, previous, in))
+      for (std::int64_t k = 0; k < m->count(); ++k) one.push_back(m->unsafeAt(k));
+    return one;
+  });
+  for (const Spans& k : all) EXPECT_EQ(k, all[0]) << "input kinds differ";
+  return all[0];
+}
+Spans headOf(const Groups& g) { return g.empty() ? Spans{} : g.front(); }
+
+TEST(Dispatcher, TheFirstMatchIsTheHeadOfTheCapturingEnginesList) {
+  // Where attempts begin only at line starts and the input begins a line,
+  // the first match is looked for at the front alone: found there with its
+  // groups (ending where the walk stops, or before it), none there and no
+  // newline after, none there but a match after a newline, steps that need
+  // the general walk, and calls that begin no line.
+  struct Case {
+    std::u32string_view pattern;
+    CompOption options;
+    std::u32string input;
+  };
+  for (const Case& c : std::vector<Case>{
+           {U"^([0-9]{2})-([a-z]+): ", kMulti, U"12-ab: x\n34-cd: y"},
+           {U"^(ab|abcd)(x)?", kMulti, U"abcz"},
+           {U"^(a+)(b)?", kMulti, U"aab"},
+           {U"^(a*)", kMulti, U"bbb"},
+           {U"^(a)b", kMulti, U"xab"},
+           {U"^(a)b", kMulti, U"xab\nab"},
+           {U"^(a)b", kMulti, U"xab\n"},
+           {U"^(a)b", kSingle, U"xab\nab"},
+           {U"^(a|ab)(c|bcd)(d*)", kMulti, U"abcd\nabcd"},
+           {U"^(a|ab)(c|bcd)(d*)", kMulti, U"x\nabcd"},
+           {U"^([a-z]+)$", kMulti, U"ab\ncd"},
+           {U"^(ab)*$", kMulti, U"abab"},
+           {U"^(a)|(b)", kMulti, U"ba"},
+           {U"^([^ ]+) ", kMulti, U"a\u0100b c"},
+       }) {
+    const Regex r = compile(c.pattern, c.options);
+    for (const auto& [offset, previous] :
+         {std::pair<Position, char32_t>{0, U'\n'}, {0, U'a'}, {4, U'\n'}, {4, U'a'}}) {
+      EXPECT_EQ(firstOf(r, c.input, offset, previous), headOf(capture(r, c.input, offset, previous)))
+          << platform::show(std::u32string(c.pattern)) << " on " << platform::show(c.input) << " from " << offset;
+    }
+  }
+  // Elements past the bytes' range, on the string kinds.
+  for (const std::u32string_view p : {U"^(\u03b1+)(b)", U"^([^ ]+) ", U"^(a)\u0100"}) {
+    const Regex r = compile(p, kMulti);
+    for (const std::u32string s : {U"\u03b1\u03b1b", U"a\u0100b c", U"x\na\u0100"}) {
+      const Spans head = headOf(groupsOf(Engine::runCapturingEngine(r, 0, U'\n', std::u32string_view(s)).toVector()));
+      for (const std::optional<MatchArray>& m :
+           {Engine::firstMatch(r, 0, U'\n', std::u32string_view(s)), Engine::firstMatch(r, 0, U'\n', platform::Text::pack(s))})
+        EXPECT_EQ(m ? groupsOf({*m}).front() : Spans{}, head) << platform::show(std::u32string(p)) << " on " << platform::show(s);
+    }
+  }
+  // Generated patterns behind a line anchor, many of them needing the
+  // general walk, in both line modes.
+  for (const bool multiline : {false, true}) {
+    for (const auto& [n, inputs] : ostrel_test::generated(multiline ? 27431 : 27432, 120, U"ab\n", 12, true)) {
+      const std::u32string p = U"^(" + ostrel_test::text(n) + U")";
+      const Regex r = compile(p, multiline ? kMulti : kSingle);
+      for (const std::u32string& s : inputs)
+        for (const char32_t previous : {U'\n', U'a'})
+          EXPECT_EQ(firstOf(r, s, 0, previous), headOf(capture(r, s, 0, previous))) << platform::show(p) << " on " << platform::show(s);
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -402,6 +403,7 @@ class CaptureCore {
     std::size_t slot;              // the one NFA state's
     const std::uint16_t* low;      // the node's flat table: byte to distinct transition
     std::vector<AloneStep> steps;  // per distinct transition
+    bool accepts = false;          // some attempt accepts here
     std::array<const AloneStep*, 256> byByte = {};  // the steps found alone, by byte
     // Whether the node's only accepting attempt is its one state's, and the
     // instructions of its acceptance.
@@ -430,8 +432,9 @@ class CaptureCore {
       const std::vector<Index>& ids = d_ids(d);
       if (ids.size() == 1) {
         const FlatTable& t = flatTable(s);
-        it->second = std::make_unique<AloneNode>(
-            AloneNode{&s, d, slot(ids.front()), t.low, std::vector<AloneStep>(t.targets.size())});
+        it->second = std::make_unique<AloneNode>(AloneNode{&s, d, slot(ids.front()), t.low,
+                                                           std::vector<AloneStep>(t.targets.size()),
+                                                           !platform::intmap::null(s.dt_win)});
       }
     }
     AloneNode* n = it->second.get();
@@ -657,7 +660,7 @@ class CaptureCore {
     std::vector<SpanWrite> writes;
   };
   /// The summary for the start at p_, null when there is none.
-  const SpanSummary* summaryAt() {
+  [[gnu::always_inline]] const SpanSummary* summaryAt() {
     makeStart();  // first: it finds whether the start tests line starts
     const std::size_t i = startLines_ && detail::atLineStart(multiline_, previous_, p_);
     if (!summaryTried_[i]) [[unlikely]] {
@@ -860,11 +863,19 @@ class CaptureCore {
                                      platform::show(d_id(d2)) + "," + std::to_string(d) + ")");
   }
 
+  /// The match array of a winner's tags (the group table read once per
+  /// expression).
+  MatchArray matchArrayOf(const TagArray& pos) {
+    if (!memo_->spans) [[unlikely]]
+      memo_->spans.emplace(regex_groups(regex_), nTags_);
+    return memo_->spans->matchArray(pos, memo_->spanScratch);
+  }
+
   std::vector<MatchArray> asMatches(std::vector<WScratch> newestFirst) {
     std::vector<MatchArray> out;
     out.reserve(newestFirst.size());
     for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
-      out.push_back(Winner::buildMatchArray(regex_groups(regex_), it->w_pos));
+      out.push_back(matchArrayOf(it->w_pos));
       if (spare_.size() < spare_.capacity()) spare_.push_back(std::move(it->w_pos));  // released: ours alone again
     }
     return out;
@@ -882,7 +893,7 @@ class CaptureCore {
     return asMatches(releaseWinners(kNone, queue()));
   }
 
-  Regex regex_;  // keeps the states alive
+  const Regex& regex_;  // the caller's, alive for the whole run
   EngineModule module_;
   Index low_;
   Tag tagLow_;
@@ -942,6 +953,8 @@ class CaptureCore {
     bool summaryTried[2] = {};
     std::optional<SpanSummary> summary[2];
     int probes = 0;  // matches walked and probed; kHopeless: no summary is looked for
+    std::optional<Winner::GroupSpans> spans;  // for matchArrayOf, made on first need
+    std::vector<std::pair<Position, std::int64_t>> spanScratch;
     std::vector<std::int64_t> probeTags;
     std::vector<ProbeTag> probeFirst;
     SScratch scratch;
@@ -970,6 +983,7 @@ class CaptureCore {
   bool (&summaryTried_)[2] = memo_->summaryTried;
   std::optional<SpanSummary> (&summary_)[2] = memo_->summary;
   int& probes_ = memo_->probes;
+  static constexpr std::uint32_t kFrontTries = 64;
   std::vector<std::int64_t>& probeTags_ = memo_->probeTags;
   std::vector<ProbeTag>& probeFirst_ = memo_->probeFirst;
   SScratch& scratch_ = memo_->scratch;
@@ -985,6 +999,7 @@ class CaptureCore {
 template <class C>
 class CaptureRun : CaptureCore {
  public:
+  using CaptureCore::matchArrayOf;
   CaptureRun(const Regex& r, Position offset, char32_t previous, C cur, EngineModule m)
       : CaptureCore(r, offset, previous, m),
         test_(MakeTest::modeTest<C>(multiline(regex_compOptions(r)))),
@@ -1037,7 +1052,7 @@ class CaptureRun : CaptureCore {
       previous_ = *c;
     }
     if (!winner) return {};
-    return {Winner::buildMatchArray(regex_groups(regex_), *winner)};
+    return {matchArrayOf(*winner)};
   }
 
   /// The tags of the match [start, end) that a walk without groups found,
@@ -1050,7 +1065,7 @@ class CaptureRun : CaptureCore {
   /// summarize), they are made from them without a walk, and only the tags
   /// the group table reads are set.
   /// The array is this run's, overwritten by the next call or step.
-  const TagArray& groupsOf(Position start, Position end) {
+  [[gnu::always_inline]] const TagArray& groupsOf(Position start, Position end) {
     skipTo(start);
     if constexpr (detail::kMaybeBytes<C>) {
       if (detail::readsBytes(cur_)) {
@@ -1072,7 +1087,76 @@ class CaptureRun : CaptureCore {
     return walkedGroups(end);
   }
 
+  /// The longest match begun at p_, the walk's start, found by the one
+  /// attempt begun there alone, as the front-anchored engine finds it.
+  struct Front {
+    enum class Kind : std::uint8_t {
+      None,     // that attempt has no match
+      Groups,   // its match ends at `end`, its tags in `*groups`
+      End,      // its match ends at `end`: its tags are left to groupsOf
+      Unknown,  // a step needs the general walk
+    } kind = Kind::Unknown;
+    Position end = 0;
+    const TagArray* groups = nullptr;
+    bool rewound = false;  // but for Groups: the run stands where it was made again
+  };
+  /// After the expression's first kFrontTries front walks, those that
+  /// needed the general walk: where more than half did, frontOff says so
+  /// and no front walk is tried again.
+  static bool frontOff(const Regex& r) {
+    const Common::detail::RunCaches* c = r.regex_runs.get();
+    return c && c->frontOff.load(std::memory_order_relaxed);
+  }
+  Front frontMatch() {
+    Front f = frontWalk();
+    if (Common::detail::RunCaches* c = regex_.regex_runs.get();
+        c && c->frontTries.load(std::memory_order_relaxed) < kFrontTries) {
+      const std::uint32_t useful = c->frontUseful.fetch_add(f.kind != Front::Kind::Unknown, std::memory_order_relaxed) +
+                                   (f.kind != Front::Kind::Unknown);
+      if (c->frontTries.fetch_add(1, std::memory_order_relaxed) + 1 == kFrontTries && useful < kFrontTries / 2)
+        c->frontOff.store(true, std::memory_order_relaxed);
+    }
+    if constexpr (std::is_copy_constructible_v<C>) {
+      if (f.kind != Front::Kind::Groups) {
+        cur_ = *frontCursor_;
+        p_ = frontStart_;
+        previous_ = frontPrevious_;
+        f.rewound = true;
+      }
+    }
+    return f;
+  }
+
  private:
+  Front frontWalk() {
+    if constexpr (std::is_copy_constructible_v<C>) {
+      frontCursor_ = cur_;
+      frontStart_ = p_;
+      frontPrevious_ = previous_;
+    }
+    AloneNode* n = startAlone();
+    if (!n) return {};
+    Position* arr = reinterpret_cast<Position*>(aloneArray_.bytes().data());
+    copyInto(blank(), aloneArray_);
+    arr[0] = p_;
+    std::optional<Position> accepted;
+    if (n->accepts) accepted = p_;
+    n = walkAlone<true>(n, arr, std::numeric_limits<Position>::max(), &accepted);
+    // The walk stopped at the end of the input or where the attempt cannot
+    // go on alone: it ends there, or the general walk goes on.
+    if (const std::optional<char32_t> c = cur_.peek();
+        c && !d_id(trans_single(detail::transitionFor(*n->node, *c))).empty())
+      return {};
+    if (!accepted) return {Front::Kind::None};
+    if (*accepted == p_ && acceptAlone(*n, aloneArray_, p_)) return {Front::Kind::Groups, p_, &aloneArray_};
+    return {Front::Kind::End, *accepted};
+  }
+  // Where frontWalk began, for frontMatch to go back to.
+  struct NoCursor {};
+  std::conditional_t<std::is_copy_constructible_v<C>, std::optional<C>, NoCursor> frontCursor_;
+  Position frontStart_ = 0;
+  char32_t frontPrevious_ = 0;
+
   /// groupsOf's walk from p_, the match's start, to `end`.
   const TagArray& walkedGroups(Position end) {
     const DTSimple* node;
@@ -1188,8 +1272,11 @@ class CaptureRun : CaptureCore {
 
   /// The steps alone from n with the attempt's tags in `arr`, as far as they
   /// go but not past `end`: p_, the cursor and the element before follow
-  /// them; gives the node reached (dfa_ is left to the caller).
-  AloneNode* walkAlone(AloneNode* n, Position* arr, Position end) {
+  /// them; gives the node reached (dfa_ is left to the caller). With
+  /// `kAccepts`, `*accepted` follows the last position reached where an
+  /// attempt accepts.
+  template <bool kAccepts = false>
+  AloneNode* walkAlone(AloneNode* n, Position* arr, Position end, std::optional<Position>* accepted = nullptr) {
     Position p = p_;
     auto take = [&](std::uint8_t b) {
       const std::size_t k = n->low[b];
@@ -1205,6 +1292,8 @@ class CaptureRun : CaptureCore {
       write(arr, st->w, st->w + st->writes, here);
       n = to;
       p = here + 1;
+      if constexpr (kAccepts)
+        if (to->accepts) *accepted = p;
       return true;
     };
     if constexpr (std::is_same_v<C, Input::BytesCursor>) {
@@ -1221,6 +1310,8 @@ class CaptureRun : CaptureCore {
         AloneNode* const to = st->to;
         write(arr, st->w, st->w + st->writes, p + (q - q0));
         n = to;
+        if constexpr (kAccepts)
+          if (to->accepts) *accepted = p + (q - q0) + 1;
       }
       p += q - q0;
       cur_.moveTo(q, previous_);
@@ -1242,8 +1333,8 @@ class CaptureRun : CaptureCore {
 
 template <class C>
 MatchList runAll(const Regex& r, Position offset, char32_t previous, C cur) {
-  auto run = std::make_shared<CaptureRun<C>>(r, offset, previous, std::move(cur), EngineModule::Engine);
-  return MatchList::fromProducer([run] { return run->next(); });
+  auto run = std::make_shared<detail::KeptRun<CaptureRun<C>>>(r, offset, previous, std::move(cur), EngineModule::Engine);
+  return MatchList::fromProducer([run] { return run->run.next(); });
 }
 
 /// Every match with its groups in two walks: the whole matches from the
@@ -1252,8 +1343,9 @@ MatchList runAll(const Regex& r, Position offset, char32_t previous, C cur) {
 template <class In>
 MatchList runTwoWalks(const Regex& r, Position offset, char32_t previous, In input) {
   using C = decltype(detail::cursorFor(input));
-  auto groups = std::make_shared<CaptureRun<C>>(r, offset, previous, detail::cursorFor(input), EngineModule::Engine);
-  return MatchList::fromProducer([groups, table = regex_groups(r),
+  auto kept = std::make_shared<detail::KeptRun<CaptureRun<C>>>(r, offset, previous, detail::cursorFor(input),
+                                                                EngineModule::Engine);
+  return MatchList::fromProducer([kept, groups = &kept->run,
                                   whole = Engine_NC::execMatch(r, offset, previous, input)]() mutable {
     const MatchList::Batch& b = whole.batch();
     std::vector<MatchArray> out;
@@ -1261,7 +1353,7 @@ MatchList runTwoWalks(const Regex& r, Position offset, char32_t previous, In inp
     out.reserve(b.matches.size());
     for (const MatchArray& m : b.matches) {
       const auto [start, length] = m.unsafeAt(0);
-      out.push_back(Winner::buildMatchArray(table, groups->groupsOf(start, start + length)));
+      out.push_back(groups->matchArrayOf(groups->groupsOf(start, start + length)));
     }
     MatchList next = *b.rest;  // let go of the batch just read
     whole = std::move(next);
@@ -1283,15 +1375,62 @@ void eachTwoWalks(const Regex& r, Position offset, char32_t previous, In input, 
   });
 }
 
-/// The first match of runTwoWalks's list, without the list.
+/// Whether the input certainly holds no newline (false where that is not
+/// known without reading it).
+bool holdsNoNewline(const platform::ByteString& s) {
+  const Input::BytesCursor c(s);
+  return c.here() == c.end() || std::memchr(c.here(), '\n', static_cast<std::size_t>(c.end() - c.here())) == nullptr;
+}
+bool holdsNoNewline(std::u32string_view s) { return s.find(U'\n') == std::u32string_view::npos; }
 template <class In>
-std::optional<MatchArray> firstOfTwoWalks(const Regex& r, Position offset, char32_t previous, In input) {
+bool holdsNoNewline(const In&) {
+  return false;
+}
+
+/// The first match of runTwoWalks's list, without the list, its groups
+/// walked in `reuse` when given.
+template <class In, class C = decltype(detail::cursorFor(std::declval<const In&>()))>
+std::optional<MatchArray> firstOfTwoWalks(const Regex& r, Position offset, char32_t previous, const In& input,
+                                          CaptureRun<C>* reuse = nullptr) {
   const std::optional<std::pair<Position, std::int64_t>> whole = Engine_NC::firstMatch(r, offset, previous, input);
   if (!whole) return std::nullopt;
-  using C = decltype(detail::cursorFor(input));
-  CaptureRun<C> groups(r, offset, previous, detail::cursorFor(input), EngineModule::Engine);
   const auto [start, length] = *whole;
-  return Winner::buildMatchArray(regex_groups(r), groups.groupsOf(start, start + length));
+  if (reuse) return reuse->matchArrayOf(reuse->groupsOf(start, start + length));
+  CaptureRun<C> run(r, offset, previous, detail::cursorFor(input), EngineModule::Engine);
+  return run.matchArrayOf(run.groupsOf(start, start + length));
+}
+
+/// The same where attempts begin only at line starts and the input begins a
+/// line: a match begun at its front is the first, and the walk of that one
+/// attempt alone finds it with its groups; with none there, the first match
+/// begins after a newline, if the input has one.
+template <class In>
+[[gnu::noinline]] std::optional<MatchArray> firstFromLineStart(const Regex& r, Position offset, char32_t previous,
+                                                               const In& input) {
+  using C = decltype(detail::cursorFor(input));
+  std::optional<CaptureRun<C>> run;  // one walk's scratch at a time
+  run.emplace(r, offset, previous, detail::cursorFor(input), EngineModule::Engine);
+  const auto m = run->frontMatch();
+  using K = typename CaptureRun<C>::Front::Kind;
+  if (m.kind == K::Groups) return run->matchArrayOf(*m.groups);
+  if (!m.rewound) run.reset();
+  if (m.kind == K::End) {
+    if (!run) run.emplace(r, offset, previous, detail::cursorFor(input), EngineModule::Engine);
+    return run->matchArrayOf(run->groupsOf(offset, m.end));
+  }
+  if (m.kind == K::None && (!multiline(regex_compOptions(r)) || holdsNoNewline(input))) return std::nullopt;
+  return firstOfTwoWalks(r, offset, previous, input, run ? &*run : nullptr);
+}
+
+/// The first match with its groups, of an expression that has groups.
+template <class In>
+std::optional<MatchArray> firstWithGroups(const Regex& r, Position offset, char32_t previous, const In& input) {
+  // Far below the largest position, so that no walk meets it.
+  if (offset <= std::numeric_limits<Position>::max() / 2 &&
+      detail::atLineStart(multiline(regex_compOptions(r)), previous, offset) &&
+      !CaptureRun<decltype(detail::cursorFor(input))>::frontOff(r) && detail::beginsAtLineStartsOnly(regex_dfa(r)))
+    return firstFromLineStart(r, offset, previous, input);
+  return firstOfTwoWalks(r, offset, previous, input);
 }
 
 /// Every match of `ms` to `use`, each batch let go once read.
@@ -1312,11 +1451,11 @@ void eachOfList(MatchList ms, const MatchFn& use) {
 
 template <class C>
 MatchList runFront(const Regex& r, Position offset, char32_t previous, C cur) {
-  auto run = std::make_shared<CaptureRun<C>>(r, offset, previous, std::move(cur), EngineModule::Engine_FA);
+  auto run = std::make_shared<detail::KeptRun<CaptureRun<C>>>(r, offset, previous, std::move(cur), EngineModule::Engine_FA);
   return MatchList::fromProducer([run, done = false]() mutable {
     if (done) return std::vector<MatchArray>{};
     done = true;
-    return run->front();
+    return run->run.front();
   });
 }
 }  // namespace
@@ -1347,7 +1486,7 @@ std::uint64_t stepCopies() noexcept { return stepCopyCount; }
                                        In input) {                                                             \
     const bool groups = regex_groups(r).bounds().first <= regex_groups(r).bounds().second;                     \
     if (captureGroups(regex_execOptions(r)) && groups && !regex_isFrontAnchored(r))                            \
-      return firstOfTwoWalks(r, offset, previous, input);                                                      \
+      return firstWithGroups(r, offset, previous, input);                                                      \
     return execMatch(r, offset, previous, input).head();                                                       \
   }                                                                                                            \
   void eachWholeMatch(const Common::Regex& r, Common::Position offset, char32_t previous, In input,            \

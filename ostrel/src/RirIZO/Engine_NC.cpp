@@ -1257,7 +1257,7 @@ class RunNC {
     earliest_ = queue_.empty() ? kNone : queue_.front().first;
   }
 
-  Regex regex_;  // keeps the states alive
+  const Regex& regex_;  // the caller's, alive for the whole run
   MakeTest::TestFn<C> test_;
   Index low_;
   Index init_;
@@ -1288,8 +1288,8 @@ class RunNC {
 template <class C>
 MatchList runNC(const Regex& r, Position offset, char32_t previous, C cur, std::int64_t plain = kPlainElements,
                 bool warm = true) {
-  auto run = std::make_shared<RunNC<C>>(r, offset, previous, std::move(cur), plain, warm);
-  return MatchList::fromProducer([run] { return run->next(); });
+  auto run = std::make_shared<detail::KeptRun<RunNC<C>>>(r, offset, previous, std::move(cur), plain, warm);
+  return MatchList::fromProducer([run] { return run->run.next(); });
 }
 
 template <class C>

@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace Text::Regex::ZOVI::Common::detail {
@@ -55,12 +56,19 @@ struct RunCaches {
     }
   }
   std::array<std::array<std::atomic<RunMemo*>, kSlots>, static_cast<std::size_t>(MemoKind::Count)> slots{};
+  /// What the first match with groups learns over its first calls: how
+  /// many walked the front alone, how many of them did without the general
+  /// walk, and whether the front is no longer walked alone (relaxed: a
+  /// stale count costs time only).
+  std::atomic<std::uint32_t> frontTries{0}, frontUseful{0};
+  std::atomic<bool> frontOff{false};
 };
 
 /// A record of type M (a RunMemo) borrowed from `r` for one run: one left
 /// by an earlier run when `fits` says it was made for this expression, else
 /// a fresh one made by `make`; handed back when the borrow ends, which must
-/// be before `r` goes (a run borrows through its own copy of the Regex).
+/// be before `r` goes (a run borrows through the Regex it reads, alive
+/// for the whole run).
 template <class M>
 class Borrowed {
  public:

@@ -80,6 +80,17 @@ bool readsBytes(const C& cur) noexcept {
     return std::is_same_v<C, Input::BytesCursor>;
 }
 
+/// A run of type R that reads the expression through a reference, kept
+/// with its own copy of it: for a result list read after the call that
+/// made it returned (a run inside one call reads the caller's).
+template <class R>
+struct KeptRun {
+  template <class... A>
+  explicit KeptRun(const Common::Regex& r, A&&... a) : regex(r), run(regex, std::forward<A>(a)...) {}
+  Common::Regex regex;
+  R run;
+};
+
 /// The Simple' node that `dt` leads to, deciding every test on the way.
 template <class Decide>
 const Common::DTSimple& resolve(const Common::DT& dt, Decide&& holds) {
@@ -136,6 +147,20 @@ inline Common::Position nextPosition(Common::Position p) {
   if (p == std::numeric_limits<Common::Position>::max()) [[unlikely]]
     successorOverflow();
   return p + 1;
+}
+
+/// Whether an attempt begun anywhere but where a line begins ends at once
+/// without a match, for the start state `d`: its tree tests line starts
+/// alone, and elsewhere it neither accepts nor goes on on any element.
+inline bool beginsAtLineStartsOnly(Common::DFA d) {
+  const Common::LineStartNodes& ls = lineStartNodes(d);
+  if (!ls.elsewhere || ls.elsewhere == ls.atStart || !platform::intmap::null(ls.elsewhere->dt_win)) return false;
+  const Common::FlatTable& t = Common::flatTable(*ls.elsewhere);
+  for (const Common::Transition* tr : t.targets)
+    if (!Common::d_id(Common::trans_single(*tr)).empty()) return false;
+  for (const auto& h : t.high)
+    if (!Common::d_id(Common::trans_single(*h.second)).empty()) return false;
+  return true;
 }
 
 /// Runs of input where no match can begin. A walk is idle when its DFA

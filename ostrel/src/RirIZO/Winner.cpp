@@ -371,4 +371,14 @@ void GroupSpans::operator()(const TagArray& pos, std::vector<std::pair<Position,
   }
 }
 
+MatchArray GroupSpans::matchArray(const TagArray& pos, std::vector<std::pair<Position, std::int64_t>>& scratch) const {
+  if (!checked_ || pos.count() != tagCount_) return groupsFromTags(groups_, pos);
+  (*this)(pos, scratch);
+  using Span = std::pair<Position, std::int64_t>;
+  auto slots = std::make_shared<DAB::detail::Slots<Span>>(scratch.size());
+  for (std::size_t k = 0; k < scratch.size(); ++k) (*slots)[k].value = scratch[k];
+  return MatchArray(0, static_cast<std::int64_t>(scratch.size()) - 1, static_cast<std::int64_t>(scratch.size()),
+                    std::move(slots));
+}
+
 }  // namespace Text::Regex::ZOVI::RirIZO::Winner

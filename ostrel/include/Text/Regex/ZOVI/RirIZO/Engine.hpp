@@ -25,6 +25,10 @@
 // in two walks: the whole matches by the engine without groups, then the
 // groups of each by a walk of the one attempt begun at its start, up to its
 // end. `runCapturingEngine` finds both in one walk; the results are equal.
+// `firstMatch` of an expression whose attempts begin only at line starts,
+// on an input that begins a line, walks the attempt begun at its front
+// alone first: a match there is the first, found with its groups in that
+// one walk (the walk of every attempt follows only where there is none).
 //
 // Offsets count from the start of the whole text: `offset` is that of the
 // input's first element and `previous` the character before it (newline at

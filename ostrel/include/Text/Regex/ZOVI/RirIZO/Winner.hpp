@@ -138,6 +138,8 @@ class GroupSpans {
  public:
   OSTREL_API GroupSpans(const GroupTable& groups, std::int64_t tagCount);
   OSTREL_API void operator()(const TagArray& pos, std::vector<std::pair<Position, std::int64_t>>& out) const;
+  /// groupsFromTags's array of the same spans, made through `scratch`.
+  OSTREL_API MatchArray matchArray(const TagArray& pos, std::vector<std::pair<Position, std::int64_t>>& scratch) const;
 
  private:
   struct Record {
