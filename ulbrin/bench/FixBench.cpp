@@ -240,12 +240,15 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 512 << 20);
   plain();
   fixTree();
-  benchmark::RegisterBenchmark("ref/count", refCount)->Unit(benchmark::kMillisecond)->Setup(settleHeap);
-  benchmark::RegisterBenchmark("ref/countFix", refCountFix)->Unit(benchmark::kMillisecond)->Setup(settleHeap);
-  benchmark::RegisterBenchmark("cata", suiteCata)->Unit(benchmark::kMillisecond)->Setup(settleHeap);
-  benchmark::RegisterBenchmark("ref/unfoldFold", refUnfoldFold)->Unit(benchmark::kMillisecond)->Setup(settleHeap);
-  benchmark::RegisterBenchmark("hylo", suiteHylo)->Unit(benchmark::kMillisecond)->Setup(settleHeap);
-  benchmark::RegisterBenchmark("ana then cata", suiteAnaCata)->Unit(benchmark::kMillisecond)->Setup(settleHeap);
+  auto treeRow = [](const char* name, void (*fn)(benchmark::State&)) {
+    benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Setup(settleHeap);
+  };
+  treeRow("ref/count", refCount);
+  treeRow("ref/countFix", refCountFix);
+  treeRow("cata", suiteCata);
+  treeRow("ref/unfoldFold", refUnfoldFold);
+  treeRow("hylo", suiteHylo);
+  treeRow("ana then cata", suiteAnaCata);
   // The lists built, and the deepest walks run once, before timing: the
   // thread's stack segments are then in place, as a working thread's are
   // (each scheme's layers take their own room, so each is run).

@@ -86,6 +86,14 @@ struct Trie {
     new (h) Header{{1}, kind, 0, count};
     return h;
   }
+  /// alloc for a branch whose contents take `bytes` bytes; with `withRoom`
+  /// its block is the rung of that size and it is marked `roomy`.
+  template <class Nodes>
+  [[gnu::always_inline]] static Header* allocBranch(std::size_t bytes, Kind kind, std::uint16_t count, bool withRoom) {
+    Header* p = alloc<Nodes>(withRoom ? roomFor(bytes) : bytes, kind, count);
+    if (withRoom) p->spare = roomy;
+    return p;
+  }
 
   // ---- branches and the nodes they borrow from ---------------------------------------
   //
@@ -479,8 +487,7 @@ struct Trie {
     const int nh = std::popcount(bits & ~inl), nnh = std::popcount(nbits & ~ninl);
     const int m = o->count, mm = std::popcount(ninl);
     const std::size_t bytes = 16 + sizeof(M) * nnh + sizeof(LeafNode) * mm;
-    Header* p = alloc<Nodes>(roomyCopy ? roomFor(bytes) : bytes, branchKind(nb), static_cast<std::uint16_t>(mm));
-    if (roomyCopy) p->spare = roomy;
+    Header* p = allocBranch<Nodes>(bytes, branchKind(nb), static_cast<std::uint16_t>(mm), roomyCopy);
     char* pb = reinterpret_cast<char*>(p);
     *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset) = nbits;
     inlineMap(p) = ninl;
@@ -719,19 +726,14 @@ struct Trie {
 
   static M two(Shift s, Hash h1, const K& k1, const V& v1, Hash h2, const M& t2) {
     if (h1 == h2) internalError("Data.HashMap.Internal.two: equal hashes", __LINE__);
+    if constexpr (inlineLeaves) {
+      if (t2.kind() == Kind::Leaf) return twoInline(s, h1, R{k1, v1}, h2, t2.leaf());
+    }
     Shift top = s;
     while (index(h1, top) == index(h2, top)) top += bitsPerSubkey;
     Bitmap b1 = mask(h1, top), b2 = mask(h2, top);
     bool first = index(h1, top) < index(h2, top);
-    M cur;
-    if constexpr (inlineLeaves) {
-      if (t2.kind() == Kind::Leaf) {
-        cur = twoLeaves(b1 | b2, first, h1, R{k1, v1}, h2, t2.leaf());
-        for (Shift sh = top - bitsPerSubkey; sh >= s; sh -= bitsPerSubkey) cur = one(mask(h1, sh), std::move(cur));
-        return cur;
-      }
-    }
-    cur = withNewLeaf(h1, k1, v1, [&](M&& node) {
+    M cur = withNewLeaf(h1, k1, v1, [&](M&& node) {
       Src src[2];
       src[first ? 0 : 1] = {&node, true, 1};
       src[first ? 1 : 0] = {&t2, false, -1};
@@ -748,14 +750,24 @@ struct Trie {
   template <class Nodes = ThroughAllocate>
   static M twoLeaves(Bitmap b, bool first, Hash h1, const R& r1, Hash h2, const R& r2, bool roomyNode = false) noexcept {
     constexpr std::size_t bytes = 16 + sizeof(LeafNode) * 2;
-    Header* p = alloc<Nodes>(roomyNode ? roomFor(bytes) : bytes, Kind::BitmapIndexed, 2);
-    if (roomyNode) p->spare = roomy;
+    Header* p = allocBranch<Nodes>(bytes, Kind::BitmapIndexed, 2, roomyNode);
     *reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(p) + M::bitmapOffset) = static_cast<std::uint32_t>(b);
     inlineMap(p) = static_cast<std::uint32_t>(b);
     char* cell = cells(p, 0);
     putLeaf(p, cell, first ? h1 : h2, first ? r1 : r2);
     putLeaf(p, cell + sizeof(LeafNode), first ? h2 : h1, first ? r2 : r1);
     return M(p, Adopt{});
+  }
+  /// The node at shift s holding the records r1 (hash h1) and r2 (hash h2,
+  /// another) as inline leaves of the sparse node where their sub-keys
+  /// first differ, under single-child nodes down to s; with `roomyNode`
+  /// that sparse node keeps room to grow (twoLeaves).
+  static M twoInline(Shift s, Hash h1, const R& r1, Hash h2, const R& r2, bool roomyNode = false) {
+    Shift top = s;
+    while (index(h1, top) == index(h2, top)) top += bitsPerSubkey;
+    M cur = twoLeaves(mask(h1, top) | mask(h2, top), index(h1, top) < index(h2, top), h1, r1, h2, r2, roomyNode);
+    for (Shift sh = top - bitsPerSubkey; sh >= s; sh -= bitsPerSubkey) cur = one(mask(h1, sh), std::move(cur));
+    return cur;
   }
 
   // The sparse node t (bitmap b) with a new leaf (h, k, v) at bit `bit`, place i.
@@ -830,8 +842,7 @@ struct Trie {
     const std::uint32_t nb = b | bit;
     const std::size_t head = M::childrenOffset + sizeof(M) * static_cast<std::size_t>(nh);
     const std::size_t bytes = head + sizeof(LeafNode) * static_cast<std::size_t>(m + 1);
-    Header* p = alloc<Nodes>(roomyCopy ? roomFor(bytes) : bytes, branchKind(nb), static_cast<std::uint16_t>(m + 1));
-    if (roomyCopy) p->spare = roomy;
+    Header* p = allocBranch<Nodes>(bytes, branchKind(nb), static_cast<std::uint16_t>(m + 1), roomyCopy);
     char* pb = reinterpret_cast<char*>(p);
     const char* ob = reinterpret_cast<const char*>(o);
     *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset) = nb;
@@ -1479,12 +1490,7 @@ struct Trie {
           if (l->hash != h) {
             // Another hash: the sparse node of both leaves, as `two` makes
             // it, but with room to grow.
-            const Hash lh = l->hash;
-            Shift top = s + bitsPerSubkey;
-            while (index(h, top) == index(lh, top)) top += bitsPerSubkey;
-            c = twoLeaves(mask(h, top) | mask(lh, top), index(h, top) < index(lh, top), h, R{k, pol.absent()}, lh,
-                          l->rec, true);
-            for (Shift sh = top - bitsPerSubkey; sh > s; sh -= bitsPerSubkey) c = one(mask(h, sh), std::move(c));
+            c = twoInline(s + bitsPerSubkey, h, R{k, pol.absent()}, l->hash, l->rec, true);
             *dropInline(p, ub) = std::move(c);
             return t;
           }
