@@ -479,16 +479,26 @@ const T& takeArg(const T* x) noexcept {
   return *x;
 }
 
+// The steps of cata and hylo take two layers each: the step's own layer and,
+// in the same frame, each of its children's (`Inline`), whose children are
+// the next steps. A deep walk then makes half as many calls and returns, in
+// frames that keep what both layers need across the calls below them, and
+// checks its stack every other layer; past the caches, where each return
+// waits for its frame, the walk of a list takes about half the time.
 template <class F, class A, class Alg>
 struct CataGo {
   [[no_unique_address]] FnHold<Alg> alg;
   A operator()(const Fix<F>& x) const {
     return deepStep<Step>(passArg(*this), passArg(x));
   }
+  struct Inline {
+    [[no_unique_address]] FnHold<Alg> alg;
+    A operator()(const Fix<F>& x) const { return alg.get()(platform::fmap(CataGo{alg}, x.unFix())); }
+  };
   struct Step {
     auto operator()(auto go, auto y) const -> A {
       const CataGo& self = takeArg<CataGo>(go);
-      return self.alg.get()(platform::fmap(self, takeArg<Fix<F>>(y).unFix()));
+      return self.alg.get()(platform::fmap(Inline{self.alg}, takeArg<Fix<F>>(y).unFix()));
     }
   };
 };
@@ -547,10 +557,15 @@ struct HyloGo {
   B operator()(const S& s) const {
     return deepStep<Step>(passArg(*this), passArg(s));
   }
+  // A child's layer in its parent's step (see CataGo).
+  struct Inline {
+    [[no_unique_address]] HyloGo go;
+    B operator()(const S& s) const { return go.alg.get()(platform::fmap(go, go.coalg.get()(s))); }
+  };
   struct Step {
     auto operator()(auto go, auto t) const -> B {
       const HyloGo& self = takeArg<HyloGo>(go);
-      return self.alg.get()(platform::fmap(self, self.coalg.get()(takeArg<S>(t))));
+      return self.alg.get()(platform::fmap(Inline{self}, self.coalg.get()(takeArg<S>(t))));
     }
   };
 };
