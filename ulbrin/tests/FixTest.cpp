@@ -120,6 +120,66 @@ TEST(FixSchemes, PureSchemesStepOrderWithEveryKindOfFunction) {
   EXPECT_EQ(F::cata(countNodes, t), 5);
 }
 
+// A function object that cannot be copied: a scheme calls it where it is.
+struct LoggedSplit {
+  Log* log;
+  explicit LoggedSplit(Log* l) : log(l) {}
+  LoggedSplit(const LoggedSplit&) = delete;
+  LoggedSplit& operator=(const LoggedSplit&) = delete;
+  // Children d-1 and d-2 (one child 0 at 1): leaves at odd and even depths.
+  std::vector<std::int64_t> operator()(std::int64_t d) const {
+    log->push_back("u" + std::to_string(d));
+    if (d == 0) return {};
+    if (d == 1) return {0};
+    return {d - 1, d - 2};
+  }
+};
+struct LoggedCount {
+  Log* log;
+  explicit LoggedCount(Log* l) : log(l) {}
+  LoggedCount(const LoggedCount&) = delete;
+  LoggedCount& operator=(const LoggedCount&) = delete;
+  std::int64_t operator()(const std::vector<std::int64_t>& cs) const {
+    const std::int64_t n = countNodes(cs);
+    log->push_back("f" + std::to_string(n));
+    return n;
+  }
+};
+
+TEST(FixSchemes, StepOrderIsTheDirectRecursionsAtEveryDepth) {
+  // Layers are folded two a step, the second within the first's: at every
+  // depth, from either side of a step, each layer is still unfolded before
+  // its children and folded after them, left to right, by the one function
+  // given.
+  for (std::int64_t d : {0, 1, 2, 3, 4, 5, 6, 7}) {
+    SCOPED_TRACE(d);
+    Log expected, got;
+    LoggedSplit splitRef(&expected), split(&got);
+    LoggedCount countRef(&expected), join(&got);
+    std::function<std::int64_t(std::int64_t)> direct = [&](std::int64_t s) {
+      std::vector<std::int64_t> cs;
+      for (std::int64_t c : splitRef(s)) cs.push_back(direct(c));
+      return countRef(cs);
+    };
+    const std::int64_t n = direct(d);
+    EXPECT_EQ(F::hylo(join, split, d), n);
+    EXPECT_EQ(got, expected);
+    // cata over the same tree: the folds alone, in the same order.
+    std::function<Rose(std::int64_t)> build = [&](std::int64_t s) {
+      std::vector<Rose> cs;
+      for (std::int64_t c : LoggedSplit(&expected)(s)) cs.push_back(build(c));
+      return node(std::move(cs));
+    };
+    const Rose t = build(d);
+    Log folds;
+    for (const std::string& e : got)
+      if (e[0] == 'f') folds.push_back(e);
+    got.clear();
+    EXPECT_EQ(F::cata(join, t), n);
+    EXPECT_EQ(got, folds);
+  }
+}
+
 std::vector<std::string> halves(const std::string& s) {
   return s.size() > 1 ? std::vector<std::string>{s.substr(0, s.size() / 2), s.substr(s.size() / 2)}
                       : std::vector<std::string>{};
