@@ -48,9 +48,11 @@
 // segments it has used (mapped on first need, 64 MiB of address space
 // each, the pages the deepest walk touched) for its later walks, and
 // releases them when it ends; a walk starts no thread and maps nothing
-// once its thread has gone as deep before. A step on a segment, once run,
-// prefetches the stack a page above it, the frames the walk returns into
-// next. A `Fix` is released through the platform's node work list, never
+// once its thread has gone as deep before. A step of cata or hylo takes
+// two layers, the second in the first's frame: half the calls and returns
+// of one step a layer, which is what a walk deeper than the caches waits
+// on. A step on a segment, once run, prefetches the stack a page above it,
+// the frames the walk returns into next. A `Fix` is released through the platform's node work list, never
 // by recursion.
 //
 // Thread-safety: values are immutable and may be shared between threads; a
@@ -176,8 +178,9 @@ template <class Step, class... Args>
 
 /// One step of a deep walk: run here, or on the next segment when this
 /// stack is used up. Never inlined into the step it runs, so that a walk
-/// takes one frame of its own size per layer (a recursion inlined into
-/// itself takes frames of several layers' worth of room, used or not).
+/// takes one frame of its own size per step (a recursion inlined into
+/// itself takes frames of several layers' worth of room, used or not; a
+/// step that takes two layers says so itself, see CataGo).
 /// The step is taken by value (a lambda of one or two references comes in
 /// registers), and the slow side is a jump that passes it on the same way.
 template <class Fn>
