@@ -11,6 +11,13 @@
 // which makes any walk of it several times slower and the figures depend on
 // what ran before. `ref/countFix` is the hand-written recursion over the
 // same Fix, so cata's own cost shows apart from the memory layout.
+//
+// The list rows' ratios move with the machine's state, for a reason of the
+// machine's: a loop is bound by the processor's speed, which on a shared
+// machine changes its time by half or more from one run to the next, and a
+// walk of 10^5 or 10^6 layers by the memory's (its stack frames outgrow
+// the caches), which other work on the machine slows. Read them over a few
+// runs.
 #include <Data/Fix.hpp>
 
 #include <suite_bench/Times.hpp>
