@@ -147,11 +147,11 @@ struct LoggedCount {
 };
 
 TEST(FixSchemes, StepOrderIsTheDirectRecursionsAtEveryDepth) {
-  // Layers are folded two a step, the second within the first's: at every
-  // depth, from either side of a step, each layer is still unfolded before
-  // its children and folded after them, left to right, by the one function
-  // given.
-  for (std::int64_t d : {0, 1, 2, 3, 4, 5, 6, 7}) {
+  // Layers are folded several a step, the lower ones within the top one's
+  // frame: at every depth, over steps' bounds, each layer is still unfolded
+  // before its children and folded after them, left to right, by the one
+  // function given.
+  for (std::int64_t d : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
     SCOPED_TRACE(d);
     Log expected, got;
     LoggedSplit splitRef(&expected), split(&got);

@@ -48,10 +48,10 @@
 // segments it has used (mapped on first need, 64 MiB of address space
 // each, the pages the deepest walk touched) for its later walks, and
 // releases them when it ends; a walk starts no thread and maps nothing
-// once its thread has gone as deep before. A step of cata or hylo takes
-// two layers, the second in the first's frame: half the calls and returns
-// of one step a layer, which is what a walk deeper than the caches waits
-// on. A step on a segment, once run, prefetches the stack a page above it,
+// once its thread has gone as deep before. A step of cata takes five
+// layers, one of hylo two, the lower ones in the top one's frame: a
+// fraction of the calls and returns of one step a layer, which is what a
+// walk deeper than the caches waits on. A step on a segment, once run, prefetches the stack a page above it,
 // the frames the walk returns into next. A `Fix` is released through the platform's node work list, never
 // by recursion.
 //
@@ -482,26 +482,36 @@ const T& takeArg(const T* x) noexcept {
   return *x;
 }
 
-// The steps of cata and hylo take two layers each: the step's own layer and,
-// in the same frame, each of its children's (`Inline`), whose children are
-// the next steps. A deep walk then makes half as many calls and returns, in
-// frames that keep what both layers need across the calls below them, and
-// checks its stack every other layer; past the caches, where each return
-// waits for its frame, the walk of a list takes about half the time.
+// The steps of cata and hylo take several layers each: the step's own
+// layer and, in the same frame, the layers below it down to a depth
+// (`Inline<k>`: a layer with k more below it in the frame), whose children
+// are the next steps. A deep walk then makes a fraction of the calls and
+// returns of one step a layer, in frames that keep what their layers need
+// across the calls below them, and checks its stack once a step. Past the
+// caches each return waits for its frame: a cata step of five list layers
+// (a frame of a few words) walks 10^6 layers in about half the time of
+// steps of one, a hylo step of two (which keeps both layers the coalgebra
+// gave) in about 60%; more layers a step do not make hylo faster.
 template <class F, class A, class Alg>
 struct CataGo {
   [[no_unique_address]] FnHold<Alg> alg;
   A operator()(const Fix<F>& x) const {
     return deepStep<Step>(passArg(*this), passArg(x));
   }
+  template <int K>
   struct Inline {
     [[no_unique_address]] FnHold<Alg> alg;
-    A operator()(const Fix<F>& x) const { return alg.get()(platform::fmap(CataGo{alg}, x.unFix())); }
+    A operator()(const Fix<F>& x) const {
+      if constexpr (K == 0)
+        return alg.get()(platform::fmap(CataGo{alg}, x.unFix()));
+      else
+        return alg.get()(platform::fmap(Inline<K - 1>{alg}, x.unFix()));
+    }
   };
   struct Step {
     auto operator()(auto go, auto y) const -> A {
       const CataGo& self = takeArg<CataGo>(go);
-      return self.alg.get()(platform::fmap(Inline{self.alg}, takeArg<Fix<F>>(y).unFix()));
+      return self.alg.get()(platform::fmap(Inline<3>{self.alg}, takeArg<Fix<F>>(y).unFix()));
     }
   };
 };
@@ -560,7 +570,7 @@ struct HyloGo {
   B operator()(const S& s) const {
     return deepStep<Step>(passArg(*this), passArg(s));
   }
-  // A child's layer in its parent's step (see CataGo).
+  // Two layers a step (see CataGo): a child's layer in its parent's step.
   struct Inline {
     [[no_unique_address]] HyloGo go;
     B operator()(const S& s) const { return go.alg.get()(platform::fmap(go, go.coalg.get()(s))); }
