@@ -51,8 +51,9 @@
 // once its thread has gone as deep before. A step of cata takes five
 // layers, one of hylo two, the lower ones in the top one's frame: a
 // fraction of the calls and returns of one step a layer, which is what a
-// walk deeper than the caches waits on. A step on a segment, once run, prefetches the stack a page above it,
-// the frames the walk returns into next. A `Fix` is released through the platform's node work list, never
+// walk deeper than the caches waits on. A step on a segment, once run,
+// prefetches the stack a page above it, the frames the walk returns into
+// next. A `Fix` is released through the platform's node work list, never
 // by recursion.
 //
 // Thread-safety: values are immutable and may be shared between threads; a
@@ -180,7 +181,7 @@ template <class Step, class... Args>
 /// stack is used up. Never inlined into the step it runs, so that a walk
 /// takes one frame of its own size per step (a recursion inlined into
 /// itself takes frames of several layers' worth of room, used or not; a
-/// step that takes two layers says so itself, see CataGo).
+/// step that takes several layers says how many, see CataGo).
 /// The step is taken by value (a lambda of one or two references comes in
 /// registers), and the slow side is a jump that passes it on the same way.
 template <class Fn>
@@ -488,10 +489,11 @@ const T& takeArg(const T* x) noexcept {
 // are the next steps. A deep walk then makes a fraction of the calls and
 // returns of one step a layer, in frames that keep what their layers need
 // across the calls below them, and checks its stack once a step. Past the
-// caches each return waits for its frame: a cata step of five list layers
-// (a frame of a few words) walks 10^6 layers in about half the time of
-// steps of one, a hylo step of two (which keeps both layers the coalgebra
-// gave) in about 60%; more layers a step do not make hylo faster.
+// caches each return waits for its frame: with steps of five list layers
+// (a frame of a few words) cata walks 10^6 layers in about 40% of the time
+// steps of one take, hylo with steps of two (a frame that keeps both
+// layers the coalgebra gave) in about 60%; more layers a step do not make
+// hylo faster.
 template <class F, class A, class Alg>
 struct CataGo {
   [[no_unique_address]] FnHold<Alg> alg;
