@@ -51,8 +51,13 @@ class PLATFORM_CORE_API Node {
   static void operator delete(void*, void*) noexcept {}
 
   void retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
+  /// A holder that finds the count at one holds the only reference: no
+  /// other thread can reach the node to count it up, so the node goes
+  /// without the locked decrement (the acquire load sees the writes of the
+  /// thread that let its own reference go).
   void release() const noexcept {
-    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(this);
+    if (refs_.load(std::memory_order_acquire) == 1 || refs_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+      destroy(this);
   }
   std::uint32_t useCount() const noexcept { return refs_.load(std::memory_order_relaxed); }
 
