@@ -56,11 +56,12 @@ std::vector<Chain> chains() {
 
 void runChains(int n, std::size_t count) {
   const std::vector<Chain> cs = chains();
+  const S::Exp want = spine(n);  // every chain's result
   for (std::size_t k = 0; k < count && k < cs.size(); ++k) {
     const Chain& c = cs[k];
     S::Q<S::Exp> q = L::varE(xName());
     for (int i = 0; i < n; ++i) q = c.wrap(q);
-    EXPECT_TRUE(S::runQ(S::ioQuasi(), q) == spine(n)) << c.name;
+    EXPECT_TRUE(S::runQ(S::ioQuasi(), q) == want) << c.name;
   }  // q, a chain n computations deep, is freed here
 }
 

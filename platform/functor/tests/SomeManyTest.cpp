@@ -2,16 +2,22 @@
 // that run later, and the deferred application of the wrappers.
 #include <platform/IO.hpp>
 #include <platform/SomeMany.hpp>
+#include <platform/State.hpp>
+#include <platform/trans/ContT.hpp>
+#include <platform/trans/ErrorT.hpp>
 #include <platform/trans/ExceptT.hpp>
 #include <platform/trans/MaybeT.hpp>
+#include <platform/trans/RWSCPS.hpp>
 #include <platform/trans/RWST.hpp>
 #include <platform/trans/ReaderT.hpp>
 #include <platform/trans/StateT.hpp>
+#include <platform/trans/WriterCPS.hpp>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -39,6 +45,35 @@ StateT<In, M, char> failing() {
 }
 using Got = std::optional<std::pair<Chars, In>>;
 Got got(std::string_view xs, In rest) { return Got(std::pair(Chars(xs.begin(), xs.end()), rest)); }
+
+/// The bind timing a monad's type states is what its bind does: the probe
+/// (a bind of a pure value whose continuation records its call) agrees.
+template <class... F>
+void expectStatedTimings() {
+  (
+      [] {
+        constexpr BindTiming stated = BindTimingOf<F>::value;
+        static_assert(stated != BindTiming::Unknown);
+        EXPECT_EQ(detail::bindsLater<F>(), stated == BindTiming::Later) << typeid(F).name();
+      }(),
+      ...);
+}
+
+TEST(SomeMany, StatedBindTimingsAreTheBindsOwn) {
+  using W = Sum<int>;
+  // at once
+  expectStatedTimings<MaybeF, EitherF<char>, ListF, NonEmptyF, IdentityF, FirstMF, LastMF, NewtypeF<Sum>,
+                      MaybeTF<MaybeF>, MaybeTF<IdentityF>, IdentityTF<ListF>, ExceptTF<char, MaybeF>,
+                      ErrorTF<std::string, IdentityF>>();
+  // later
+  expectStatedTimings<StateF<int>, StateTF<In, MaybeF>, StateTF<In, ListF, StrictVariant>, StateTF<int, IdentityF>,
+                      ReaderTF<int, MaybeF>, ReaderTF<int, IdentityF>, RWSTF<int, Unit, In, MaybeF>,
+                      RWSTF<int, W, int, IdentityF, StrictVariant>, CpsWriterTF<W, IdentityF>, CpsWriterTF<W, MaybeF>,
+                      CpsRWSTF<int, W, int, IdentityF>, IOF, ContTF<int, IdentityF>, MaybeTF<IOF>,
+                      IdentityTF<StateTF<int, MaybeF>>, ExceptTF<char, ReaderTF<int, IdentityF>>>();
+  // a transformer over a monad of no stated timing has none either: the probe decides
+  static_assert(BindTimingOf<MaybeTF<functor::ProductF<MaybeF, ListF>>>::value == BindTiming::Unknown);
+}
 
 TEST(SomeMany, StateParserOverMaybe) {
   struct Case {

@@ -241,6 +241,35 @@ concept IsMonadPlus = IsMonad<F> && IsAlternative<F> && requires(const Ap<F, det
   { MonadPlus<F>::mplus(x, x) } -> std::same_as<Ap<F, detail::ProbeA>>;
 };
 
+/// When a monad's bind calls its continuation: `AtOnce` (the value is at
+/// hand: Maybe, lists, Either), `Later` (the value runs afterwards: functions
+/// of an input, IO, and the transformers over them) or `Unknown`, the
+/// default, where code that depends on it finds out at run time. A monad's
+/// header states it only where its type decides it; a transformer that binds
+/// through its inner monad takes the inner monad's. Code that asks (`some`
+/// and `many`, platform/SomeMany.hpp) compiles only the way the timing takes.
+enum class BindTiming { Unknown, AtOnce, Later };
+template <class F, class = void>
+struct BindTimingOf {
+  static constexpr BindTiming value = BindTiming::Unknown;
+};
+struct BindsAtOnce {
+  static constexpr BindTiming value = BindTiming::AtOnce;
+};
+struct BindsLater {
+  static constexpr BindTiming value = BindTiming::Later;
+};
+template <>
+struct BindTimingOf<MaybeF> : BindsAtOnce {};
+template <class E>
+struct BindTimingOf<EitherF<E>> : BindsAtOnce {};
+template <>
+struct BindTimingOf<ListF> : BindsAtOnce {};
+template <>
+struct BindTimingOf<NonEmptyF> : BindsAtOnce {};
+template <>
+struct BindTimingOf<IdentityF> : BindsAtOnce {};
+
 // ---- default methods, one mixin per class ----------------------------------------
 
 template <class F>

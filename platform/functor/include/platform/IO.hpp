@@ -85,6 +85,8 @@ struct IOF {
   template <class A>
   using ap = IO<A>;
 };
+template <>
+struct BindTimingOf<IOF> : BindsLater {};
 template <class A>
 struct TyConOf<IO<A>> {
   using type = IOF;

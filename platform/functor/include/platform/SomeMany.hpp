@@ -28,6 +28,10 @@
 // are the knot's; a v that never fails keeps running. `some v` is
 // `(:) <$> v <*>` that loop.
 //
+// Which of the two a monad takes is decided by its type where that tells
+// (`BindTimingOf`, platform/Classes.hpp), so only that one is compiled; for
+// other monads a probe at run time chooses.
+//
 // `detail::someMany<F, P>(v, wantSome, choose)` is the one definition, for
 // the platform's Alternative (here) and for other choice classes: F's fmap,
 // P's pure, `<*>` and loop, and `choose` the choice, of two deferred
@@ -67,6 +71,8 @@ struct DeferredApply;
 
 namespace detail {
 /// Whether F's bind leaves its continuation for the value's run: probed once per F.
+/// `bindTiming<F>()` is what F's type tells (platform/Classes.hpp), Unknown where the
+/// probe decides.
 template <class F>
 bool bindsLater() {
   static const bool later = [] {
@@ -79,6 +85,13 @@ bool bindsLater() {
     return !called;
   }();
   return later;
+}
+template <class F>
+constexpr BindTiming bindTiming() {
+  if constexpr (IsMonad<F>)
+    return BindTimingOf<F>::value;
+  else
+    return BindTiming::Unknown;
 }
 /// f with its left or right argument fixed.
 template <class Fn, class A>
@@ -111,13 +124,22 @@ struct DeferredApplyDefaults {
   template <class Fn, class X, class Y>
   static auto liftRight(const Fn& f, const X& x, const Lazy<Y>& ly) {
     using R = decltype(Applicative<F>::liftA2(f, x, ly.force()));
-    if constexpr (IsMonad<F>) {
-      if (!detail::bindsLater<F>())
-        return R(Monad<F>::bind(x, [f, ly](const ArgOf<X>& a) {
-          return Functor<F>::fmap(detail::WithLeft<Fn, ArgOf<X>>{f, a}, ly.force());
-        }));
+    constexpr BindTiming timing = detail::bindTiming<F>();
+    if constexpr (timing == BindTiming::AtOnce) {
+      return R(bindFirst(f, x, ly));
+    } else {
+      if constexpr (timing == BindTiming::Unknown && IsMonad<F>) {
+        if (!detail::bindsLater<F>()) return R(bindFirst(f, x, ly));
+      }
+      return R(Applicative<F>::liftA2(f, x, ly.force()));
     }
-    return R(Applicative<F>::liftA2(f, x, ly.force()));
+  }
+  /// x's value first, the deferred operand forced only in the continuation.
+  template <class Fn, class X, class Y>
+  static auto bindFirst(const Fn& f, const X& x, const Lazy<Y>& ly) {
+    return Monad<F>::bind(x, [f, ly](const ArgOf<X>& a) {
+      return Functor<F>::fmap(detail::WithLeft<Fn, ArgOf<X>>{f, a}, ly.force());
+    });
   }
   template <class Fn, class X, class Y>
   static auto liftLeft(const Fn& f, const Lazy<X>& lx, const Y& y) {
@@ -324,6 +346,13 @@ L tieSomeMany(const Conses& conses, const Choose& choose, bool wantSome) {
   return L(wantSome ? cells->some->force() : cells->many->force());
 }
 
+/// many v as P's loop; some v its results after one of v's.
+template <class F, class P, class L, class X, class Conses, class Choose>
+L someManyByLoop(const X& v, const Conses& conses, const Choose& choose, bool wantSome) {
+  L many(manyByLoop<F, P>(v, choose));
+  return wantSome ? L(Applicative<P>::apply(conses, many)) : many;
+}
+
 /// some (wantSome) or many of v: F's fmap, P's pure, `<*>` and loop,
 /// `choose(la, lb)` the choice of two deferred operands and
 /// `choose.values(a, b)` that of two computed ones (the same choice).
@@ -331,13 +360,15 @@ template <class F, class P, class X, class Choose>
 auto someMany(const X& v, bool wantSome, const Choose& choose) {
   using L = Ap<F, std::vector<ArgOf<X>>>;
   const auto conses = Functor<F>::fmap(Prepend{}, v);
-  if constexpr (IsMonad<P>) {
-    if (bindsLater<P>()) {
-      L many(manyByLoop<F, P>(v, choose));
-      return wantSome ? L(Applicative<P>::apply(conses, many)) : many;
+  constexpr BindTiming timing = bindTiming<P>();
+  if constexpr (timing == BindTiming::Later) {
+    return someManyByLoop<F, P, L>(v, conses, choose, wantSome);
+  } else {
+    if constexpr (timing == BindTiming::Unknown && IsMonad<P>) {
+      if (bindsLater<P>()) return someManyByLoop<F, P, L>(v, conses, choose, wantSome);
     }
+    return tieSomeMany<P, L>(conses, choose, wantSome);
   }
-  return tieSomeMany<P, L>(conses, choose, wantSome);
 }
 
 /// The Alternative's choice of two deferred operands: both forced, left first.

@@ -57,6 +57,8 @@ struct StateF {
   template <class A>
   using ap = State<S, A>;
 };
+template <class S>
+struct BindTimingOf<StateF<S>> : BindsLater {};
 template <class S, class A>
 struct TyConOf<State<S, A>> {
   using type = StateF<S>;

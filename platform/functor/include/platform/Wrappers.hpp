@@ -146,6 +146,12 @@ struct LastMF {
   template <class A>
   using ap = monoid::Last<A>;
 };
+template <template <class> class W>
+struct BindTimingOf<NewtypeF<W>> : BindsAtOnce {};
+template <>
+struct BindTimingOf<FirstMF> : BindsAtOnce {};
+template <>
+struct BindTimingOf<LastMF> : BindsAtOnce {};
 
 /// The text form of a one-field wrapper: its constructor and, for the record form, its field.
 template <template <class> class W>

@@ -38,6 +38,8 @@ struct ContTF {
   template <class A>
   using ap = ContT<R, M, A>;
 };
+template <class R, class M>
+struct BindTimingOf<ContTF<R, M>> : BindsLater {};
 template <class R>
 struct ContTT {
   template <class M>

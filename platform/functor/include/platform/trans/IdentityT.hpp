@@ -25,6 +25,8 @@ struct IdentityTF {
   template <class A>
   using ap = IdentityT<M, A>;
 };
+template <class M>
+struct BindTimingOf<IdentityTF<M>> : BindTimingOf<M> {};
 struct IdentityTT {
   template <class M>
   using on = IdentityTF<M>;

@@ -27,6 +27,8 @@ struct MaybeTF {
   template <class A>
   using ap = MaybeT<M, A>;
 };
+template <class M>
+struct BindTimingOf<MaybeTF<M>> : BindTimingOf<M> {};
 struct MaybeTT {
   template <class M>
   using on = MaybeTF<M>;

@@ -82,6 +82,8 @@ struct CpsRWSTF {
   template <class A>
   using ap = CpsRWST<R, W, S, M, A>;
 };
+template <class R, class W, class S, class M>
+struct BindTimingOf<CpsRWSTF<R, W, S, M>> : BindsLater {};
 template <class R, class W, class S>
 struct CpsRWSTT {
   template <class M>

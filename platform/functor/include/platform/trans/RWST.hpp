@@ -89,6 +89,8 @@ struct RWSTF {
   template <class A>
   using ap = RWST<R, W, S, M, A, V>;
 };
+template <class R, class W, class S, class M, class V>
+struct BindTimingOf<RWSTF<R, W, S, M, V>> : BindsLater {};
 template <class R, class W, class S, class V = LazyVariant>
 struct RWSTT {
   template <class M>

@@ -64,6 +64,8 @@ struct ReaderTF {
   template <class A>
   using ap = ReaderT<R, M, A>;
 };
+template <class R, class M>
+struct BindTimingOf<ReaderTF<R, M>> : BindsLater {};
 template <class R>
 struct ReaderTT {
   template <class M>

@@ -69,6 +69,8 @@ struct StateTF {
   template <class A>
   using ap = StateT<S, M, A, V>;
 };
+template <class S, class M, class V>
+struct BindTimingOf<StateTF<S, M, V>> : BindsLater {};
 template <class S, class V = LazyVariant>
 struct StateTT {
   template <class M>

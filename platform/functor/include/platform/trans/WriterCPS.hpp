@@ -66,6 +66,8 @@ struct CpsWriterTF {
   template <class A>
   using ap = CpsWriterT<W, M, A>;
 };
+template <class W, class M>
+struct BindTimingOf<CpsWriterTF<W, M>> : BindsLater {};
 template <class W>
 struct CpsWriterTT {
   template <class M>

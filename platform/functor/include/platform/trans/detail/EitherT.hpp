@@ -20,6 +20,10 @@ struct EitherTF {
   template <class A>
   using ap = EitherT<Kind, E, M, A>;
 };
+}  // namespace detail
+template <class Kind, class E, class M>
+struct BindTimingOf<detail::EitherTF<Kind, E, M>> : BindTimingOf<M> {};
+namespace detail {
 template <class Kind, class E>
 struct EitherTT {
   template <class M>
