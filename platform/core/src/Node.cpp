@@ -99,7 +99,8 @@ namespace detail {
 Counted::~Counted() = default;
 
 void Counted::release() const noexcept {
-  if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  // As Node::release: a count of one is the caller's own reference.
+  if (refs_.load(std::memory_order_acquire) == 1 || refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
 }
 
 }  // namespace detail
