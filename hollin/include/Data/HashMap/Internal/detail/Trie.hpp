@@ -104,9 +104,9 @@ struct Trie {
   // a place where the base has the very same handle, is borrowed: the node
   // holds no count of its own on it (the base's count keeps it), so copying
   // a branch to change one child counts the base once instead of each of its
-  // siblings. A base has the bitmap of the nodes that borrow from it (they
-  // are copies of it that changed a child, never its bitmap), and never has
-  // a base itself: a copy of a borrowing node borrows from the same base,
+  // siblings. A base has the handles of the nodes that borrow from it,
+  // place for place (they are copies of it that changed a child, or added
+  // an inline leaf, which moves no handle), and never has a base itself: a copy of a borrowing node borrows from the same base,
   // counting once more the children its source held itself, and once more
   // than `maxOwned` of them would be its own, it holds every child itself
   // and no base.
@@ -128,6 +128,11 @@ struct Trie {
 
   /// A sparse copy borrows when it would count more children than this.
   static constexpr int sparseLendsFrom = maxOwned + 1;
+  /// Whether a copy of kind `kind` with nh handles, in the places of its
+  /// source's, borrows from it.
+  static constexpr bool lendsTo(Kind kind, int nh) noexcept {
+    return borrows && (kind == Kind::Full || nh > sparseLendsFrom);
+  }
 
   /// A block for a node of `bytes` bytes, with the base word (null) before
   /// it where `word`.
@@ -487,7 +492,12 @@ struct Trie {
     const int nh = std::popcount(bits & ~inl), nnh = std::popcount(nbits & ~ninl);
     const int m = o->count, mm = std::popcount(ninl);
     const std::size_t bytes = 16 + sizeof(M) * nnh + sizeof(LeafNode) * mm;
-    Header* p = allocBranch<Nodes>(bytes, branchKind(nb), static_cast<std::uint16_t>(mm), roomyCopy);
+    const int oldNode = (bits & ~inl & ub) ? 1 : 0, newNode = (nbits & ~ninl & ub) ? 1 : 0;
+    // A copy that keeps o's handles in their places borrows them as
+    // `copiedWith` does.
+    const bool lends = share && !roomyCopy && oldNode == 0 && newNode == 0 && lendsTo(branchKind(nb), nh);
+    Header* p = lends ? copyBlock<Nodes>(bytes, branchKind(nb), static_cast<std::uint16_t>(mm), true)
+                      : allocBranch<Nodes>(bytes, branchKind(nb), static_cast<std::uint16_t>(mm), roomyCopy);
     char* pb = reinterpret_cast<char*>(p);
     *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset) = nbits;
     inlineMap(p) = ninl;
@@ -497,7 +507,6 @@ struct Trie {
     char* nc = reinterpret_cast<char*>(ns + nnh);
     const int hp = std::popcount(bits & ~inl & (ub - 1));  // the handle place of `bit`
     const int ci = std::popcount(inl & (ub - 1));          // its cell place
-    const int oldNode = (bits & ~inl & ub) ? 1 : 0, newNode = (nbits & ~ninl & ub) ? 1 : 0;
     const int oldLeaf = (inl & ub) ? 1 : 0;
     // The handles before `bit`'s place; then in one piece the handles after
     // it and the leaves before it, which follow each other in both nodes
@@ -513,7 +522,9 @@ struct Trie {
     int at = ci;
     if (ninl & ub) putLeaf(p, nc + sizeof(LeafNode) * at++, c.m->hash(), c.m->leaf());
     std::memcpy(nc + sizeof(LeafNode) * at, oc + sizeof(LeafNode) * (ci + oldLeaf), sizeof(LeafNode) * (m - ci - oldLeaf));
-    if (share) {
+    if (lends) {
+      shareHandles(o, p, nh, true, singleThreaded());
+    } else if (share) {
       const bool single = singleThreaded();
       countUpEach(ns, hp, single);
       countUpEach(ns + hp + newNode, nh - hp - oldNode, single);
@@ -552,9 +563,8 @@ struct Trie {
     const int nh = std::popcount(bits & ~inl);
     const std::size_t bytes = branchBytes(o);
     const bool full = o->kind == Kind::Full;
-    const bool lends = borrows && (full || nh > sparseLendsFrom);
-    auto* p = static_cast<Header*>(allocateNode<Nodes>(bytes, full || lends));
-    new (p) Header{{1}, o->kind, !full && lends ? withBase : std::uint8_t{0}, o->count};
+    const bool lends = lendsTo(o->kind, nh);
+    Header* p = copyBlock<Nodes>(bytes, o->kind, o->count, lends);
     if (full && o->count == 0) {
       static_assert(M::childrenOffset == sizeof(Header) + 8);
       std::memcpy(reinterpret_cast<char*>(p) + sizeof(Header), reinterpret_cast<const char*>(o) + sizeof(Header), 8);
@@ -591,6 +601,23 @@ struct Trie {
       if (!leafAt && d[hi].p_ == handles(base)[hi].p_) countDown(d[hi].p_, single);
     }
     return M(p, Adopt{});
+  }
+  /// The block of a copy of `bytes` bytes of kind `kind`: with the base word
+  /// (null) where it is `Full` or `lends`, a sparse one then `withBase`.
+  template <class Nodes>
+  [[gnu::always_inline]] static Header* copyBlock(std::size_t bytes, Kind kind, std::uint16_t count, bool lends) {
+    const bool full = kind == Kind::Full;
+    auto* p = static_cast<Header*>(allocateNode<Nodes>(bytes, full || lends));
+    new (p) Header{{1}, kind, !full && lends ? withBase : std::uint8_t{0}, count};
+    return p;
+  }
+  /// The copy p of the branch o, whose nh handles it has in the same places
+  /// (copied as bytes, none replaced), counts them: it borrows them when
+  /// `lends` (p from `copyBlock` so), else counts each.
+  static void shareHandles(const Header* o, Header* p, int nh, bool lends, bool single) noexcept {
+    const M* d = handles(p);
+    if (!lends) return countUpEach(d, nh, single);
+    if (const Header* base = lendTo(o, d, nh, nh, true, single)) baseOf(p) = const_cast<Header*>(base);
   }
   /// The copy d (the nh handles of a branch copied from o, handle hi about
   /// to be replaced unless leafAt) borrows what it can: the base it is to
@@ -842,7 +869,9 @@ struct Trie {
     const std::uint32_t nb = b | bit;
     const std::size_t head = M::childrenOffset + sizeof(M) * static_cast<std::size_t>(nh);
     const std::size_t bytes = head + sizeof(LeafNode) * static_cast<std::size_t>(m + 1);
-    Header* p = allocBranch<Nodes>(bytes, branchKind(nb), static_cast<std::uint16_t>(m + 1), roomyCopy);
+    const bool lends = share && !roomyCopy && lendsTo(branchKind(nb), nh);
+    Header* p = lends ? copyBlock<Nodes>(bytes, branchKind(nb), static_cast<std::uint16_t>(m + 1), true)
+                      : allocBranch<Nodes>(bytes, branchKind(nb), static_cast<std::uint16_t>(m + 1), roomyCopy);
     char* pb = reinterpret_cast<char*>(p);
     const char* ob = reinterpret_cast<const char*>(o);
     *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset) = nb;
@@ -851,7 +880,7 @@ struct Trie {
     auto* cell = reinterpret_cast<LeafNode*>(pb + head) + ci;
     putLeaf(p, reinterpret_cast<char*>(cell), h, r);
     copyLeaves(cell + 1, reinterpret_cast<const LeafNode*>(ob + head) + ci, m - ci, sizeof(LeafNode) / 8);
-    if (share) countUpEach(handles(p), nh, singleThreaded());
+    if (share) shareHandles(o, p, nh, lends, singleThreaded());
     return M(p, Adopt{});
   }
 
