@@ -700,7 +700,11 @@ struct Trie {
         // records are stored inline), counted by their handles, or `Empty`
         // where a child was moved out.
         // The thread test is taken per child: destroying one runs the
-        // records' destructors, which may start a thread.
+        // records' destructors, which may start a thread. The children's
+        // headers are asked for first, all at once: nodes freed in map order
+        // are at random addresses, and the walk would otherwise wait on each
+        // in turn.
+        for (int j = 0; j < nh; ++j) __builtin_prefetch(a[j].p_, 1);
         Header* base = hasBaseWord(p) ? baseOf(p) : nullptr;
         if (!base) {
           for (int j = 0; j < nh; ++j) {
