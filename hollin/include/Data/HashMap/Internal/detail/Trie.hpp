@@ -104,9 +104,13 @@ struct Trie {
   // a place where the base has the very same handle, is borrowed: the node
   // holds no count of its own on it (the base's count keeps it), so copying
   // a branch to change one child counts the base once instead of each of its
-  // siblings. A base has the handles of the nodes that borrow from it,
-  // place for place (they are copies of it that changed a child, or added
-  // an inline leaf, which moves no handle), and never has a base itself: a copy of a borrowing node borrows from the same base,
+  // siblings. A child is borrowed where the base has the very same handle
+  // at the same bit (the nodes that borrow from a base are copies of it
+  // that changed a child, added an inline leaf, or put a node in place of an
+  // inline leaf, so their handles are mostly at the base's places, and
+  // where both have the same handles at the same bits the places are
+  // compared as they are, without bits: `Lender`). A base never has a base
+  // itself: a copy of a borrowing node borrows from the same base,
   // counting once more the children its source held itself, and once more
   // than `maxOwned` of them would be its own, it holds every child itself
   // and no base.
@@ -163,17 +167,48 @@ struct Trie {
   static const M* handles(const Header* p) noexcept {
     return reinterpret_cast<const M*>(reinterpret_cast<const char*>(p) + M::childrenOffset);
   }
+  /// The bits of a branch's handles: its children that are not inline leaves.
+  static std::uint32_t handleMap(const Header* p) noexcept {
+    const char* b = reinterpret_cast<const char*>(p);
+    const std::uint32_t inl = inlineLeaves ? *reinterpret_cast<const std::uint32_t*>(b + M::inlineMapOffset) : 0;
+    return *reinterpret_cast<const std::uint32_t*>(b + M::bitmapOffset) & ~inl;
+  }
+  /// The handles of a base as a branch that borrows from it sees them: the
+  /// base's node at the bit of the branch's handle j, or null where the base
+  /// has none there. Where both have their handles at the same bits, place j
+  /// is the base's place j.
+  struct Lender {
+    const M* ba;
+    std::uint32_t bm;
+    bool samePlaces;
+    Lender(const Header* base, std::uint32_t pm) noexcept
+        : ba(handles(base)), bm(handleMap(base)), samePlaces(handleMap(base) == pm) {}
+    const Header* at(int j, std::uint32_t bit) const noexcept {
+      if (samePlaces) return ba[j].p_;
+      return (bm & bit) ? ba[std::popcount(bm & (bit - 1))].p_ : nullptr;
+    }
+  };
+  /// Calls f(j, node, borrowed) for each handle j of the branch p, whose
+  /// base is `base`: `borrowed` where the base has the same node at its bit.
+  template <class F>
+  [[gnu::always_inline]] static void eachLent(const Header* p, const Header* base, F&& f) noexcept {
+    const std::uint32_t pm = handleMap(p);
+    const Lender lender(base, pm);
+    const M* a = handles(p);
+    int j = 0;
+    for (std::uint32_t rest = pm; rest; rest &= rest - 1, ++j)
+      f(j, a[j].p_, a[j].p_ == lender.at(j, rest & (~rest + 1)));
+  }
   /// The branch p, held by the caller alone, takes over the children it
   /// borrows and lets its base go.
   static void ownChildren(Header* p) noexcept {
     if (!hasBaseWord(p)) return;
     Header* base = baseOf(p);
     if (!base) return;
-    const M* a = handles(p);
-    const M* ba = handles(base);
     const bool single = singleThreaded();
-    for (int j = 0, nh = handleCount(p); j < nh; ++j)
-      if (a[j].p_ == ba[j].p_) countUp(a[j].p_, single);
+    eachLent(p, base, [&](int, Header* c, bool borrowed) {
+      if (borrowed) countUp(c, single);
+    });
     baseOf(p) = nullptr;
     if (countDown(base)) destroy(base);
   }
@@ -493,9 +528,9 @@ struct Trie {
     const int m = o->count, mm = std::popcount(ninl);
     const std::size_t bytes = 16 + sizeof(M) * nnh + sizeof(LeafNode) * mm;
     const int oldNode = (bits & ~inl & ub) ? 1 : 0, newNode = (nbits & ~ninl & ub) ? 1 : 0;
-    // A copy that keeps o's handles in their places borrows them as
-    // `copiedWith` does.
-    const bool lends = share && !roomyCopy && oldNode == 0 && newNode == 0 && lendsTo(branchKind(nb), nh);
+    // A copy that keeps o's handles at their bits (a new inline leaf, or a
+    // node in place of one) borrows them as `copiedWith` does.
+    const bool lends = share && !roomyCopy && oldNode == 0 && lendsTo(branchKind(nb), nh);
     Header* p = lends ? copyBlock<Nodes>(bytes, branchKind(nb), static_cast<std::uint16_t>(mm), true)
                       : allocBranch<Nodes>(bytes, branchKind(nb), static_cast<std::uint16_t>(mm), roomyCopy);
     char* pb = reinterpret_cast<char*>(p);
@@ -522,8 +557,19 @@ struct Trie {
     int at = ci;
     if (ninl & ub) putLeaf(p, nc + sizeof(LeafNode) * at++, c.m->hash(), c.m->leaf());
     std::memcpy(nc + sizeof(LeafNode) * at, oc + sizeof(LeafNode) * (ci + oldLeaf), sizeof(LeafNode) * (m - ci - oldLeaf));
+    if (newNode) {
+      const M& x = *c.m;
+      if (c.own) {
+        ns[hp].p_ = std::exchange(const_cast<M&>(x).p_, &emptyNode);
+      } else {
+        retain(x.p_);
+        ns[hp].p_ = x.p_;
+      }
+    }
     if (lends) {
-      shareHandles(o, p, nh, true, singleThreaded());
+      const bool single = singleThreaded();
+      shareHandles(o, p, newNode ? hp : nnh, true, single);
+      if (newNode && baseOf(p)) dropIfLent(p, baseOf(p), hp, ub, single);
     } else if (share) {
       const bool single = singleThreaded();
       countUpEach(ns, hp, single);
@@ -536,15 +582,6 @@ struct Trie {
     for (auto* l = reinterpret_cast<LeafNode*>(nc) + from, *e = reinterpret_cast<LeafNode*>(nc) + mm; l < e;
          ++l, w += sizeof(LeafNode) / 8)
       l->h.count = w;
-    if (newNode) {
-      const M& x = *c.m;
-      if (c.own) {
-        ns[hp].p_ = std::exchange(const_cast<M&>(x).p_, &emptyNode);
-      } else {
-        retain(x.p_);
-        ns[hp].p_ = x.p_;
-      }
-    }
     return M(p, Adopt{});
   }
   // The branch o (bitmap b, inline-leaf map inl) copied as bytes with the
@@ -578,7 +615,7 @@ struct Trie {
     const int hi = leafAt ? nh : std::popcount(bits & ~inl & (ub - 1));
     const Header* base = nullptr;
     if (lends) {
-      base = lendTo(o, d, nh, hi, leafAt, single);
+      base = lendTo(o, p, hi, leafAt, single);
     } else {
       countUpEach(d, hi, single);
       if (!leafAt) countUpEach(d + hi + 1, nh - hi - 1, single);
@@ -598,9 +635,16 @@ struct Trie {
     }
     if (base) {
       baseOf(p) = const_cast<Header*>(base);
-      if (!leafAt && d[hi].p_ == handles(base)[hi].p_) countDown(d[hi].p_, single);
+      if (!leafAt) dropIfLent(p, base, hi, ub, single);
     }
     return M(p, Adopt{});
+  }
+  /// The copy p, which holds its handle hi (at `bit`) itself and borrows
+  /// from base, lets that count go where base has the very same node there:
+  /// the child is borrowed then.
+  static void dropIfLent(Header* p, const Header* base, int hi, std::uint32_t bit, bool single) noexcept {
+    const Header* c = handles(p)[hi].p_;
+    if (c == Lender(base, handleMap(p)).at(hi, bit)) countDown(c, single);
   }
   /// The block of a copy of `bytes` bytes of kind `kind`: with the base word
   /// (null) where it is `Full` or `lends`, a sparse one then `withBase`.
@@ -611,34 +655,43 @@ struct Trie {
     new (p) Header{{1}, kind, !full && lends ? withBase : std::uint8_t{0}, count};
     return p;
   }
-  /// The copy p of the branch o, whose nh handles it has in the same places
-  /// (copied as bytes, none replaced), counts them: it borrows them when
-  /// `lends` (p from `copyBlock` so), else counts each.
-  static void shareHandles(const Header* o, Header* p, int nh, bool lends, bool single) noexcept {
+  /// The copy p of the branch o, with o's handles at o's bits but for its
+  /// handle hi (at its place among them: a node p holds itself, or none
+  /// when hi is p's count of handles), counts them: it borrows them when
+  /// `lends` (p from `copyBlock` so), else counts each. p's bitmap and
+  /// inline-leaf map are written.
+  static void shareHandles(const Header* o, Header* p, int hi, bool lends, bool single) noexcept {
     const M* d = handles(p);
-    if (!lends) return countUpEach(d, nh, single);
-    if (const Header* base = lendTo(o, d, nh, nh, true, single)) baseOf(p) = const_cast<Header*>(base);
+    const int nh = handleCount(p);
+    if (lends) {
+      if (const Header* base = lendTo(o, p, hi, hi == nh, single)) baseOf(p) = const_cast<Header*>(base);
+      return;
+    }
+    countUpEach(d, hi, single);
+    if (hi < nh) countUpEach(d + hi + 1, nh - hi - 1, single);
   }
-  /// The copy d (the nh handles of a branch copied from o, handle hi about
-  /// to be replaced unless leafAt) borrows what it can: the base it is to
-  /// hold a count on (counted here), or null when it holds every child
-  /// itself (counted here, but for handle hi).
-  static const Header* lendTo(const Header* o, const M* d, int nh, int hi, bool leafAt, bool single) noexcept {
+  /// The copy p of o (its bitmap, inline-leaf map and handles written, its
+  /// handle hi about to be replaced unless leafAt) borrows what it can:
+  /// the base it is to hold a count on (counted here), or null when it
+  /// holds every child itself (counted here, but for handle hi).
+  static const Header* lendTo(const Header* o, const Header* p, int hi, bool leafAt, bool single) noexcept {
     const Header* base = hasBaseWord(o) ? baseOf(o) : nullptr;
     if (!base) {
       countUp(o, single);
       return o;
     }
-    const M* ba = handles(base);
     int owned = 0;
-    for (int j = 0; j < nh; ++j) owned += (j != hi) & (d[j].p_ != ba[j].p_);
+    eachLent(p, base, [&](int j, const Header*, bool borrowed) { owned += (j != hi) & !borrowed; });
     if (owned + (leafAt ? 0 : 1) > maxOwned) {
+      const M* d = handles(p);
+      const int nh = handleCount(p);
       countUpEach(d, hi, single);
       if (hi < nh) countUpEach(d + hi + 1, nh - hi - 1, single);
       return nullptr;
     }
-    for (int j = 0; j < nh; ++j)
-      if (j != hi && d[j].p_ != ba[j].p_) countUp(d[j].p_, single);
+    eachLent(p, base, [&](int j, const Header* c, bool borrowed) {
+      if (j != hi && !borrowed) countUp(c, single);
+    });
     countUp(base, single);
     return base;
   }
@@ -712,12 +765,10 @@ struct Trie {
             if (c != &emptyNode && countDown(c)) destroy(c);
           }
         } else {
-          // Children the base has in the same place are borrowed.
-          const M* ba = handles(base);
-          for (int j = 0; j < nh; ++j) {
-            Header* c = a[j].p_;
-            if (c != ba[j].p_ && c != &emptyNode && countDown(c)) destroy(c);
-          }
+          // Children the base has at the same bit are borrowed.
+          eachLent(p, base, [](int, Header* c, bool borrowed) {
+            if (!borrowed && c != &emptyNode && countDown(c)) destroy(c);
+          });
           if (countDown(base)) destroy(base);
         }
         break;
@@ -890,17 +941,17 @@ struct Trie {
 
   /// The branch o (bitmap b, inline-leaf map inl) with the node c in place
   /// of its inline leaf at `bit`: `rebuilt` for that case. o's handles are
-  /// counted once more, c's count moves over (c is left empty), and every
-  /// leaf's distance to
-  /// the header is written anew (one handle more before them, one leaf
-  /// fewer).
+  /// counted once more, or borrowed as `rebuilt` borrows them, c's count
+  /// moves over (c is left empty), and every leaf's distance to the header
+  /// is written anew (one handle more before them, one leaf fewer).
   template <class Nodes>
   static M withNodeForLeaf(const Header* o, std::uint32_t b, std::uint32_t inl, std::uint32_t bit, M& c) noexcept {
     const int nh = std::popcount(b & ~inl), m = o->count;
     const int hp = std::popcount(b & ~inl & (bit - 1)), ci = std::popcount(inl & (bit - 1));
     const std::size_t head = M::childrenOffset + sizeof(M) * static_cast<std::size_t>(nh + 1);
-    Header* p = alloc<Nodes>(head + sizeof(LeafNode) * static_cast<std::size_t>(m - 1), branchKind(b),
-                             static_cast<std::uint16_t>(m - 1));
+    const bool lends = lendsTo(branchKind(b), nh);
+    Header* p = copyBlock<Nodes>(head + sizeof(LeafNode) * static_cast<std::size_t>(m - 1), branchKind(b),
+                                 static_cast<std::uint16_t>(m - 1), lends);
     char* pb = reinterpret_cast<char*>(p);
     const M* os = handles(o);
     M* ns = reinterpret_cast<M*>(pb + M::childrenOffset);
@@ -917,9 +968,8 @@ struct Trie {
     constexpr int handleWords = sizeof(M) / 8, leafWords = sizeof(LeafNode) / 8;
     copyLeaves(cells, ocells, ci, handleWords);
     copyLeaves(cells + ci, ocells + ci + 1, m - ci - 1, handleWords - leafWords);
-    countUpEach(ns, hp, singleThreaded());
-    countUpEach(ns + hp + 1, nh - hp, singleThreaded());
     ns[hp].p_ = std::exchange(c.p_, &emptyNode);
+    shareHandles(o, p, hp, lends, singleThreaded());
     return M(p, Adopt{});
   }
 
@@ -956,7 +1006,7 @@ struct Trie {
     if (!baseOf(o) && single)
       ++plainCount(o);
     else
-      base = lendTo(o, d, 32, hi, false, single);
+      base = lendTo(o, p, hi, false, single);
     d[hi].p_ = c.p_;
     baseOf(p) = const_cast<Header*>(base);
     c.p_ = p;
