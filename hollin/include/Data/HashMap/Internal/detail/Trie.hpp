@@ -107,9 +107,9 @@ struct Trie {
   // siblings. A child is borrowed where the base has the very same handle
   // at the same bit (the nodes that borrow from a base are copies of it
   // that changed a child, added an inline leaf, or put a node in place of an
-  // inline leaf, so their handles are mostly at the base's places, and
-  // where both have the same handles at the same bits the places are
-  // compared as they are, without bits: `Lender`). A base never has a base
+  // inline leaf, so their handles are mostly at the base's bits, and where
+  // both have their handles at the same bits the places are compared as
+  // they are, without bits: `eachLent`). A base never has a base
   // itself: a copy of a borrowing node borrows from the same base,
   // counting once more the children its source held itself, and once more
   // than `maxOwned` of them would be its own, it holds every child itself
@@ -173,31 +173,31 @@ struct Trie {
     const std::uint32_t inl = inlineLeaves ? *reinterpret_cast<const std::uint32_t*>(b + M::inlineMapOffset) : 0;
     return *reinterpret_cast<const std::uint32_t*>(b + M::bitmapOffset) & ~inl;
   }
-  /// The handles of a base as a branch that borrows from it sees them: the
-  /// base's node at the bit of the branch's handle j, or null where the base
-  /// has none there. Where both have their handles at the same bits, place j
-  /// is the base's place j.
-  struct Lender {
-    const M* ba;
-    std::uint32_t bm;
-    bool samePlaces;
-    Lender(const Header* base, std::uint32_t pm) noexcept
-        : ba(handles(base)), bm(handleMap(base)), samePlaces(handleMap(base) == pm) {}
-    const Header* at(int j, std::uint32_t bit) const noexcept {
-      if (samePlaces) return ba[j].p_;
-      return (bm & bit) ? ba[std::popcount(bm & (bit - 1))].p_ : nullptr;
-    }
-  };
+  /// The base's node at `bit`, the bit of the handle j of a branch whose
+  /// handles are at the bits pm, or null where the base has none there.
+  /// Where both have their handles at the same bits, place j is the base's
+  /// place j.
+  static const Header* lentAt(const Header* base, std::uint32_t pm, int j, std::uint32_t bit) noexcept {
+    const std::uint32_t bm = handleMap(base);
+    if (bm == pm) return handles(base)[j].p_;
+    return (bm & bit) ? handles(base)[std::popcount(bm & (bit - 1))].p_ : nullptr;
+  }
   /// Calls f(j, node, borrowed) for each handle j of the branch p, whose
   /// base is `base`: `borrowed` where the base has the same node at its bit.
   template <class F>
   [[gnu::always_inline]] static void eachLent(const Header* p, const Header* base, F&& f) noexcept {
-    const std::uint32_t pm = handleMap(p);
-    const Lender lender(base, pm);
+    const std::uint32_t pm = handleMap(p), bm = handleMap(base);
     const M* a = handles(p);
+    const M* ba = handles(base);
+    if (pm == bm) {
+      for (int j = 0, nh = std::popcount(pm); j < nh; ++j) f(j, a[j].p_, a[j].p_ == ba[j].p_);
+      return;
+    }
     int j = 0;
-    for (std::uint32_t rest = pm; rest; rest &= rest - 1, ++j)
-      f(j, a[j].p_, a[j].p_ == lender.at(j, rest & (~rest + 1)));
+    for (std::uint32_t rest = pm; rest; rest &= rest - 1, ++j) {
+      const std::uint32_t bit = rest & (~rest + 1);
+      f(j, a[j].p_, (bm & bit) != 0 && a[j].p_ == ba[std::popcount(bm & (bit - 1))].p_);
+    }
   }
   /// The branch p, held by the caller alone, takes over the children it
   /// borrows and lets its base go.
@@ -644,7 +644,7 @@ struct Trie {
   /// the child is borrowed then.
   static void dropIfLent(Header* p, const Header* base, int hi, std::uint32_t bit, bool single) noexcept {
     const Header* c = handles(p)[hi].p_;
-    if (c == Lender(base, handleMap(p)).at(hi, bit)) countDown(c, single);
+    if (c == lentAt(base, handleMap(p), hi, bit)) countDown(c, single);
   }
   /// The block of a copy of `bytes` bytes of kind `kind`: with the base word
   /// (null) where it is `Full` or `lends`, a sparse one then `withBase`.
@@ -753,13 +753,14 @@ struct Trie {
         // records are stored inline), counted by their handles, or `Empty`
         // where a child was moved out.
         // The thread test is taken per child: destroying one runs the
-        // records' destructors, which may start a thread. The children's
-        // headers are asked for first, all at once: nodes freed in map order
-        // are at random addresses, and the walk would otherwise wait on each
-        // in turn.
-        for (int j = 0; j < nh; ++j) __builtin_prefetch(a[j].p_, 1);
+        // records' destructors, which may start a thread. A branch's own
+        // children's headers are asked for first, all at once: nodes freed
+        // in map order are at random addresses, and the walk would otherwise
+        // wait on each in turn (a borrowing branch's children are mostly
+        // its base's, not touched).
         Header* base = hasBaseWord(p) ? baseOf(p) : nullptr;
         if (!base) {
+          for (int j = 0; j < nh; ++j) __builtin_prefetch(a[j].p_, 1);
           for (int j = 0; j < nh; ++j) {
             Header* c = a[j].p_;
             if (c != &emptyNode && countDown(c)) destroy(c);
