@@ -660,11 +660,18 @@ struct Trie {
   /// when hi is p's count of handles), counts them: it borrows them when
   /// `lends` (p from `copyBlock` so), else counts each. p's bitmap and
   /// inline-leaf map are written.
-  static void shareHandles(const Header* o, Header* p, int hi, bool lends, bool single) noexcept {
+  [[gnu::always_inline]] static void shareHandles(const Header* o, Header* p, int hi, bool lends,
+                                                 bool single) noexcept {
     const M* d = handles(p);
     const int nh = handleCount(p);
     if (lends) {
-      if (const Header* base = lendTo(o, p, hi, hi == nh, single)) baseOf(p) = const_cast<Header*>(base);
+      // (lendTo, inline for a source without a base: it lends its children.)
+      const Header* base = o;
+      if (!hasBaseWord(o) || !baseOf(o))
+        countUp(o, single);
+      else
+        base = lendTo(o, p, hi, hi == nh, single);
+      if (base) baseOf(p) = const_cast<Header*>(base);
       return;
     }
     countUpEach(d, hi, single);
