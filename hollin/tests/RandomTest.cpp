@@ -399,9 +399,18 @@ TEST(Random, SparseCopiesBorrowTheirSiblings) {
     const Map& b0 = vs[0].first.children()[0];
     ASSERT_EQ(b0.kind(), H::Kind::BitmapIndexed);
     ASSERT_EQ(b0.children().size(), 20u);
-    const Map& b1 = vs[1].first.children()[0];
-    ASSERT_TRUE(T::hasBaseWord(b1.node()));
-    EXPECT_EQ(T::baseOf(b1.node()), b0.node());
+    // Every copy of the chain borrows from the branch first built: the one
+    // that changed a child below, the one with a new leaf, and the one with
+    // a branch where that leaf was, whose handles after it are at other
+    // places than the base's.
+    for (std::size_t v = 1; v < vs.size(); ++v) {
+      SCOPED_TRACE(v);
+      const Map& bv = vs[v].first.children()[0];
+      ASSERT_TRUE(T::hasBaseWord(bv.node()));
+      EXPECT_EQ(T::baseOf(bv.node()), b0.node());
+    }
+    EXPECT_EQ(vs[3].first.children()[0].children().size(), 21u);
+    EXPECT_EQ(T::handleCount(vs[3].first.children()[0].node()), 21);
   }
   std::vector<int> order = {0, 1, 2, 3, 4, 5};
   do {

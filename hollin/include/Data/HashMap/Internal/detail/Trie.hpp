@@ -104,9 +104,13 @@ struct Trie {
   // a place where the base has the very same handle, is borrowed: the node
   // holds no count of its own on it (the base's count keeps it), so copying
   // a branch to change one child counts the base once instead of each of its
-  // siblings. A base has the bitmap of the nodes that borrow from it (they
-  // are copies of it that changed a child, never its bitmap), and never has
-  // a base itself: a copy of a borrowing node borrows from the same base,
+  // siblings. A child is borrowed where the base has the very same handle
+  // at the same bit (the nodes that borrow from a base are copies of it
+  // that changed a child, added an inline leaf, or put a node in place of an
+  // inline leaf, so their handles are mostly at the base's bits, and where
+  // both have their handles at the same bits the places are compared as
+  // they are, without bits: `eachLent`). A base never has a base
+  // itself: a copy of a borrowing node borrows from the same base,
   // counting once more the children its source held itself, and once more
   // than `maxOwned` of them would be its own, it holds every child itself
   // and no base.
@@ -128,6 +132,11 @@ struct Trie {
 
   /// A sparse copy borrows when it would count more children than this.
   static constexpr int sparseLendsFrom = maxOwned + 1;
+  /// Whether a copy of kind `kind` with nh handles, in the places of its
+  /// source's, borrows from it.
+  static constexpr bool lendsTo(Kind kind, int nh) noexcept {
+    return borrows && (kind == Kind::Full || nh > sparseLendsFrom);
+  }
 
   /// A block for a node of `bytes` bytes, with the base word (null) before
   /// it where `word`.
@@ -158,17 +167,48 @@ struct Trie {
   static const M* handles(const Header* p) noexcept {
     return reinterpret_cast<const M*>(reinterpret_cast<const char*>(p) + M::childrenOffset);
   }
+  /// The bits of a branch's handles: its children that are not inline leaves.
+  static std::uint32_t handleMap(const Header* p) noexcept {
+    const char* b = reinterpret_cast<const char*>(p);
+    const std::uint32_t inl = inlineLeaves ? *reinterpret_cast<const std::uint32_t*>(b + M::inlineMapOffset) : 0;
+    return *reinterpret_cast<const std::uint32_t*>(b + M::bitmapOffset) & ~inl;
+  }
+  /// The base's node at `bit`, the bit of the handle j of a branch whose
+  /// handles are at the bits pm, or null where the base has none there.
+  /// Where both have their handles at the same bits, place j is the base's
+  /// place j.
+  static const Header* lentAt(const Header* base, std::uint32_t pm, int j, std::uint32_t bit) noexcept {
+    const std::uint32_t bm = handleMap(base);
+    if (bm == pm) return handles(base)[j].p_;
+    return (bm & bit) ? handles(base)[std::popcount(bm & (bit - 1))].p_ : nullptr;
+  }
+  /// Calls f(j, node, borrowed) for each handle j of the branch p, whose
+  /// base is `base`: `borrowed` where the base has the same node at its bit.
+  template <class F>
+  [[gnu::always_inline]] static void eachLent(const Header* p, const Header* base, F&& f) noexcept {
+    const std::uint32_t pm = handleMap(p), bm = handleMap(base);
+    const M* a = handles(p);
+    const M* ba = handles(base);
+    if (pm == bm) {
+      for (int j = 0, nh = std::popcount(pm); j < nh; ++j) f(j, a[j].p_, a[j].p_ == ba[j].p_);
+      return;
+    }
+    int j = 0;
+    for (std::uint32_t rest = pm; rest; rest &= rest - 1, ++j) {
+      const std::uint32_t bit = rest & (~rest + 1);
+      f(j, a[j].p_, (bm & bit) != 0 && a[j].p_ == ba[std::popcount(bm & (bit - 1))].p_);
+    }
+  }
   /// The branch p, held by the caller alone, takes over the children it
   /// borrows and lets its base go.
   static void ownChildren(Header* p) noexcept {
     if (!hasBaseWord(p)) return;
     Header* base = baseOf(p);
     if (!base) return;
-    const M* a = handles(p);
-    const M* ba = handles(base);
     const bool single = singleThreaded();
-    for (int j = 0, nh = handleCount(p); j < nh; ++j)
-      if (a[j].p_ == ba[j].p_) countUp(a[j].p_, single);
+    eachLent(p, base, [&](int, Header* c, bool borrowed) {
+      if (borrowed) countUp(c, single);
+    });
     baseOf(p) = nullptr;
     if (countDown(base)) destroy(base);
   }
@@ -487,7 +527,12 @@ struct Trie {
     const int nh = std::popcount(bits & ~inl), nnh = std::popcount(nbits & ~ninl);
     const int m = o->count, mm = std::popcount(ninl);
     const std::size_t bytes = 16 + sizeof(M) * nnh + sizeof(LeafNode) * mm;
-    Header* p = allocBranch<Nodes>(bytes, branchKind(nb), static_cast<std::uint16_t>(mm), roomyCopy);
+    const int oldNode = (bits & ~inl & ub) ? 1 : 0, newNode = (nbits & ~ninl & ub) ? 1 : 0;
+    // A copy that keeps o's handles at their bits (a new inline leaf, or a
+    // node in place of one) borrows them as `copiedWith` does.
+    const bool lends = share && !roomyCopy && oldNode == 0 && lendsTo(branchKind(nb), nh);
+    Header* p = lends ? copyBlock<Nodes>(bytes, branchKind(nb), static_cast<std::uint16_t>(mm), true)
+                      : allocBranch<Nodes>(bytes, branchKind(nb), static_cast<std::uint16_t>(mm), roomyCopy);
     char* pb = reinterpret_cast<char*>(p);
     *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset) = nbits;
     inlineMap(p) = ninl;
@@ -497,7 +542,6 @@ struct Trie {
     char* nc = reinterpret_cast<char*>(ns + nnh);
     const int hp = std::popcount(bits & ~inl & (ub - 1));  // the handle place of `bit`
     const int ci = std::popcount(inl & (ub - 1));          // its cell place
-    const int oldNode = (bits & ~inl & ub) ? 1 : 0, newNode = (nbits & ~ninl & ub) ? 1 : 0;
     const int oldLeaf = (inl & ub) ? 1 : 0;
     // The handles before `bit`'s place; then in one piece the handles after
     // it and the leaves before it, which follow each other in both nodes
@@ -513,7 +557,20 @@ struct Trie {
     int at = ci;
     if (ninl & ub) putLeaf(p, nc + sizeof(LeafNode) * at++, c.m->hash(), c.m->leaf());
     std::memcpy(nc + sizeof(LeafNode) * at, oc + sizeof(LeafNode) * (ci + oldLeaf), sizeof(LeafNode) * (m - ci - oldLeaf));
-    if (share) {
+    if (newNode) {
+      const M& x = *c.m;
+      if (c.own) {
+        ns[hp].p_ = std::exchange(const_cast<M&>(x).p_, &emptyNode);
+      } else {
+        retain(x.p_);
+        ns[hp].p_ = x.p_;
+      }
+    }
+    if (lends) {
+      const bool single = singleThreaded();
+      shareHandles(o, p, newNode ? hp : nnh, true, single);
+      if (newNode && baseOf(p)) dropIfLent(p, baseOf(p), hp, ub, single);
+    } else if (share) {
       const bool single = singleThreaded();
       countUpEach(ns, hp, single);
       countUpEach(ns + hp + newNode, nh - hp - oldNode, single);
@@ -525,15 +582,6 @@ struct Trie {
     for (auto* l = reinterpret_cast<LeafNode*>(nc) + from, *e = reinterpret_cast<LeafNode*>(nc) + mm; l < e;
          ++l, w += sizeof(LeafNode) / 8)
       l->h.count = w;
-    if (newNode) {
-      const M& x = *c.m;
-      if (c.own) {
-        ns[hp].p_ = std::exchange(const_cast<M&>(x).p_, &emptyNode);
-      } else {
-        retain(x.p_);
-        ns[hp].p_ = x.p_;
-      }
-    }
     return M(p, Adopt{});
   }
   // The branch o (bitmap b, inline-leaf map inl) copied as bytes with the
@@ -552,9 +600,8 @@ struct Trie {
     const int nh = std::popcount(bits & ~inl);
     const std::size_t bytes = branchBytes(o);
     const bool full = o->kind == Kind::Full;
-    const bool lends = borrows && (full || nh > sparseLendsFrom);
-    auto* p = static_cast<Header*>(allocateNode<Nodes>(bytes, full || lends));
-    new (p) Header{{1}, o->kind, !full && lends ? withBase : std::uint8_t{0}, o->count};
+    const bool lends = lendsTo(o->kind, nh);
+    Header* p = copyBlock<Nodes>(bytes, o->kind, o->count, lends);
     if (full && o->count == 0) {
       static_assert(M::childrenOffset == sizeof(Header) + 8);
       std::memcpy(reinterpret_cast<char*>(p) + sizeof(Header), reinterpret_cast<const char*>(o) + sizeof(Header), 8);
@@ -568,7 +615,7 @@ struct Trie {
     const int hi = leafAt ? nh : std::popcount(bits & ~inl & (ub - 1));
     const Header* base = nullptr;
     if (lends) {
-      base = lendTo(o, d, nh, hi, leafAt, single);
+      base = lendTo(o, p, hi, leafAt, single);
     } else {
       countUpEach(d, hi, single);
       if (!leafAt) countUpEach(d + hi + 1, nh - hi - 1, single);
@@ -588,30 +635,70 @@ struct Trie {
     }
     if (base) {
       baseOf(p) = const_cast<Header*>(base);
-      if (!leafAt && d[hi].p_ == handles(base)[hi].p_) countDown(d[hi].p_, single);
+      if (!leafAt) dropIfLent(p, base, hi, ub, single);
     }
     return M(p, Adopt{});
   }
-  /// The copy d (the nh handles of a branch copied from o, handle hi about
-  /// to be replaced unless leafAt) borrows what it can: the base it is to
-  /// hold a count on (counted here), or null when it holds every child
-  /// itself (counted here, but for handle hi).
-  static const Header* lendTo(const Header* o, const M* d, int nh, int hi, bool leafAt, bool single) noexcept {
+  /// The copy p, which holds its handle hi (at `bit`) itself and borrows
+  /// from base, lets that count go where base has the very same node there:
+  /// the child is borrowed then.
+  static void dropIfLent(Header* p, const Header* base, int hi, std::uint32_t bit, bool single) noexcept {
+    const Header* c = handles(p)[hi].p_;
+    if (c == lentAt(base, handleMap(p), hi, bit)) countDown(c, single);
+  }
+  /// The block of a copy of `bytes` bytes of kind `kind`: with the base word
+  /// (null) where it is `Full` or `lends`, a sparse one then `withBase`.
+  template <class Nodes>
+  [[gnu::always_inline]] static Header* copyBlock(std::size_t bytes, Kind kind, std::uint16_t count, bool lends) {
+    const bool full = kind == Kind::Full;
+    auto* p = static_cast<Header*>(allocateNode<Nodes>(bytes, full || lends));
+    new (p) Header{{1}, kind, !full && lends ? withBase : std::uint8_t{0}, count};
+    return p;
+  }
+  /// The copy p of the branch o, with o's handles at o's bits but for its
+  /// handle hi (at its place among them: a node p holds itself, or none
+  /// when hi is p's count of handles), counts them: it borrows them when
+  /// `lends` (p from `copyBlock` so), else counts each. p's bitmap and
+  /// inline-leaf map are written.
+  [[gnu::always_inline]] static void shareHandles(const Header* o, Header* p, int hi, bool lends,
+                                                 bool single) noexcept {
+    const M* d = handles(p);
+    const int nh = handleCount(p);
+    if (lends) {
+      // (lendTo, inline for a source without a base: it lends its children.)
+      const Header* base = o;
+      if (!hasBaseWord(o) || !baseOf(o))
+        countUp(o, single);
+      else
+        base = lendTo(o, p, hi, hi == nh, single);
+      if (base) baseOf(p) = const_cast<Header*>(base);
+      return;
+    }
+    countUpEach(d, hi, single);
+    if (hi < nh) countUpEach(d + hi + 1, nh - hi - 1, single);
+  }
+  /// The copy p of o (its bitmap, inline-leaf map and handles written, its
+  /// handle hi about to be replaced unless leafAt) borrows what it can:
+  /// the base it is to hold a count on (counted here), or null when it
+  /// holds every child itself (counted here, but for handle hi).
+  static const Header* lendTo(const Header* o, const Header* p, int hi, bool leafAt, bool single) noexcept {
     const Header* base = hasBaseWord(o) ? baseOf(o) : nullptr;
     if (!base) {
       countUp(o, single);
       return o;
     }
-    const M* ba = handles(base);
     int owned = 0;
-    for (int j = 0; j < nh; ++j) owned += (j != hi) & (d[j].p_ != ba[j].p_);
+    eachLent(p, base, [&](int j, const Header*, bool borrowed) { owned += (j != hi) & !borrowed; });
     if (owned + (leafAt ? 0 : 1) > maxOwned) {
+      const M* d = handles(p);
+      const int nh = handleCount(p);
       countUpEach(d, hi, single);
       if (hi < nh) countUpEach(d + hi + 1, nh - hi - 1, single);
       return nullptr;
     }
-    for (int j = 0; j < nh; ++j)
-      if (j != hi && d[j].p_ != ba[j].p_) countUp(d[j].p_, single);
+    eachLent(p, base, [&](int j, const Header* c, bool borrowed) {
+      if (j != hi && !borrowed) countUp(c, single);
+    });
     countUp(base, single);
     return base;
   }
@@ -673,20 +760,23 @@ struct Trie {
         // records are stored inline), counted by their handles, or `Empty`
         // where a child was moved out.
         // The thread test is taken per child: destroying one runs the
-        // records' destructors, which may start a thread.
+        // records' destructors, which may start a thread. A branch's own
+        // children's headers are asked for first, all at once: nodes freed
+        // in map order are at random addresses, and the walk would otherwise
+        // wait on each in turn (a borrowing branch's children are mostly
+        // its base's, not touched).
         Header* base = hasBaseWord(p) ? baseOf(p) : nullptr;
         if (!base) {
+          for (int j = 0; j < nh; ++j) __builtin_prefetch(a[j].p_, 1);
           for (int j = 0; j < nh; ++j) {
             Header* c = a[j].p_;
             if (c != &emptyNode && countDown(c)) destroy(c);
           }
         } else {
-          // Children the base has in the same place are borrowed.
-          const M* ba = handles(base);
-          for (int j = 0; j < nh; ++j) {
-            Header* c = a[j].p_;
-            if (c != ba[j].p_ && c != &emptyNode && countDown(c)) destroy(c);
-          }
+          // Children the base has at the same bit are borrowed.
+          eachLent(p, base, [](int, Header* c, bool borrowed) {
+            if (!borrowed && c != &emptyNode && countDown(c)) destroy(c);
+          });
           if (countDown(base)) destroy(base);
         }
         break;
@@ -842,7 +932,9 @@ struct Trie {
     const std::uint32_t nb = b | bit;
     const std::size_t head = M::childrenOffset + sizeof(M) * static_cast<std::size_t>(nh);
     const std::size_t bytes = head + sizeof(LeafNode) * static_cast<std::size_t>(m + 1);
-    Header* p = allocBranch<Nodes>(bytes, branchKind(nb), static_cast<std::uint16_t>(m + 1), roomyCopy);
+    const bool lends = share && !roomyCopy && lendsTo(branchKind(nb), nh);
+    Header* p = lends ? copyBlock<Nodes>(bytes, branchKind(nb), static_cast<std::uint16_t>(m + 1), true)
+                      : allocBranch<Nodes>(bytes, branchKind(nb), static_cast<std::uint16_t>(m + 1), roomyCopy);
     char* pb = reinterpret_cast<char*>(p);
     const char* ob = reinterpret_cast<const char*>(o);
     *reinterpret_cast<std::uint32_t*>(pb + M::bitmapOffset) = nb;
@@ -851,23 +943,23 @@ struct Trie {
     auto* cell = reinterpret_cast<LeafNode*>(pb + head) + ci;
     putLeaf(p, reinterpret_cast<char*>(cell), h, r);
     copyLeaves(cell + 1, reinterpret_cast<const LeafNode*>(ob + head) + ci, m - ci, sizeof(LeafNode) / 8);
-    if (share) countUpEach(handles(p), nh, singleThreaded());
+    if (share) shareHandles(o, p, nh, lends, singleThreaded());
     return M(p, Adopt{});
   }
 
   /// The branch o (bitmap b, inline-leaf map inl) with the node c in place
   /// of its inline leaf at `bit`: `rebuilt` for that case. o's handles are
-  /// counted once more, c's count moves over (c is left empty), and every
-  /// leaf's distance to
-  /// the header is written anew (one handle more before them, one leaf
-  /// fewer).
+  /// counted once more, or borrowed as `rebuilt` borrows them, c's count
+  /// moves over (c is left empty), and every leaf's distance to the header
+  /// is written anew (one handle more before them, one leaf fewer).
   template <class Nodes>
   static M withNodeForLeaf(const Header* o, std::uint32_t b, std::uint32_t inl, std::uint32_t bit, M& c) noexcept {
     const int nh = std::popcount(b & ~inl), m = o->count;
     const int hp = std::popcount(b & ~inl & (bit - 1)), ci = std::popcount(inl & (bit - 1));
     const std::size_t head = M::childrenOffset + sizeof(M) * static_cast<std::size_t>(nh + 1);
-    Header* p = alloc<Nodes>(head + sizeof(LeafNode) * static_cast<std::size_t>(m - 1), branchKind(b),
-                             static_cast<std::uint16_t>(m - 1));
+    const bool lends = lendsTo(branchKind(b), nh);
+    Header* p = copyBlock<Nodes>(head + sizeof(LeafNode) * static_cast<std::size_t>(m - 1), branchKind(b),
+                                 static_cast<std::uint16_t>(m - 1), lends);
     char* pb = reinterpret_cast<char*>(p);
     const M* os = handles(o);
     M* ns = reinterpret_cast<M*>(pb + M::childrenOffset);
@@ -884,9 +976,8 @@ struct Trie {
     constexpr int handleWords = sizeof(M) / 8, leafWords = sizeof(LeafNode) / 8;
     copyLeaves(cells, ocells, ci, handleWords);
     copyLeaves(cells + ci, ocells + ci + 1, m - ci - 1, handleWords - leafWords);
-    countUpEach(ns, hp, singleThreaded());
-    countUpEach(ns + hp + 1, nh - hp, singleThreaded());
     ns[hp].p_ = std::exchange(c.p_, &emptyNode);
+    shareHandles(o, p, hp, lends, singleThreaded());
     return M(p, Adopt{});
   }
 
@@ -923,7 +1014,7 @@ struct Trie {
     if (!baseOf(o) && single)
       ++plainCount(o);
     else
-      base = lendTo(o, d, 32, hi, false, single);
+      base = lendTo(o, p, hi, false, single);
     d[hi].p_ = c.p_;
     baseOf(p) = const_cast<Header*>(base);
     c.p_ = p;
