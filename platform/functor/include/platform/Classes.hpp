@@ -249,7 +249,7 @@ concept IsMonadPlus = IsMonad<F> && IsAlternative<F> && requires(const Ap<F, det
 /// through its inner monad takes the inner monad's. Code that asks (`some`
 /// and `many`, platform/SomeMany.hpp) compiles only the way the timing takes.
 enum class BindTiming { Unknown, AtOnce, Later };
-template <class F, class = void>
+template <class F>
 struct BindTimingOf {
   static constexpr BindTiming value = BindTiming::Unknown;
 };

@@ -617,8 +617,7 @@ struct Trie {
     if (lends) {
       base = lendTo(o, p, hi, leafAt, single);
     } else {
-      countUpEach(d, hi, single);
-      if (!leafAt) countUpEach(d + hi + 1, nh - hi - 1, single);
+      countUpAllBut(d, nh, hi, single);
     }
     const M& x = *c.m;
     if (leafAt) {
@@ -674,8 +673,7 @@ struct Trie {
       if (base) baseOf(p) = const_cast<Header*>(base);
       return;
     }
-    countUpEach(d, hi, single);
-    if (hi < nh) countUpEach(d + hi + 1, nh - hi - 1, single);
+    countUpAllBut(d, nh, hi, single);
   }
   /// The copy p of o (its bitmap, inline-leaf map and handles written, its
   /// handle hi about to be replaced unless leafAt) borrows what it can:
@@ -692,8 +690,7 @@ struct Trie {
     if (owned + (leafAt ? 0 : 1) > maxOwned) {
       const M* d = handles(p);
       const int nh = handleCount(p);
-      countUpEach(d, hi, single);
-      if (hi < nh) countUpEach(d + hi + 1, nh - hi - 1, single);
+      countUpAllBut(d, nh, hi, single);
       return nullptr;
     }
     eachLent(p, base, [&](int j, const Header* c, bool borrowed) {
@@ -708,6 +705,12 @@ struct Trie {
       for (int j = 0; j < n; ++j) ++plainCount(a[j].p_);
     else
       for (int j = 0; j < n; ++j) countUp(a[j].p_, false);
+  }
+  /// countUpEach of the nh handles at a but the one at place hi (none when
+  /// hi is nh).
+  [[gnu::always_inline]] static void countUpAllBut(const M* a, int nh, int hi, bool single) noexcept {
+    countUpEach(a, hi, single);
+    if (hi < nh) countUpEach(a + hi + 1, nh - hi - 1, single);
   }
   static M withChild(const M& t, int i, M&& c) noexcept { return withChild(t, i, Src{&c, true, -1}); }
   static M withChild(const M& t, int i, const M& c) noexcept { return withChild(t, i, Src{&c, false, -1}); }
