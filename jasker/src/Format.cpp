@@ -12,19 +12,24 @@ using detail::Piece;
 namespace {
 
 // The digit characters of a positive value without trailing zeros, and the
-// exponent E with value = 0.S × 10^E.
-std::pair<std::string, std::int64_t> digitForm(const Integer& c, std::int64_t e) {
+// exponent E with value = 0.S × 10^E. E is wider than the stored exponent:
+// (1, 2^63 - 1) has E = 2^63 and prints with the exponent 2^63 - 1, so only
+// a printed exponent (or a toDecimalDigits result) has to fit in 64 bits.
+using Wide = __int128;
+std::pair<std::string, Wide> digitForm(const Integer& c, std::int64_t e) {
   if (c.isZero()) return {"0", 0};
   std::string s = detail::decimalDigits(c);
   std::size_t end = s.size();
   while (end > 1 && s[end - 1] == '0') --end;
   const auto zeros = static_cast<std::int64_t>(s.size() - end);
   s.resize(end);
-  return {std::move(s), detail::narrowExp(static_cast<__int128>(e) + zeros + static_cast<__int128>(s.size()))};
+  return {std::move(s), static_cast<Wide>(e) + zeros + static_cast<Wide>(s.size())};
 }
 
-void guardLength(std::int64_t n) {
-  if (n > Utils::maxDigits) detail::tooManyDigits(n);
+void guardLength(Wide n) {
+  if (n > Utils::maxDigits)
+    detail::tooManyDigits(n > std::numeric_limits<std::int64_t>::max() ? std::numeric_limits<std::int64_t>::max()
+                                                                        : static_cast<std::int64_t>(n));
 }
 
 struct Out {
@@ -39,7 +44,7 @@ struct Out {
   void decimal(std::int64_t v) { pieces.push_back(Piece{Piece::Kind::Decimal, 0, {}, v}); }
 };
 
-void exponentAll(Out& o, const std::string& s, std::int64_t e) {
+void exponentAll(Out& o, const std::string& s, Wide e) {
   if (s == "0") {
     o.run("0.0e0");
     return;
@@ -55,18 +60,19 @@ void exponentAll(Out& o, const std::string& s, std::int64_t e) {
     o.run(s.substr(1));
     o.ch('e');
   }
-  o.decimal(detail::subExp(e, 1));
+  o.decimal(detail::narrowExp(e - 1));
 }
 
-void fixedAll(Out& o, const std::string& s, std::int64_t e) {
-  if (e <= 0) {
-    guardLength(-static_cast<__int128>(e) > Utils::maxDigits ? Utils::maxDigits + 1 : -e);
+void fixedAll(Out& o, const std::string& s, Wide wide) {
+  if (wide <= 0) {
+    guardLength(-wide > Utils::maxDigits ? Utils::maxDigits + 1 : -wide);
     o.run("0.");
-    o.zeros(-e);
+    o.zeros(static_cast<std::int64_t>(-wide));
     o.run(s);
     return;
   }
-  guardLength(e);
+  guardLength(wide);
+  const auto e = static_cast<std::int64_t>(wide);
   const auto n = static_cast<std::int64_t>(s.size());
   if (n <= e) {
     o.run(s);
@@ -79,7 +85,7 @@ void fixedAll(Out& o, const std::string& s, std::int64_t e) {
   }
 }
 
-void exponentDecimals(Out& o, const std::string& s, std::int64_t e, std::int64_t dec) {
+void exponentDecimals(Out& o, const std::string& s, Wide e, std::int64_t dec) {
   const std::int64_t m = std::max<std::int64_t>(dec, 1);
   guardLength(m);
   if (s == "0") {
@@ -95,14 +101,15 @@ void exponentDecimals(Out& o, const std::string& s, std::int64_t e, std::int64_t
   o.ch('.');
   o.run(r.substr(1));
   o.ch('e');
-  o.decimal(detail::narrowExp(static_cast<__int128>(e) - 1 + c));
+  o.decimal(detail::narrowExp(e - 1 + c));
 }
 
-void fixedDecimals(Out& o, const std::string& s, std::int64_t e, std::int64_t dec) {
+void fixedDecimals(Out& o, const std::string& s, Wide wide, std::int64_t dec) {
   const std::int64_t m = std::max<std::int64_t>(dec, 0);
   guardLength(m);
-  if (e >= 0) {
-    guardLength(e);
+  if (wide >= 0) {
+    guardLength(wide);
+    const auto e = static_cast<std::int64_t>(wide);
     auto [c, r] = detail::roundDigits<std::string>(m + e, true, s);
     if (c == 1) r.insert(r.begin(), '1');
     const std::size_t cut = std::min(r.size(), static_cast<std::size_t>(e + c));
@@ -117,7 +124,7 @@ void fixedDecimals(Out& o, const std::string& s, std::int64_t e, std::int64_t de
     }
     return;
   }
-  const __int128 lead = -static_cast<__int128>(e);
+  const Wide lead = -wide;
   if (m < lead) {
     // The digit that decides is one of the leading zeros: all kept digits are 0.
     o.ch('0');
@@ -208,7 +215,8 @@ std::vector<Piece> render(platform::FloatNotation notation, std::optional<std::i
 
 std::pair<std::vector<int>, std::int64_t> toDecimalDigits(const Scientific& s) {
   if (s.coefficient.isZero()) return {{0}, 0};
-  auto [digits, e] = digitForm(s.coefficient, s.base10Exponent);
+  auto [digits, wide] = digitForm(s.coefficient, s.base10Exponent);
+  const std::int64_t e = detail::narrowExp(wide);
   const int sign = s.coefficient.signum() < 0 ? -1 : 1;
   std::vector<int> ds;
   ds.reserve(digits.size());

@@ -56,6 +56,8 @@ std::pair<std::int64_t, Integer> removeFactor(const Integer& x, std::int64_t f);
 
 /// The normal pair of a positive coefficient.
 std::pair<Integer, std::int64_t> normalizePositive(const Integer& c, std::int64_t e);
+/// The normal pair of any coefficient, its exponent in 128 bits (no overflow).
+std::pair<Integer, __int128> wideNormalPair(const Integer& c, std::int64_t e);
 
 /// The digits of |x| in decimal, most significant first.
 std::string decimalDigits(const Integer& x);

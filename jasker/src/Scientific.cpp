@@ -155,9 +155,22 @@ std::pair<Integer, std::int64_t> normalPair(const Integer& c, std::int64_t e) {
   auto [n, e2] = detail::normalizePositive(-c, e);
   return {-n, e2};
 }
+}  // namespace
 
+namespace detail {
+// The normal pair with an exponent that may pass 2^63 - 1: (10, 2^63 - 1)
+// has no normal form in 64 bits, yet compares, equals and hashes.
+std::pair<Integer, __int128> wideNormalPair(const Integer& c, std::int64_t e) {
+  if (c.isZero()) return {Integer(0), 0};
+  auto [zeros, rest] = removeFactor(c, 10);
+  if (zeros == 0) return {c, e};
+  return {std::move(rest), static_cast<__int128>(e) + zeros};
+}
+}  // namespace detail
+
+namespace {
 // Both normal, coefficients positive, pairs unequal.
-platform::Ordering comparePositive(const Integer& cx, std::int64_t ex, const Integer& cy, std::int64_t ey) {
+platform::Ordering comparePositive(const Integer& cx, __int128 ex, const Integer& cy, __int128 ey) {
   using platform::Ordering;
   const std::int64_t lx = detail::integerLog10(cx), ly = detail::integerLog10(cy);
   const __int128 sx = static_cast<__int128>(lx) + ex, sy = static_cast<__int128>(ly) + ey;
@@ -183,8 +196,8 @@ bool isFloating(const Scientific& s) { return !isInteger(s); }
 
 platform::Ordering compareScientific(const Integer& c1, std::int64_t e1, const Integer& c2, std::int64_t e2) {
   using platform::Ordering;
-  auto [n1, x1] = normalPair(c1, e1);
-  auto [n2, x2] = normalPair(c2, e2);
+  auto [n1, x1] = detail::wideNormalPair(c1, e1);
+  auto [n2, x2] = detail::wideNormalPair(c2, e2);
   if (n1 == n2 && x1 == x2) return Ordering::EQ;
   const int s1 = n1.signum(), s2 = n2.signum();
   if (s1 < 0) return s2 < 0 ? comparePositive(-n2, x2, -n1, x1) : Ordering::LT;
@@ -193,7 +206,8 @@ platform::Ordering compareScientific(const Integer& c1, std::int64_t e1, const I
 }
 
 bool operator==(const Scientific& a, const Scientific& b) {
-  return normalPair(a.coefficient, a.base10Exponent) == normalPair(b.coefficient, b.base10Exponent);
+  return detail::wideNormalPair(a.coefficient, a.base10Exponent) ==
+         detail::wideNormalPair(b.coefficient, b.base10Exponent);
 }
 
 std::strong_ordering operator<=>(const Scientific& a, const Scientific& b) {
@@ -672,9 +686,10 @@ const std::string& packageId() {
 
 std::int64_t platform::Hashable<::Data::Scientific::Scientific>::hashWithSalt(std::int64_t salt,
                                                                              const ::Data::Scientific::Scientific& s) {
-  const ::Data::Scientific::Scientific n = ::Data::Scientific::normalize(s);
-  return platform::hashWithSalt(platform::Hashable<platform::Integer>::hashWithSalt(salt, n.coefficient),
-                                n.base10Exponent);
+  // A normal exponent past 2^63 - 1 is hashed by its low 64 bits.
+  const auto [c, e] = ::Data::Scientific::detail::wideNormalPair(s.coefficient, s.base10Exponent);
+  return platform::hashWithSalt(platform::Hashable<platform::Integer>::hashWithSalt(salt, c),
+                                static_cast<std::int64_t>(static_cast<std::uint64_t>(e)));
 }
 std::int64_t platform::Hashable<::Data::Scientific::Scientific>::hash(const ::Data::Scientific::Scientific& s) {
   return hashWithSalt(platform::defaultSalt, s);

@@ -78,6 +78,30 @@ TEST(Core, EqualityAndOrderOnTheNormalForm) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(compareScientific(c.c1, c.e1, c.c2, c.e2), c.want) << c.c1 << "e" << c.e1 << " vs " << c.c2 << "e" << c.e2;
+  // Normal exponents past 64 bits: (10, 2^63 - 1) has no normal pair, yet
+  // compares, equals and hashes like every other number.
+  constexpr std::int64_t top = INT64_MAX;
+  const struct {
+    Scientific a, b;
+    platform::Ordering want;
+  } tops[] = {
+      {sc(10, top), sc(1, top), platform::Ordering::GT},       {sc(10, top), sc(100, top - 1), platform::Ordering::EQ},
+      {sc(10, top), sc(99, top - 1), platform::Ordering::GT},  {sc(-10, top), sc(-1, top), platform::Ordering::LT},
+      {sc(10, top), sc(-10, top), platform::Ordering::GT},     {sc(1, top), sc(100, top), platform::Ordering::LT},
+      {sc(0, 0), sc(10, top), platform::Ordering::LT},         {sc(-10, top), sc(1, INT64_MIN), platform::Ordering::LT},
+  };
+  for (const auto& t : tops) {
+    EXPECT_EQ(compareScientific(t.a.coefficient, t.a.base10Exponent, t.b.coefficient, t.b.base10Exponent), t.want)
+        << t.a.coefficient.toString() << "e" << t.a.base10Exponent << " vs " << t.b.coefficient.toString() << "e"
+        << t.b.base10Exponent;
+    EXPECT_EQ(t.a == t.b, t.want == platform::Ordering::EQ);
+    if (t.want == platform::Ordering::EQ) {
+      EXPECT_EQ(platform::hash(t.a), platform::hash(t.b));
+    }
+  }
+  const Scientific parsed = platform::read<Scientific>("10e9223372036854775807");
+  EXPECT_EQ(parsed, sc(1000, top - 2));
+  EXPECT_TRUE(parsed > sc(9, top));
   // ties: max gives the second argument, min the first, each as stored
   EXPECT_PAIR(platform::maxOf(sc(1, 0), sc(10, -1)), 10, -1);
   EXPECT_PAIR(platform::minOf(sc(1, 0), sc(10, -1)), 1, 0);

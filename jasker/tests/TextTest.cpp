@@ -147,6 +147,45 @@ TEST(Text, FormattingAndShow) {
   EXPECT_EQ(formatScientific(FloatNotation::Exponent, 2, sc(7, -1000000000)), "7.00e-1000000000");
   EXPECT_EQ(formatScientific(FloatNotation::Generic, std::nullopt, sc(1, INT64_MIN)), "1.0e-9223372036854775808");
   EXPECT_THROW(formatScientific(FloatNotation::Generic, std::nullopt, sc(10, INT64_MAX)), platform::Error);
+
+  // At the top of the exponent range the printed exponent fits although the
+  // digit count plus the exponent does not; each text reads back as the value.
+  struct Edge {
+    FloatNotation n;
+    std::optional<std::int64_t> dec;
+    std::int64_t c, e;
+    const char* want;  // nullptr: "Data.Scientific: exponent out of range"
+  } edges[] = {
+      {FloatNotation::Generic, std::nullopt, 1, INT64_MAX, "1.0e9223372036854775807"},
+      {FloatNotation::Generic, std::nullopt, 10, INT64_MAX - 1, "1.0e9223372036854775807"},
+      {FloatNotation::Generic, std::nullopt, 12, INT64_MAX - 1, "1.2e9223372036854775807"},
+      {FloatNotation::Exponent, 3, 1, INT64_MAX, "1.000e9223372036854775807"},
+      {FloatNotation::Exponent, 0, 12, INT64_MAX - 1, "1.2e9223372036854775807"},
+      {FloatNotation::Generic, std::nullopt, -1, INT64_MAX, "-1.0e9223372036854775807"},
+      {FloatNotation::Generic, std::nullopt, 123, INT64_MAX - 1, nullptr},  // exponent 2^63
+      {FloatNotation::Exponent, 0, 996, INT64_MAX - 2, nullptr},           // rounds up to 1.0e(2^63)
+      {FloatNotation::Generic, std::nullopt, 10, INT64_MAX, nullptr},
+  };
+  for (const Edge& k : edges) {
+    const Scientific s = sc(k.c, k.e);
+    auto texts = [&] {
+      return std::vector<std::string>{
+          formatScientific(k.n, k.dec, s),
+          str(platform::runStrict(Data::ByteString::Builder::Scientific::formatScientificBuilder(k.n, k.dec, s))),
+          platform::toUtf8(platform::runLazyText(
+              Data::Text::Lazy::Builder::Scientific::formatScientificBuilder(k.n, k.dec, s)).unpack())};
+    };
+    if (!k.want) {
+      EXPECT_THROW(texts(), platform::Error) << k.c << "e" << k.e;
+      continue;
+    }
+    EXPECT_EQ(texts(), std::vector<std::string>(3, k.want)) << k.c << "e" << k.e;
+    if (k.n == FloatNotation::Generic) {
+      EXPECT_EQ(platform::read<Scientific>(std::string_view(k.want)), s) << k.want;
+    }
+  }
+  EXPECT_EQ(toDecimalDigits(sc(12, INT64_MAX - 2)), (std::pair<std::vector<int>, std::int64_t>{{1, 2}, INT64_MAX}));
+  EXPECT_THROW(toDecimalDigits(sc(1, INT64_MAX)), platform::Error);  // its exponent would be 2^63
 }
 
 TEST(Text, BuildersWriteTheFormattedTextOverAGeneratedTable) {

@@ -60,6 +60,11 @@ TEST(Combinators, CountingSplitters) {
   EXPECT_EQ(strs(splitPlacesBlanks(std::vector<int>{4, 9, 3}, v(U"abcdefghij"))), (Strs{U"abcd", U"efghij", U""}));
   EXPECT_EQ(strs(splitPlaces(std::vector<int>{2, 0, 2}, v(U"abcd"))), (Strs{U"ab", U"", U"cd"}));
   EXPECT_EQ(strs(splitPlaces(std::vector<int>{2, -1, 2}, v(U"abcd"))), (Strs{U"ab", U"", U"cd"}));
+  // Lengths of the unbounded integer type: negative, zero, and beyond any machine word.
+  using platform::Integer;
+  const std::vector<Integer> big{Integer(2), Integer(-1), Integer(0), Integer::pow(Integer(10), 30)};
+  EXPECT_EQ(strs(splitPlaces(big, v(U"abcdef"))), (Strs{U"ab", U"", U"", U"cdef"}));
+  EXPECT_EQ(strs(splitPlacesBlanks(big, v(U"a"))), (Strs{U"a", U"", U"", U""}));
 
   std::vector<int> upTo20, upTo10, upTo5;
   for (int i = 1; i <= 20; ++i) upTo20.push_back(i);

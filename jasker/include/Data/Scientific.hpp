@@ -23,7 +23,9 @@
 // `/`, `toRational`, rounding into `Integer`, fixed notation) or a repetend
 // longer than `maxRepetendLength`, the operation throws `platform::Error`.
 // Exponent arithmetic that leaves 64 bits throws too ("Data.Scientific:
-// exponent out of range"); nothing wraps silently. Quotients tell a
+// exponent out of range"); nothing wraps silently. Equality, ordering and
+// hashing are total: they hold the normal exponent in 128 bits, so
+// (10, 2^63 - 1) compares although `normalize` of it throws. Quotients tell a
 // repeating expansion from the denominator's prime factors before dividing.
 //
 // Thread-safety: values are immutable; every function is pure. The shared

@@ -40,6 +40,7 @@
 #pragma once
 
 #include <platform/Error.hpp>
+#include <platform/Integer.hpp>
 #include <platform/Show.hpp>
 #include <wenlow/export.hpp>
 
@@ -537,6 +538,17 @@ std::vector<std::vector<T>> splitEvery(std::int64_t n, const std::vector<T>& xs)
 }
 
 namespace detail {
+/// How many of the `left` remaining elements a piece of length l takes.
+template <class L>
+std::size_t placeLength(const L& l, std::size_t left) {
+  if constexpr (std::is_same_v<L, platform::Integer>) {
+    if (l.signum() <= 0) return 0;
+    return l < platform::Integer(static_cast<std::uint64_t>(left)) ? static_cast<std::size_t>(*l.toInt64()) : left;
+  } else {
+    return l <= 0 ? 0 : static_cast<std::size_t>(l) < left ? static_cast<std::size_t>(l) : left;
+  }
+}
+
 template <class T, class Lengths>
 std::vector<std::vector<T>> splitPlacesWith(const Lengths& ls, const std::vector<T>& xs, bool blanks) {
   std::vector<std::vector<T>> out;
@@ -544,7 +556,7 @@ std::vector<std::vector<T>> splitPlacesWith(const Lengths& ls, const std::vector
   for (const auto& l : ls) {
     if (!blanks && i == xs.size()) break;
     const std::size_t left = xs.size() - i;
-    const std::size_t take = l <= 0 ? 0 : static_cast<std::size_t>(l) < left ? static_cast<std::size_t>(l) : left;
+    const std::size_t take = placeLength(l, left);
     out.emplace_back(xs.begin() + i, xs.begin() + i + take);
     i += take;
   }
@@ -552,7 +564,8 @@ std::vector<std::vector<T>> splitPlacesWith(const Lengths& ls, const std::vector
 }
 }  // namespace detail
 
-/// Pieces of the given lengths in turn, stopping when either runs out.
+/// Pieces of the given lengths in turn, stopping when either runs out. The
+/// lengths are of any integer type, `platform::Integer` included.
 template <class T, class Lengths>
 std::vector<std::vector<T>> splitPlaces(const Lengths& ls, const std::vector<T>& xs) {
   return detail::splitPlacesWith(ls, xs, false);

@@ -1,6 +1,9 @@
 // Printing the policies and chunks as data (included by Data/List/Split/Internals.hpp).
 #pragma once
 
+// Alone, it pulls in the whole interface (which includes it back at its end).
+#include <Data/List/Split/Internals.hpp>
+
 namespace Data::List::Split::Internals {
 inline const char* policyName(DelimPolicy p) noexcept {
   static const char* const names[] = {"Drop", "Keep", "KeepLeft", "KeepRight"};

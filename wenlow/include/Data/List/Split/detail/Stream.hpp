@@ -1,6 +1,9 @@
 // The streaming form of the splitters (included by Data/List/Split/Internals.hpp).
 #pragma once
 
+// Alone, it pulls in the whole interface (which includes it back at its end).
+#include <Data/List/Split/Internals.hpp>
+
 namespace Data::List::Split::Internals {
 
 /// A pull source: the next element, or nothing once the input has ended
