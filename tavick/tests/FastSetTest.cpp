@@ -82,6 +82,12 @@ TEST(ByteFastSet, CharClassesAndLowBytes) {
   EXPECT_EQ(count, 22);
   EXPECT_TRUE(BF::memberChar(U'\u0161', BF::charClass(U"a")));  // only the low byte counts
   EXPECT_TRUE(BF::memberChar(U'\u0161', hex));
+  // A range over every code unit value gives all 256 bytes without listing
+  // 2^32 characters; one of 256 already does, one of 255 misses a byte.
+  const BF::FastSet all = BF::charClass(std::u32string{U'\0', U'-', U'\xFFFFFFFF'});
+  EXPECT_EQ(all, BF::Table(ByteString::pack(std::string(32, '\xFF'))));
+  EXPECT_EQ(BF::charClass(std::u32string{U'\x100', U'-', U'\x1FF', U'x'}), all);
+  EXPECT_FALSE(BF::memberWord8(0xFF, BF::charClass(std::u32string{U'\x100', U'-', U'\x1FE'})));
 }
 
 TEST(ByteFastSet, EqualityOrderingAndTheTableConstructor) {
@@ -158,6 +164,8 @@ TEST(CharFastSet, TextsClassesAndGivenTables) {
   EXPECT_EQ(bad({97, 1, 0, E, 0, E}, 3), TF::kBadTable);        // fewer than mask + 1 slots
   EXPECT_EQ(bad({0, E, 0, E, 0, E, 0}, 0), TF::kBadTable);      // odd count
   EXPECT_EQ(bad({0, E, 0, E, 0, E}, 2), TF::kBadTable);         // mask not 2^k - 1
+  EXPECT_EQ(bad({0, E, 0, E}, E), TF::kBadTable);               // the largest mask: no overflow
+  EXPECT_EQ(bad({0, E, 0, E}, -1), TF::kBadTable);
   EXPECT_EQ(suite_test::errorText([] {
               TF::FastSet(listArray<TF::Table>({1, 4}, {0, E, 0, E}), 0);
             }),
