@@ -68,6 +68,8 @@ FastSet fromList(std::u32string_view s) {
 
 FastSet set(const platform::Text& t) { return fromList(t.unpack()); }
 
-FastSet charClass(std::u32string_view s) { return fromList(detail::expandCharClass(s)); }
+FastSet charClass(std::u32string_view s) {
+  return fromList(detail::expandCharClass(s, kCodePoints, kRangeTooLong));
+}
 
 }  // namespace Data::Tavick::Text::FastSet
