@@ -56,7 +56,9 @@ FastSet set(const platform::ByteString& s) {
 FastSet fromList(const std::vector<std::uint8_t>& bytes) { return set(platform::ByteString::pack(bytes)); }
 
 FastSet charClass(std::u32string_view s) {
-  const std::u32string chars = detail::expandCharClass(s);
+  // 256 consecutive code points already give every low byte, and a range
+  // that long makes the set a table whatever else it holds.
+  const std::u32string chars = detail::expandCharClass(s, 256);
   std::vector<std::uint8_t> bytes;
   bytes.reserve(chars.size());
   for (char32_t c : chars) bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));

@@ -57,4 +57,8 @@ Buffer concat(const std::vector<Buffer>& xs) {
   return acc;
 }
 
+Buffer sconcat(const Buffer& head, const std::vector<Buffer>& tail) {
+  return detail::sconcatOf(head, tail, [](const Buffer& a, const Buffer& b) { return append(a, b); });
+}
+
 }  // namespace Data::Tavick::Text::Buffer

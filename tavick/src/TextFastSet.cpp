@@ -9,8 +9,10 @@ namespace Data::Tavick::Text::FastSet {
 
 FastSet::FastSet(Table table, std::int64_t mask) : table_(std::move(table)), mask_(mask) {
   const std::int64_t n = table_.count();
-  const bool maskOk = mask_ >= 0 && (mask_ & (mask_ + 1)) == 0;
-  if (!maskOk || table_.lower() != 0 || n % 2 != 0 || n / 2 < mask_ + 1 || n / 2 < 2)
+  // Unsigned: mask + 1 overflows a signed count for the largest mask.
+  const auto um = static_cast<std::uint64_t>(mask_);
+  const bool maskOk = mask_ >= 0 && (um & (um + 1)) == 0;
+  if (!maskOk || table_.lower() != 0 || n % 2 != 0 || mask_ >= n / 2 || n / 2 < 2)
     platform::raise(kBadTable);
   for (std::int64_t s = n / 2 - 2; s < n / 2; ++s)
     if (table_.unsafeAt(2 * s) != 0 || table_.unsafeAt(2 * s + 1) != kEmptyHome) platform::raise(kBadTable);
@@ -66,6 +68,8 @@ FastSet fromList(std::u32string_view s) {
 
 FastSet set(const platform::Text& t) { return fromList(t.unpack()); }
 
-FastSet charClass(std::u32string_view s) { return fromList(detail::expandCharClass(s)); }
+FastSet charClass(std::u32string_view s) {
+  return fromList(detail::expandCharClass(s, kCodePoints, kRangeTooLong));
+}
 
 }  // namespace Data::Tavick::Text::FastSet

@@ -93,6 +93,35 @@ TEST(ByteBuffer, MonoidAndSlices) {
   EXPECT_EQ(platform::mconcat(std::vector<BB::Buffer>{a})._fp().get(), a._fp().get());
   EXPECT_EQ(BB::unbuffer(platform::mconcat(std::vector<BB::Buffer>{a, b, BB::buffer(bs("e"))})).view(), "abcde");
   EXPECT_EQ(BB::unbuffer(platform::sconcat(platform::NonEmpty<BB::Buffer>{a, {b, a}})).view(), "abcdab");
+  // sconcat gives what the right nesting gives, without copying the growing
+  // result at every step (10^5 buffers took tens of seconds that way).
+  const BB::Buffer room = BB::pappend(a, bs("c"));  // newest, "abc" with capacity 6
+  struct Case {
+    std::vector<BB::Buffer> xs;
+    const char* bytes;
+    std::int64_t cap, gen;
+  };
+  const Case cases[] = {
+      {{e}, "", 0, 0},                 // the one value itself
+      {{e, a, e}, "ab", 2, 0},         // the one value with storage
+      {{a, b, BB::buffer(bs("e"))}, "abcde", 10, 1},
+      {{room, e, b}, "abccd", 6, 2},   // the first extended in place
+      {{b, room, a, room}, "cdabcababc", 20, 1},
+  };
+  const auto sconcat = [](const std::vector<BB::Buffer>& xs) {
+    return platform::sconcat(platform::NonEmpty<BB::Buffer>{xs.front(), {xs.begin() + 1, xs.end()}});
+  };
+  for (const Case& c : cases) {
+    const BB::Buffer got = sconcat(c.xs);  // first: the nesting below appends in place too
+    EXPECT_EQ(BB::unbuffer(got).view(), c.bytes);
+    EXPECT_EQ(got._cap(), c.cap);
+    EXPECT_EQ(got._gen(), c.gen);
+    BB::Buffer nested = c.xs.back();
+    for (std::size_t i = c.xs.size() - 1; i-- > 0;) nested = platform::combine(c.xs[i], nested);
+    EXPECT_EQ(BB::unbuffer(nested).view(), c.bytes);
+  }
+  const BB::Buffer joined = sconcat(std::vector<BB::Buffer>(100000, BB::buffer(bs("z"))));
+  expectFields(joined, 8, 100000, 200000, 1);
   EXPECT_EQ(BB::unbuffer(platform::stimes(3, a)).view(), "ababab");
 
   const BB::Buffer f = BB::buffer(bs("abcdef"));
@@ -217,6 +246,12 @@ TEST(TextBuffer, MonoidAndConcurrentAppends) {
   const TB::Buffer a = TB::buffer(platform::Text::pack(U"ab")), b = TB::buffer(platform::Text::pack(U"\u00E9"));
   EXPECT_EQ(TB::unbuffer(platform::mconcat(std::vector<TB::Buffer>{a, b, a})).unpack(), U"ab\u00E9ab");
   EXPECT_TRUE(sameArray(platform::combine(TB::Buffer(), b)._arr(), b._arr()));
+  EXPECT_EQ(TB::unbuffer(platform::sconcat(platform::NonEmpty<TB::Buffer>{a, {TB::Buffer(), b, a}})).unpack(),
+            U"ab\u00E9ab");
+  const std::vector<TB::Buffer> many(100000, b);
+  const TB::Buffer joined =
+      platform::sconcat(platform::NonEmpty<TB::Buffer>{many.front(), {many.begin() + 1, many.end()}});
+  expectFields(joined, 8, 200000, 400000, 1);
 
   TB::Buffer base = TB::pappend(a, platform::Text::pack(U"!"));
   for (int round = 0; round < 50; ++round) {

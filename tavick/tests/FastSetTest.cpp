@@ -82,6 +82,12 @@ TEST(ByteFastSet, CharClassesAndLowBytes) {
   EXPECT_EQ(count, 22);
   EXPECT_TRUE(BF::memberChar(U'\u0161', BF::charClass(U"a")));  // only the low byte counts
   EXPECT_TRUE(BF::memberChar(U'\u0161', hex));
+  // A range over every code unit value gives all 256 bytes without listing
+  // 2^32 characters; one of 256 already does, one of 255 misses a byte.
+  const BF::FastSet all = BF::charClass(std::u32string{U'\0', U'-', U'\xFFFFFFFF'});
+  EXPECT_EQ(all, BF::Table(ByteString::pack(std::string(32, '\xFF'))));
+  EXPECT_EQ(BF::charClass(std::u32string{U'\x100', U'-', U'\x1FF', U'x'}), all);
+  EXPECT_FALSE(BF::memberWord8(0xFF, BF::charClass(std::u32string{U'\x100', U'-', U'\x1FE'})));
 }
 
 TEST(ByteFastSet, EqualityOrderingAndTheTableConstructor) {
@@ -145,6 +151,11 @@ TEST(CharFastSet, TextsClassesAndGivenTables) {
   EXPECT_EQ(elements(TF::charClass(U"-a")), elements(TF::fromList(U"-a")));
   EXPECT_EQ(elements(TF::charClass(U"a-")), elements(TF::fromList(U"-a")));
   EXPECT_EQ(elements(TF::charClass(U"c-a")), elements(TF::fromList(U"")));
+  // Every code point is one range; a range of more code values is refused
+  // before anything is listed, and small ranges above U+10FFFF still work.
+  EXPECT_EQ(suite_test::errorText([] { TF::charClass(std::u32string{U'a', U'-', U'\xFFFFFFFF'}); }), TF::kRangeTooLong);
+  EXPECT_EQ(suite_test::errorText([] { TF::charClass(std::u32string{U'\0', U'-', U'\x110000'}); }), TF::kRangeTooLong);
+  EXPECT_TRUE(TF::member(U'\x110001', TF::charClass(std::u32string{U'\x110000', U'-', U'\x110002'})));
 
   using Data::Array::Base::listArray;
   // A table rebuilt from its parts is accepted; one a probe could run past is not.
@@ -158,6 +169,8 @@ TEST(CharFastSet, TextsClassesAndGivenTables) {
   EXPECT_EQ(bad({97, 1, 0, E, 0, E}, 3), TF::kBadTable);        // fewer than mask + 1 slots
   EXPECT_EQ(bad({0, E, 0, E, 0, E, 0}, 0), TF::kBadTable);      // odd count
   EXPECT_EQ(bad({0, E, 0, E, 0, E}, 2), TF::kBadTable);         // mask not 2^k - 1
+  EXPECT_EQ(bad({0, E, 0, E}, E), TF::kBadTable);               // the largest mask: no overflow
+  EXPECT_EQ(bad({0, E, 0, E}, -1), TF::kBadTable);
   EXPECT_EQ(suite_test::errorText([] {
               TF::FastSet(listArray<TF::Table>({1, 4}, {0, E, 0, E}), 0);
             }),

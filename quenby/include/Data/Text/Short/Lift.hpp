@@ -4,6 +4,7 @@
 // of its characters; the spliced expression rebuilds the same bytes (a text
 // holds no surrogates, so re-encoding changes nothing).
 //
+//   #include <Language/Haskell/Quillet/Syntax/Interpreter.hpp>   // runQIO
 //   namespace S = Language::Haskell::Quillet::Syntax;
 //   S::Exp e = S::runQIO(S::lift(Data::Text::Short::Internal::fromString(U"é")));
 //   // AppE (VarE Data.Text.Short.Internal.fromString) (LitE (StringL "\233"))

@@ -10,7 +10,7 @@
 // Thread-safety: pure functions.
 #pragma once
 
-#include <Data/Text/Short/Internal.hpp>
+#include <Data/Text/Short.hpp>
 
 namespace Data::Text::Short::Unsafe {
 

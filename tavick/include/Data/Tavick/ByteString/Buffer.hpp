@@ -106,6 +106,11 @@ TAVICK_API Buffer append(const Buffer& a, const Buffer& b);
 /// `mconcat`: mempty for no buffers, else a strict left fold of `append`
 /// from the first.
 TAVICK_API Buffer concat(const std::vector<Buffer>& xs);
+/// `sconcat`: the bytes of head <> (x1 <> (... <> xn)), nested to the
+/// right, in time linear in the bytes (the nesting itself would copy the
+/// growing result at every step). The fields are those the nesting gives
+/// whenever no two of the values lie over one owned array.
+TAVICK_API Buffer sconcat(const Buffer& head, const std::vector<Buffer>& tail);
 
 }  // namespace Data::Tavick::ByteString::Buffer
 
@@ -124,6 +129,10 @@ struct platform::Semigroup<Data::Tavick::ByteString::Buffer::Buffer>
   static Data::Tavick::ByteString::Buffer::Buffer combine(const Data::Tavick::ByteString::Buffer::Buffer& a,
                                                           const Data::Tavick::ByteString::Buffer::Buffer& b) {
     return Data::Tavick::ByteString::Buffer::append(a, b);
+  }
+  static Data::Tavick::ByteString::Buffer::Buffer sconcat(
+      const platform::NonEmpty<Data::Tavick::ByteString::Buffer::Buffer>& xs) {
+    return Data::Tavick::ByteString::Buffer::sconcat(xs.head, {xs.tail.begin(), xs.tail.end()});
   }
 };
 template <>

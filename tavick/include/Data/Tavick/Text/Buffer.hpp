@@ -134,6 +134,11 @@ TAVICK_API Buffer pappend(const Buffer& b, const platform::Text& t);
 TAVICK_API Buffer append(const Buffer& a, const Buffer& b);
 /// `mconcat`: mempty for no buffers, else a strict left fold from the first.
 TAVICK_API Buffer concat(const std::vector<Buffer>& xs);
+/// `sconcat`: the bytes of head <> (x1 <> (... <> xn)), nested to the
+/// right, in time linear in the bytes (the nesting itself would copy the
+/// growing result at every step). The fields are those the nesting gives
+/// whenever no two of the values lie over one owned array.
+TAVICK_API Buffer sconcat(const Buffer& head, const std::vector<Buffer>& tail);
 
 }  // namespace Data::Tavick::Text::Buffer
 
@@ -151,6 +156,10 @@ struct platform::Semigroup<Data::Tavick::Text::Buffer::Buffer>
   static Data::Tavick::Text::Buffer::Buffer combine(const Data::Tavick::Text::Buffer::Buffer& a,
                                                     const Data::Tavick::Text::Buffer::Buffer& b) {
     return Data::Tavick::Text::Buffer::append(a, b);
+  }
+  static Data::Tavick::Text::Buffer::Buffer sconcat(
+      const platform::NonEmpty<Data::Tavick::Text::Buffer::Buffer>& xs) {
+    return Data::Tavick::Text::Buffer::sconcat(xs.head, {xs.tail.begin(), xs.tail.end()});
   }
 };
 template <>

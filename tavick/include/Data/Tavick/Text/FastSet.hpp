@@ -39,6 +39,14 @@ inline constexpr const char* kBadTable =
     "Data.Tavick.Text.FastSet: the table must start at 0, have an even count, at least mask + 1 slots "
     "with mask = 2^k - 1, and end with two empty slots";
 
+/// The number of code points, U+0000 to U+10FFFF: no range of a character
+/// class can name more distinct characters.
+inline constexpr std::int64_t kCodePoints = 0x110000;
+/// The error of `charClass` for a range of more than kCodePoints code values
+/// (one that runs past U+10FFFF towards the largest char32_t).
+inline constexpr const char* kRangeTooLong =
+    "Data.Tavick.Text.FastSet.charClass: a range holds more than 1114112 characters";
+
 /// The home of an empty slot.
 inline constexpr std::int64_t kEmptyHome = std::numeric_limits<std::int64_t>::max();
 
@@ -77,7 +85,8 @@ class FastSet {
 TAVICK_API FastSet fromList(std::u32string_view s);
 /// The set of a text's characters.
 TAVICK_API FastSet set(const platform::Text& t);
-/// Ranges "x-y" expanded (empty when x > y), full code points kept.
+/// Ranges "x-y" expanded (empty when x > y), full code points kept; a range
+/// of more than kCodePoints values throws platform::Error with kRangeTooLong.
 TAVICK_API FastSet charClass(std::u32string_view s);
 
 inline bool member(char32_t c, const FastSet& s) noexcept {
