@@ -315,6 +315,21 @@ TEST(FormatBounds, AmbiguousDigitRunsStopAtTheWorkLimit) {
   const auto csv = andBoth(andLeft(num, literalFormat(U",")), num);
   const std::u32string longRow = digits + U"," + digits;
   EXPECT_TRUE(parse(csv, longRow).isRight());
+  // A range over an unbounded run computes the value of every reading: that
+  // work counts too, so a long run of digits meets the budget instead of
+  // taking time quadratic in its length.
+  const auto month = clipFormat<Integer>({Integer(1), Integer(12)}, num);
+  EXPECT_EQ(outcome(month, U"12"), "= 12");
+  EXPECT_EQ(outcome(month, U"13"), "no parse of \"13\"");
+  const std::string clipped = outcome(month, digits);
+  EXPECT_EQ(clipped.rfind("parse work limit exceeded for \"777", 0), 0u) << clipped.substr(0, 60);
+  const auto same = mapMFormat([](const Integer& x) { return std::optional<Integer>(x); },
+                               [](const Integer& x) { return std::optional<Integer>(x); }, num);
+  EXPECT_EQ(outcome(same, U"1234567890"), "= 1234567890");
+  EXPECT_EQ(outcome(andLeft(same, literalFormat(U"!")), digits + U"!").rfind("parse work limit exceeded", 0), 0u);
+  // A value computed only after the parse costs nothing against it.
+  const auto mapped = isoMap([](const Integer& x) { return x; }, [](const Integer& x) { return x; }, num);
+  EXPECT_TRUE(parse(mapped, digits).isRight());
   // Outside a runner the reader is not bounded.
   EXPECT_EQ(platform::readp::run(formatReadP(andBoth(num, num)), U"12345").size(), 10u);
 }

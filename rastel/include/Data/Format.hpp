@@ -31,11 +31,13 @@
 // decimal separator) hold at least one digit.
 //
 // Work bounds. Readers give every reading, and unbounded digit runs in
-// sequence have many (two runs over n digits read in about n²/2 ways).
-// Inside `formatParseM` and `parseReader` the work of this module's readers
-// is bounded by a budget proportional to the input length; past it the
-// runner fails in M with "parse work limit exceeded for " and the quoted
-// input.
+// sequence have many (two runs over n digits read in about n²/2 ways); a
+// filter, range or partial map over an unbounded run computes the value of
+// each of its readings (a run of n digits: about n²/2 digits read).
+// Inside `formatParseM` and `parseReader` the work of this module's readers,
+// the values they compute included, is bounded by a budget proportional to
+// the input length; past it the runner fails in M with "parse work limit
+// exceeded for " and the quoted input.
 //
 // Thread-safety: formats are immutable and freely shared; printing and
 // reading are safe from any number of threads when the functions given to
@@ -480,6 +482,10 @@ Format<A> numberFormat(SignOption sign, std::optional<std::int64_t> digits, bool
                      ReadPResults<Lazy<A>> out;
                      for (auto& [n, at] : texts.parse(t, pos))
                        out.emplace_back(Lazy<A>::defer([n = std::move(n)] {
+                                          // Reading the digits costs their count: a filter that
+                                          // looks at each of the n readings of a run of n digits
+                                          // inside a runner spends about n^2/2 and meets the budget.
+                                          spend(1 + n.digitCount + n.fractionCount);
                                           A v = platform::read<A>(std::u32string_view(n.text()));
                                           return n.negative ? negated(v) : v;
                                         }),
