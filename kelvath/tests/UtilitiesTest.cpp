@@ -89,10 +89,34 @@ TEST(ArrayUtilities, AccessorsGoThroughTheBounds) {
   Table t = Data::Array::Base::MArray<Table>::newArray_({{0, 0}, {2, 3}});
   unsafeWriteArray(t, {1, 2}, std::int64_t{42});
   EXPECT_EQ(t.unsafeRead(1 * 4 + 2), 42);
-  // Indices outside the array are refused, not followed.
-  EXPECT_THROW(read(4), platform::Error);
-  EXPECT_THROW(read(0), platform::Error);
-  EXPECT_THROW(write(-7, U'q'), platform::Error);
+  // Indices outside the array are refused, not followed, with the offset
+  // they would have had: below the lower bound as well as above.
+  const std::pair<std::int64_t, std::string> outside[] = {
+      {4, "Error in array index; 3 not in range [0..3)"},
+      {0, "Error in array index; -1 not in range [0..3)"},
+      {-7, "Error in array index; -8 not in range [0..3)"},
+      {INT64_MIN, "Error in array index; 9223372036854775807 not in range [0..3)"},
+  };
+  for (const auto& [i, want] : outside) {
+    for (int writing = 0; writing < 2; ++writing) {
+      try {
+        if (writing)
+          write(i, U'q');
+        else
+          (void)read(i);
+        ADD_FAILURE() << i;
+      } catch (const platform::Error& e) {
+        EXPECT_EQ(e.text(), want) << i;
+      }
+    }
+  }
+  try {
+    unsafeWriteArray(t, {-1, 2}, std::int64_t{1});
+    ADD_FAILURE();
+  } catch (const platform::Error& e) {
+    EXPECT_EQ(e.text(), "Error in array index; -2 not in range [0..12)");
+  }
+  EXPECT_EQ(contents(a), (std::vector<char32_t>{U'x', U'Y', U'Z'}));
 }
 
 }  // namespace utilities_test

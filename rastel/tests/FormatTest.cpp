@@ -114,6 +114,21 @@ TEST(FormatRunners, DecimalsAndFixedPoint) {
   EXPECT_EQ(formatParseM<MaybeF>(intDec, U"15"), std::optional<std::int64_t>(15));
   // ... but only when the value is used: the dropped reading "1.5" raises nothing.
   EXPECT_EQ(formatParseM<MaybeF>(andLeft(intDec, literalFormat(U".5")), U"1.5"), std::optional<std::int64_t>(1));
+
+  // Machine integers at their limits: the sign is applied with the type's
+  // wrapping arithmetic, as the digits are read with it.
+  const auto int64 = integerFormat<std::int64_t>(SignOption::NegSign, std::nullopt);
+  const std::pair<std::u32string, std::int64_t> limits[] = {
+      {U"-9223372036854775808", INT64_MIN},
+      {U"9223372036854775807", INT64_MAX},
+      {U"-9223372036854775807", -INT64_MAX},
+      {U"9223372036854775808", INT64_MIN},
+      {U"-18446744073709551616", 0},
+  };
+  for (const auto& [in, want] : limits)
+    EXPECT_EQ(formatParseM<MaybeF>(int64, in), std::optional<std::int64_t>(want)) << platform::show(in);
+  EXPECT_EQ(formatShow(int64, INT64_MIN), U"-9223372036854775808");
+  EXPECT_EQ(formatParseM<MaybeF>(int64, formatShow(int64, INT64_MIN)), std::optional<std::int64_t>(INT64_MIN));
 }
 
 TEST(FormatRunners, TrimTrailing) {
@@ -212,6 +227,26 @@ TEST(FormatCombinators, Sequences) {
   EXPECT_EQ(formatShow(andBoth(two, literalFormat(U"!")), std::pair<Integer, Unit>(3, platform::unit)), U"03!");
 }
 
+TEST(FormatCombinators, CombiningSharesThePartsPrinters) {
+  // Each combinator keeps its parts' printers; building a chain must share
+  // them, not copy every printer below each new link (which made building
+  // n links take n^2 copies).
+  struct Counting {
+    int* copies;
+    Counting(int* c) : copies(c) {}
+    Counting(const Counting& o) : copies(o.copies) { ++*copies; }
+    std::optional<std::u32string> operator()(const Unit&) const { return U"x"; }
+  };
+  int copies = 0;
+  Format<Unit> f(Counting(&copies), platform::Functor<platform::ReadPF>::fmap([](const std::u32string&) { return platform::unit; },
+                                                                              platform::readp::string(U"x")));
+  const int afterBuild = copies;
+  for (int i = 0; i < 300; ++i) f = andRight(literalFormat(U"-"), andLeft(f, pUnit<FormatF>()));
+  EXPECT_EQ(copies, afterBuild);
+  EXPECT_EQ(formatShow(f, platform::unit), std::u32string(300, U'-') + U"x");
+  EXPECT_EQ(formatParseM<MaybeF>(f, std::u32string(300, U'-') + U"x"), std::optional<Unit>(platform::unit));
+}
+
 /// The same operations through the class's default `andRight` and `andLeft`.
 struct ViaDefaultsF {
   template <class A>
@@ -280,6 +315,21 @@ TEST(FormatBounds, AmbiguousDigitRunsStopAtTheWorkLimit) {
   const auto csv = andBoth(andLeft(num, literalFormat(U",")), num);
   const std::u32string longRow = digits + U"," + digits;
   EXPECT_TRUE(parse(csv, longRow).isRight());
+  // A range over an unbounded run computes the value of every reading: that
+  // work counts too, so a long run of digits meets the budget instead of
+  // taking time quadratic in its length.
+  const auto month = clipFormat<Integer>({Integer(1), Integer(12)}, num);
+  EXPECT_EQ(outcome(month, U"12"), "= 12");
+  EXPECT_EQ(outcome(month, U"13"), "no parse of \"13\"");
+  const std::string clipped = outcome(month, digits);
+  EXPECT_EQ(clipped.rfind("parse work limit exceeded for \"777", 0), 0u) << clipped.substr(0, 60);
+  const auto same = mapMFormat([](const Integer& x) { return std::optional<Integer>(x); },
+                               [](const Integer& x) { return std::optional<Integer>(x); }, num);
+  EXPECT_EQ(outcome(same, U"1234567890"), "= 1234567890");
+  EXPECT_EQ(outcome(andLeft(same, literalFormat(U"!")), digits + U"!").rfind("parse work limit exceeded", 0), 0u);
+  // A value computed only after the parse costs nothing against it.
+  const auto mapped = isoMap([](const Integer& x) { return x; }, [](const Integer& x) { return x; }, num);
+  EXPECT_TRUE(parse(mapped, digits).isRight());
   // Outside a runner the reader is not bounded.
   EXPECT_EQ(platform::readp::run(formatReadP(andBoth(num, num)), U"12345").size(), 10u);
 }

@@ -69,6 +69,25 @@ TEST(CalendarArithmetic, DivisionClippingAndRealQuotients) {
   EXPECT_EQ(P::remBy(Pico(60), Pico::fromCount(61'500'000'000'000)), Pico::fromCount(1'500'000'000'000));
   EXPECT_THROW(P::quotBy<std::int64_t>(0.0, 1.0), platform::Error);
   EXPECT_THROW(P::remBy(Pico(0), Pico(1)), platform::Error);
+
+  // Machine integers at their limits: the remainder is exact and the
+  // quotient wraps as the type's arithmetic does, with no overflow on the way.
+  struct Case {
+    std::int64_t d, n, q, r;
+  } limits[] = {
+      {-1, INT64_MIN, INT64_MIN, 0},  // the quotient 2^63 wraps
+      {1, INT64_MIN, INT64_MIN, 0},
+      {INT64_MIN, INT64_MIN, 1, 0},
+      {INT64_MAX, INT64_MIN, -1, -1},
+      {2, INT64_MAX, INT64_MAX / 2, 1},
+      {INT64_MIN, INT64_MAX, 0, INT64_MAX},
+  };
+  for (const Case& c : limits) {
+    EXPECT_EQ(P::quotRemBy<std::int64_t>(c.d, c.n), std::make_pair(c.q, c.r)) << c.d << " " << c.n;
+    EXPECT_EQ(P::remBy(c.d, c.n), c.r) << c.d << " " << c.n;
+  }
+  EXPECT_EQ(P::remBy(std::int16_t{-32768}, std::int16_t{32767}), std::int16_t{32767});
+  EXPECT_EQ(P::remBy(std::uint16_t{7}, std::uint16_t{65535}), std::uint16_t{65535 % 7});
 }
 
 TEST(TimeHashes, ConstantsAndComponentOrder) {

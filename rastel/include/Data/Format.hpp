@@ -31,11 +31,13 @@
 // decimal separator) hold at least one digit.
 //
 // Work bounds. Readers give every reading, and unbounded digit runs in
-// sequence have many (two runs over n digits read in about n²/2 ways).
-// Inside `formatParseM` and `parseReader` the work of this module's readers
-// is bounded by a budget proportional to the input length; past it the
-// runner fails in M with "parse work limit exceeded for " and the quoted
-// input.
+// sequence have many (two runs over n digits read in about n²/2 ways); a
+// filter, range or partial map over an unbounded run computes the value of
+// each of its readings (a run of n digits: about n²/2 digits read).
+// Inside `formatParseM` and `parseReader` the work of this module's readers,
+// the values they compute included, is bounded by a budget proportional to
+// the input length; past it the runner fails in M with "parse work limit
+// exceeded for " and the quoted input.
 //
 // Thread-safety: formats are immutable and freely shared; printing and
 // reading are safe from any number of threads when the functions given to
@@ -48,6 +50,7 @@
 #include <platform/Lazy.hpp>
 #include <platform/Read.hpp>
 #include <platform/ReadP.hpp>
+#include <platform/detail/CountedFn.hpp>
 #include <platform/Show.hpp>
 #include <platform/Values.hpp>
 #include <rastel/export.hpp>
@@ -58,6 +61,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -140,10 +144,10 @@ class Format {
 
   /// `MkFormat`: a printer and a reader.
   Format(Printer show, ReadP<T> read)
-      : show_(std::move(show)),
+      : show_(shared(std::move(show))),
         read_(platform::Functor<platform::ReadPF>::fmap([](const T& v) { return Lazy<T>(v); }, read)) {}
   /// A printer and a reader whose values are computed when used.
-  Format(Printer show, LazyReader read, OnUse) : show_(std::move(show)), read_(std::move(read)) {}
+  Format(Printer show, LazyReader read, OnUse) : show_(shared(std::move(show))), read_(std::move(read)) {}
 
   const Printer& formatShowM() const noexcept { return show_; }
   /// The readings with their values computed: a reading whose value cannot
@@ -154,6 +158,15 @@ class Format {
   const LazyReader& lazyReader() const noexcept { return read_; }
 
  private:
+  /// The printer held so that copies share one callable: a combinator keeps
+  /// a copy of each part's printer, and a copy must not clone the whole
+  /// chain of printers below it.
+  using SharedPrinter = platform::detail::CountedFn<std::optional<String>(const T&)>;
+  static Printer shared(Printer show) {
+    if (!show || show.template target<SharedPrinter>()) return show;
+    return Printer(SharedPrinter(std::move(show)));
+  }
+
   Printer show_;
   LazyReader read_;
 };
@@ -451,6 +464,16 @@ std::optional<String> showNumber(SignOption sign, std::optional<std::int64_t> di
 }
 
 namespace detail {
+/// The negation of a reading: a machine integer wraps (the negation of the
+/// smallest one is itself), as the target type's own arithmetic does.
+template <class A>
+A negated(const A& v) {
+  if constexpr (std::is_integral_v<A> && std::is_signed_v<A>)
+    return static_cast<A>(std::make_unsigned_t<A>{0} - static_cast<std::make_unsigned_t<A>>(v));
+  else
+    return A(-v);
+}
+
 template <class A>
 Format<A> numberFormat(SignOption sign, std::optional<std::int64_t> digits, bool decimals) {
   auto texts = numberReader(static_cast<int>(sign), digits, decimals);
@@ -459,8 +482,12 @@ Format<A> numberFormat(SignOption sign, std::optional<std::int64_t> digits, bool
                      ReadPResults<Lazy<A>> out;
                      for (auto& [n, at] : texts.parse(t, pos))
                        out.emplace_back(Lazy<A>::defer([n = std::move(n)] {
+                                          // Reading the digits costs their count: a filter that
+                                          // looks at each of the n readings of a run of n digits
+                                          // inside a runner spends about n^2/2 and meets the budget.
+                                          spend(1 + n.digitCount + n.fractionCount);
                                           A v = platform::read<A>(std::u32string_view(n.text()));
-                                          return n.negative ? A(-v) : v;
+                                          return n.negative ? negated(v) : v;
                                         }),
                                         at);
                      return out;

@@ -24,6 +24,8 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace Text::EditDistance::ArrayUtilities {
 
@@ -31,12 +33,33 @@ namespace Text::EditDistance::ArrayUtilities {
 using CharArray = Data::Array::Base::STUArray<std::int64_t, char32_t>;
 
 namespace detail {
+template <class T>
+constexpr bool isIntegralPair = false;
+template <class A, class B>
+constexpr bool isIntegralPair<std::pair<A, B>> = std::is_integral_v<A> && std::is_integral_v<B>;
+
+/// The offset of `i` in the bounds (l, u), whether or not `i` lies inside
+/// them: i - l for integers, (i1 - l1) * (u2 - l2 + 1) + (i2 - l2) for
+/// pairs, in wrapping 64-bit arithmetic; other index types by `unsafeIndex`.
+template <class I>
+std::int64_t rawOffset(const I& l, const I& u, const I& i) {
+  auto w = [](auto x) { return static_cast<std::uint64_t>(x); };
+  if constexpr (std::is_integral_v<I>) {
+    return static_cast<std::int64_t>(w(i) - w(l));
+  } else if constexpr (isIntegralPair<I>) {
+    const std::uint64_t row = w(i.first) - w(l.first), width = w(u.second) - w(l.second) + 1;
+    return static_cast<std::int64_t>(row * width + (w(i.second) - w(l.second)));
+  } else {
+    return platform::Ix<I>::unsafeIndex(l, u, i);
+  }
+}
+
 template <class M>
 std::int64_t offset(const M& arr, const platform::Bounds<typename Data::Array::Base::MArray<M>::index_type>& b,
                     const typename Data::Array::Base::MArray<M>::index_type& i) {
   using I = typename Data::Array::Base::MArray<M>::index_type;
   const std::int64_t n = Data::Array::Base::MArray<M>::getNumElements(arr);
-  const std::int64_t k = platform::Ix<I>::unsafeIndex(b.first, b.second, i);
+  const std::int64_t k = rawOffset<I>(b.first, b.second, i);
   if (k < 0 || k >= n) Data::Array::Base::indexError(k, n);
   return k;
 }

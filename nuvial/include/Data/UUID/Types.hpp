@@ -4,7 +4,7 @@
 //
 //   using namespace Data::UUID::Types;
 //   auto u = fromString(U"6ba7b810-9dad-11d1-80b4-00c04fd430c8");
-//   if (u) std::puts(reinterpret_cast<const char*>(toASCIIBytes(*u).data()));  // 36 bytes, not terminated
+//   if (u) std::printf("%.36s\n", toASCIIBytes(*u).view().data());   // 36 bytes, not terminated
 //   null(nil);                                                                // true
 //
 // The class instances are headers of their own, so that a program using

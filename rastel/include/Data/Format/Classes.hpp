@@ -24,17 +24,15 @@
 
 #include <platform/Classes.hpp>
 #include <platform/Values.hpp>
+#include <platform/Void.hpp>
 
 #include <type_traits>
 #include <utility>
 
 namespace Data::Format {
 
-/// The empty type: no value of it can be built.
-struct Void {
-  Void() = delete;
-  friend bool operator==(const Void&, const Void&) { return true; }
-};
+/// The empty type: no value of it can be built (the platform's).
+using Void = platform::Void;
 
 template <class F, class = void>
 struct IsoVariant;

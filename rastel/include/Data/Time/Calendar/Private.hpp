@@ -152,6 +152,16 @@ R fromInteger(const platform::Integer& n) {
   else
     return static_cast<R>(n.wrapToUInt64());  // machine integers wrap
 }
+/// n − d × q in R's own arithmetic: machine integers wrap modulo their width
+/// (the product of a divisor of -1 and a quotient of 2^63 is the smallest
+/// Int again), computed without signed overflow.
+template <class R>
+R subtractProduct(const R& n, const R& d, const R& q) {
+  if constexpr (std::is_integral_v<R>)
+    return static_cast<R>(static_cast<std::uint64_t>(n) - static_cast<std::uint64_t>(d) * static_cast<std::uint64_t>(q));
+  else
+    return n - d * q;
+}
 /// The integer part of n / d, truncated toward zero.
 template <class R>
 platform::Integer quotient(const R& d, const R& n) {
@@ -168,13 +178,13 @@ I quotBy(const R& d, const R& n) {
 /// n − d × quotBy(d, n): the sign of n, or zero.
 template <class R>
 R remBy(const R& d, const R& n) {
-  return n - d * detail::fromInteger<R>(detail::quotient(d, n));
+  return detail::subtractProduct(n, d, detail::fromInteger<R>(detail::quotient(d, n)));
 }
 /// Both, the quotient computed once.
 template <class I, class R>
 std::pair<I, R> quotRemBy(const R& d, const R& n) {
   const platform::Integer q = detail::quotient(d, n);
-  return {detail::fromInteger<I>(q), n - d * detail::fromInteger<R>(q)};
+  return {detail::fromInteger<I>(q), detail::subtractProduct(n, d, detail::fromInteger<R>(q))};
 }
 
 }  // namespace Data::Time::Calendar::Private

@@ -3,6 +3,7 @@
 // An identifier lifts to its constructor applied to its two words as
 // non-negative integer literals, high word first:
 //
+//   #include <Language/Haskell/Quillet/Syntax/Interpreter.hpp>   // runQIO
 //   namespace S = Language::Haskell::Quillet::Syntax;
 //   S::Exp e = S::runQIO(S::lift(Data::UUID::Types::Internal::nil));
 //   // AppE (AppE (ConE UUID) (LitE (IntegerL 0))) (LitE (IntegerL 0))
