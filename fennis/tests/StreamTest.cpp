@@ -250,6 +250,14 @@ TEST(StreamSteps, ProducersAndRanges) {
   EXPECT_TRUE(elems(S::enumFromTo_double<BoxF>(0.0, std::nan(""))).empty());
   EXPECT_EQ(elems(S::enumFromStepN<BoxF>(I{1}, I{2}, 3)), ints({1, 3, 5}));
   EXPECT_EQ(elems(S::enumFromStepN<BoxF>(I{1}, I{2}, 0)), ints({}));
+  // Machine integers wrap round, and the sum after the last element is harmless.
+  const I bottom = std::numeric_limits<I>::min();
+  EXPECT_EQ(elems(S::enumFromStepN<BoxF>(top, I{1}, 1)), ints({top}));
+  EXPECT_EQ(elems(S::enumFromStepN<BoxF>(top - 1, I{1}, 3)), ints({top - 1, top, bottom}));
+  EXPECT_EQ(elems(S::enumFromStepN<BoxF>(bottom, I{-1}, 2)), ints({bottom, top}));
+  EXPECT_EQ(elems(S::enumFromStepN<BoxF>(std::int32_t{2147483647}, std::int32_t{1}, 1)),
+            (std::vector<std::int32_t>{2147483647}));
+  EXPECT_EQ(elems(S::enumFromStepN<BoxF>(std::int8_t{127}, std::int8_t{1}, 2)), (std::vector<std::int8_t>{127, -128}));
   // The enumeration class: a lazy cursor, so a range up to the largest value costs nothing.
   EXPECT_EQ(elems(S::take(3, S::enumFromTo<BoxF>(top - 5, top))), ints({top - 5, top - 4, top - 3}));
   EXPECT_EQ(elems(S::enumFromTo<BoxF>(std::uint8_t{254}, std::uint8_t{255})), (std::vector<std::uint8_t>{254, 255}));
@@ -527,6 +535,10 @@ TEST(StreamModel, BoxStepTransAndNames) {
   EXPECT_EQ(platform::keepLeft(b, S::Box<I>{5}).unBox, 3);
   EXPECT_EQ(platform::bind(b, [](I x) { return S::Box<I>{x * x}; }).unBox, 9);
   EXPECT_EQ(S::unBox(b), 3);
+  // The content of a temporary box outlives it.
+  Ints walked;
+  for (I x : S::unBox(S::toList(list({1, 2, 3})))) walked.push_back(x);
+  EXPECT_EQ(walked, ints({1, 2, 3}));
   EXPECT_EQ(S::liftBox<platform::MaybeF>(b), std::optional<I>(3));
 
   using St = S::Step<int, I>;

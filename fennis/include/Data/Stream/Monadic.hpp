@@ -167,6 +167,17 @@ class LoopVar<T, false> {
 /// Wrapping machine arithmetic (no undefined overflow).
 inline std::int64_t inc(std::int64_t i) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(i) + 1u); }
 inline std::int64_t dec(std::int64_t i) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(i) - 1u); }
+/// x + y, wrapping round for the signed machine integers (the other types
+/// add as they do).
+template <class T>
+T plus(const T& x, const T& y) {
+  if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+    using U = std::make_unsigned_t<T>;
+    return static_cast<T>(static_cast<U>(static_cast<U>(x) + static_cast<U>(y)));
+  } else {
+    return T(x + y);
+  }
+}
 
 /// A copyable, assignable holder of a value whose type may not be assignable
 /// (a stream with a capturing lambda); states must be assignable for the loop.
@@ -1111,7 +1122,8 @@ auto enumFromTo_double(T n, T m) {
       },
       T(0));
 }
-/// x, x + y, x + y + y, ...: exactly n elements.
+/// x, x + y, x + y + y, ...: exactly n elements (machine integers wrap round,
+/// and the sum after the last element is never a fault).
 template <class M, class T>
 auto enumFromStepN(T x, T y, std::int64_t n) {
   using P = std::pair<T, std::int64_t>;
@@ -1119,7 +1131,7 @@ auto enumFromStepN(T x, T y, std::int64_t n) {
   return makeStream<M, T>(
       [y, done = detail::ret<M>(St(Done))](const P& p) {
         if (p.second <= 0) return done;
-        return detail::ret<M>(St(Yield(p.first, P(T(p.first + y), p.second - 1))));
+        return detail::ret<M>(St(Yield(p.first, P(detail::plus(p.first, y), p.second - 1))));
       },
       P(x, n));
 }
