@@ -494,6 +494,14 @@ TEST(StreamFolds, ResultsOverSkipsAndEnds) {
   EXPECT_TRUE(S::unBox(S::and_(S::empty<BoxF, bool>())));
   EXPECT_FALSE(S::unBox(S::or_(S::empty<BoxF, bool>())));
   EXPECT_TRUE(S::unBox(S::null(S::filter(isEven, list({1})))));
+  // Lists of booleans (whose vector keeps bits).
+  const std::vector<bool> flags{true, false, true};
+  EXPECT_FALSE(S::unBox(S::and_(S::fromList<BoxF>(flags))));
+  EXPECT_TRUE(S::unBox(S::or_(S::fromList<BoxF>(flags))));
+  EXPECT_EQ(S::unBox(S::toList(S::filter([](bool b) { return b; }, S::fromList<BoxF>(flags)))),
+            (std::vector<bool>{true, true}));
+  EXPECT_EQ(S::unBox(S::toList(S::zip(S::fromList<BoxF>(flags), S::fromListN<BoxF>(2, flags)))),
+            (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
   // A right fold over a long stream does not recurse.
   EXPECT_EQ(S::unBox(S::foldr(std::plus<I>(), I{0}, S::enumFromTo_int<BoxF>(1, 1000000))), 500000500000);
 }

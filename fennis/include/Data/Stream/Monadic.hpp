@@ -934,16 +934,37 @@ auto cmpBy(Cmp cmp, const StrA& a, const StrB& b) {
 // ==== list and range producers ===================================================================
 
 namespace detail {
+/// The shared elements of a list, one after another in memory.
+template <class A>
+struct ListCells {
+  std::shared_ptr<const std::vector<A>> cells;
+  explicit ListCells(std::vector<A> xs) : cells(std::make_shared<const std::vector<A>>(std::move(xs))) {}
+  const A* data() const { return cells->data(); }
+};
+/// `std::vector<bool>` keeps bits, so booleans are copied out into an array.
+template <>
+struct ListCells<bool> {
+  std::shared_ptr<const bool[]> cells;
+  explicit ListCells(const std::vector<bool>& xs) : cells(copy(xs)) {}
+  const bool* data() const { return cells.get(); }
+
+ private:
+  static std::shared_ptr<const bool[]> copy(const std::vector<bool>& xs) {
+    std::shared_ptr<bool[]> out(new bool[xs.size()]);
+    std::copy(xs.begin(), xs.end(), out.get());
+    return out;
+  }
+};
+
 /// The step function of `fromList`: owns the shared list and keeps its
 /// elements' address and count beside it, so that a loop reads them once.
 template <class M, class A>
 struct ListStep {
   using St = Step<std::size_t, A>;
-  std::shared_ptr<const std::vector<A>> list;
-  const A* data;
   std::size_t size;
-  explicit ListStep(std::vector<A> xs)
-      : list(std::make_shared<const std::vector<A>>(std::move(xs))), data(list->data()), size(list->size()) {}
+  ListCells<A> list;
+  const A* data;
+  explicit ListStep(std::vector<A> xs) : size(xs.size()), list(std::move(xs)), data(list.data()) {}
   Act<M, St> operator()(std::size_t i) const {
     if (i < size) return detail::ret<M>(St(Yield(data[i], i + 1)));
     return detail::ret<M>(St(Done));
