@@ -502,6 +502,52 @@ TEST(StreamFolds, ResultsOverSkipsAndEnds) {
             (std::vector<bool>{true, true}));
   EXPECT_EQ(S::unBox(S::toList(S::zip(S::fromList<BoxF>(flags), S::fromListN<BoxF>(2, flags)))),
             (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
+  // A pure fold moves its accumulator on: one that grows is not copied at every element.
+  struct Acc {
+    int* copies;
+    I sum = 0;
+    Acc(int* c) : copies(c) {}
+    Acc(const Acc& o) : copies(o.copies), sum(o.sum) { ++*copies; }
+    Acc(Acc&&) = default;
+    Acc& operator=(const Acc& o) {
+      copies = o.copies, sum = o.sum, ++*copies;
+      return *this;
+    }
+    Acc& operator=(Acc&&) = default;
+  };
+  const auto addL = [](Acc a, I x) {
+    a.sum += x;
+    return a;
+  };
+  const auto addR = [](I x, Acc a) {
+    a.sum += x;
+    return a;
+  };
+  const auto addM = [](Acc a, I x) {
+    a.sum += x;
+    return S::Box<Acc>{std::move(a)};
+  };
+  const auto addRM = [](I x, Acc a) {
+    a.sum += x;
+    return S::Box<Acc>{std::move(a)};
+  };
+  auto thousand = [] { return S::enumFromTo_int<BoxF>(1, 1000); };
+  struct Moved {
+    const char* name;
+    std::function<I(int*)> run;
+  };
+  const Moved moved[] = {
+      {"foldl", [&](int* c) { return S::unBox(S::foldl(addL, Acc(c), thousand())).sum; }},
+      {"foldl'", [&](int* c) { return S::unBox(S::foldl_(addL, Acc(c), thousand())).sum; }},
+      {"foldlM", [&](int* c) { return S::unBox(S::foldlM(addM, Acc(c), thousand())).sum; }},
+      {"foldr", [&](int* c) { return S::unBox(S::foldr(addR, Acc(c), thousand())).sum; }},
+      {"foldrM", [&](int* c) { return S::unBox(S::foldrM(addRM, Acc(c), thousand())).sum; }},
+  };
+  for (const Moved& m : moved) {
+    int copies = 0;
+    EXPECT_EQ(m.run(&copies), 500500) << m.name;
+    EXPECT_LE(copies, 4) << m.name;
+  }
   // A right fold over a long stream does not recurse.
   EXPECT_EQ(S::unBox(S::foldr(std::plus<I>(), I{0}, S::enumFromTo_int<BoxF>(1, 1000000))), 500000500000);
 }

@@ -363,7 +363,9 @@ auto runLoop(const Str& str, Acc acc0, OnYield onYield, OnDone onDone) {
     detail::LoopVar<Acc> acc(std::move(acc0));
     std::optional<R> result;
     auto sink = [&](const A& x) __attribute__((always_inline)) {
-      N n = onYield(*acc, x).unBox;
+      // The accumulator is moved on (it is set again, or not used again),
+      // so that a growing one is not copied at every element.
+      N n = onYield(std::move(*acc), x).unBox;
       if (n.isRight()) {
         result.emplace(std::move(n.right()));
         return false;
@@ -422,9 +424,9 @@ auto collect(const Str& str) {
       [](const C& c) { return finish<M, C>(c); });
 }
 
-/// Applies f from the newest element of `c` back to the oldest, starting from z.
+/// foldChain in any monad, through its loop.
 template <class M, class F, class A, class Z>
-auto foldChain(F f, Chain<A> c, Z z) {
+auto foldChainLoop(F f, Chain<A> c, Z z) {
   using LS = std::pair<Chain<A>, Z>;
   using E = detail::Next<LS, Z>;
   return platform::Monad<M>::loop(
@@ -435,6 +437,17 @@ auto foldChain(F f, Chain<A> c, Z z) {
         });
       },
       LS(std::move(c), std::move(z)));
+}
+/// Applies f from the newest element of `c` back to the oldest, starting from z.
+template <class M, class F, class A, class Z>
+auto foldChain(F f, Chain<A> c, Z z) {
+  if constexpr (std::is_same_v<M, BoxF>) {
+    // The pure loop moves the folded rest on instead of copying it.
+    for (; !c.empty(); c = c.tail()) z = Z(f(c.head(), std::move(z)).unBox);
+    return Box<Z>{std::move(z)};
+  } else {
+    return foldChainLoop<M>(std::move(f), std::move(c), std::move(z));
+  }
 }
 
 }  // namespace detail
@@ -617,10 +630,11 @@ auto foldlM(F f, Z z, const Str& str) {
   using E = detail::Next<Z, Z>;
   return detail::runLoop<Z>(
       str, std::move(z),
-      [f](const Z& a, const A& x) {
-        return detail::bind<M>(f(a, x), [](const Z& a2) {
-          return detail::ret<M>(E(platform::Left(a2)));
-        });
+      [f](Z a, const A& x) {
+        if constexpr (std::is_same_v<M, BoxF>)
+          return detail::goOn<M, Z>(Z(f(std::move(a), x).unBox));
+        else
+          return detail::bind<M>(f(std::move(a), x), [](const Z& a2) { return detail::ret<M>(E(platform::Left(a2))); });
       },
       [](const Z& a) { return detail::finish<M, Z>(a); });
 }
@@ -644,7 +658,7 @@ auto foldl(F f, Z z, const Str& str) {
   using M = MonadOf<Str>;
   using A = ElemOf<Str>;
   return detail::runLoop<Z>(
-      str, std::move(z), [f](const Z& a, const A& x) { return detail::goOn<M, Z>(Z(f(a, x))); },
+      str, std::move(z), [f](Z a, const A& x) { return detail::goOn<M, Z>(Z(f(std::move(a), x))); },
       [](const Z& a) { return detail::finish<M, Z>(a); });
 }
 template <class F, class Z, IsStream Str>
@@ -717,7 +731,7 @@ auto foldrM(F f, Z z, const Str& str) {
 template <class F, class Z, IsStream Str>
 auto foldr(F f, Z z, const Str& str) {
   using M = MonadOf<Str>;
-  return foldrM([f](const auto& x, const Z& r) { return detail::ret<M>(Z(f(x, r))); }, std::move(z), str);
+  return foldrM([f](const auto& x, Z r) { return detail::ret<M>(Z(f(x, std::move(r)))); }, std::move(z), str);
 }
 
 namespace detail {
@@ -740,7 +754,7 @@ template <class F, IsStream Str>
 auto foldr1(F f, const Str& str) {
   using M = MonadOf<Str>;
   using A = ElemOf<Str>;
-  return detail::foldr1With([f](const A& x, const A& r) { return detail::ret<M>(A(f(x, r))); }, str,
+  return detail::foldr1With([f](const A& x, A r) { return detail::ret<M>(A(f(x, std::move(r)))); }, str,
                             [] { detail::raiseEmptyFixed(detail::Fixed::foldr1); });
 }
 
