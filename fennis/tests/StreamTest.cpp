@@ -532,6 +532,12 @@ TEST(StreamFolds, ResultsOverSkipsAndEnds) {
     return S::Box<Acc>{std::move(a)};
   };
   auto thousand = [] { return S::enumFromTo_int<BoxF>(1, 1000); };
+  auto accs = [&](int* c) { return S::map([c, addL](I x) { return addL(Acc(c), x); }, thousand()); };
+  const auto plusAcc = [](Acc a, const Acc& x) {
+    a.sum += x.sum;
+    return a;
+  };
+  const auto plusAccM = [&](Acc a, const Acc& x) { return S::Box<Acc>{plusAcc(std::move(a), x)}; };
   struct Moved {
     const char* name;
     std::function<I(int*)> run;
@@ -542,6 +548,8 @@ TEST(StreamFolds, ResultsOverSkipsAndEnds) {
       {"foldlM", [&](int* c) { return S::unBox(S::foldlM(addM, Acc(c), thousand())).sum; }},
       {"foldr", [&](int* c) { return S::unBox(S::foldr(addR, Acc(c), thousand())).sum; }},
       {"foldrM", [&](int* c) { return S::unBox(S::foldrM(addRM, Acc(c), thousand())).sum; }},
+      {"foldl1", [&](int* c) { return S::unBox(S::foldl1(plusAcc, accs(c))).sum; }},
+      {"foldl1M", [&](int* c) { return S::unBox(S::foldl1M(plusAccM, accs(c))).sum; }},
   };
   for (const Moved& m : moved) {
     int copies = 0;

@@ -676,9 +676,12 @@ auto foldl1With(F f, const Str& str, Raise raise) {
   using E = detail::Next<O, A>;
   return runLoop<A>(
       str, O(),
-      [f](const O& a, const A& x) -> Act<M, E> {
+      [f](O a, const A& x) -> Act<M, E> {
         if (!a) return goOn<M, A>(O(x));
-        return detail::bind<M>(f(*a, x), [](const A& a2) { return ret<M>(E(platform::Left(O(a2)))); });
+        if constexpr (std::is_same_v<M, BoxF>)
+          return goOn<M, A>(O(f(std::move(*a), x).unBox));
+        else
+          return detail::bind<M>(f(std::move(*a), x), [](const A& a2) { return ret<M>(E(platform::Left(O(a2)))); });
       },
       [raise](const O& a) -> Act<M, E> {
         if (!a) raise();
@@ -687,7 +690,7 @@ auto foldl1With(F f, const Str& str, Raise raise) {
 }
 template <class M, class F>
 auto pureStep(F f) {
-  return [f](const auto& a, const auto& x) { return ret<M>(f(a, x)); };
+  return [f](auto a, const auto& x) { return ret<M>(f(std::move(a), x)); };
 }
 }  // namespace detail
 
