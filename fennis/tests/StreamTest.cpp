@@ -1,4 +1,5 @@
 #include <Data/Stream/Monadic.hpp>
+#include <platform/Integer.hpp>
 #include <platform/State.hpp>
 
 #include <gtest/gtest.h>
@@ -242,6 +243,16 @@ TEST(StreamSteps, ProducersAndRanges) {
   EXPECT_EQ(elems(S::enumFromTo_int<BoxF>(6, 5)), ints({}));
   EXPECT_EQ(elems(S::enumFromTo_small<BoxF>(std::int8_t{120}, std::int8_t{127})).size(), 8u);
   EXPECT_EQ(elems(S::enumFromTo_big_word<BoxF>(std::uint64_t{0} - 2, std::uint64_t{0} - 1)).size(), 2u);
+  // A big integer counts with its own + and 1, past the largest machine integer too.
+  using platform::Integer;
+  const Integer bigTop(top);
+  const std::vector<Integer> past{bigTop, bigTop + Integer(1), bigTop + Integer(2)};
+  EXPECT_EQ(elems(S::enumFromTo_big_int<BoxF>(bigTop, bigTop + Integer(2))), past);
+  EXPECT_EQ(S::unBox(S::length(S::filter([&](const Integer& x) { return bigTop < x; },
+                                         S::enumFromTo_big_int<BoxF>(bigTop, bigTop + Integer(2))))),
+            2);
+  EXPECT_TRUE(elems(S::enumFromTo_big_int<BoxF>(Integer(2), Integer(1))).empty());
+  EXPECT_EQ(elems(S::enumFromStepN<BoxF>(bigTop, Integer(1), 2)), (std::vector<Integer>{bigTop, bigTop + Integer(1)}));
   EXPECT_EQ(elems(S::enumFromTo_char<BoxF>(U'a', U'c')), (std::vector<char32_t>{U'a', U'b', U'c'}));
   EXPECT_TRUE(elems(S::enumFromTo_char<BoxF>(U'c', U'a')).empty());
   EXPECT_EQ(elems(S::enumFromTo_double<BoxF>(1.0, 2.6)), (std::vector<double>{1, 2, 3}));

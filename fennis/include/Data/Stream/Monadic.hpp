@@ -1056,7 +1056,7 @@ struct RangeStep {
   /// The pure run: a counted loop.
   template <class Sink>
   [[gnu::always_inline]] bool driveBox(const O& o, Sink& sink) const {
-    if (!o || *o > y) return true;
+    if (!o || !(*o == y || *o < y)) return true;
     if constexpr (std::is_integral_v<T>) {
       if (y < std::numeric_limits<T>::max()) [[likely]] {
         // y + 1 exists: the loop of a hand-written for.
@@ -1065,7 +1065,8 @@ struct RangeStep {
         return true;
       }
     }
-    for (T z = *o;; ++z) {
+    // Any other integral type (a big integer) counts with its own + and 1.
+    for (T z = *o;; z = static_cast<T>(z + T(1))) {
       if (!sink(z)) return false;
       if (!(z < y)) return true;  // (z < y: the next element exists)
     }
