@@ -1,4 +1,5 @@
 #include <Data/Stream/Monadic.hpp>
+#include <platform/Integer.hpp>
 #include <platform/State.hpp>
 
 #include <gtest/gtest.h>
@@ -242,6 +243,16 @@ TEST(StreamSteps, ProducersAndRanges) {
   EXPECT_EQ(elems(S::enumFromTo_int<BoxF>(6, 5)), ints({}));
   EXPECT_EQ(elems(S::enumFromTo_small<BoxF>(std::int8_t{120}, std::int8_t{127})).size(), 8u);
   EXPECT_EQ(elems(S::enumFromTo_big_word<BoxF>(std::uint64_t{0} - 2, std::uint64_t{0} - 1)).size(), 2u);
+  // A big integer counts with its own + and 1, past the largest machine integer too.
+  using platform::Integer;
+  const Integer bigTop(top);
+  const std::vector<Integer> past{bigTop, bigTop + Integer(1), bigTop + Integer(2)};
+  EXPECT_EQ(elems(S::enumFromTo_big_int<BoxF>(bigTop, bigTop + Integer(2))), past);
+  EXPECT_EQ(S::unBox(S::length(S::filter([&](const Integer& x) { return bigTop < x; },
+                                         S::enumFromTo_big_int<BoxF>(bigTop, bigTop + Integer(2))))),
+            2);
+  EXPECT_TRUE(elems(S::enumFromTo_big_int<BoxF>(Integer(2), Integer(1))).empty());
+  EXPECT_EQ(elems(S::enumFromStepN<BoxF>(bigTop, Integer(1), 2)), (std::vector<Integer>{bigTop, bigTop + Integer(1)}));
   EXPECT_EQ(elems(S::enumFromTo_char<BoxF>(U'a', U'c')), (std::vector<char32_t>{U'a', U'b', U'c'}));
   EXPECT_TRUE(elems(S::enumFromTo_char<BoxF>(U'c', U'a')).empty());
   EXPECT_EQ(elems(S::enumFromTo_double<BoxF>(1.0, 2.6)), (std::vector<double>{1, 2, 3}));
@@ -250,6 +261,14 @@ TEST(StreamSteps, ProducersAndRanges) {
   EXPECT_TRUE(elems(S::enumFromTo_double<BoxF>(0.0, std::nan(""))).empty());
   EXPECT_EQ(elems(S::enumFromStepN<BoxF>(I{1}, I{2}, 3)), ints({1, 3, 5}));
   EXPECT_EQ(elems(S::enumFromStepN<BoxF>(I{1}, I{2}, 0)), ints({}));
+  // Machine integers wrap round, and the sum after the last element is harmless.
+  const I bottom = std::numeric_limits<I>::min();
+  EXPECT_EQ(elems(S::enumFromStepN<BoxF>(top, I{1}, 1)), ints({top}));
+  EXPECT_EQ(elems(S::enumFromStepN<BoxF>(top - 1, I{1}, 3)), ints({top - 1, top, bottom}));
+  EXPECT_EQ(elems(S::enumFromStepN<BoxF>(bottom, I{-1}, 2)), ints({bottom, top}));
+  EXPECT_EQ(elems(S::enumFromStepN<BoxF>(std::int32_t{2147483647}, std::int32_t{1}, 1)),
+            (std::vector<std::int32_t>{2147483647}));
+  EXPECT_EQ(elems(S::enumFromStepN<BoxF>(std::int8_t{127}, std::int8_t{1}, 2)), (std::vector<std::int8_t>{127, -128}));
   // The enumeration class: a lazy cursor, so a range up to the largest value costs nothing.
   EXPECT_EQ(elems(S::take(3, S::enumFromTo<BoxF>(top - 5, top))), ints({top - 5, top - 4, top - 3}));
   EXPECT_EQ(elems(S::enumFromTo<BoxF>(std::uint8_t{254}, std::uint8_t{255})), (std::vector<std::uint8_t>{254, 255}));
@@ -486,6 +505,68 @@ TEST(StreamFolds, ResultsOverSkipsAndEnds) {
   EXPECT_TRUE(S::unBox(S::and_(S::empty<BoxF, bool>())));
   EXPECT_FALSE(S::unBox(S::or_(S::empty<BoxF, bool>())));
   EXPECT_TRUE(S::unBox(S::null(S::filter(isEven, list({1})))));
+  // Lists of booleans (whose vector keeps bits).
+  const std::vector<bool> flags{true, false, true};
+  EXPECT_FALSE(S::unBox(S::and_(S::fromList<BoxF>(flags))));
+  EXPECT_TRUE(S::unBox(S::or_(S::fromList<BoxF>(flags))));
+  EXPECT_EQ(S::unBox(S::toList(S::filter([](bool b) { return b; }, S::fromList<BoxF>(flags)))),
+            (std::vector<bool>{true, true}));
+  EXPECT_EQ(S::unBox(S::toList(S::zip(S::fromList<BoxF>(flags), S::fromListN<BoxF>(2, flags)))),
+            (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
+  // A pure fold moves its accumulator on: one that grows is not copied at every element.
+  struct Acc {
+    int* copies;
+    I sum = 0;
+    Acc(int* c) : copies(c) {}
+    Acc(const Acc& o) : copies(o.copies), sum(o.sum) { ++*copies; }
+    Acc(Acc&&) = default;
+    Acc& operator=(const Acc& o) {
+      copies = o.copies, sum = o.sum, ++*copies;
+      return *this;
+    }
+    Acc& operator=(Acc&&) = default;
+  };
+  const auto addL = [](Acc a, I x) {
+    a.sum += x;
+    return a;
+  };
+  const auto addR = [](I x, Acc a) {
+    a.sum += x;
+    return a;
+  };
+  const auto addM = [](Acc a, I x) {
+    a.sum += x;
+    return S::Box<Acc>{std::move(a)};
+  };
+  const auto addRM = [](I x, Acc a) {
+    a.sum += x;
+    return S::Box<Acc>{std::move(a)};
+  };
+  auto thousand = [] { return S::enumFromTo_int<BoxF>(1, 1000); };
+  auto accs = [&](int* c) { return S::map([c, addL](I x) { return addL(Acc(c), x); }, thousand()); };
+  const auto plusAcc = [](Acc a, const Acc& x) {
+    a.sum += x.sum;
+    return a;
+  };
+  const auto plusAccM = [&](Acc a, const Acc& x) { return S::Box<Acc>{plusAcc(std::move(a), x)}; };
+  struct Moved {
+    const char* name;
+    std::function<I(int*)> run;
+  };
+  const Moved moved[] = {
+      {"foldl", [&](int* c) { return S::unBox(S::foldl(addL, Acc(c), thousand())).sum; }},
+      {"foldl'", [&](int* c) { return S::unBox(S::foldl_(addL, Acc(c), thousand())).sum; }},
+      {"foldlM", [&](int* c) { return S::unBox(S::foldlM(addM, Acc(c), thousand())).sum; }},
+      {"foldr", [&](int* c) { return S::unBox(S::foldr(addR, Acc(c), thousand())).sum; }},
+      {"foldrM", [&](int* c) { return S::unBox(S::foldrM(addRM, Acc(c), thousand())).sum; }},
+      {"foldl1", [&](int* c) { return S::unBox(S::foldl1(plusAcc, accs(c))).sum; }},
+      {"foldl1M", [&](int* c) { return S::unBox(S::foldl1M(plusAccM, accs(c))).sum; }},
+  };
+  for (const Moved& m : moved) {
+    int copies = 0;
+    EXPECT_EQ(m.run(&copies), 500500) << m.name;
+    EXPECT_LE(copies, 4) << m.name;
+  }
   // A right fold over a long stream does not recurse.
   EXPECT_EQ(S::unBox(S::foldr(std::plus<I>(), I{0}, S::enumFromTo_int<BoxF>(1, 1000000))), 500000500000);
 }
@@ -527,6 +608,10 @@ TEST(StreamModel, BoxStepTransAndNames) {
   EXPECT_EQ(platform::keepLeft(b, S::Box<I>{5}).unBox, 3);
   EXPECT_EQ(platform::bind(b, [](I x) { return S::Box<I>{x * x}; }).unBox, 9);
   EXPECT_EQ(S::unBox(b), 3);
+  // The content of a temporary box outlives it.
+  Ints walked;
+  for (I x : S::unBox(S::toList(list({1, 2, 3})))) walked.push_back(x);
+  EXPECT_EQ(walked, ints({1, 2, 3}));
   EXPECT_EQ(S::liftBox<platform::MaybeF>(b), std::optional<I>(3));
 
   using St = S::Step<int, I>;

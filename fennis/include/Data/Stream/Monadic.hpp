@@ -167,6 +167,17 @@ class LoopVar<T, false> {
 /// Wrapping machine arithmetic (no undefined overflow).
 inline std::int64_t inc(std::int64_t i) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(i) + 1u); }
 inline std::int64_t dec(std::int64_t i) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(i) - 1u); }
+/// x + y, wrapping round for the signed machine integers (the other types
+/// add as they do).
+template <class T>
+T plus(const T& x, const T& y) {
+  if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+    using U = std::make_unsigned_t<T>;
+    return static_cast<T>(static_cast<U>(static_cast<U>(x) + static_cast<U>(y)));
+  } else {
+    return T(x + y);
+  }
+}
 
 /// A copyable, assignable holder of a value whose type may not be assignable
 /// (a stream with a capturing lambda); states must be assignable for the loop.
@@ -352,7 +363,9 @@ auto runLoop(const Str& str, Acc acc0, OnYield onYield, OnDone onDone) {
     detail::LoopVar<Acc> acc(std::move(acc0));
     std::optional<R> result;
     auto sink = [&](const A& x) __attribute__((always_inline)) {
-      N n = onYield(*acc, x).unBox;
+      // The accumulator is moved on (it is set again, or not used again),
+      // so that a growing one is not copied at every element.
+      N n = onYield(std::move(*acc), x).unBox;
       if (n.isRight()) {
         result.emplace(std::move(n.right()));
         return false;
@@ -411,9 +424,9 @@ auto collect(const Str& str) {
       [](const C& c) { return finish<M, C>(c); });
 }
 
-/// Applies f from the newest element of `c` back to the oldest, starting from z.
+/// foldChain in any monad, through its loop.
 template <class M, class F, class A, class Z>
-auto foldChain(F f, Chain<A> c, Z z) {
+auto foldChainLoop(F f, Chain<A> c, Z z) {
   using LS = std::pair<Chain<A>, Z>;
   using E = detail::Next<LS, Z>;
   return platform::Monad<M>::loop(
@@ -424,6 +437,17 @@ auto foldChain(F f, Chain<A> c, Z z) {
         });
       },
       LS(std::move(c), std::move(z)));
+}
+/// Applies f from the newest element of `c` back to the oldest, starting from z.
+template <class M, class F, class A, class Z>
+auto foldChain(F f, Chain<A> c, Z z) {
+  if constexpr (std::is_same_v<M, BoxF>) {
+    // The pure loop moves the folded rest on instead of copying it.
+    for (; !c.empty(); c = c.tail()) z = Z(f(c.head(), std::move(z)).unBox);
+    return Box<Z>{std::move(z)};
+  } else {
+    return foldChainLoop<M>(std::move(f), std::move(c), std::move(z));
+  }
 }
 
 }  // namespace detail
@@ -606,10 +630,11 @@ auto foldlM(F f, Z z, const Str& str) {
   using E = detail::Next<Z, Z>;
   return detail::runLoop<Z>(
       str, std::move(z),
-      [f](const Z& a, const A& x) {
-        return detail::bind<M>(f(a, x), [](const Z& a2) {
-          return detail::ret<M>(E(platform::Left(a2)));
-        });
+      [f](Z a, const A& x) {
+        if constexpr (std::is_same_v<M, BoxF>)
+          return detail::goOn<M, Z>(Z(f(std::move(a), x).unBox));
+        else
+          return detail::bind<M>(f(std::move(a), x), [](const Z& a2) { return detail::ret<M>(E(platform::Left(a2))); });
       },
       [](const Z& a) { return detail::finish<M, Z>(a); });
 }
@@ -633,7 +658,7 @@ auto foldl(F f, Z z, const Str& str) {
   using M = MonadOf<Str>;
   using A = ElemOf<Str>;
   return detail::runLoop<Z>(
-      str, std::move(z), [f](const Z& a, const A& x) { return detail::goOn<M, Z>(Z(f(a, x))); },
+      str, std::move(z), [f](Z a, const A& x) { return detail::goOn<M, Z>(Z(f(std::move(a), x))); },
       [](const Z& a) { return detail::finish<M, Z>(a); });
 }
 template <class F, class Z, IsStream Str>
@@ -651,9 +676,12 @@ auto foldl1With(F f, const Str& str, Raise raise) {
   using E = detail::Next<O, A>;
   return runLoop<A>(
       str, O(),
-      [f](const O& a, const A& x) -> Act<M, E> {
+      [f](O a, const A& x) -> Act<M, E> {
         if (!a) return goOn<M, A>(O(x));
-        return detail::bind<M>(f(*a, x), [](const A& a2) { return ret<M>(E(platform::Left(O(a2)))); });
+        if constexpr (std::is_same_v<M, BoxF>)
+          return goOn<M, A>(O(f(std::move(*a), x).unBox));
+        else
+          return detail::bind<M>(f(std::move(*a), x), [](const A& a2) { return ret<M>(E(platform::Left(O(a2)))); });
       },
       [raise](const O& a) -> Act<M, E> {
         if (!a) raise();
@@ -662,7 +690,7 @@ auto foldl1With(F f, const Str& str, Raise raise) {
 }
 template <class M, class F>
 auto pureStep(F f) {
-  return [f](const auto& a, const auto& x) { return ret<M>(f(a, x)); };
+  return [f](auto a, const auto& x) { return ret<M>(f(std::move(a), x)); };
 }
 }  // namespace detail
 
@@ -706,7 +734,7 @@ auto foldrM(F f, Z z, const Str& str) {
 template <class F, class Z, IsStream Str>
 auto foldr(F f, Z z, const Str& str) {
   using M = MonadOf<Str>;
-  return foldrM([f](const auto& x, const Z& r) { return detail::ret<M>(Z(f(x, r))); }, std::move(z), str);
+  return foldrM([f](const auto& x, Z r) { return detail::ret<M>(Z(f(x, std::move(r)))); }, std::move(z), str);
 }
 
 namespace detail {
@@ -729,7 +757,7 @@ template <class F, IsStream Str>
 auto foldr1(F f, const Str& str) {
   using M = MonadOf<Str>;
   using A = ElemOf<Str>;
-  return detail::foldr1With([f](const A& x, const A& r) { return detail::ret<M>(A(f(x, r))); }, str,
+  return detail::foldr1With([f](const A& x, A r) { return detail::ret<M>(A(f(x, std::move(r)))); }, str,
                             [] { detail::raiseEmptyFixed(detail::Fixed::foldr1); });
 }
 
@@ -923,16 +951,37 @@ auto cmpBy(Cmp cmp, const StrA& a, const StrB& b) {
 // ==== list and range producers ===================================================================
 
 namespace detail {
+/// The shared elements of a list, one after another in memory.
+template <class A>
+struct ListCells {
+  std::shared_ptr<const std::vector<A>> cells;
+  explicit ListCells(std::vector<A> xs) : cells(std::make_shared<const std::vector<A>>(std::move(xs))) {}
+  const A* data() const { return cells->data(); }
+};
+/// `std::vector<bool>` keeps bits, so booleans are copied out into an array.
+template <>
+struct ListCells<bool> {
+  std::shared_ptr<const bool[]> cells;
+  explicit ListCells(const std::vector<bool>& xs) : cells(copy(xs)) {}
+  const bool* data() const { return cells.get(); }
+
+ private:
+  static std::shared_ptr<const bool[]> copy(const std::vector<bool>& xs) {
+    std::shared_ptr<bool[]> out(new bool[xs.size()]);
+    std::copy(xs.begin(), xs.end(), out.get());
+    return out;
+  }
+};
+
 /// The step function of `fromList`: owns the shared list and keeps its
 /// elements' address and count beside it, so that a loop reads them once.
 template <class M, class A>
 struct ListStep {
   using St = Step<std::size_t, A>;
-  std::shared_ptr<const std::vector<A>> list;
-  const A* data;
   std::size_t size;
-  explicit ListStep(std::vector<A> xs)
-      : list(std::make_shared<const std::vector<A>>(std::move(xs))), data(list->data()), size(list->size()) {}
+  ListCells<A> list;
+  const A* data;
+  explicit ListStep(std::vector<A> xs) : size(xs.size()), list(std::move(xs)), data(list.data()) {}
   Act<M, St> operator()(std::size_t i) const {
     if (i < size) return detail::ret<M>(St(Yield(data[i], i + 1)));
     return detail::ret<M>(St(Done));
@@ -1007,7 +1056,7 @@ struct RangeStep {
   /// The pure run: a counted loop.
   template <class Sink>
   [[gnu::always_inline]] bool driveBox(const O& o, Sink& sink) const {
-    if (!o || *o > y) return true;
+    if (!o || !(*o == y || *o < y)) return true;
     if constexpr (std::is_integral_v<T>) {
       if (y < std::numeric_limits<T>::max()) [[likely]] {
         // y + 1 exists: the loop of a hand-written for.
@@ -1016,7 +1065,8 @@ struct RangeStep {
         return true;
       }
     }
-    for (T z = *o;; ++z) {
+    // Any other integral type (a big integer) counts with its own + and 1.
+    for (T z = *o;; z = static_cast<T>(z + T(1))) {
       if (!sink(z)) return false;
       if (!(z < y)) return true;  // (z < y: the next element exists)
     }
@@ -1111,7 +1161,8 @@ auto enumFromTo_double(T n, T m) {
       },
       T(0));
 }
-/// x, x + y, x + y + y, ...: exactly n elements.
+/// x, x + y, x + y + y, ...: exactly n elements (machine integers wrap round,
+/// and the sum after the last element is never a fault).
 template <class M, class T>
 auto enumFromStepN(T x, T y, std::int64_t n) {
   using P = std::pair<T, std::int64_t>;
@@ -1119,7 +1170,7 @@ auto enumFromStepN(T x, T y, std::int64_t n) {
   return makeStream<M, T>(
       [y, done = detail::ret<M>(St(Done))](const P& p) {
         if (p.second <= 0) return done;
-        return detail::ret<M>(St(Yield(p.first, P(T(p.first + y), p.second - 1))));
+        return detail::ret<M>(St(Yield(p.first, P(detail::plus(p.first, y), p.second - 1))));
       },
       P(x, n));
 }

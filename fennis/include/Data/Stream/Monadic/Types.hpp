@@ -138,6 +138,12 @@ template <class A>
 const A& unBox(const Box<A>& b) {
   return b.unBox;
 }
+/// The content of a temporary box, moved out of it (so that
+/// `for (auto x : unBox(toList(s)))` does not read a destroyed box).
+template <class A>
+A unBox(Box<A>&& b) {
+  return std::move(b.unBox);
+}
 /// The action of monad M that returns the box's content.
 template <class M, class A>
 auto liftBox(const Box<A>& b) {
