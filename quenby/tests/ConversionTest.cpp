@@ -176,6 +176,12 @@ TEST(Instances, BinaryHashAndMonoid) {
   EXPECT_EQ(platform::Monoid<ShortText>::mconcat({a, ShortText(), e, a}), Q::fromString(U"ab\u00E9ab"));
   EXPECT_TRUE(Q::null(platform::Monoid<ShortText>::mempty()));
   EXPECT_EQ(platform::Semigroup<ShortText>::stimes(3, e), Q::fromString(U"\u00E9\u00E9\u00E9"));
+  // Repetition sizes its result first, as replicate does.
+  for (std::int64_t n : {std::int64_t{1} << 62, INT64_MAX, INT64_MAX / 2 + 1})
+    EXPECT_EQ(suite_test::errorText([&] { platform::stimes(n, Q::fromString(U"ab\u00E9")); }), "replicate: size overflow") << n;
+  EXPECT_EQ(suite_test::errorText([&] { platform::stimes(0, a); }), platform::kStimesPositive);
+  EXPECT_TRUE(Q::null(platform::stimes(INT64_MAX, ShortText())));
+  EXPECT_TRUE(sameArray(platform::stimes(1, a).bytes(), a.bytes()));
 }
 
 TEST(Instances, FormattedPrinting) {

@@ -30,9 +30,8 @@ Text Text::singleton(char32_t c) { return pack(std::u32string_view(&c, 1)); }
 
 Text Text::replicate(std::int64_t n, const Text& t) {
   if (n <= 0 || t.null()) return {};
-  return wholeArray(ShortByteString::create(n * t.len_, [&](std::uint8_t* d) {
-    for (std::int64_t i = 0; i < n; ++i, d += t.len_) std::memcpy(d, t.data(), static_cast<std::size_t>(t.len_));
-  }));
+  return wholeArray(ShortByteString::create(detail::replicatedLength(n, t.len_),
+                                            [&](std::uint8_t* d) { detail::fillRepeated(d, t.data(), t.len_, n); }));
 }
 
 std::int64_t Text::length() const noexcept {
@@ -89,7 +88,7 @@ Text append(const Text& a, const Text& b) {
 
 Text Text::concat(const std::vector<Text>& xs) {
   std::int64_t total = 0;
-  for (const auto& x : xs) total += x.len_;
+  for (const auto& x : xs) total = detail::addLengths(total, x.len_);
   return wholeArray(ShortByteString::create(total, [&](std::uint8_t* d) {
     for (const auto& x : xs) {
       if (x.len_ > 0) std::memcpy(d, x.data(), static_cast<std::size_t>(x.len_));

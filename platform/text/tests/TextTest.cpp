@@ -129,5 +129,16 @@ TEST(TextBuilder, WritesCharactersStringsTextsAndDecimals) {
 TEST(TextMonoids, AppendConcatAndEmptyAgree) {
   EXPECT_EQ(mconcat(std::vector<Text>{Text::pack(U"a\u00E9"), mempty<Text>(), Text::pack(U"b")}), Text::pack(U"a\u00E9b"));
   EXPECT_EQ(stimes(2, LazyText::pack(U"ab")).unpack(), U"abab");
+  // Repetition sizes its result first; other results and refusals as before.
+  const Text ab = Text::pack(U"a\u00E9");
+  for (std::int64_t n : {std::int64_t{1} << 62, INT64_MAX, INT64_MAX / 3 + 1}) {
+    EXPECT_EQ(errorText([&] { stimes(n, ab); }), "replicate: size overflow") << n;
+    EXPECT_EQ(errorText([&] { Text::replicate(n, ab); }), "replicate: size overflow") << n;
+  }
+  EXPECT_EQ(errorText([&] { stimes(0, ab); }), kStimesPositive);
+  EXPECT_TRUE(stimes(INT64_MAX, Text()).null());
+  EXPECT_EQ(stimes(1, ab).data(), ab.data());
+  EXPECT_EQ(stimes(3, ab).unpack(), U"a\u00E9a\u00E9a\u00E9");
+  EXPECT_EQ(Text::replicate(5, Text::pack(U"\U0001F600")).unpack(), std::u32string(5, U'\U0001F600'));
   EXPECT_EQ(runLazyText(combine(TextBuilder::character(U'x'), TextBuilder::decimal(5))).unpack(), U"x5");
 }

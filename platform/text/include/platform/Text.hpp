@@ -68,7 +68,8 @@ class Text {
   }
   /// The characters as UTF-8, surrogates and values above U+10FFFF as U+FFFD.
   PLATFORM_TEXT_API static Text pack(std::u32string_view s);
-  /// A text of `n` copies of `t`.
+  /// A text of `n` copies of `t` (empty for n <= 0); more than 2^63 - 1
+  /// bytes throws platform::Error "replicate: size overflow".
   PLATFORM_TEXT_API static Text replicate(std::int64_t n, const Text& t);
   PLATFORM_TEXT_API static Text singleton(char32_t c);
 
