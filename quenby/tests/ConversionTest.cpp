@@ -90,6 +90,20 @@ TEST(Conversion, TextsShareOrCopy) {
   }
 }
 
+// Unchecked bytes reach the text as they are, and are read inside it.
+TEST(Conversion, UncheckedBytesToText) {
+  struct Case { std::initializer_list<int> bytes; std::u32string chars; };
+  for (const Case& c : {Case{{0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0xF0}, U"abcdefg\uFFFD"},
+                        Case{{0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0xE2}, U"abcdef\uFFFD"},
+                        Case{{0xC3}, U"\uFFFD"}}) {
+    const ShortText t = Q::fromShortByteStringUnsafe(raw(c.bytes));
+    const platform::Text x = Q::toText(t);
+    EXPECT_TRUE(sameArray(x.array(), t.bytes()));
+    EXPECT_EQ(x.unpack(), c.chars);
+    EXPECT_EQ(platform::show(x), platform::show(c.chars));
+  }
+}
+
 TEST(Conversion, Literals) {
   const std::uint8_t mutf8[] = {0x61, 0xC0, 0x80, 0x62, 0x00};
   EXPECT_EQ(bytesOf(Q::fromLitMUtf8Addr(mutf8)), (std::vector<int>{0x61, 0x00, 0x62}));

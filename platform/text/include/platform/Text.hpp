@@ -57,6 +57,8 @@ class Text {
   }
   /// `len` bytes of `array` from `off`, unchecked: the caller guarantees a
   /// slice of well-formed UTF-8 that starts and ends on character boundaries.
+  /// On other bytes the characters read are unspecified but every walk stays
+  /// inside the slice (a sequence cut by the end reads as one U+FFFD).
   static Text fromArray(ShortByteString array, std::int64_t off, std::int64_t len) {
     Text t;
     if (len > 0) {
