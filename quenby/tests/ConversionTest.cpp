@@ -90,6 +90,20 @@ TEST(Conversion, TextsShareOrCopy) {
   }
 }
 
+// Unchecked bytes reach the text as they are, and are read inside it.
+TEST(Conversion, UncheckedBytesToText) {
+  struct Case { std::initializer_list<int> bytes; std::u32string chars; };
+  for (const Case& c : {Case{{0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0xF0}, U"abcdefg\uFFFD"},
+                        Case{{0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0xE2}, U"abcdef\uFFFD"},
+                        Case{{0xC3}, U"\uFFFD"}}) {
+    const ShortText t = Q::fromShortByteStringUnsafe(raw(c.bytes));
+    const platform::Text x = Q::toText(t);
+    EXPECT_TRUE(sameArray(x.array(), t.bytes()));
+    EXPECT_EQ(x.unpack(), c.chars);
+    EXPECT_EQ(platform::show(x), platform::show(c.chars));
+  }
+}
+
 TEST(Conversion, Literals) {
   const std::uint8_t mutf8[] = {0x61, 0xC0, 0x80, 0x62, 0x00};
   EXPECT_EQ(bytesOf(Q::fromLitMUtf8Addr(mutf8)), (std::vector<int>{0x61, 0x00, 0x62}));
@@ -176,6 +190,12 @@ TEST(Instances, BinaryHashAndMonoid) {
   EXPECT_EQ(platform::Monoid<ShortText>::mconcat({a, ShortText(), e, a}), Q::fromString(U"ab\u00E9ab"));
   EXPECT_TRUE(Q::null(platform::Monoid<ShortText>::mempty()));
   EXPECT_EQ(platform::Semigroup<ShortText>::stimes(3, e), Q::fromString(U"\u00E9\u00E9\u00E9"));
+  // Repetition sizes its result first, as replicate does.
+  for (std::int64_t n : {std::int64_t{1} << 62, INT64_MAX, INT64_MAX / 2 + 1})
+    EXPECT_EQ(suite_test::errorText([&] { platform::stimes(n, Q::fromString(U"ab\u00E9")); }), "replicate: size overflow") << n;
+  EXPECT_EQ(suite_test::errorText([&] { platform::stimes(0, a); }), platform::kStimesPositive);
+  EXPECT_TRUE(Q::null(platform::stimes(INT64_MAX, ShortText())));
+  EXPECT_TRUE(sameArray(platform::stimes(1, a).bytes(), a.bytes()));
 }
 
 TEST(Instances, FormattedPrinting) {

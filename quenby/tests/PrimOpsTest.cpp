@@ -110,6 +110,21 @@ TEST(PrimOps, CutShortSequencesStayInsideTheArray) {
   EXPECT_EQ(hs_quenby_ofs_cp_rev(c.data(), 0), 0u);
 }
 
+// The decoder without a size reads what a lead byte at the end announces:
+// at most 3 bytes past it, which the array's padding holds, at every
+// length (the sizes whose last word has fewer than 3 spare bytes too).
+TEST(PrimOps, DecodingAtTheLastByteStaysInsideTheArray) {
+  struct Case { int lead; std::uint32_t cp; };
+  for (Case c : {Case{0xF0, 0u}, {0xF4, 0x100000u}, {0xE2, 0x2000u}, {0xC3, 0xC0u}, {0x80, 0u}}) {
+    for (std::size_t n : {1u, 5u, 6u, 7u, 8u, 14u, 15u, 16u}) {
+      std::vector<std::uint8_t> v(n - 1, 0x61);
+      v.push_back(static_cast<std::uint8_t>(c.lead));
+      const ShortByteString s = ShortByteString::pack(v);
+      EXPECT_EQ(hs_quenby_ofs_cp(s.data(), n - 1), c.cp) << c.lead << " " << n;
+    }
+  }
+}
+
 TEST(PrimOps, AsciiScans) {
   struct Case {
     std::string text;

@@ -41,6 +41,9 @@ std::string tagOutOfRange(const char* type, std::uint8_t tag) {
 }
 
 namespace detail {
+/// The refusal of bytes that are not a text.
+constexpr const char* kBadText = "get(Text): invalid UTF-8";
+
 std::string tooManyEmptyElements() {
   return "get(List): more than " + std::to_string(maxEmptyElements) + " elements that take no input";
 }
@@ -255,10 +258,15 @@ Get<ShortByteString> Binary<ShortByteString>::get() {
 }
 
 Builder Binary<Text>::put(const Text& t) { return fromBytes(detail::storeDirect(t)); }
+// A text's count is never negative: such a count is refused as bytes
+// that are not a text are, just after it is read.
 Get<Text> Binary<Text>::get() {
-  return bind(Binary<ByteString>::get(), [](const ByteString& s) {
-    if (auto t = decodeUtf8Maybe(s)) return pure<GetF>(*t);
-    return fail<GetF, Text>("get(Text): invalid UTF-8");
+  return bind(getInt64be(), [](std::int64_t n) {
+    if (n < 0) return fail<GetF, Text>(detail::kBadText);
+    return bind(getByteString(n), [](const ByteString& s) {
+      if (auto t = decodeUtf8Maybe(s)) return pure<GetF>(*t);
+      return fail<GetF, Text>(detail::kBadText);
+    });
   });
 }
 
@@ -276,16 +284,19 @@ std::uint8_t* storeBytes(const std::uint8_t* b, std::int64_t n, std::uint8_t* p)
 }
 // A count, then as many bytes (in place, none for a count below 1), made
 // into the value by make(bytes) -> std::optional<T> (nothing: the bytes are
-// not a T, and the read fails with `bad`).
+// not a T, and the read fails with `bad`). With `bad` given, a negative
+// count fails so too, with `p` just after the count.
 template <class T, class Make>
-ReadStatus readCounted(ByteCursor& c, std::optional<T>& out, Make make, const char* bad = "") {
+ReadStatus readCounted(ByteCursor& c, std::optional<T>& out, Make make, const char* bad = nullptr) {
   if (c.left() < 8) return ReadStatus::Short;
-  const std::int64_t n = std::max<std::int64_t>(0, c.count());
+  const std::int64_t count = c.count();
+  if (count < 0 && bad) return c.fail(bad);
+  const std::int64_t n = std::max<std::int64_t>(0, count);
   if (c.left() < n) return ReadStatus::Short;
   const ByteString b = n > 0 ? c.slice(n) : ByteString();
   c.p += n;
   out = make(b);
-  return out ? ReadStatus::Ok : c.fail(bad);
+  return out ? ReadStatus::Ok : c.fail(bad ? bad : "");
 }
 }  // namespace
 
@@ -412,7 +423,7 @@ std::uint8_t* Direct<Text>::store(const Text& t, std::uint8_t* p) {
   return storeBytes(t.data(), t.codeUnits(), storeCount(t.codeUnits(), p));
 }
 ReadStatus Direct<Text>::read(ByteCursor& c, std::optional<Text>& out) {
-  return readCounted(c, out, [](const ByteString& b) { return decodeUtf8Maybe(b); }, "get(Text): invalid UTF-8");
+  return readCounted(c, out, [](const ByteString& b) { return decodeUtf8Maybe(b); }, kBadText);
 }
 
 }  // namespace platform::detail

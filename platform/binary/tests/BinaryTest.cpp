@@ -76,8 +76,23 @@ TEST(Binary, BadInputFailsClearly) {
        "not enough bytes"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
-  // A negative count reads as none.
+  // A negative count reads as none for bytes; a text refuses it as bytes
+  // that are not UTF-8, just after the count, alone and inside a list
+  // (read in place) alike.
   EXPECT_TRUE(decode<ByteString>(in("FF FF FF FF FF FF FF FF")).null());
+  struct Negative { const char* count; };
+  for (Negative c : {Negative{"FF FF FF FF FF FF FF FF"}, {"80 00 00 00 00 00 00 00"}, {"FF FF FF FF FF FF FF FE 61"}}) {
+    auto alone = decodeOrFail<Text>(in(c.count));
+    ASSERT_TRUE(alone.isLeft()) << c.count;
+    EXPECT_EQ(alone.left().message, "get(Text): invalid UTF-8") << c.count;
+    EXPECT_EQ(alone.left().consumed, 8) << c.count;
+    const std::string listHex = std::string("00 00 00 00 00 00 00 02 00 00 00 00 00 00 00 01 62 ") + c.count;
+    auto listed = decodeOrFail<std::vector<Text>>(in(listHex.c_str()));
+    ASSERT_TRUE(listed.isLeft()) << c.count;
+    EXPECT_EQ(listed.left().message, "get(Text): invalid UTF-8") << c.count;
+    EXPECT_EQ(listed.left().consumed, 25) << c.count;
+  }
+  EXPECT_TRUE(decode<Text>(in("00 00 00 00 00 00 00 00")).null());
   // A failed read keeps the input it had gathered as the unconsumed rest.
   auto r = decodeOrFail<std::uint32_t>(in("01 02"));
   ASSERT_TRUE(r.isLeft());

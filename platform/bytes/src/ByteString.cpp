@@ -109,6 +109,7 @@ struct CellAllocator {
 
 ByteString ByteString::uninitialised(std::int64_t n) {
   if (n < 0) raise("mallocForeignPtrBytes: size must be >= 0");
+  if (n > detail::kMaxLength) throw std::bad_alloc();
   auto block = std::allocate_shared_for_overwrite<std::uint8_t[]>(CellAllocator<std::uint8_t>(),
                                                                    n > 0 ? static_cast<std::size_t>(n) : 1);
   ByteString r;
@@ -133,6 +134,28 @@ ByteString ByteString::pack(std::string_view s) {
 ByteString ByteString::pack(const std::vector<std::uint8_t>& bytes) {
   return copy(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
+ByteString ByteString::replicate(std::int64_t n, const ByteString& s) {
+  if (n <= 0 || s.null()) return {};
+  return create(detail::replicatedLength(n, s.n_), [&](std::uint8_t* d) { detail::fillRepeated(d, s.p_, s.n_, n); });
+}
+
+namespace detail {
+std::int64_t replicatedLength(std::int64_t n, std::int64_t len) {
+  std::int64_t r;
+  if (__builtin_mul_overflow(n, len, &r)) raise("replicate: size overflow");
+  return r;
+}
+void fillRepeated(std::uint8_t* d, const std::uint8_t* src, std::int64_t len, std::int64_t n) noexcept {
+  // One copy, then the bytes written so far doubled until all are there.
+  const std::int64_t total = n * len;
+  std::memcpy(d, src, static_cast<std::size_t>(len));
+  for (std::int64_t done = len; done < total;) {
+    const std::int64_t k = std::min(done, total - done);
+    std::memcpy(d + done, d, static_cast<std::size_t>(k));
+    done += k;
+  }
+}
+}  // namespace detail
 
 std::uint8_t ByteString::index(std::int64_t i) const {
   if (i < 0 || i >= n_)
@@ -151,7 +174,7 @@ ByteString ByteString::concat(const std::vector<ByteString>& xs) {
   const ByteString* only = nullptr;
   int nonEmpty = 0;
   for (const auto& x : xs) {
-    total += x.n_;
+    total = detail::addLengths(total, x.n_);
     if (x.n_ > 0) only = &x, ++nonEmpty;
   }
   if (nonEmpty == 0) return {};

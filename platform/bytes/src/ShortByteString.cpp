@@ -1,5 +1,7 @@
 #include <platform/ShortByteString.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace platform {
@@ -28,12 +30,17 @@ detail::ShortBlock* ShortByteString::allocate(std::int64_t n) {
     e->refs.fetch_add(1, std::memory_order_relaxed);
     return e;
   }
-  const auto words = (static_cast<std::uint64_t>(n) + 7) / 8;
+  // The header, the bytes and the padding fit a block size below this.
+  static_assert(detail::kMaxLength + std::int64_t{sizeof(detail::ShortBlock)} + detail::kShortPadding + 8 <= PTRDIFF_MAX);
+  if (n > detail::kMaxLength) throw std::bad_alloc();
+  const auto storage = static_cast<std::size_t>(detail::shortStorageBytes(n));
   // operator new aligns to 16, so the bytes after the 16-byte header lie on
   // an 8-byte boundary.
-  void* raw = ::operator new(sizeof(detail::ShortBlock) + words * 8);
+  void* raw = ::operator new(sizeof(detail::ShortBlock) + storage);
   auto* b = new (raw) detail::ShortBlock{{1}, n};
-  std::memset(b->bytes() + (words - 1) * 8, 0, 8);  // bytes past the end read as zero
+  // Bytes past the end read as zero: from the word that holds the last byte.
+  const auto from = static_cast<std::size_t>(n - 1) / 8 * 8;
+  std::memset(b->bytes() + from, 0, storage - from);
   return b;
 }
 
@@ -45,6 +52,11 @@ ShortByteString ShortByteString::pack(const std::vector<std::uint8_t>& bytes) {
   return create(static_cast<std::int64_t>(bytes.size()),
                 [&](std::uint8_t* d) { std::memcpy(d, bytes.data(), bytes.size()); });
 }
+ShortByteString ShortByteString::replicate(std::int64_t n, const ShortByteString& s) {
+  if (n <= 0 || s.null()) return {};
+  return create(detail::replicatedLength(n, s.length()),
+                [&](std::uint8_t* d) { detail::fillRepeated(d, s.data(), s.length(), n); });
+}
 ShortByteString ShortByteString::fromByteString(const ByteString& s) { return pack(s.view()); }
 ByteString ShortByteString::toByteString() const { return ByteString::copy(data(), length()); }
 
@@ -54,7 +66,7 @@ ShortByteString append(const ShortByteString& a, const ShortByteString& b) {
 
 ShortByteString ShortByteString::concat(const std::vector<ShortByteString>& xs) {
   std::int64_t total = 0;
-  for (const auto& x : xs) total += x.length();
+  for (const auto& x : xs) total = detail::addLengths(total, x.length());
   return create(total, [&](std::uint8_t* d) {
     for (const auto& x : xs) {
       std::memcpy(d, x.data(), static_cast<std::size_t>(x.length()));

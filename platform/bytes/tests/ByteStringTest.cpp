@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -187,6 +188,16 @@ TEST(ShortByteString, LastWordReadsStayInsideForEveryLength) {
     const int live = n == 0 ? 0 : static_cast<int>((n - 1) % 8 + 1);
     const std::uint64_t mask = live == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * live)) - 1;
     EXPECT_EQ(w & ~mask, 0u) << n;  // bytes past the end read as zero
+    // A decoder trusting a lead byte at the end reads up to 3 bytes past it.
+    for (std::int64_t k = n; n > 0 && k < n + detail::kShortPadding; ++k) EXPECT_EQ(s.data()[k], 0) << n << " " << k;
+  }
+}
+
+// A length no block can hold is refused before anything is allocated.
+TEST(ShortByteString, LengthsNoBlockHoldsThrowBadAlloc) {
+  for (std::int64_t n : {INT64_MAX, INT64_MAX - 7, INT64_MAX - 8, detail::kMaxLength + 1}) {
+    EXPECT_THROW(ShortByteString::create(n, [](std::uint8_t*) { ADD_FAILURE(); }), std::bad_alloc) << n;
+    EXPECT_THROW(ByteString::create(n, [](std::uint8_t*) { ADD_FAILURE(); }), std::bad_alloc) << n;
   }
 }
 
@@ -220,6 +231,39 @@ TEST(ByteStringMonoids, AppendConcatAndEmptyAgree) {
   LazyByteString l = mconcat(std::vector<LazyByteString>{LazyByteString::fromStrict(p("a")), {},
                                                           LazyByteString::fromStrict(p("bc"))});
   EXPECT_EQ(chunkTexts(l), (std::vector<std::string>{"a", "bc"}));
+}
+
+// Repetition sizes its result before any work: a total past 2^63 - 1 bytes
+// fails as replicate fails, one that fits a count but no block throws
+// std::bad_alloc; other results and refusals are those of repeated appends.
+TEST(ByteStringMonoids, RepetitionSizesItsResultFirst) {
+  struct Case { std::int64_t n; std::string_view s; };
+  for (Case c : {Case{std::int64_t{1} << 62, "abcd"}, {INT64_MAX, "ab"}, {INT64_MAX / 3 + 1, "xyz"}}) {
+    const auto b = ByteString::pack(c.s);
+    const auto sh = ShortByteString::pack(c.s);
+    EXPECT_EQ(errorText([&] { stimes(c.n, b); }), "replicate: size overflow") << c.n;
+    EXPECT_EQ(errorText([&] { stimes(c.n, sh); }), "replicate: size overflow") << c.n;
+    EXPECT_EQ(errorText([&] { ByteString::replicate(c.n, b); }), "replicate: size overflow") << c.n;
+  }
+  EXPECT_THROW(stimes(INT64_MAX, ByteString::pack("a")), std::bad_alloc);
+  EXPECT_THROW(stimes(INT64_MAX, ShortByteString::pack("a")), std::bad_alloc);
+  for (std::int64_t n : {std::int64_t{0}, std::int64_t{-1}, INT64_MIN}) {
+    EXPECT_EQ(errorText([&] { stimes(n, ByteString::pack("ab")); }), kStimesPositive) << n;
+    EXPECT_EQ(errorText([&] { stimes(n, ShortByteString()); }), kStimesPositive) << n;
+  }
+  EXPECT_TRUE(stimes(std::int64_t{1} << 62, ByteString()).null());
+  EXPECT_TRUE(sameArray(stimes(INT64_MAX, ShortByteString()), ShortByteString()));
+  const auto one = ByteString::pack("abc");
+  EXPECT_EQ(stimes(1, one).data(), one.data());  // the value itself, as before
+  for (std::int64_t n = 1; n <= 9; ++n) {
+    std::string naive;
+    for (std::int64_t k = 0; k < n; ++k) naive += "abc";
+    EXPECT_EQ(stimes(n, one).view(), naive) << n;
+    EXPECT_EQ(stimes(n, ShortByteString::pack("abc")).view(), naive) << n;
+    EXPECT_EQ(ByteString::replicate(n, one).view(), naive) << n;
+  }
+  EXPECT_TRUE(ByteString::replicate(0, one).null());
+  EXPECT_TRUE(ShortByteString::replicate(-3, ShortByteString::pack("x")).null());
 }
 
 TEST(ByteString, MovedFromValuesAreEmpty) {

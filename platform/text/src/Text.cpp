@@ -12,6 +12,16 @@ int utf8Width(char32_t c) noexcept { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0
 using detail::scalar;
 // Writes the UTF-8 of a scalar value, by the builders' encoder.
 std::uint8_t* put(std::uint8_t* d, char32_t c) noexcept { return prim::utf8Char.store(c, d); }
+// The bytes of the character whose lead byte is `b`, read from that byte
+// alone (exact on well-formed UTF-8).
+int leadWidth(std::uint8_t b) noexcept { return b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4; }
+// The character at p[0..n), n >= 1, and its width. Only bytes that no check
+// has seen (an array handed to fromArray) can hold a lead byte whose
+// sequence runs past the end; that rest reads as one U+FFFD.
+char32_t charAt(const std::uint8_t* p, std::int64_t n, int& w) noexcept {
+  if (leadWidth(p[0]) > n) return w = static_cast<int>(n), U'\uFFFD';
+  return decodeUtf8Char(p, w);
+}
 Text wholeArray(ShortByteString a) {
   const std::int64_t n = a.length();
   return Text::fromArray(std::move(a), 0, n);
@@ -30,9 +40,8 @@ Text Text::singleton(char32_t c) { return pack(std::u32string_view(&c, 1)); }
 
 Text Text::replicate(std::int64_t n, const Text& t) {
   if (n <= 0 || t.null()) return {};
-  return wholeArray(ShortByteString::create(n * t.len_, [&](std::uint8_t* d) {
-    for (std::int64_t i = 0; i < n; ++i, d += t.len_) std::memcpy(d, t.data(), static_cast<std::size_t>(t.len_));
-  }));
+  return wholeArray(ShortByteString::create(detail::replicatedLength(n, t.len_),
+                                            [&](std::uint8_t* d) { detail::fillRepeated(d, t.data(), t.len_, n); }));
 }
 
 std::int64_t Text::length() const noexcept {
@@ -48,7 +57,7 @@ std::u32string Text::unpack() const {
   const std::uint8_t* p = data();
   for (std::int64_t i = 0; i < len_;) {
     int w;
-    out += decodeUtf8Char(p + i, w);
+    out += charAt(p + i, len_ - i, w);
     i += w;
   }
   return out;
@@ -57,17 +66,14 @@ std::u32string Text::unpack() const {
 std::optional<std::pair<char32_t, Text>> Text::uncons() const {
   if (len_ == 0) return std::nullopt;
   int w;
-  const char32_t c = decodeUtf8Char(data(), w);
+  const char32_t c = charAt(data(), len_, w);
   return std::pair<char32_t, Text>(c, fromArray(arr_, off_ + w, len_ - w));
 }
 
 std::int64_t Text::charOffset(std::int64_t k) const noexcept {
   const std::uint8_t* p = data();
   std::int64_t i = 0;
-  for (; k > 0 && i < len_; --k) {
-    const std::uint8_t b = p[i];
-    i += b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-  }
+  for (; k > 0 && i < len_; --k) i += leadWidth(p[i]);
   return i < len_ ? i : len_;
 }
 
@@ -89,7 +95,7 @@ Text append(const Text& a, const Text& b) {
 
 Text Text::concat(const std::vector<Text>& xs) {
   std::int64_t total = 0;
-  for (const auto& x : xs) total += x.len_;
+  for (const auto& x : xs) total = detail::addLengths(total, x.len_);
   return wholeArray(ShortByteString::create(total, [&](std::uint8_t* d) {
     for (const auto& x : xs) {
       if (x.len_ > 0) std::memcpy(d, x.data(), static_cast<std::size_t>(x.len_));

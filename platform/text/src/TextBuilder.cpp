@@ -19,9 +19,11 @@ BuildStep textCopyStep(Text t, std::int64_t from, BuildStep k) {
       if (n > 0) std::memcpy(r.cur, src, static_cast<std::size_t>(n));
       return k({r.cur + n, r.end});
     }
-    // Cut at the last character boundary that fits.
-    std::int64_t part = r.end - r.cur;
-    while (part > 0 && (src[part] & 0xC0) == 0x80) --part;
+    // Cut at the last character boundary that fits: at most 3 bytes back
+    // (so bytes that are not UTF-8 still make progress in a fresh buffer).
+    const std::int64_t room = r.end - r.cur;
+    std::int64_t part = room;
+    while (part > 0 && room - part < 3 && (src[part] & 0xC0) == 0x80) --part;
     if (part > 0) std::memcpy(r.cur, src, static_cast<std::size_t>(part));
     return BuildSignal::bufferFull(4, r.cur + part, textCopyStep(t, from + part, k));
   });

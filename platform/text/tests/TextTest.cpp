@@ -79,6 +79,38 @@ TEST(Text, Utf8DecodingCheckedAndLenient) {
   EXPECT_EQ(encodeUtf8(Text::pack(U"\u00E9")).view(), "\xC3\xA9");
 }
 
+// Bytes no check has seen (an unchecked array) are walked within the
+// slice: a sequence cut by the end reads as one U+FFFD.
+TEST(Text, UncheckedBytesAreReadWithinTheSlice) {
+  struct Case { std::string_view array; std::int64_t off, len; std::u32string chars; };
+  const Case cases[] = {
+      {"abcdefg\xF0", 0, 8, U"abcdefg\uFFFD"},  // a lead byte at the end of a whole word
+      {"abcdef\xE2", 0, 7, U"abcdef\uFFFD"},
+      {"abcde\xF0\x9F", 0, 7, U"abcde\uFFFD"},
+      {"\xC3", 0, 1, U"\uFFFD"},
+      {"x\xE2\x82\xACy", 1, 2, U"\uFFFD"},  // cut by the slice, not the array
+      {"a\xC3\xA9\xF0\x9F\x98\x80", 0, 7, U"a\u00E9\U0001F600"},  // well-formed: unchanged
+  };
+  for (const Case& c : cases) {
+    const Text t = Text::fromArray(ShortByteString::pack(c.array), c.off, c.len);
+    EXPECT_EQ(t.unpack(), c.chars) << c.array;
+    std::u32string seen;
+    for (Text cur = t; auto u = cur.uncons();) {
+      seen += u->first;
+      cur = u->second;
+    }
+    EXPECT_EQ(seen, c.chars) << c.array;
+    EXPECT_EQ(t.drop(t.length()).codeUnits(), 0) << c.array;
+    // A builder copies the bytes as they are, at every buffer size.
+    for (std::int64_t size : {1, 8, 9}) EXPECT_EQ(encodeUtf8(runLazyTextWith(size, TextBuilder::text(t)).toStrict()).view(),
+                                                  c.array.substr(static_cast<std::size_t>(c.off), static_cast<std::size_t>(c.len)));
+  }
+  // Continuation bytes only: the builder still makes progress.
+  const std::string cont(40, '\x80');
+  const Text t = Text::fromArray(ShortByteString::pack(cont), 0, 40);
+  EXPECT_EQ(encodeUtf8(runLazyTextWith(16, TextBuilder::text(t)).toStrict()).view(), cont);
+}
+
 TEST(LazyText, ChunksStepAsTheirConcatenation) {
   LazyText l = LazyText::fromChunks({Text::pack(U"a"), Text(), Text::pack(U"b\u00E9")});
   std::u32string seen;
@@ -129,5 +161,16 @@ TEST(TextBuilder, WritesCharactersStringsTextsAndDecimals) {
 TEST(TextMonoids, AppendConcatAndEmptyAgree) {
   EXPECT_EQ(mconcat(std::vector<Text>{Text::pack(U"a\u00E9"), mempty<Text>(), Text::pack(U"b")}), Text::pack(U"a\u00E9b"));
   EXPECT_EQ(stimes(2, LazyText::pack(U"ab")).unpack(), U"abab");
+  // Repetition sizes its result first; other results and refusals as before.
+  const Text ab = Text::pack(U"a\u00E9");
+  for (std::int64_t n : {std::int64_t{1} << 62, INT64_MAX, INT64_MAX / 3 + 1}) {
+    EXPECT_EQ(errorText([&] { stimes(n, ab); }), "replicate: size overflow") << n;
+    EXPECT_EQ(errorText([&] { Text::replicate(n, ab); }), "replicate: size overflow") << n;
+  }
+  EXPECT_EQ(errorText([&] { stimes(0, ab); }), kStimesPositive);
+  EXPECT_TRUE(stimes(INT64_MAX, Text()).null());
+  EXPECT_EQ(stimes(1, ab).data(), ab.data());
+  EXPECT_EQ(stimes(3, ab).unpack(), U"a\u00E9a\u00E9a\u00E9");
+  EXPECT_EQ(Text::replicate(5, Text::pack(U"\U0001F600")).unpack(), std::u32string(5, U'\U0001F600'));
   EXPECT_EQ(runLazyText(combine(TextBuilder::character(U'x'), TextBuilder::decimal(5))).unpack(), U"x5");
 }

@@ -19,7 +19,8 @@
 //   every sign byte but 1 as negative;
 // - lists (`putList`), strings and byte strings (strict, lazy, short): an
 //   8-byte big-endian count, then the elements (bytes); texts: their UTF-8
-//   bytes as a byte string; a count below 1 reads as none; a run reads at
+//   bytes as a byte string; a count below 1 reads as none, except that a
+//   text refuses a negative count as malformed UTF-8; a run reads at
 //   most `maxEmptyElements` list elements that take no input (platform/Get.hpp);
 // - `std::optional` and `Either`: a tag byte, 0 (empty, `Left`) or 1 (a
 //   value, `Right`), then the payload; pairs and tuples: the components back

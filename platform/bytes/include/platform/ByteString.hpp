@@ -25,9 +25,11 @@
 #include <platform_bytes/export.hpp>
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,7 +64,8 @@ class ByteString {
   }
   /// A fresh block of `n` bytes, filled once by `fill(std::uint8_t*)`,
   /// which writes all `n` of them. The block and its count are one
-  /// allocation. A negative `n` throws platform::Error.
+  /// allocation. A negative `n` throws platform::Error, one above
+  /// detail::kMaxLength std::bad_alloc.
   template <class F>
   static ByteString create(std::int64_t n, F&& fill) {
     ByteString r = uninitialised(n);
@@ -83,6 +86,9 @@ class ByteString {
   /// The bytes of `s` (each char taken as its byte), copied.
   PLATFORM_BYTES_API static ByteString pack(std::string_view s);
   PLATFORM_BYTES_API static ByteString pack(const std::vector<std::uint8_t>& bytes);
+  /// `n` copies of `s` (empty for n <= 0); a total past 2^63 - 1 bytes
+  /// throws platform::Error "replicate: size overflow".
+  PLATFORM_BYTES_API static ByteString replicate(std::int64_t n, const ByteString& s);
 
   const std::uint8_t* data() const noexcept { return p_; }
   std::int64_t length() const noexcept { return n_; }
@@ -146,6 +152,24 @@ class ByteString {
   const std::uint8_t* p_ = nullptr;
   std::int64_t n_ = 0;
 };
+
+namespace detail {
+/// The longest string a block can hold with its header: a longer one throws
+/// std::bad_alloc before any allocation.
+inline constexpr std::int64_t kMaxLength = PTRDIFF_MAX - 64;
+/// The sum of two byte counts of a result; past 2^63 - 1 no block can hold
+/// it, which throws std::bad_alloc.
+inline std::int64_t addLengths(std::int64_t a, std::int64_t b) {
+  std::int64_t r;
+  if (__builtin_add_overflow(a, b, &r)) throw std::bad_alloc();
+  return r;
+}
+/// n * len for n copies of len bytes (n, len > 0); past 2^63 - 1 it throws
+/// platform::Error "replicate: size overflow".
+PLATFORM_BYTES_API std::int64_t replicatedLength(std::int64_t n, std::int64_t len);
+/// Writes `n` copies of the `len` bytes at `src` to `d` (n, len > 0).
+PLATFORM_BYTES_API void fillRepeated(std::uint8_t* d, const std::uint8_t* src, std::int64_t len, std::int64_t n) noexcept;
+}  // namespace detail
 
 /// Byte-wise three-way comparison of two ranges, shorter-prefix first.
 PLATFORM_BYTES_API std::strong_ordering compareBytes(const std::uint8_t* a, std::int64_t na,

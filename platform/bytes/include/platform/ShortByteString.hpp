@@ -3,10 +3,13 @@
 //
 // A `ShortByteString` is one heap block: a small header (reference count and
 // byte length) followed by the bytes. The first byte lies on an 8-byte
-// boundary and the storage is allocated in whole 8-byte words (the length
-// rounded up, bytes past the end zero), so a word-wide read of the word that
-// holds the last byte stays inside the block. Every empty value is one shared
-// block, whose storage is one zero word. Append and concatenation copy.
+// boundary and the storage is allocated in whole 8-byte words: the length
+// plus 3 bytes of padding, rounded up, with every byte past the end zero. So
+// a word-wide read of the word that holds the last byte stays inside the
+// block, and so does a read of the 3 bytes after the last one (a UTF-8
+// decoder that trusts a lead byte at the end). Every empty value is one
+// shared block, whose storage is one zero word. Append and concatenation
+// copy. A length that no block can hold throws std::bad_alloc.
 //
 //   auto s = platform::ShortByteString::pack("key");
 //   auto t = append(s, platform::ShortByteString::pack("s"));   // "keys"
@@ -36,6 +39,11 @@ struct ShortBlock {
   std::uint8_t* bytes() noexcept { return reinterpret_cast<std::uint8_t*>(this + 1); }
 };
 static_assert(sizeof(ShortBlock) == 16);
+/// The zero bytes after the last byte of a non-empty string.
+inline constexpr std::int64_t kShortPadding = 3;
+/// The storage of a non-empty string of `n` bytes: n + kShortPadding
+/// rounded up to whole words.
+constexpr std::int64_t shortStorageBytes(std::int64_t n) noexcept { return (n + kShortPadding + 7) / 8 * 8; }
 PLATFORM_BYTES_API ShortBlock* shortEmptyBlock() noexcept;
 PLATFORM_BYTES_API void shortFree(ShortBlock* b) noexcept;
 }  // namespace detail
@@ -59,7 +67,8 @@ class ShortByteString {
   }
 
   /// A fresh string of `n` bytes, filled once by `fill(std::uint8_t*)`;
-  /// 0 gives the shared empty value, a negative `n` throws platform::Error.
+  /// 0 gives the shared empty value, a negative `n` throws platform::Error,
+  /// one too long for any block std::bad_alloc.
   template <class F>
   static ShortByteString create(std::int64_t n, F&& fill) {
     ShortByteString s(allocate(n));
@@ -68,6 +77,9 @@ class ShortByteString {
   }
   PLATFORM_BYTES_API static ShortByteString pack(std::string_view bytes);
   PLATFORM_BYTES_API static ShortByteString pack(const std::vector<std::uint8_t>& bytes);
+  /// `n` copies of `s` (empty for n <= 0); a total past 2^63 - 1 bytes
+  /// throws platform::Error "replicate: size overflow".
+  PLATFORM_BYTES_API static ShortByteString replicate(std::int64_t n, const ShortByteString& s);
   /// A copy of a strict byte string's bytes.
   PLATFORM_BYTES_API static ShortByteString fromByteString(const ByteString& s);
   /// A copy into a fresh pinned strict byte string.
@@ -82,7 +94,7 @@ class ShortByteString {
   }
   std::vector<std::uint8_t> unpack() const { return {data(), data() + length()}; }
   /// Writable storage, for the maker of a block before any reader sees the
-  /// bytes it writes (the storage is length() rounded up to whole words).
+  /// bytes it writes (the storage is detail::shortStorageBytes(length())).
   std::uint8_t* unsafeMutableData() const noexcept { return b_->bytes(); }
   /// True when both are the same block.
   friend bool sameArray(const ShortByteString& a, const ShortByteString& b) noexcept { return a.b_ == b.b_; }

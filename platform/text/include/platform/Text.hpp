@@ -57,6 +57,8 @@ class Text {
   }
   /// `len` bytes of `array` from `off`, unchecked: the caller guarantees a
   /// slice of well-formed UTF-8 that starts and ends on character boundaries.
+  /// On other bytes the characters read are unspecified but every walk stays
+  /// inside the slice (a sequence cut by the end reads as one U+FFFD).
   static Text fromArray(ShortByteString array, std::int64_t off, std::int64_t len) {
     Text t;
     if (len > 0) {
@@ -68,7 +70,8 @@ class Text {
   }
   /// The characters as UTF-8, surrogates and values above U+10FFFF as U+FFFD.
   PLATFORM_TEXT_API static Text pack(std::u32string_view s);
-  /// A text of `n` copies of `t`.
+  /// A text of `n` copies of `t` (empty for n <= 0); more than 2^63 - 1
+  /// bytes throws platform::Error "replicate: size overflow".
   PLATFORM_TEXT_API static Text replicate(std::int64_t n, const Text& t);
   PLATFORM_TEXT_API static Text singleton(char32_t c);
 

@@ -1,17 +1,37 @@
 // platform/detail/AppendMonoid.hpp — the semigroup and monoid of a type with
 // `append(a, b)`, a static `concat(xs)` and an empty default value: the byte
-// strings, texts and builders of the platform.
+// strings, texts and builders of the platform. `stimes` of a type with a
+// static `replicate(n, x)` sizes the result first (a total that does not fit
+// fails as `replicate` fails) and copies once.
 #pragma once
 
 #include <platform/Semigroup.hpp>
 
+#include <concepts>
+#include <cstdint>
 #include <vector>
 
 namespace platform::detail {
 
+/// Repetition by a `replicate(n, x)` that sizes the result before it
+/// allocates: the counts `stimes` refuses first, then one copy for 1.
+template <class S, class Replicate>
+S stimesByReplicate(std::int64_t n, const S& x, Replicate&& replicate) {
+  if (n < 1) raiseStimes(false);
+  return n == 1 ? x : replicate(n, x);
+}
+
 template <class S>
 struct AppendSemigroup : SemigroupDefaults<S> {
   static S combine(const S& a, const S& b) { return append(a, b); }
+  /// By the type's static `replicate` when it has one (one allocation of
+  /// the checked total size), else by repeated appends.
+  static S stimes(std::int64_t n, const S& x) {
+    if constexpr (requires { { S::replicate(n, x) } -> std::same_as<S>; })
+      return stimesByReplicate(n, x, [](std::int64_t k, const S& y) { return S::replicate(k, y); });
+    else
+      return SemigroupDefaults<S>::stimes(n, x);
+  }
   /// One concatenation for the whole list.
   static S sconcat(const NonEmpty<S>& xs) {
     std::vector<S> all;

@@ -416,9 +416,17 @@ struct DataOf<::Data::Text::Short::Internal::ShortText> {
 
 }  // namespace platform
 
+/// `stimes` sizes its result first: a total past 2^63 - 1 bytes fails as
+/// `replicate` fails.
 template <>
 struct platform::Semigroup<::Data::Text::Short::Internal::ShortText>
-    : platform::detail::AppendSemigroup<::Data::Text::Short::Internal::ShortText> {};
+    : platform::detail::AppendSemigroup<::Data::Text::Short::Internal::ShortText> {
+  using ShortText = ::Data::Text::Short::Internal::ShortText;
+  static ShortText stimes(std::int64_t n, const ShortText& t) {
+    return platform::detail::stimesByReplicate(
+        n, t, [](std::int64_t k, const ShortText& u) { return ::Data::Text::Short::Internal::replicate(k, u); });
+  }
+};
 template <>
 struct platform::Monoid<::Data::Text::Short::Internal::ShortText>
     : platform::detail::AppendMonoid<::Data::Text::Short::Internal::ShortText> {};

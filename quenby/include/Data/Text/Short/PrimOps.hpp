@@ -20,8 +20,11 @@
 // the end reads as `n`), `hs_quenby_ofs_cp_rev` never reads below `buf`, and
 // the literal routines stop at the terminating zero even inside a sequence.
 // `hs_quenby_ofs_cp` has no size argument: it reads the bytes its lead byte
-// announces, so its caller passes the start of a sequence that lies inside
-// the array (short-text operations use a bounded decoder instead).
+// announces, up to 3 past `ofs`. On a short byte string's storage that stays
+// inside the block for any `ofs` below the length (the storage holds 3 zero
+// bytes of padding after the last byte); for other memory its caller passes
+// the start of a sequence that lies inside it (short-text operations use a
+// bounded decoder instead).
 //
 // `hs_quenby_is_ascii` and `hs_quenby_ascii_length` read whole 8-byte words:
 // `hs_quenby_is_ascii` reads the word that holds the last byte, which is
