@@ -129,6 +129,9 @@ TEST(TimeParse, RejectsAndReportsBadInput) {
   ASSERT_EQ(rs.size(), 1u);
   EXPECT_EQ(rs[0].second, U"rest");
   EXPECT_TRUE(readSTime<Day>(true, l, U"%F", U"2024-02-30").empty());
+  // Many pairs take time in proportion to their number.
+  const std::vector<std::pair<std::u32string, std::u32string>> manyPairs(20'000, {U"%d", U"07"});
+  EXPECT_EQ((parseTimeMultipleM<platform::MaybeF, Day>(false, l, manyPairs)), fromGregorian(1970, 1, 7));
   const std::u32string longFormat(100000, U'x');  // read in constant stack
   EXPECT_EQ((parseTimeM<platform::MaybeF, TimeZone>(false, l, longFormat, longFormat)), utc());
 }
