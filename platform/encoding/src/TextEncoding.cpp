@@ -122,6 +122,7 @@ std::string TextEncoding::encode(std::u32string_view s) const {
 }
 
 std::u32string TextEncoding::decode(const std::uint8_t* p, std::int64_t n) const {
+  if (n < 0) raise(std::string(name()) + ": negative byte count " + std::to_string(n));
   switch (kind_) {
     case Kind::Utf8: {
       const std::int64_t bad = firstInvalidUtf8(p, n);

@@ -51,6 +51,10 @@ TEST(TextEncoding, ReportsWhatItCannotHandle) {
             std::string::npos);
   EXPECT_NE(suite_test::errorText([] { decode(platform::utf32le(), std::string("\x00\x00\x11\x00", 4)); }).find("invalid byte"),
             std::string::npos);
+  // A negative byte count, in each kind of coder.
+  const std::uint8_t byte = 'a';
+  for (const TextEncoding* e : {&platform::utf8(), &platform::latin1(), &platform::utf16le()})
+    EXPECT_EQ(suite_test::errorText([&] { e->decode(&byte, -1); }), std::string(e->name()) + ": negative byte count -1");
 }
 
 TEST(TextEncoding, FindsEncodingsByName) {

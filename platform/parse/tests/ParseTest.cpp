@@ -325,6 +325,10 @@ TEST(Repetition, LongInputsInConstantStack) {
     std::vector<Parser<char32_t>> alts(20'000, char_(U'x'));
     alts.push_back(char_(U'a'));
     EXPECT_EQ(parse(choice(alts), U"", U"a").right(), U'a');
+    // A parser folded from a long chain of others is freed without recursion.
+    Parser<char32_t> chain = anyChar();
+    for (int i = 0; i < 100'000; ++i) chain = platform::then(anyChar(), chain);
+    EXPECT_EQ(parse(platform::then(char_(U'b'), chain), U"", U"a").left().errorPos().sourceColumn(), 1);
   });
 }
 

@@ -155,26 +155,39 @@ TimeOfDay timeToTimeOfDay(const DiffTime& t) {
   if (p >= picosPerDay()) {  // a leap second: the last minute runs long
     return TimeOfDay{23, 59, Pico::fromCount(p - picosPerDay() + minute)};
   }
+  // Floored division throughout, so a time before midnight counts back
+  // from it (-1 s is hour -1, minute 59, second 59); an hour beyond the
+  // 64-bit range wraps.
   auto [mins, sec] = Integer::divMod(p, minute);
-  const std::int64_t m = *mins.toInt64();
-  return TimeOfDay{m / 60, m % 60, Pico::fromCount(sec)};
+  auto [hours, m] = Integer::divMod(mins, 60);
+  return TimeOfDay{static_cast<std::int64_t>(hours.wrapToUInt64()), *m.toInt64(), Pico::fromCount(sec)};
 }
 
 DiffTime timeOfDayToTime(const TimeOfDay& t) {
-  return DiffTime{Pico(t.todHour * 3600 + t.todMin * 60) + t.todSec};
+  return DiffTime{Pico(Integer(t.todHour) * Integer(3600) + Integer(t.todMin) * Integer(60)) + t.todSec};
 }
 
 TimeZone utc() { return TimeZone{0, false, U"UTC"}; }
 TimeZone minutesToTimeZone(std::int64_t minutes) { return TimeZone{minutes, false, U""}; }
 
+namespace {
+/// A clock time moved by `minutes`, and the days it moved over: the seconds
+/// stay as they are, so a leap second (second 60) stays one.
+std::pair<Integer, TimeOfDay> shiftTimeOfDay(const Integer& minutes, const TimeOfDay& t) {
+  auto [carry, m] = Integer::divMod(Integer(t.todMin) + minutes, 60);
+  auto [days, h] = Integer::divMod(Integer(t.todHour) + carry, 24);
+  return {days, TimeOfDay{*h.toInt64(), *m.toInt64(), t.todSec}};
+}
+}  // namespace
+
 LocalTime utcToLocalTime(const TimeZone& z, const UTCTime& u) {
-  const UTCTime shifted = addUTCTime(NominalDiffTime{Pico(z.timeZoneMinutes * 60)}, u);
-  return LocalTime{shifted.utctDay, timeToTimeOfDay(shifted.utctDayTime)};
+  auto [days, t] = shiftTimeOfDay(Integer(z.timeZoneMinutes), timeToTimeOfDay(u.utctDayTime));
+  return LocalTime{addDays(days, u.utctDay), t};
 }
 
 UTCTime localTimeToUTC(const TimeZone& z, const LocalTime& l) {
-  const UTCTime asUtc{l.localDay, timeOfDayToTime(l.localTimeOfDay)};
-  return addUTCTime(NominalDiffTime{Pico(-z.timeZoneMinutes * 60)}, asUtc);
+  auto [days, t] = shiftTimeOfDay(-Integer(z.timeZoneMinutes), l.localTimeOfDay);
+  return UTCTime{addDays(days, l.localDay), timeOfDayToTime(t)};
 }
 
 }  // namespace platform::time

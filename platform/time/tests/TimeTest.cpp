@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace platform::time;
@@ -58,6 +60,40 @@ TEST(Clock, ConversionsKeepPicoseconds) {
   EXPECT_EQ(timeToTimeOfDay(secondsToDiffTime(86400)), (TimeOfDay{23, 59, Pico(60)}));
 }
 
+TEST(Clock, ClockTimesBeforeMidnightAndExtremeValues) {
+  // Times before midnight count back from it with floored division.
+  struct Case {
+    std::int64_t seconds;
+    TimeOfDay tod;
+  } cases[] = {{-1, {-1, 59, Pico(59)}}, {-3601, {-2, 59, Pico(59)}}, {-86400, {-24, 0, Pico(0)}}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(timeToTimeOfDay(secondsToDiffTime(c.seconds)), c.tod) << c.seconds;
+    EXPECT_EQ(timeOfDayToTime(c.tod), secondsToDiffTime(c.seconds));
+  }
+  // Hours beyond 64 bits wrap; no part overflows.
+  const Integer huge = *Integer::parse("1208925819614629174706176");  // 2^80
+  EXPECT_EQ(timeToTimeOfDay(DiffTime{Pico(-huge * Integer(3600))}).todMin, 0);
+  const std::int64_t big = std::numeric_limits<std::int64_t>::max(), small = std::numeric_limits<std::int64_t>::min();
+  EXPECT_EQ(timeOfDayToTime(TimeOfDay{big, big, Pico(0)}), secondsToDiffTime(Integer(big) * Integer(3660)));
+  const UTCTime epoch{fromGregorian(1970, 1, 1), secondsToDiffTime(0)};
+  for (std::int64_t minutes : {big, small}) {
+    const LocalTime l = utcToLocalTime(minutesToTimeZone(minutes), epoch);
+    EXPECT_EQ(localTimeToUTC(minutesToTimeZone(minutes), l), epoch) << minutes;
+  }
+}
+
+TEST(Clock, ZonesKeepALeapSecond) {
+  const Day d = fromGregorian(2016, 12, 31);
+  const UTCTime leap{d, DiffTime{Pico::fromCount(Integer(86400) * Integer(Pico::resolution) + 5)}};
+  const TimeOfDay last{23, 59, Pico::fromCount(Integer(60) * Integer(Pico::resolution) + 5)};
+  EXPECT_EQ(utcToLocalTime(utc(), leap), (LocalTime{d, last}));
+  const LocalTime tokyo = utcToLocalTime(minutesToTimeZone(540), leap);
+  EXPECT_EQ(tokyo, (LocalTime{fromGregorian(2017, 1, 1), TimeOfDay{8, 59, last.todSec}}));
+  EXPECT_EQ(localTimeToUTC(minutesToTimeZone(540), tokyo), leap);
+  EXPECT_EQ(parseTimeOrError<UTCTime>(false, defaultTimeLocale(), U"%F %T", U"2016-12-31 23:59:60"),
+            (UTCTime{d, secondsToDiffTime(86400)}));
+}
+
 TEST(TimeParse, ReadsEachSpecifier) {
   const TimeLocale& l = defaultTimeLocale();
   EXPECT_EQ(parseTimeOrError<Day>(false, l, U"%F", U"2024-02-29"), fromGregorian(2024, 2, 29));
@@ -93,6 +129,9 @@ TEST(TimeParse, RejectsAndReportsBadInput) {
   ASSERT_EQ(rs.size(), 1u);
   EXPECT_EQ(rs[0].second, U"rest");
   EXPECT_TRUE(readSTime<Day>(true, l, U"%F", U"2024-02-30").empty());
+  // Many pairs take time in proportion to their number.
+  const std::vector<std::pair<std::u32string, std::u32string>> manyPairs(20'000, {U"%d", U"07"});
+  EXPECT_EQ((parseTimeMultipleM<platform::MaybeF, Day>(false, l, manyPairs)), fromGregorian(1970, 1, 7));
   const std::u32string longFormat(100000, U'x');  // read in constant stack
   EXPECT_EQ((parseTimeM<platform::MaybeF, TimeZone>(false, l, longFormat, longFormat)), utc());
 }

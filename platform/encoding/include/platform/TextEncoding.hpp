@@ -37,7 +37,8 @@ class PLATFORM_ENCODING_API TextEncoding {
   std::string_view name() const noexcept;
   /// The bytes of `s`; throws on a character the encoding cannot write.
   std::string encode(std::u32string_view s) const;
-  /// The characters of the `n` bytes at `p`; throws on a malformed sequence.
+  /// The characters of the `n` bytes at `p`; throws on a malformed sequence
+  /// and on a negative `n` ("UTF-8: negative byte count -1").
   std::u32string decode(const std::uint8_t* p, std::int64_t n) const;
   friend bool operator==(const TextEncoding&, const TextEncoding&) = default;
 

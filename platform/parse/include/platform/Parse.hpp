@@ -54,7 +54,8 @@
 // Grammar rules nest on the C++ stack as deep as the rules nest in the input;
 // repetitions run any number of iterations in constant stack.
 //
-// Parsers are immutable shared values; copies share their function. The
+// Parsers are immutable shared values; copies share their function, and a
+// parser made of any number of others is freed in constant stack. The
 // input is viewed, not copied: it must outlive the run (`parse`, `runParser`).
 // Values and errors returned by a run own their data.
 // Thread-safety: running a parser from several threads at once is safe when
@@ -62,6 +63,7 @@
 #pragma once
 
 #include <platform/Classes.hpp>
+#include <platform/Node.hpp>
 #include <platform/ParseError.hpp>
 #include <platform/Show.hpp>
 #include <platform_parse/export.hpp>
@@ -103,12 +105,19 @@ class Parser {
   using Value = A;
   using UserState = U;
   using Run = std::function<Reply<A, U>(const State<U>&)>;
-  explicit Parser(Run run) : run_(std::make_shared<const Run>(std::move(run))) {}
+  explicit Parser(Run run) : run_(platform::makeRef<const Step>(std::move(run))) {}
   /// Runs one step from state s.
-  Reply<A, U> run(const State<U>& s) const { return (*run_)(s); }
+  Reply<A, U> run(const State<U>& s) const { return run_->run(s); }
 
  private:
-  std::shared_ptr<const Run> run_;
+  // A node, so that a parser built from a long chain of others (a fold of a
+  // million sequence steps) is freed through the node work list, not one
+  // destructor inside the other.
+  struct Step : platform::Node {
+    explicit Step(Run r) : run(std::move(r)) {}
+    Run run;
+  };
+  platform::Ref<const Step> run_;
 };
 
 /// The type constructor of parsers with user state U.

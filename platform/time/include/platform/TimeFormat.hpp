@@ -102,12 +102,17 @@ Ap<M, T> parseTimeMultipleM(bool acceptWS, const TimeLocale& l,
                             const std::vector<std::pair<std::u32string, std::u32string>>& pairs) {
   std::vector<TimeFields> partial{TimeFields{}};
   for (const auto& [format, input] : pairs) {
+    std::vector<const TimeFields*> whole;  // the readings of all the input
+    auto readings = detail::readFields(acceptWS, l, format, input);
+    for (const auto& [fields, used] : readings)
+      if (used == input.size()) whole.push_back(&fields);
     std::vector<TimeFields> next;
-    for (auto& [fields, used] : detail::readFields(acceptWS, l, format, input)) {
-      if (used != input.size()) continue;
-      for (const TimeFields& before : partial) {
-        TimeFields all = before;
-        all.insert(all.end(), fields.begin(), fields.end());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      for (TimeFields& before : partial) {
+        // The last reading takes the fields so far over, so that one reading
+        // a pair costs only its own fields.
+        TimeFields all = i + 1 == whole.size() ? std::move(before) : before;
+        all.insert(all.end(), whole[i]->begin(), whole[i]->end());
         next.push_back(std::move(all));
       }
     }
