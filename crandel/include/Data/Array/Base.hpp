@@ -793,7 +793,7 @@ A listUArray(const Bounds<typename IArray<A>::index_type>& b, std::int64_t n, co
     written = m * static_cast<std::int64_t>(sizeof(E));
   } else {
     auto it = std::ranges::begin(xs);
-    for (std::int64_t k = 0; k < m; ++k, ++it) U::store(d, k, static_cast<E>(*it));
+    for (std::int64_t k = 0; k < m; ++k, ++it) U::store(d, k, toElem<E>(*it));
     written = m * static_cast<std::int64_t>(sizeof(E));
   }
   if (written < bytes.wordBytes()) std::memset(d + written, 0, static_cast<std::size_t>(bytes.wordBytes() - written));
@@ -983,7 +983,9 @@ void writeList(std::int64_t n, const Xs& xs, Write&& write) {
 template <class M, class Xs = std::initializer_list<typename MArray<M>::elem_type>>
 M newListArray(const Bounds<typename MArray<M>::index_type>& b, const Xs& xs) {
   M m = MArray<M>::newArray_(b);
-  detail::writeList(safeRangeSize(b), xs, [&](std::int64_t k, auto&& x) { MArray<M>::unsafeWrite(m, k, x); });
+  detail::writeList(safeRangeSize(b), xs, [&](std::int64_t k, auto&& x) {
+    MArray<M>::unsafeWrite(m, k, detail::toElem<typename MArray<M>::elem_type>(x));
+  });
   return m;
 }
 
