@@ -78,3 +78,48 @@ ByteBlock* emptyBytes() noexcept {
 
 }  // namespace detail
 }  // namespace Data::Array::Base
+
+namespace Data::Array::Base::detail {
+
+namespace {
+struct PendingSlots {
+  void* p;
+  void (*free)(void*) noexcept;
+};
+// Trivial thread-local state; the list exists only while frees nest.
+thread_local bool freeingSlots = false;
+thread_local PendingSlots* pendingSlots = nullptr;
+thread_local std::size_t pendingSlotsSize = 0;
+thread_local std::size_t pendingSlotsCapacity = 0;
+}  // namespace
+
+bool enterSlotsFree() noexcept {
+  if (freeingSlots) return false;
+  freeingSlots = true;
+  return true;
+}
+
+bool deferSlotsFree(void* p, void (*free)(void*) noexcept) noexcept {
+  if (pendingSlotsSize == pendingSlotsCapacity) {
+    const std::size_t c = pendingSlotsCapacity ? pendingSlotsCapacity * 2 : 64;
+    void* grown = std::realloc(pendingSlots, c * sizeof(PendingSlots));
+    if (!grown) return false;
+    pendingSlots = static_cast<PendingSlots*>(grown);
+    pendingSlotsCapacity = c;
+  }
+  pendingSlots[pendingSlotsSize++] = {p, free};
+  return true;
+}
+
+void leaveSlotsFree() noexcept {
+  while (pendingSlotsSize > 0) {
+    const PendingSlots s = pendingSlots[--pendingSlotsSize];
+    s.free(s.p);
+  }
+  freeingSlots = false;
+  std::free(pendingSlots);
+  pendingSlots = nullptr;
+  pendingSlotsCapacity = 0;
+}
+
+}  // namespace Data::Array::Base::detail

@@ -6,7 +6,9 @@
 #include "Support.hpp"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace boxed_test {
 
@@ -176,6 +178,39 @@ TEST(Text, ShowsInTheArrayForm) {
       {platform::show(std::vector<A>{a}), "[array (0,2) [(0,7),(1,8),(2,9)]]"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+// Boxed arrays whose elements hold boxed arrays, to a depth of a million,
+// are freed without a level of recursion per array, immutable or mutable,
+// the last holder going or a shared one.
+namespace {
+struct Nested {
+  std::optional<Array<int, Nested>> inner;
+};
+struct NestedM {
+  std::optional<STArray<int, NestedM>> inner;
+};
+}  // namespace
+TEST(Boxed, NestedArraysAreFreedAtAnyDepth) {
+  constexpr int depth = 1000000;
+  Nested top;
+  for (int i = 0; i < depth; ++i) {
+    Nested up;
+    up.inner = listArray<Array<int, Nested>>({0, 0}, std::vector<Nested>{std::move(top)});
+    top = std::move(up);
+  }
+  Nested shared = top;
+  top = Nested{};
+  EXPECT_EQ(numElements(*shared.inner), 1);
+  shared = Nested{};
+  NestedM mtop;
+  for (int i = 0; i < depth / 10; ++i) {
+    NestedM up;
+    up.inner = MArray<STArray<int, NestedM>>::newArray_({0, 0});
+    writeArray(*up.inner, 0, std::move(mtop));
+    mtop = std::move(up);
+  }
+  mtop = NestedM{};
 }
 
 }  // namespace boxed_test

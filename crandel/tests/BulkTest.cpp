@@ -231,7 +231,11 @@ TEST(Construction, ValuesOfAnotherTypeConvertWithACheck) {
     EXPECT_EQ(errorText([&] { array<A>({0, 0}, ps); }), text) << bad;
     EXPECT_EQ(errorText([&] { accumArray<A>([](std::int32_t, double v) { return v; }, 0, {0, 0}, ps); }), text);
     EXPECT_EQ(errorText([&] { replace(array<A>({0, 0}, {}), ps); }), text);
+    const std::vector<double> xs = {bad};
+    EXPECT_EQ(errorText([&] { listArray<A>({0, 0}, xs); }), text) << bad;
+    EXPECT_EQ(errorText([&] { newListArray<STUArray<int, std::int32_t>>({0, 0}, xs); }), text) << bad;
   }
+  EXPECT_EQ(elems(listArray<A>({0, 2}, std::vector<double>{2.9, -2147483648.5})), (std::vector<std::int32_t>{2, -2147483647 - 1, 0}));
   using U8 = UArray<int, std::uint8_t>;
   const std::vector<std::pair<int, float>> bytes = {{0, 255.5f}, {1, -0.5f}};
   EXPECT_EQ(elems(array<U8>({0, 1}, bytes)), (std::vector<std::uint8_t>{255, 0}));

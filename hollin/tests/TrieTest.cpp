@@ -1070,4 +1070,33 @@ TEST(Trie, NodeMemoryPassesBetweenThreads) {
   for (std::int64_t i = 5000; i < 8000; ++i) ASSERT_EQ(H::lookup(i * 7919, base).value_or(-1), i);
 }
 
+// A map held in the values of a map held in the values of ... is freed
+// without a level of recursion per map: a chain of 1,000,000 maps, each
+// level a leaf, a branch beside other entries or a collision, held by the
+// last handle or shared by a copy dropped in either order (the chain of
+// branches and collisions is shorter: the walk is the same).
+namespace {
+struct Nest {
+  H::HashMap<HK, Nest> inner;
+};
+}  // namespace
+TEST(Trie, MapsNestedInValuesAreFreedAtAnyDepth) {
+  for (int shape = 0; shape < 3; ++shape) {
+    const int depth = shape == 0 ? 1000000 : 100000;
+    Nest top;
+    for (int i = 0; i < depth; ++i) {
+      Nest up;
+      const HK k = shape == 2 ? key(i % 3, 7) : key(i % 40);
+      up.inner = H::singleton(k, std::move(top));
+      if (shape == 1) up.inner = H::insert(key(40 + i % 7), Nest{}, std::move(up.inner));
+      if (shape == 2) up.inner = H::insert(key(3 + i % 3, 7), Nest{}, std::move(up.inner));
+      top = std::move(up);
+    }
+    Nest copy = top;
+    EXPECT_EQ(H::size(copy.inner), shape == 0 ? 1 : 2);
+    if (shape == 1) copy = Nest{};
+    top = Nest{};
+  }
+}
+
 }  // namespace trie_test

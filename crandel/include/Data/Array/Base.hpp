@@ -70,6 +70,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <ranges>
 #include <source_location>
@@ -404,8 +405,37 @@ struct Slot {
     return *value;
   }
 };
+/// Nested frees of boxed slots (an element holding a boxed array, to any
+/// depth) run one after another, not one inside another: `enterSlotsFree`
+/// is true for the thread's outermost free, which frees what the nested
+/// ones hand to `deferSlotsFree` (false: no room, free it now) when it
+/// calls `leaveSlotsFree`.
+CRANDEL_API bool enterSlotsFree() noexcept;
+CRANDEL_API bool deferSlotsFree(void* p, void (*free)(void*) noexcept) noexcept;
+CRANDEL_API void leaveSlotsFree() noexcept;
+/// The slots of a boxed array.
 template <class E>
-using Slots = std::vector<Slot<E>>;
+struct Slots : std::vector<Slot<E>> {
+  using Base = std::vector<Slot<E>>;
+  using Base::Base;
+  Slots() = default;
+  Slots(const Slots&) = default;
+  Slots(Slots&&) noexcept = default;
+  Slots& operator=(const Slots&) = default;
+  Slots& operator=(Slots&&) noexcept = default;
+  ~Slots() {
+    if constexpr (!std::is_trivially_destructible_v<E>) {
+      if (this->empty()) return;
+      if (!enterSlotsFree()) {
+        auto* held = new (std::nothrow) Base(std::move(static_cast<Base&>(*this)));
+        if (held && !deferSlotsFree(held, [](void* q) noexcept { delete static_cast<Base*>(q); })) delete held;
+        return;
+      }
+      this->clear();
+      leaveSlotsFree();
+    }
+  }
+};
 }  // namespace detail
 
 /// Immutable boxed array: any element type.
@@ -793,7 +823,7 @@ A listUArray(const Bounds<typename IArray<A>::index_type>& b, std::int64_t n, co
     written = m * static_cast<std::int64_t>(sizeof(E));
   } else {
     auto it = std::ranges::begin(xs);
-    for (std::int64_t k = 0; k < m; ++k, ++it) U::store(d, k, static_cast<E>(*it));
+    for (std::int64_t k = 0; k < m; ++k, ++it) U::store(d, k, toElem<E>(*it));
     written = m * static_cast<std::int64_t>(sizeof(E));
   }
   if (written < bytes.wordBytes()) std::memset(d + written, 0, static_cast<std::size_t>(bytes.wordBytes() - written));
@@ -983,7 +1013,9 @@ void writeList(std::int64_t n, const Xs& xs, Write&& write) {
 template <class M, class Xs = std::initializer_list<typename MArray<M>::elem_type>>
 M newListArray(const Bounds<typename MArray<M>::index_type>& b, const Xs& xs) {
   M m = MArray<M>::newArray_(b);
-  detail::writeList(safeRangeSize(b), xs, [&](std::int64_t k, auto&& x) { MArray<M>::unsafeWrite(m, k, x); });
+  detail::writeList(safeRangeSize(b), xs, [&](std::int64_t k, auto&& x) {
+    MArray<M>::unsafeWrite(m, k, detail::toElem<typename MArray<M>::elem_type>(x));
+  });
   return m;
 }
 

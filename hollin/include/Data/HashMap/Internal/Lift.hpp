@@ -6,7 +6,7 @@
 //
 //   namespace A = Data::HashMap::Internal::Array;
 //   namespace S = Language::Haskell::Quillet::Syntax;
-//   S::Exp e = S::runQIO(S::lift(A::fromList<std::int64_t>(2, {1, 2})));
+//   S::Exp e = S::runQIO(S::lift(A::fromList<std::int64_t>(2, {1, 2})));   // runQIO: Syntax/Interpreter.hpp
 //   // AppE (AppE (VarE fromList') (LitE (IntegerL 2))) (ListE [LitE (IntegerL 1), LitE (IntegerL 2)])
 //
 // Lifting an array whose slot holds the filler raises the filler's error.

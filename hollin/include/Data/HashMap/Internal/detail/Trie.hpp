@@ -1806,7 +1806,11 @@ namespace Data::HashMap::Internal {
 
 template <class K, class V>
 void HashMap<K, V>::destroy(detail::Header* p) noexcept {
-  detail::Trie<K, V>::destroy(p);
+  // Only records with destructors of their own can release other maps.
+  if constexpr (std::is_trivially_destructible_v<Record>)
+    detail::Trie<K, V>::destroy(p);
+  else
+    detail::destroyNested(p, &detail::Trie<K, V>::destroy);
 }
 
 template <class K, class V>
