@@ -19,7 +19,6 @@
 // is handed out again, so that a use after free is still caught.
 #include "KeptNodes.hpp"
 
-#include <cstdlib>
 #include <new>
 #include <utility>
 
@@ -82,52 +81,6 @@ void deallocate(void* p, std::size_t bytes) noexcept {
     }
   }
   ::operator delete(p);
-}
-
-namespace {
-
-/// The nodes released while the thread frees another, freed after it. The
-/// state is trivial (a plain load, as for the kept nodes); the list is
-/// made only when maps nest, and given back when the outer free ends.
-struct PendingNode {
-  Header* p;
-  void (*destroy)(Header*) noexcept;
-};
-[[gnu::tls_model("initial-exec")]] thread_local bool freeingNode = false;
-[[gnu::tls_model("initial-exec")]] thread_local PendingNode* pendingNodes = nullptr;
-[[gnu::tls_model("initial-exec")]] thread_local std::size_t pendingSize = 0;
-[[gnu::tls_model("initial-exec")]] thread_local std::size_t pendingCapacity = 0;
-
-bool pushPending(Header* p, void (*destroy)(Header*) noexcept) noexcept {
-  if (pendingSize == pendingCapacity) {
-    const std::size_t c = pendingCapacity ? pendingCapacity * 2 : 64;
-    void* grown = std::realloc(pendingNodes, c * sizeof(PendingNode));
-    if (!grown) return false;
-    pendingNodes = static_cast<PendingNode*>(grown);
-    pendingCapacity = c;
-  }
-  pendingNodes[pendingSize++] = {p, destroy};
-  return true;
-}
-
-}  // namespace
-
-void destroyNested(Header* p, void (*destroy)(Header*) noexcept) noexcept {
-  if (freeingNode) {
-    if (!pushPending(p, destroy)) destroy(p);  // no room for the list: free it here
-    return;
-  }
-  freeingNode = true;
-  destroy(p);
-  while (pendingSize > 0) {
-    const PendingNode n = pendingNodes[--pendingSize];
-    n.destroy(n.p);
-  }
-  freeingNode = false;
-  if (pendingNodes) {
-    std::free(std::exchange(pendingNodes, nullptr));
-    pendingCapacity = 0;
-  }
 }
 
 }  // namespace Data::HashMap::Internal::detail

@@ -37,19 +37,27 @@ void Node::operator delete(void* p, std::size_t bytes) noexcept { Cells::give(p,
 #endif
 
 namespace {
-// Nodes waiting to be deleted: a few in place, the rest on the heap.
+// A value waiting to be freed: a node to delete, or what `freeFlat` was
+// handed.
+struct Pending {
+  void* p;
+  void (*free)(void*) noexcept;
+};
+void deleteNode(void* p) noexcept { delete static_cast<const Node*>(p); }
+
+// Values waiting to be freed: a few in place, the rest on the heap.
 class Queue {
  public:
   bool empty() const noexcept { return n_ == 0 && more_.empty(); }
-  void push(const Node* m) {
+  void push(Pending m) {
     if (more_.empty() && n_ < kInPlace)
       few_[n_++] = m;
     else
       pushMore(m);
   }
-  const Node* pop() noexcept {
+  Pending pop() noexcept {
     if (!more_.empty()) {
-      const Node* m = more_.back();
+      const Pending m = more_.back();
       more_.pop_back();
       return m;
     }
@@ -57,28 +65,31 @@ class Queue {
   }
 
  private:
-  [[gnu::noinline]] void pushMore(const Node* m) { more_.push_back(m); }
+  [[gnu::noinline]] void pushMore(Pending m) { more_.push_back(m); }
 
   static constexpr std::size_t kInPlace = 32;
-  const Node* few_[kInPlace];
+  Pending few_[kInPlace];
   std::size_t n_ = 0;
-  std::vector<const Node*> more_;
+  std::vector<Pending> more_;
 };
 
-// The queue of the outermost Node::destroy running on this thread, if any.
+// The queue of the outermost free running on this thread, if any.
 // It lives on the stack of that call and the thread only keeps a plain
 // pointer to it: nothing here is a thread-local object with a destructor, so
 // nodes released by static or thread-local destructors, after the thread's
 // own objects are gone, are freed the same way.
 thread_local Queue* pending = nullptr;
 
-// The outermost call: deletes n and everything its deletion queues. Kept out
+// The outermost call: frees m and everything its freeing queues. Kept out
 // of line so that the nested calls, the most of them, only test and push.
-[[gnu::noinline]] void destroyAll(const Node* n) noexcept {
+[[gnu::noinline]] void freeAll(Pending m) noexcept {
   Queue queue;
   pending = &queue;
-  delete n;
-  while (!queue.empty()) delete queue.pop();
+  m.free(m.p);
+  while (!queue.empty()) {
+    const Pending n = queue.pop();
+    n.free(n.p);
+  }
   pending = nullptr;
 }
 }  // namespace
@@ -87,12 +98,23 @@ void Node::destroy(const Node* n) noexcept {
   // Deleting a node releases its children; a child whose count reaches zero
   // while this thread is already deleting is queued here instead of being
   // deleted inside its parent's destructor, so the stack stays flat.
+  const Pending m{const_cast<Node*>(n), &deleteNode};
   if (Queue* queue = pending) {
-    queue->push(n);
+    queue->push(m);
     return;
   }
-  destroyAll(n);
+  freeAll(m);
 }
+
+void freeFlat(void* p, void (*free)(void*) noexcept) noexcept {
+  if (Queue* queue = pending) {
+    queue->push({p, free});
+    return;
+  }
+  freeAll({p, free});
+}
+
+bool freeingFlat() noexcept { return pending != nullptr; }
 
 namespace detail {
 

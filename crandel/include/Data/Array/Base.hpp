@@ -59,6 +59,7 @@
 #include <crandel/export.hpp>
 #include <platform/Error.hpp>
 #include <platform/Ix.hpp>
+#include <platform/Node.hpp>
 #include <platform/Show.hpp>
 #include <platform/StablePtr.hpp>
 #include <platform/Values.hpp>
@@ -405,14 +406,6 @@ struct Slot {
     return *value;
   }
 };
-/// Nested frees of boxed slots (an element holding a boxed array, to any
-/// depth) run one after another, not one inside another: `enterSlotsFree`
-/// is true for the thread's outermost free, which frees what the nested
-/// ones hand to `deferSlotsFree` (false: no room, free it now) when it
-/// calls `leaveSlotsFree`.
-CRANDEL_API bool enterSlotsFree() noexcept;
-CRANDEL_API bool deferSlotsFree(void* p, void (*free)(void*) noexcept) noexcept;
-CRANDEL_API void leaveSlotsFree() noexcept;
 /// The slots of a boxed array.
 template <class E>
 struct Slots : std::vector<Slot<E>> {
@@ -423,16 +416,19 @@ struct Slots : std::vector<Slot<E>> {
   Slots(Slots&&) noexcept = default;
   Slots& operator=(const Slots&) = default;
   Slots& operator=(Slots&&) noexcept = default;
+  // Elements that may hold boxed arrays of their own (to any depth) are
+  // freed on the platform's work list, one array after another: the
+  // outermost free clears its slots at once, a nested one hands its slots
+  // to the list (freed here if no room can be had for them).
   ~Slots() {
     if constexpr (!std::is_trivially_destructible_v<E>) {
       if (this->empty()) return;
-      if (!enterSlotsFree()) {
-        auto* held = new (std::nothrow) Base(std::move(static_cast<Base&>(*this)));
-        if (held && !deferSlotsFree(held, [](void* q) noexcept { delete static_cast<Base*>(q); })) delete held;
+      if (platform::freeingFlat()) {
+        if (auto* held = new (std::nothrow) Base(std::move(static_cast<Base&>(*this))))
+          platform::freeFlat(held, [](void* q) noexcept { delete static_cast<Base*>(q); });
         return;
       }
-      this->clear();
-      leaveSlotsFree();
+      platform::freeFlat(this, [](void* q) noexcept { static_cast<Base*>(q)->clear(); });
     }
   }
 };

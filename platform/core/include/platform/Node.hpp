@@ -4,7 +4,8 @@
 // owning handle. Values are built once and never change, so a node may be
 // shared by any number of holders on any threads. Releasing the last
 // reference frees the node through a per-thread work list: a chain of
-// 100,000 nodes is freed iteratively, never by deep recursion.
+// 100,000 nodes is freed iteratively, never by deep recursion. Values of
+// other kinds join the same list through `freeFlat`.
 //
 //   struct Cell : platform::Node { int v; platform::Ref<const Cell> next; };
 //   auto c = platform::makeRef<Cell>();
@@ -122,5 +123,16 @@ template <class T, class... Args>
 Ref<T> makeRef(Args&&... args) {
   return Ref<T>(new T(std::forward<Args>(args)...));
 }
+
+/// Frees `p` by `free(p)` on the work list that deletes nodes: when this
+/// thread is already deleting a node or running such a free, `p` waits until
+/// that outer call has done, so values holding values of their own kind, to
+/// any depth and through nodes, are freed with a flat stack. For the shared
+/// values of a library's own that are not nodes; `p` must stay valid until it
+/// is freed.
+PLATFORM_CORE_API void freeFlat(void* p, void (*free)(void*) noexcept) noexcept;
+/// True while this thread deletes a node or runs a `freeFlat`: a value
+/// handed to `freeFlat` now is freed later.
+PLATFORM_CORE_API bool freeingFlat() noexcept;
 
 }  // namespace platform

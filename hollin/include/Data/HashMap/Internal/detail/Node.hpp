@@ -38,6 +38,7 @@
 #pragma once
 
 #include <hollin/export.hpp>
+#include <platform/Node.hpp>
 #include <platform/Threads.hpp>
 
 #include <atomic>
@@ -160,12 +161,6 @@ HOLLIN_API void* allocate(std::size_t bytes);
 /// Frees the node p. `bytes`: its size as its contents give it (at most what
 /// it was allocated with).
 HOLLIN_API void deallocate(void* p, std::size_t bytes) noexcept;
-/// Frees the node p with `destroy` (its type's node destructor). A node
-/// released while the thread is already freeing one (a map held in a value
-/// or key of a map being freed) waits on a per-thread list until that outer
-/// free is done, so maps nested to any depth are freed without deep
-/// recursion.
-HOLLIN_API void destroyNested(Header* p, void (*destroy)(Header*) noexcept) noexcept;
 /// How the walks take a node's block: through `allocate`. (The library's
 /// own insertion takes them with the thread's kept nodes popped inline.)
 struct ThroughAllocate {

@@ -1806,11 +1806,14 @@ namespace Data::HashMap::Internal {
 
 template <class K, class V>
 void HashMap<K, V>::destroy(detail::Header* p) noexcept {
-  // Only records with destructors of their own can release other maps.
+  // Only records with destructors of their own can release other maps: a
+  // map released while this thread frees another (a map in a key or value
+  // of a map being freed) waits on the platform's work list until that
+  // outer free is done, so maps nested to any depth free with a flat stack.
   if constexpr (std::is_trivially_destructible_v<Record>)
     detail::Trie<K, V>::destroy(p);
   else
-    detail::destroyNested(p, &detail::Trie<K, V>::destroy);
+    platform::freeFlat(p, [](void* q) noexcept { detail::Trie<K, V>::destroy(static_cast<detail::Header*>(q)); });
 }
 
 template <class K, class V>
