@@ -116,6 +116,11 @@ TEST(Arrow, LeftThroughAppRunsTheArrowOnLeftOnly) {
 TEST(Num, WrapsAndLiftsThroughWrappers) {
   EXPECT_EQ(Num<std::int64_t>::plus(INT64_MAX, 1), INT64_MIN);
   EXPECT_EQ(Num<std::int8_t>::fromInteger(Integer(std::int64_t{300})), 44);
+  // 16-bit products wrap in their own width (no overflow of the promoted int).
+  EXPECT_EQ(Num<std::int16_t>::times(-1, -1), 1);
+  EXPECT_EQ(Num<std::uint16_t>::times(0xFFFF, 0xFFFF), 1);
+  EXPECT_EQ(Num<std::int16_t>::times(INT16_MIN, -1), INT16_MIN);
+  EXPECT_EQ(Num<std::int16_t>::negate(INT16_MIN), INT16_MIN);
   EXPECT_EQ(Num<Sum<std::int64_t>>::times(Sum<std::int64_t>{3}, Sum<std::int64_t>{4}), Sum<std::int64_t>{12});
   EXPECT_EQ(Num<Down<double>>::negate(Down<double>{1.5}).getDown, -1.5);
   EXPECT_EQ(Num<Identity<Integer>>::fromInteger(Integer(std::int64_t{5})).runIdentity, Integer(std::int64_t{5}));

@@ -50,7 +50,9 @@ struct NumDefaults {
 template <class T>
   requires std::is_integral_v<T> && (!std::is_same_v<T, bool>)
 struct Num<T> {
-  using U = std::make_unsigned_t<T>;
+  // Unsigned arithmetic at least as wide as `unsigned`: narrower operands
+  // would be promoted to `int`, whose product of two 16-bit values overflows.
+  using U = std::common_type_t<std::make_unsigned_t<T>, unsigned>;
   static T plus(T x, T y) { return static_cast<T>(static_cast<U>(x) + static_cast<U>(y)); }
   static T minus(T x, T y) { return static_cast<T>(static_cast<U>(x) - static_cast<U>(y)); }
   static T times(T x, T y) { return static_cast<T>(static_cast<U>(x) * static_cast<U>(y)); }
