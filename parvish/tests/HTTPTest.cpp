@@ -139,6 +139,31 @@ TEST(Chunked, RandomBuildersDecodeToTheirInnerBytes) {
   }
 }
 
+// Framing reached at the end of a long chain of steps (many builders before
+// it, or many framed builders one after another) still runs its inner
+// builder: it used to get only Continue back there and loop for ever.
+TEST(Chunked, FramingDeepInAChainOfSteps) {
+  const std::vector<platform::Builder> framed(1000, HTTP::chunkedTransferEncoding(ones(1)));
+  const struct {
+    const char* name;
+    platform::Builder inner;  // the builder whose framed output decodes to
+    platform::Builder body;   // the chunks it frames
+    std::string before;       // bytes written before the chunks
+  } cases[] = {
+      {"framed one after another", ones(1000), platform::Builder::concat(framed), ""},
+      {"after 1000 writes", ones(3), append(ones(1000), HTTP::chunkedTransferEncoding(ones(3))), std::string(1000, 'x')},
+  };
+  for (const auto& c : cases) {
+    for (std::int64_t size : {64, 32752}) {
+      std::string out;
+      toByteStringIOWith(size, [&](const platform::ByteString& s) { out += str(s); },
+                         append(c.body, HTTP::chunkedTransferTerminator()));
+      ASSERT_EQ(out.compare(0, c.before.size(), c.before), 0) << c.name;
+      EXPECT_EQ(decodeChunked(out.substr(c.before.size())), str(toByteString(c.inner))) << c.name << " " << size;
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace h_t_t_p_test

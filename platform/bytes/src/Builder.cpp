@@ -9,6 +9,15 @@ thread_local int stepDepth = 0;
 }
 
 BuildSignal runBuildStep(const BuildStep& s, BufferRange r) {
+  // A run starts with the whole depth budget, also when a step runs another
+  // builder of its own (as a framing step runs its inner builder): counted
+  // from the depth of the step that called it, a run begun deep in a chain
+  // would only ever get Continue back and never advance.
+  struct FreshDepth {
+    const int saved = detail::stepDepth;
+    FreshDepth() noexcept { detail::stepDepth = 0; }
+    ~FreshDepth() { detail::stepDepth = saved; }
+  } fresh;
   BuildSignal sig = s(r);
   while (sig.kind() == BuildSignal::Kind::Continue) {
     const BuildStep next = sig.next();

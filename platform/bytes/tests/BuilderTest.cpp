@@ -174,6 +174,23 @@ TEST(Builder, LongConcatenationsRunWithoutDeepRecursion) {
   EXPECT_EQ(runStrict(lazyBytesCopy(chunks)).length(), 100000);
 }
 
+// A step that runs a builder of its own (as a framing step does) makes
+// progress however deep in a chain of steps it is reached.
+TEST(Builder, NestedRunDeepInAChainOfSteps) {
+  const Builder inner = append(byte('i'), byte('j'));
+  const Builder nested = Builder::fromTransformer([inner](BuildStep k) {
+    return makeStep([inner, k](BufferRange r, const detail::StepNode* self) {
+      if (r.room() < 2) return BuildSignal::bufferFull(2, r.cur, BuildStep::of(self));
+      const BuildSignal sig = runBuildStep(inner.run(finalBuildStep()), r);
+      return k({sig.pos(), r.end});
+    });
+  });
+  std::vector<Builder> parts(1000, byte('k'));
+  parts.push_back(nested);
+  EXPECT_EQ(runStrict(Builder::concat(parts)).view(), std::string(1000, 'k') + "ij");
+  EXPECT_EQ(runStrict(Builder::concat(std::vector<Builder>(1000, nested))).length(), 2000);
+}
+
 TEST(Builder, MonoidInstance) {
   Builder b = mconcat(std::vector<Builder>{byte('a'), mempty<Builder>(), decimalInt(12)});
   EXPECT_EQ(runStrict(combine(b, stimes(2, byte('!')))).view(), "a12!!");

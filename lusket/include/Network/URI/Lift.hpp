@@ -11,6 +11,7 @@
 //   S::Exp e = S::runQIO(S::lift(Network::URI::nullURI()));
 //   // AppE (AppE (AppE (AppE (AppE (ConE Network.URI.URI) (LitE (StringL "")))
 //   //   (ConE Tolvane.Maybe.Nothing)) (LitE (StringL ""))) (LitE (StringL ""))) (LitE (StringL ""))
+//   // (S::runQIO is in <Language/Haskell/Quillet/Syntax/Interpreter.hpp>)
 //
 // The computations ask the host for nothing and make no names; they run the
 // constructor first, then the fields from left to right.

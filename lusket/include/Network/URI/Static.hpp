@@ -15,6 +15,8 @@
 //                                                         // "foo:", Just (URIAuth "" "h" ""), "/p", "", ""
 //   S::Code<N::URI> c = N::staticRelativeReference(U"/p");
 //   S::runQIO(N::uri().quoteExp(U"/p"));                  // throws platform::Error "Invalid URI: /p"
+//   // (S::runQIO, the host that runs a computation at run time, is in
+//   //  <Language/Haskell/Quillet/Syntax/Interpreter.hpp>)
 //
 // For C++ source, the checked literals of <Network/URI/Literal.hpp>
 // (included here) run the same grammar in constant evaluation, so that a
