@@ -5,6 +5,7 @@
 #include <platform/Unicode.hpp>
 #include <platform/Utf8.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Text::PrettyPrint::Boxes {
@@ -62,55 +63,91 @@ void spaces(std::u32string& out, std::int64_t n) {
 }
 
 /// Appends line i (0 <= i < r) of content ct rendered at r rows and c columns.
+/// Boxes nest to any depth: the walk keeps its pending rows and sub-boxes
+/// on a list of its own rather than on the call stack.
 void appendLine(std::u32string& out, std::int64_t r, std::int64_t c, const Content& ct, std::int64_t i) {
-  const detail::ContentNode& node = ct.node();
-  switch (node.v.index()) {
-    case 0:  // Blank
-      spaces(out, c);
-      return;
-    case 1: {  // Text
-      if (i == 0)
-        alignChars(out, Alignment::AlignFirst, std::get<Text_>(node.v).text, c);
-      else
+  // A row whose boxes are being laid side by side, or a sub-box whose line
+  // (written from `start` on) is still to be aligned within c.
+  struct Pending {
+    const Row* row;  // null for a sub-box
+    std::size_t next;
+    std::size_t start;
+    std::int64_t r, c, i;
+    Alignment horizontal;
+  };
+  std::vector<Pending> pending;
+  const detail::ContentNode* node = &ct.node();
+  for (;;) {
+    switch (node->v.index()) {
+      case 0:  // Blank
         spaces(out, c);
-      return;
-    }
-    case 2: {  // Row: every box at the row's height, side by side, then fitted to c
-      const std::size_t start = out.size();
-      for (const Box& b : std::get<Row>(node.v).boxes) appendLine(out, r, b.cols, b.content, i);
-      const auto got = static_cast<std::int64_t>(out.size() - start);
-      const std::int64_t want = c > 0 ? c : 0;
-      if (got > want)
-        out.resize(start + static_cast<std::size_t>(want));
-      else
-        spaces(out, want - got);
-      return;
-    }
-    case 3: {  // Col: every box at the column's width, one after the other
-      const auto& boxes = std::get<Col>(node.v).boxes;
-      const auto& ends = node.colEnds;
-      const auto k = static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), i) - ends.begin());
-      if (k == boxes.size()) {
-        spaces(out, c);
-        return;
+        break;
+      case 1:  // Text
+        if (i == 0)
+          alignChars(out, Alignment::AlignFirst, std::get<Text_>(node->v).text, c);
+        else
+          spaces(out, c);
+        break;
+      case 2:  // Row: every box at the row's height, side by side, then fitted to c
+        pending.push_back({&std::get<Row>(node->v), 0, out.size(), r, c, i, Alignment::AlignFirst});
+        break;
+      case 3: {  // Col: every box at the column's width, one after the other
+        const auto& boxes = std::get<Col>(node->v).boxes;
+        const auto& ends = node->colEnds;
+        const auto k = static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), i) - ends.begin());
+        if (k == boxes.size()) {
+          spaces(out, c);
+          break;
+        }
+        const std::int64_t first = k == 0 ? 0 : ends[k - 1];
+        r = boxes[k].rows;
+        i -= first;
+        node = &boxes[k].content.node();
+        continue;
       }
-      const std::int64_t first = k == 0 ? 0 : ends[k - 1];
-      appendLine(out, boxes[k].rows, c, boxes[k].content, i - first);
-      return;
-    }
-    default: {  // SubBox: the box at its own size, aligned within r by c
-      const SubBox& s = std::get<SubBox>(node.v);
-      const Box& b = s.box;
-      const std::int64_t lines = b.rows > 0 ? b.rows : 0;
-      const std::int64_t j = sourceIndex(s.vertical, lines, r, i);
-      if (j < 0) {
-        spaces(out, c);
-        return;
+      default: {  // SubBox: the box at its own size, aligned within r by c
+        const SubBox& s = std::get<SubBox>(node->v);
+        const Box& b = s.box;
+        const std::int64_t lines = b.rows > 0 ? b.rows : 0;
+        const std::int64_t j = sourceIndex(s.vertical, lines, r, i);
+        if (j < 0) {
+          spaces(out, c);
+          break;
+        }
+        pending.push_back({nullptr, 0, out.size(), r, c, i, s.horizontal});
+        r = b.rows;
+        c = b.cols;
+        i = j;
+        node = &b.content.node();
+        continue;
       }
-      std::u32string inner;
-      appendLine(inner, b.rows, b.cols, b.content, j);
-      alignChars(out, s.horizontal, inner, c);
-      return;
+    }
+    // The current box is written: finish what waited for it, up to the next
+    // box of a row.
+    for (;;) {
+      if (pending.empty()) return;
+      Pending& p = pending.back();
+      if (p.row && p.next < p.row->boxes.size()) {
+        const Box& b = p.row->boxes[p.next++];
+        r = p.r;
+        c = b.cols;
+        i = p.i;
+        node = &b.content.node();
+        break;
+      }
+      if (p.row) {
+        const auto got = static_cast<std::int64_t>(out.size() - p.start);
+        const std::int64_t want = p.c > 0 ? p.c : 0;
+        if (got > want)
+          out.resize(p.start + static_cast<std::size_t>(want));
+        else
+          spaces(out, want - got);
+      } else {
+        const std::u32string inner = out.substr(p.start);
+        out.resize(p.start);
+        alignChars(out, p.horizontal, inner, p.c);
+      }
+      pending.pop_back();
     }
   }
 }
@@ -347,25 +384,87 @@ void platform::Show<::Text::PrettyPrint::Boxes::Alignment>::showsPrec(std::strin
   o += kAlignmentNames[static_cast<int>(a)];
 }
 
+namespace {
+namespace B = ::Text::PrettyPrint::Boxes;
+
+/// The derived text forms of boxes and contents, nested to any depth: what
+/// is still to be written waits on a list of its own, last item first.
+struct ShowItem {
+  enum Kind : std::uint8_t { Literal, BoxAt, ContentAt } kind;
+  int prec;
+  const char* text;
+  const B::Box* box;
+  const B::Content* content;
+};
+
+void showBoxes(std::string& o, ShowItem first) {
+  std::vector<ShowItem> todo{first};
+  auto lit = [&](const char* t) { todo.push_back({ShowItem::Literal, 0, t, nullptr, nullptr}); };
+  auto list = [&](const std::vector<B::Box>& bs) {
+    lit("]");
+    for (std::size_t k = bs.size(); k-- > 0;) {
+      todo.push_back({ShowItem::BoxAt, 0, nullptr, &bs[k], nullptr});
+      if (k > 0) lit(",");
+    }
+    o += '[';
+  };
+  while (!todo.empty()) {
+    const ShowItem it = todo.back();
+    todo.pop_back();
+    if (it.kind == ShowItem::Literal) {
+      o += it.text;
+    } else if (it.kind == ShowItem::BoxAt) {
+      const bool paren = it.prec >= 11;
+      if (paren) lit(")");
+      lit("}");
+      todo.push_back({ShowItem::ContentAt, 0, nullptr, nullptr, &it.box->content});
+      if (paren) o += '(';
+      o += "Box {rows = ";
+      platform::showsPrec(o, 0, it.box->rows);
+      o += ", cols = ";
+      platform::showsPrec(o, 0, it.box->cols);
+      o += ", content = ";
+    } else {
+      const B::Content& c = *it.content;
+      if (c.ctor() == 0) {
+        o += "Blank";
+        continue;
+      }
+      const bool paren = it.prec >= 11;
+      if (paren) {
+        lit(")");
+        o += '(';
+      }
+      if (const auto* t = c.as<B::Text_>()) {
+        o += "Text ";
+        platform::showsPrec(o, 11, t->text);
+      } else if (const auto* r = c.as<B::Row>()) {
+        o += "Row ";
+        list(r->boxes);
+      } else if (const auto* col = c.as<B::Col>()) {
+        o += "Col ";
+        list(col->boxes);
+      } else if (const auto* s = c.as<B::SubBox>()) {
+        o += "SubBox ";
+        platform::showsPrec(o, 11, s->horizontal);
+        o += ' ';
+        platform::showsPrec(o, 11, s->vertical);
+        o += ' ';
+        todo.push_back({ShowItem::BoxAt, 11, nullptr, &s->box, nullptr});
+      }
+    }
+  }
+}
+}  // namespace
+
 void platform::Show<::Text::PrettyPrint::Boxes::Box>::showsPrec(std::string& o, int p,
                                                               const ::Text::PrettyPrint::Boxes::Box& b) {
-  platform::showRecord(o, p, "Box", platform::field("rows", b.rows), platform::field("cols", b.cols),
-                       platform::field("content", b.content));
+  showBoxes(o, {ShowItem::BoxAt, p, nullptr, &b, nullptr});
 }
 
 void platform::Show<::Text::PrettyPrint::Boxes::Content>::showsPrec(std::string& o, int p,
                                                                   const ::Text::PrettyPrint::Boxes::Content& c) {
-  namespace B = ::Text::PrettyPrint::Boxes;
-  if (const auto* t = c.as<B::Text_>())
-    platform::showCon(o, p, "Text", t->text);
-  else if (const auto* r = c.as<B::Row>())
-    platform::showCon(o, p, "Row", r->boxes);
-  else if (const auto* col = c.as<B::Col>())
-    platform::showCon(o, p, "Col", col->boxes);
-  else if (const auto* s = c.as<B::SubBox>())
-    platform::showCon(o, p, "SubBox", s->horizontal, s->vertical, s->box);
-  else
-    o += "Blank";
+  showBoxes(o, {ShowItem::ContentAt, p, nullptr, nullptr, &c});
 }
 
 platform::Parses<::Text::PrettyPrint::Boxes::Alignment> platform::Read<::Text::PrettyPrint::Boxes::Alignment>::readsPrec(
