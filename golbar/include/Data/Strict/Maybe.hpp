@@ -89,7 +89,7 @@ class Maybe {
   /// `Just` of x (also the function `Just`).
   static Maybe just(A x) {
     Maybe m;
-    m.p_ = std::make_shared<const A>(std::move(x));
+    m.p_ = Strict::detail::shareFlat<A>(std::move(x));
     return m;
   }
 

@@ -11,12 +11,24 @@
 #include <platform/Data.hpp>
 #include <platform/Foldable.hpp>
 #include <platform/GenericRep.hpp>
+#include <platform/Node.hpp>
 
 #include <any>
 #include <cstddef>
+#include <memory>
 #include <optional>
 
 namespace Data::Strict::detail {
+
+/// The shared cell of a strict value: released through the platform's work
+/// list, so that values holding values of their own kind (a strict list of
+/// pairs, a chain of these-values) are freed in constant stack at any depth.
+template <class T, class... Args>
+std::shared_ptr<const T> shareFlat(Args&&... args) {
+  return std::shared_ptr<const T>(new T(std::forward<Args>(args)...), [](const T* p) noexcept {
+    platform::freeFlat(const_cast<T*>(p), [](void* q) noexcept { delete static_cast<T*>(q); });
+  });
+}
 
 /// The metadata of a field of a strict constructor: no selector, declared
 /// strict, not unpacked.
