@@ -74,6 +74,9 @@ TEST(StrictThese, CaseAnalysisAndMerging) {
     EXPECT_EQ(T::mergeTheseWith(f, g, h, c.value), c.mergedWith);
     EXPECT_EQ(T::fromThese(-1, -2, c.value), c.pair);
   }
+  // The defaults take the payloads' types.
+  EXPECT_EQ(T::fromThese(0, "z", T::These<std::int64_t, std::string>(T::This{std::int64_t{5}})),
+            (std::pair<std::int64_t, std::string>(5, "z")));
 }
 
 TEST(StrictThese, Partitions) {

@@ -168,9 +168,10 @@ template <class B, class Fn, class A>
 B maybe(B def, Fn&& f, const Maybe<A>& m) {
   return m.isJust() ? B(f(*m.get())) : def;
 }
-/// The default for `Nothing`, else the element.
+/// The default for `Nothing`, else the element (the type is the element's:
+/// `fromMaybe(0, m)` for any numeric element).
 template <class A>
-A fromMaybe(A def, const Maybe<A>& m) {
+A fromMaybe(std::type_identity_t<A> def, const Maybe<A>& m) {
   return m.isJust() ? *m.get() : def;
 }
 /// The element; `Nothing` throws "Data.Strict.Maybe.fromJust: Nothing".

@@ -192,7 +192,7 @@ auto these(F&& f, G&& g, H&& h, const These<A, B>& t) {
 }
 /// The payloads as a pair, the defaults where one is missing.
 template <class A, class B>
-std::pair<A, B> fromThese(const A& a, const B& b, const These<A, B>& t) {
+std::pair<A, B> fromThese(const std::type_identity_t<A>& a, const std::type_identity_t<B>& b, const These<A, B>& t) {
   return {t.here() ? *t.here() : a, t.there() ? *t.there() : b};
 }
 /// A single payload as it is; both merged by f.
