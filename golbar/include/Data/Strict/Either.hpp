@@ -73,10 +73,10 @@ class Either {
 
   template <class X>
     requires std::constructible_from<A, const X&>
-  Either(const Left<X>& c) : n_(Strict::detail::shareFlat<Node>(std::in_place_index<0>, A(c.value))) {}
+  Either(const Left<X>& c) : n_(Strict::detail::Shared<Node>::make(std::in_place_index<0>, A(c.value))) {}
   template <class Y>
     requires std::constructible_from<B, const Y&>
-  Either(const Right<Y>& c) : n_(Strict::detail::shareFlat<Node>(std::in_place_index<1>, B(c.value))) {}
+  Either(const Right<Y>& c) : n_(Strict::detail::Shared<Node>::make(std::in_place_index<1>, B(c.value))) {}
 
   bool isLeft() const noexcept { return n_->index() == 0; }
   bool isRight() const noexcept { return n_->index() == 1; }
@@ -129,7 +129,7 @@ class Either {
 
  private:
   using Node = std::variant<A, B>;
-  std::shared_ptr<const Node> n_;
+  Strict::detail::Shared<Node> n_;
 };
 
 /// The tags for the class framework: the sum over its `Right` side, with the

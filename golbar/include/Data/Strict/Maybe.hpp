@@ -89,7 +89,7 @@ class Maybe {
   /// `Just` of x (also the function `Just`).
   static Maybe just(A x) {
     Maybe m;
-    m.p_ = Strict::detail::shareFlat<A>(std::move(x));
+    m.p_ = Strict::detail::Shared<A>::make(std::move(x));
     return m;
   }
 
@@ -141,7 +141,7 @@ class Maybe {
   }
 
  private:
-  std::shared_ptr<const A> p_;
+  Strict::detail::Shared<A> p_;
 };
 
 /// `Just`: the present value of x.

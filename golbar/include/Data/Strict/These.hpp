@@ -94,14 +94,14 @@ class These {
 
   template <class X>
     requires std::constructible_from<A, const X&>
-  These(const This<X>& c) : n_(Strict::detail::shareFlat<Node>(std::in_place_index<0>, This<A>{A(c.here)})) {}
+  These(const This<X>& c) : n_(Strict::detail::Shared<Node>::make(std::in_place_index<0>, This<A>{A(c.here)})) {}
   template <class Y>
     requires std::constructible_from<B, const Y&>
-  These(const That<Y>& c) : n_(Strict::detail::shareFlat<Node>(std::in_place_index<1>, That<B>{B(c.there)})) {}
+  These(const That<Y>& c) : n_(Strict::detail::Shared<Node>::make(std::in_place_index<1>, That<B>{B(c.there)})) {}
   template <class X, class Y>
     requires std::constructible_from<A, const X&> && std::constructible_from<B, const Y&>
   These(const These_<X, Y>& c)
-      : n_(Strict::detail::shareFlat<Node>(std::in_place_index<2>, These_<A, B>{A(c.here), B(c.there)})) {}
+      : n_(Strict::detail::Shared<Node>::make(std::in_place_index<2>, These_<A, B>{A(c.here), B(c.there)})) {}
 
   Ctor ctor() const noexcept { return static_cast<Ctor>(n_->index()); }
   bool isThis() const noexcept { return n_->index() == 0; }
@@ -177,7 +177,7 @@ class These {
 
  private:
   using Node = std::variant<This<A>, That<B>, These_<A, B>>;
-  std::shared_ptr<const Node> n_;
+  Strict::detail::Shared<Node> n_;
 };
 
 // ---- case analysis and merging -------------------------------------------------------------
