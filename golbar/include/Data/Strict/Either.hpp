@@ -28,6 +28,12 @@
 // the payload), `Hashable`, `NFData`, the generic views and the reflective
 // record.
 //
+// Depth: a value that holds values of its own kind through the strict types
+// (a strict list `struct L { Maybe<Pair<int, L>> tail; }`, a chain of
+// these-values) is freed in constant stack at any depth; walking it
+// (comparing, printing, hashing) recurses through the element type's own
+// instances.
+//
 // Thread-safety: values are immutable; any number of threads may read and
 // copy them.
 #pragma once

@@ -33,6 +33,12 @@
 // `catMaybesView` and `mapMaybeView` walk any input range on demand, one
 // element at a time, so they also run over unbounded input.
 //
+// Depth: a value that holds values of its own kind through the strict types
+// (a strict list `struct L { Maybe<Pair<int, L>> tail; }`, a chain of
+// these-values) is freed in constant stack at any depth; walking it
+// (comparing, printing, hashing) recurses through the element type's own
+// instances.
+//
 // Thread-safety: values are immutable; any number of threads may read and
 // copy them.
 #pragma once

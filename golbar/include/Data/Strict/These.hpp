@@ -38,6 +38,12 @@
 //                                                   // These "ab" "c"
 //   platform::bind(m, k);  platform::apply(fs, xs);  // first payloads combined through A's semigroup
 //
+// Depth: a value that holds values of its own kind through the strict types
+// (a strict list `struct L { Maybe<Pair<int, L>> tail; }`, a chain of
+// these-values) is freed in constant stack at any depth; walking it
+// (comparing, printing, hashing) recurses through the element type's own
+// instances.
+//
 // Thread-safety: values are immutable; any number of threads may read and
 // copy them.
 #pragma once
