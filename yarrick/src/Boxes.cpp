@@ -65,7 +65,8 @@ void spaces(std::u32string& out, std::int64_t n) {
 /// Appends line i (0 <= i < r) of content ct rendered at r rows and c columns.
 /// Boxes nest to any depth: the walk keeps its pending rows and sub-boxes
 /// on a list of its own rather than on the call stack.
-void appendLine(std::u32string& out, std::int64_t r, std::int64_t c, const Content& ct, std::int64_t i) {
+void appendLineOf(std::u32string& out, std::int64_t r, std::int64_t c, const detail::ContentNode& start,
+                  std::int64_t i) {
   // A row whose boxes are being laid side by side, or a sub-box whose line
   // (written from `start` on) is still to be aligned within c.
   struct Pending {
@@ -76,7 +77,7 @@ void appendLine(std::u32string& out, std::int64_t r, std::int64_t c, const Conte
     Alignment horizontal;
   };
   std::vector<Pending> pending;
-  const detail::ContentNode* node = &ct.node();
+  const detail::ContentNode* node = &start;
   for (;;) {
     switch (node->v.index()) {
       case 0:  // Blank
@@ -114,7 +115,8 @@ void appendLine(std::u32string& out, std::int64_t r, std::int64_t c, const Conte
           spaces(out, c);
           break;
         }
-        pending.push_back({nullptr, 0, out.size(), r, c, i, s.horizontal});
+        // A box as wide as this one is its own alignment: no line to redo.
+        if (b.cols != c) pending.push_back({nullptr, 0, out.size(), r, c, i, s.horizontal});
         r = b.rows;
         c = b.cols;
         i = j;
@@ -148,6 +150,71 @@ void appendLine(std::u32string& out, std::int64_t r, std::int64_t c, const Conte
         alignChars(out, p.horizontal, inner, p.c);
       }
       pending.pop_back();
+    }
+  }
+}
+
+void appendLine(std::u32string& out, std::int64_t r, std::int64_t c, const Content& ct, std::int64_t i) {
+  appendLineOf(out, r, c, ct.node(), i);
+}
+
+/// Calls emit(line) for lines from, ..., from + count - 1 of content ct
+/// rendered at r rows and c columns, in order. Columns, and sub-boxes as
+/// wide as their place, hand whole runs of lines to their boxes, so a tall
+/// stack of boxes is rendered in time linear in its lines however deeply it
+/// nests; the other contents render line by line.
+template <class Emit>
+void forLines(std::int64_t r, std::int64_t c, const Content& ct, std::int64_t from, std::int64_t count, Emit&& emit) {
+  struct Run {
+    const detail::ContentNode* node;  // null: blank lines
+    std::int64_t r, c, from, count;
+  };
+  std::vector<Run> todo{{&ct.node(), r, c, from, count}};
+  std::u32string line;
+  while (!todo.empty()) {
+    const Run run = todo.back();
+    todo.pop_back();
+    if (run.count <= 0) continue;
+    if (!run.node) {
+      line.clear();
+      spaces(line, run.c);
+      for (std::int64_t k = 0; k < run.count; ++k) emit(line);
+      continue;
+    }
+    const auto& v = run.node->v;
+    const std::int64_t end = run.from + run.count;
+    if (const Col* col = std::get_if<Col>(&v)) {
+      // The boxes meeting the run, then blank lines past the last; pushed
+      // last first.
+      const auto& ends = run.node->colEnds;
+      const std::int64_t filled = ends.empty() ? 0 : ends.back();
+      if (end > filled) todo.push_back({nullptr, 0, run.c, 0, end - std::max(run.from, filled)});
+      std::size_t k = static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), run.from) - ends.begin());
+      std::size_t last = k;
+      while (last < ends.size() && (last == 0 ? 0 : ends[last - 1]) < end) ++last;
+      for (std::size_t q = last; q-- > k;) {
+        const std::int64_t first = q == 0 ? 0 : ends[q - 1];
+        const std::int64_t lo = std::max(run.from, first), hi = std::min(end, ends[q]);
+        const Box& b = col->boxes[q];
+        todo.push_back({&b.content.node(), b.rows, run.c, lo - first, hi - lo});
+      }
+      continue;
+    }
+    if (const SubBox* sub = std::get_if<SubBox>(&v); sub && sub->box.cols == run.c) {
+      // Line i is line i + d of the box where that exists, else blank.
+      const Box& b = sub->box;
+      const std::int64_t lines = b.rows > 0 ? b.rows : 0;
+      const std::int64_t d = front(sub->vertical, lines) - front(sub->vertical, run.r);
+      const std::int64_t lo = std::clamp(-d, run.from, end), hi = std::clamp(lines - d, lo, end);
+      todo.push_back({nullptr, 0, run.c, 0, end - hi});
+      todo.push_back({&b.content.node(), b.rows, b.cols, lo + d, hi - lo});
+      todo.push_back({nullptr, 0, run.c, 0, lo - run.from});
+      continue;
+    }
+    for (std::int64_t i = run.from; i < end; ++i) {
+      line.clear();
+      appendLineOf(line, run.r, run.c, *run.node, i);
+      emit(line);
     }
   }
 }
@@ -355,16 +422,16 @@ std::u32string renderLine(const Box& b, std::int64_t i) {
 
 std::vector<std::u32string> renderBox(const Box& b) {
   std::vector<std::u32string> out;
-  for (std::int64_t i = 0; i < b.rows; ++i) out.push_back(renderLine(b, i));
+  forLines(b.rows, b.cols, b.content, 0, b.rows, [&](const std::u32string& l) { out.push_back(l); });
   return out;
 }
 
 std::u32string render(const Box& b) {
   std::u32string out;
-  for (std::int64_t i = 0; i < b.rows; ++i) {
-    appendLine(out, b.rows, b.cols, b.content, i);
+  forLines(b.rows, b.cols, b.content, 0, b.rows, [&](const std::u32string& l) {
+    out += l;
     out.push_back(U'\n');
-  }
+  });
   return out;
 }
 

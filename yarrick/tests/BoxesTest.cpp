@@ -224,5 +224,15 @@ TEST(Boxes, DeepNestingRendersAndPrintsInConstantStack) {
     const std::string shown = platform::show(b);
     EXPECT_EQ(shown.substr(0, 64), platform::show(shallow).substr(0, 64));
     EXPECT_EQ(shown.substr(shown.size() - 16), "Blank})}]})}]})}");
+    // A stack built one row at a time renders in time linear in its rows
+    // (each line is not looked for from the top again).
+    Box stack = text(U"end");
+    for (int i = 0; i < 100000; ++i) stack = i % 2 ? above(text(U"abc"), stack) : above(stack, char_(U'z'));
+    const Lines lines = renderBox(stack);
+    ASSERT_EQ(lines.size(), 100001u);
+    EXPECT_EQ(lines.front(), U"abc");
+    EXPECT_EQ(lines[50000], U"end");
+    EXPECT_EQ(lines.back(), U"z  ");
+    EXPECT_EQ(renderLine(stack, 50001), U"z  ");
   });
 }
