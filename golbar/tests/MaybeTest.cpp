@@ -33,6 +33,7 @@ TEST(StrictMaybe, BuildingAndFunctions) {
   EXPECT_TRUE(M::isJust(j));
   EXPECT_EQ(M::fromMaybe(I{9}, n), 9);
   EXPECT_EQ(M::fromMaybe(I{9}, j), 4);
+  EXPECT_EQ(M::fromMaybe(9, n), 9);  // the default takes the element's type
   EXPECT_EQ(M::maybe(I{-1}, [](I x) { return x * 2; }, j), 8);
   EXPECT_EQ(M::maybe(I{-1}, [](I) -> I { throw std::logic_error("called"); }, n), -1);
   EXPECT_EQ(M::listToMaybe(std::vector<I>{}), n);

@@ -1,4 +1,8 @@
+#include <Data/Strict/Either.hpp>
+#include <Data/Strict/Maybe.hpp>
 #include <Data/Strict/These.hpp>
+#include <Data/Strict/Tuple.hpp>
+#include <suite_test/SmallStack.hpp>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +74,9 @@ TEST(StrictThese, CaseAnalysisAndMerging) {
     EXPECT_EQ(T::mergeTheseWith(f, g, h, c.value), c.mergedWith);
     EXPECT_EQ(T::fromThese(-1, -2, c.value), c.pair);
   }
+  // The defaults take the payloads' types.
+  EXPECT_EQ(T::fromThese(0, "z", T::These<std::int64_t, std::string>(T::This{std::int64_t{5}})),
+            (std::pair<std::int64_t, std::string>(5, "z")));
 }
 
 TEST(StrictThese, Partitions) {
@@ -146,6 +153,35 @@ TEST(StrictThese, DistributionsOverPairs) {
   auto u2 = T::undistrPairThese(T::These<P, P>(T::That{P{20, 2}}));
   EXPECT_EQ(text(u2.first), "That 20");
   EXPECT_EQ(u2.second, 2);
+}
+
+// Values that hold values of their own kind through the shared strict types.
+struct Chain {
+  T::These<int, Chain> link;
+};
+struct List {
+  Data::Strict::Maybe::Maybe<Data::Strict::Tuple::Pair<int, List>> tail;
+};
+struct Nest {
+  Data::Strict::Either::Either<int, Nest> inner;
+};
+
+TEST(StrictThese, DeepChainsAreFreedInConstantStack) {
+  suite_test::onSmallStack([] {
+    const int n = 100000;
+    Chain c{T::This<int>{0}};
+    List l{Data::Strict::Maybe::Nothing};
+    Nest e{Data::Strict::Either::Left<int>{0}};
+    for (int i = 1; i <= n; ++i) {
+      c = Chain{T::These_<int, Chain>{i, c}};
+      l = List{Data::Strict::Maybe::Just(Data::Strict::Tuple::Pair<int, List>{i, l})};
+      e = Nest{Data::Strict::Either::Right<Nest>{e}};
+    }
+    EXPECT_EQ(*c.link.here(), n);
+    EXPECT_EQ(l.tail.get()->first, n);
+    EXPECT_TRUE(e.inner.isRight());
+    // The last handles go here, each a chain of n cells.
+  });
 }
 
 }  // namespace

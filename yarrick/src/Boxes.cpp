@@ -5,6 +5,7 @@
 #include <platform/Unicode.hpp>
 #include <platform/Utf8.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Text::PrettyPrint::Boxes {
@@ -62,55 +63,158 @@ void spaces(std::u32string& out, std::int64_t n) {
 }
 
 /// Appends line i (0 <= i < r) of content ct rendered at r rows and c columns.
+/// Boxes nest to any depth: the walk keeps its pending rows and sub-boxes
+/// on a list of its own rather than on the call stack.
+void appendLineOf(std::u32string& out, std::int64_t r, std::int64_t c, const detail::ContentNode& start,
+                  std::int64_t i) {
+  // A row whose boxes are being laid side by side, or a sub-box whose line
+  // (written from `start` on) is still to be aligned within c.
+  struct Pending {
+    const Row* row;  // null for a sub-box
+    std::size_t next;
+    std::size_t start;
+    std::int64_t r, c, i;
+    Alignment horizontal;
+  };
+  std::vector<Pending> pending;
+  const detail::ContentNode* node = &start;
+  for (;;) {
+    switch (node->v.index()) {
+      case 0:  // Blank
+        spaces(out, c);
+        break;
+      case 1:  // Text
+        if (i == 0)
+          alignChars(out, Alignment::AlignFirst, std::get<Text_>(node->v).text, c);
+        else
+          spaces(out, c);
+        break;
+      case 2:  // Row: every box at the row's height, side by side, then fitted to c
+        pending.push_back({&std::get<Row>(node->v), 0, out.size(), r, c, i, Alignment::AlignFirst});
+        break;
+      case 3: {  // Col: every box at the column's width, one after the other
+        const auto& boxes = std::get<Col>(node->v).boxes;
+        const auto& ends = node->colEnds;
+        const auto k = static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), i) - ends.begin());
+        if (k == boxes.size()) {
+          spaces(out, c);
+          break;
+        }
+        const std::int64_t first = k == 0 ? 0 : ends[k - 1];
+        r = boxes[k].rows;
+        i -= first;
+        node = &boxes[k].content.node();
+        continue;
+      }
+      default: {  // SubBox: the box at its own size, aligned within r by c
+        const SubBox& s = std::get<SubBox>(node->v);
+        const Box& b = s.box;
+        const std::int64_t lines = b.rows > 0 ? b.rows : 0;
+        const std::int64_t j = sourceIndex(s.vertical, lines, r, i);
+        if (j < 0) {
+          spaces(out, c);
+          break;
+        }
+        // A box as wide as this one is its own alignment: no line to redo.
+        if (b.cols != c) pending.push_back({nullptr, 0, out.size(), r, c, i, s.horizontal});
+        r = b.rows;
+        c = b.cols;
+        i = j;
+        node = &b.content.node();
+        continue;
+      }
+    }
+    // The current box is written: finish what waited for it, up to the next
+    // box of a row.
+    for (;;) {
+      if (pending.empty()) return;
+      Pending& p = pending.back();
+      if (p.row && p.next < p.row->boxes.size()) {
+        const Box& b = p.row->boxes[p.next++];
+        r = p.r;
+        c = b.cols;
+        i = p.i;
+        node = &b.content.node();
+        break;
+      }
+      if (p.row) {
+        const auto got = static_cast<std::int64_t>(out.size() - p.start);
+        const std::int64_t want = p.c > 0 ? p.c : 0;
+        if (got > want)
+          out.resize(p.start + static_cast<std::size_t>(want));
+        else
+          spaces(out, want - got);
+      } else {
+        const std::u32string inner = out.substr(p.start);
+        out.resize(p.start);
+        alignChars(out, p.horizontal, inner, p.c);
+      }
+      pending.pop_back();
+    }
+  }
+}
+
 void appendLine(std::u32string& out, std::int64_t r, std::int64_t c, const Content& ct, std::int64_t i) {
-  const detail::ContentNode& node = ct.node();
-  switch (node.v.index()) {
-    case 0:  // Blank
-      spaces(out, c);
-      return;
-    case 1: {  // Text
-      if (i == 0)
-        alignChars(out, Alignment::AlignFirst, std::get<Text_>(node.v).text, c);
-      else
-        spaces(out, c);
-      return;
+  appendLineOf(out, r, c, ct.node(), i);
+}
+
+/// Calls emit(line) for lines from, ..., from + count - 1 of content ct
+/// rendered at r rows and c columns, in order. Columns, and sub-boxes as
+/// wide as their place, hand whole runs of lines to their boxes, so a tall
+/// stack of boxes is rendered in time linear in its lines however deeply it
+/// nests; the other contents render line by line.
+template <class Emit>
+void forLines(std::int64_t r, std::int64_t c, const Content& ct, std::int64_t from, std::int64_t count, Emit&& emit) {
+  struct Run {
+    const detail::ContentNode* node;  // null: blank lines
+    std::int64_t r, c, from, count;
+  };
+  std::vector<Run> todo{{&ct.node(), r, c, from, count}};
+  std::u32string line;
+  while (!todo.empty()) {
+    const Run run = todo.back();
+    todo.pop_back();
+    if (run.count <= 0) continue;
+    if (!run.node) {
+      line.clear();
+      spaces(line, run.c);
+      for (std::int64_t k = 0; k < run.count; ++k) emit(line);
+      continue;
     }
-    case 2: {  // Row: every box at the row's height, side by side, then fitted to c
-      const std::size_t start = out.size();
-      for (const Box& b : std::get<Row>(node.v).boxes) appendLine(out, r, b.cols, b.content, i);
-      const auto got = static_cast<std::int64_t>(out.size() - start);
-      const std::int64_t want = c > 0 ? c : 0;
-      if (got > want)
-        out.resize(start + static_cast<std::size_t>(want));
-      else
-        spaces(out, want - got);
-      return;
-    }
-    case 3: {  // Col: every box at the column's width, one after the other
-      const auto& boxes = std::get<Col>(node.v).boxes;
-      const auto& ends = node.colEnds;
-      const auto k = static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), i) - ends.begin());
-      if (k == boxes.size()) {
-        spaces(out, c);
-        return;
+    const auto& v = run.node->v;
+    const std::int64_t end = run.from + run.count;
+    if (const Col* col = std::get_if<Col>(&v)) {
+      // The boxes meeting the run, then blank lines past the last; pushed
+      // last first.
+      const auto& ends = run.node->colEnds;
+      const std::int64_t filled = ends.empty() ? 0 : ends.back();
+      if (end > filled) todo.push_back({nullptr, 0, run.c, 0, end - std::max(run.from, filled)});
+      std::size_t k = static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), run.from) - ends.begin());
+      std::size_t last = k;
+      while (last < ends.size() && (last == 0 ? 0 : ends[last - 1]) < end) ++last;
+      for (std::size_t q = last; q-- > k;) {
+        const std::int64_t first = q == 0 ? 0 : ends[q - 1];
+        const std::int64_t lo = std::max(run.from, first), hi = std::min(end, ends[q]);
+        const Box& b = col->boxes[q];
+        todo.push_back({&b.content.node(), b.rows, run.c, lo - first, hi - lo});
       }
-      const std::int64_t first = k == 0 ? 0 : ends[k - 1];
-      appendLine(out, boxes[k].rows, c, boxes[k].content, i - first);
-      return;
+      continue;
     }
-    default: {  // SubBox: the box at its own size, aligned within r by c
-      const SubBox& s = std::get<SubBox>(node.v);
-      const Box& b = s.box;
+    if (const SubBox* sub = std::get_if<SubBox>(&v); sub && sub->box.cols == run.c) {
+      // Line i is line i + d of the box where that exists, else blank.
+      const Box& b = sub->box;
       const std::int64_t lines = b.rows > 0 ? b.rows : 0;
-      const std::int64_t j = sourceIndex(s.vertical, lines, r, i);
-      if (j < 0) {
-        spaces(out, c);
-        return;
-      }
-      std::u32string inner;
-      appendLine(inner, b.rows, b.cols, b.content, j);
-      alignChars(out, s.horizontal, inner, c);
-      return;
+      const std::int64_t d = front(sub->vertical, lines) - front(sub->vertical, run.r);
+      const std::int64_t lo = std::clamp(-d, run.from, end), hi = std::clamp(lines - d, lo, end);
+      todo.push_back({nullptr, 0, run.c, 0, end - hi});
+      todo.push_back({&b.content.node(), b.rows, b.cols, lo + d, hi - lo});
+      todo.push_back({nullptr, 0, run.c, 0, lo - run.from});
+      continue;
+    }
+    for (std::int64_t i = run.from; i < end; ++i) {
+      line.clear();
+      appendLineOf(line, run.r, run.c, *run.node, i);
+      emit(line);
     }
   }
 }
@@ -318,16 +422,16 @@ std::u32string renderLine(const Box& b, std::int64_t i) {
 
 std::vector<std::u32string> renderBox(const Box& b) {
   std::vector<std::u32string> out;
-  for (std::int64_t i = 0; i < b.rows; ++i) out.push_back(renderLine(b, i));
+  forLines(b.rows, b.cols, b.content, 0, b.rows, [&](const std::u32string& l) { out.push_back(l); });
   return out;
 }
 
 std::u32string render(const Box& b) {
   std::u32string out;
-  for (std::int64_t i = 0; i < b.rows; ++i) {
-    appendLine(out, b.rows, b.cols, b.content, i);
+  forLines(b.rows, b.cols, b.content, 0, b.rows, [&](const std::u32string& l) {
+    out += l;
     out.push_back(U'\n');
-  }
+  });
   return out;
 }
 
@@ -347,25 +451,87 @@ void platform::Show<::Text::PrettyPrint::Boxes::Alignment>::showsPrec(std::strin
   o += kAlignmentNames[static_cast<int>(a)];
 }
 
+namespace {
+namespace B = ::Text::PrettyPrint::Boxes;
+
+/// The derived text forms of boxes and contents, nested to any depth: what
+/// is still to be written waits on a list of its own, last item first.
+struct ShowItem {
+  enum Kind : std::uint8_t { Literal, BoxAt, ContentAt } kind;
+  int prec;
+  const char* text;
+  const B::Box* box;
+  const B::Content* content;
+};
+
+void showBoxes(std::string& o, ShowItem first) {
+  std::vector<ShowItem> todo{first};
+  auto lit = [&](const char* t) { todo.push_back({ShowItem::Literal, 0, t, nullptr, nullptr}); };
+  auto list = [&](const std::vector<B::Box>& bs) {
+    lit("]");
+    for (std::size_t k = bs.size(); k-- > 0;) {
+      todo.push_back({ShowItem::BoxAt, 0, nullptr, &bs[k], nullptr});
+      if (k > 0) lit(",");
+    }
+    o += '[';
+  };
+  while (!todo.empty()) {
+    const ShowItem it = todo.back();
+    todo.pop_back();
+    if (it.kind == ShowItem::Literal) {
+      o += it.text;
+    } else if (it.kind == ShowItem::BoxAt) {
+      const bool paren = it.prec >= 11;
+      if (paren) lit(")");
+      lit("}");
+      todo.push_back({ShowItem::ContentAt, 0, nullptr, nullptr, &it.box->content});
+      if (paren) o += '(';
+      o += "Box {rows = ";
+      platform::showsPrec(o, 0, it.box->rows);
+      o += ", cols = ";
+      platform::showsPrec(o, 0, it.box->cols);
+      o += ", content = ";
+    } else {
+      const B::Content& c = *it.content;
+      if (c.ctor() == 0) {
+        o += "Blank";
+        continue;
+      }
+      const bool paren = it.prec >= 11;
+      if (paren) {
+        lit(")");
+        o += '(';
+      }
+      if (const auto* t = c.as<B::Text_>()) {
+        o += "Text ";
+        platform::showsPrec(o, 11, t->text);
+      } else if (const auto* r = c.as<B::Row>()) {
+        o += "Row ";
+        list(r->boxes);
+      } else if (const auto* col = c.as<B::Col>()) {
+        o += "Col ";
+        list(col->boxes);
+      } else if (const auto* s = c.as<B::SubBox>()) {
+        o += "SubBox ";
+        platform::showsPrec(o, 11, s->horizontal);
+        o += ' ';
+        platform::showsPrec(o, 11, s->vertical);
+        o += ' ';
+        todo.push_back({ShowItem::BoxAt, 11, nullptr, &s->box, nullptr});
+      }
+    }
+  }
+}
+}  // namespace
+
 void platform::Show<::Text::PrettyPrint::Boxes::Box>::showsPrec(std::string& o, int p,
                                                               const ::Text::PrettyPrint::Boxes::Box& b) {
-  platform::showRecord(o, p, "Box", platform::field("rows", b.rows), platform::field("cols", b.cols),
-                       platform::field("content", b.content));
+  showBoxes(o, {ShowItem::BoxAt, p, nullptr, &b, nullptr});
 }
 
 void platform::Show<::Text::PrettyPrint::Boxes::Content>::showsPrec(std::string& o, int p,
                                                                   const ::Text::PrettyPrint::Boxes::Content& c) {
-  namespace B = ::Text::PrettyPrint::Boxes;
-  if (const auto* t = c.as<B::Text_>())
-    platform::showCon(o, p, "Text", t->text);
-  else if (const auto* r = c.as<B::Row>())
-    platform::showCon(o, p, "Row", r->boxes);
-  else if (const auto* col = c.as<B::Col>())
-    platform::showCon(o, p, "Col", col->boxes);
-  else if (const auto* s = c.as<B::SubBox>())
-    platform::showCon(o, p, "SubBox", s->horizontal, s->vertical, s->box);
-  else
-    o += "Blank";
+  showBoxes(o, {ShowItem::ContentAt, p, nullptr, nullptr, &c});
 }
 
 platform::Parses<::Text::PrettyPrint::Boxes::Alignment> platform::Read<::Text::PrettyPrint::Boxes::Alignment>::readsPrec(

@@ -200,3 +200,39 @@ TEST(Boxes, DeepNestingIsReleasedInConstantStack) {
     EXPECT_EQ(b.content.ctor(), moved.content.ctor());  // a moved-from box keeps its content
   });
 }
+
+TEST(Boxes, DeepNestingRendersAndPrintsInConstantStack) {
+  // Rows, columns and sub-boxes in turn around one character, 100,002 deep.
+  auto wrap = [](int i, const Box& b) {
+    return i % 3 == 0 ? beside(b, nullBox()) : i % 3 == 1 ? above(nullBox(), b) : alignHoriz(center1, 3, b);
+  };
+  Box shallow = char_(U'x');
+  for (int i = 0; i < 3; ++i) shallow = wrap(i, shallow);
+  EXPECT_EQ(renderBox(shallow), (Lines{U" x "}));
+  EXPECT_EQ(platform::show(shallow),
+            "Box {rows = 1, cols = 3, content = SubBox AlignCenter1 AlignFirst (Box {rows = 1, cols = 1, content = "
+            "Col [Box {rows = 0, cols = 1, content = SubBox AlignFirst AlignFirst (Box {rows = 0, cols = 0, "
+            "content = Blank})},Box {rows = 1, cols = 1, content = SubBox AlignFirst AlignFirst (Box {rows = 1, "
+            "cols = 1, content = Row [Box {rows = 1, cols = 1, content = SubBox AlignFirst AlignFirst (Box {rows = "
+            "1, cols = 1, content = Text \"x\"})},Box {rows = 1, cols = 0, content = SubBox AlignFirst AlignFirst "
+            "(Box {rows = 0, cols = 0, content = Blank})}]})}]})}");
+  suite_test::onSmallStack([&] {
+    Box b = char_(U'x');
+    for (int i = 0; i < 100002; ++i) b = wrap(i, b);
+    EXPECT_EQ(renderBox(b), (Lines{U" x "}));
+    EXPECT_EQ(render(above(b, b)), U" x \n x \n");
+    const std::string shown = platform::show(b);
+    EXPECT_EQ(shown.substr(0, 64), platform::show(shallow).substr(0, 64));
+    EXPECT_EQ(shown.substr(shown.size() - 16), "Blank})}]})}]})}");
+    // A stack built one row at a time renders in time linear in its rows
+    // (each line is not looked for from the top again).
+    Box stack = text(U"end");
+    for (int i = 0; i < 100000; ++i) stack = i % 2 ? above(text(U"abc"), stack) : above(stack, char_(U'z'));
+    const Lines lines = renderBox(stack);
+    ASSERT_EQ(lines.size(), 100001u);
+    EXPECT_EQ(lines.front(), U"abc");
+    EXPECT_EQ(lines[50000], U"end");
+    EXPECT_EQ(lines.back(), U"z  ");
+    EXPECT_EQ(renderLine(stack, 50001), U"z  ");
+  });
+}

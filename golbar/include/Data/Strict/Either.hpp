@@ -28,6 +28,12 @@
 // the payload), `Hashable`, `NFData`, the generic views and the reflective
 // record.
 //
+// Depth: a value that holds values of its own kind through the strict types
+// (a strict list `struct L { Maybe<Pair<int, L>> tail; }`, a chain of
+// these-values) is freed in constant stack at any depth; walking it
+// (comparing, printing, hashing) recurses through the element type's own
+// instances.
+//
 // Thread-safety: values are immutable; any number of threads may read and
 // copy them.
 #pragma once
@@ -73,10 +79,10 @@ class Either {
 
   template <class X>
     requires std::constructible_from<A, const X&>
-  Either(const Left<X>& c) : n_(std::make_shared<const Node>(std::in_place_index<0>, A(c.value))) {}
+  Either(const Left<X>& c) : n_(Strict::detail::Shared<Node>::make(std::in_place_index<0>, A(c.value))) {}
   template <class Y>
     requires std::constructible_from<B, const Y&>
-  Either(const Right<Y>& c) : n_(std::make_shared<const Node>(std::in_place_index<1>, B(c.value))) {}
+  Either(const Right<Y>& c) : n_(Strict::detail::Shared<Node>::make(std::in_place_index<1>, B(c.value))) {}
 
   bool isLeft() const noexcept { return n_->index() == 0; }
   bool isRight() const noexcept { return n_->index() == 1; }
@@ -129,7 +135,7 @@ class Either {
 
  private:
   using Node = std::variant<A, B>;
-  std::shared_ptr<const Node> n_;
+  Strict::detail::Shared<Node> n_;
 };
 
 /// The tags for the class framework: the sum over its `Right` side, with the

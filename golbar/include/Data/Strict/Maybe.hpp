@@ -33,6 +33,12 @@
 // `catMaybesView` and `mapMaybeView` walk any input range on demand, one
 // element at a time, so they also run over unbounded input.
 //
+// Depth: a value that holds values of its own kind through the strict types
+// (a strict list `struct L { Maybe<Pair<int, L>> tail; }`, a chain of
+// these-values) is freed in constant stack at any depth; walking it
+// (comparing, printing, hashing) recurses through the element type's own
+// instances.
+//
 // Thread-safety: values are immutable; any number of threads may read and
 // copy them.
 #pragma once
@@ -89,7 +95,7 @@ class Maybe {
   /// `Just` of x (also the function `Just`).
   static Maybe just(A x) {
     Maybe m;
-    m.p_ = std::make_shared<const A>(std::move(x));
+    m.p_ = Strict::detail::Shared<A>::make(std::move(x));
     return m;
   }
 
@@ -141,7 +147,7 @@ class Maybe {
   }
 
  private:
-  std::shared_ptr<const A> p_;
+  Strict::detail::Shared<A> p_;
 };
 
 /// `Just`: the present value of x.
@@ -168,9 +174,10 @@ template <class B, class Fn, class A>
 B maybe(B def, Fn&& f, const Maybe<A>& m) {
   return m.isJust() ? B(f(*m.get())) : def;
 }
-/// The default for `Nothing`, else the element.
+/// The default for `Nothing`, else the element (the type is the element's:
+/// `fromMaybe(0, m)` for any numeric element).
 template <class A>
-A fromMaybe(A def, const Maybe<A>& m) {
+A fromMaybe(std::type_identity_t<A> def, const Maybe<A>& m) {
   return m.isJust() ? *m.get() : def;
 }
 /// The element; `Nothing` throws "Data.Strict.Maybe.fromJust: Nothing".

@@ -38,10 +38,17 @@
 //                                                   // These "ab" "c"
 //   platform::bind(m, k);  platform::apply(fs, xs);  // first payloads combined through A's semigroup
 //
+// Depth: a value that holds values of its own kind through the strict types
+// (a strict list `struct L { Maybe<Pair<int, L>> tail; }`, a chain of
+// these-values) is freed in constant stack at any depth; walking it
+// (comparing, printing, hashing) recurses through the element type's own
+// instances.
+//
 // Thread-safety: values are immutable; any number of threads may read and
 // copy them.
 #pragma once
 
+#include <Data/Strict/detail/Common.hpp>
 #include <Data/Strict/detail/Order.hpp>
 
 #include <platform/Values.hpp>
@@ -93,14 +100,14 @@ class These {
 
   template <class X>
     requires std::constructible_from<A, const X&>
-  These(const This<X>& c) : n_(std::make_shared<const Node>(std::in_place_index<0>, This<A>{A(c.here)})) {}
+  These(const This<X>& c) : n_(Strict::detail::Shared<Node>::make(std::in_place_index<0>, This<A>{A(c.here)})) {}
   template <class Y>
     requires std::constructible_from<B, const Y&>
-  These(const That<Y>& c) : n_(std::make_shared<const Node>(std::in_place_index<1>, That<B>{B(c.there)})) {}
+  These(const That<Y>& c) : n_(Strict::detail::Shared<Node>::make(std::in_place_index<1>, That<B>{B(c.there)})) {}
   template <class X, class Y>
     requires std::constructible_from<A, const X&> && std::constructible_from<B, const Y&>
   These(const These_<X, Y>& c)
-      : n_(std::make_shared<const Node>(std::in_place_index<2>, These_<A, B>{A(c.here), B(c.there)})) {}
+      : n_(Strict::detail::Shared<Node>::make(std::in_place_index<2>, These_<A, B>{A(c.here), B(c.there)})) {}
 
   Ctor ctor() const noexcept { return static_cast<Ctor>(n_->index()); }
   bool isThis() const noexcept { return n_->index() == 0; }
@@ -176,7 +183,7 @@ class These {
 
  private:
   using Node = std::variant<This<A>, That<B>, These_<A, B>>;
-  std::shared_ptr<const Node> n_;
+  Strict::detail::Shared<Node> n_;
 };
 
 // ---- case analysis and merging -------------------------------------------------------------
@@ -191,7 +198,7 @@ auto these(F&& f, G&& g, H&& h, const These<A, B>& t) {
 }
 /// The payloads as a pair, the defaults where one is missing.
 template <class A, class B>
-std::pair<A, B> fromThese(const A& a, const B& b, const These<A, B>& t) {
+std::pair<A, B> fromThese(const std::type_identity_t<A>& a, const std::type_identity_t<B>& b, const These<A, B>& t) {
   return {t.here() ? *t.here() : a, t.there() ? *t.there() : b};
 }
 /// A single payload as it is; both merged by f.

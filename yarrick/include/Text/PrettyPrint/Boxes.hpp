@@ -21,7 +21,10 @@
 // platform::Error with kSizeOverflow.
 //
 // Lines are rendered on demand: `renderLine(b, i)` computes line i alone,
-// touching only the boxes that reach it; `renderBox` and `render` give all.
+// touching only the boxes that reach it; `renderBox` and `render` give all,
+// handing whole runs of lines to the boxes of a column. Boxes nest to any
+// depth: rendering, printing (`platform::show`) and freeing run in constant
+// stack.
 // `columns` refuses a height of 0 or less when there are words to lay out
 // (kColumnsHeight), since the columns would never end; `columnsStream`
 // gives them one at a time, unending in that case.

@@ -11,12 +11,45 @@
 #include <platform/Data.hpp>
 #include <platform/Foldable.hpp>
 #include <platform/GenericRep.hpp>
+#include <platform/Node.hpp>
 
 #include <any>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 namespace Data::Strict::detail {
+
+/// The shared cell of a strict value: one allocation from the platform's
+/// node cells, released through the platform's work list, so that values
+/// holding values of their own kind (a strict list of pairs, a chain of
+/// these-values) are freed in constant stack at any depth. A null handle
+/// holds nothing; copies share the cell.
+template <class T>
+class Shared {
+  struct Cell : platform::Node {
+    template <class... Args>
+    explicit Cell(Args&&... args) : platform::Node(Node::Adopted{}), value(std::forward<Args>(args)...) {}
+    T value;
+  };
+
+ public:
+  Shared() noexcept = default;
+  template <class... Args>
+  static Shared make(Args&&... args) {
+    Shared s;
+    s.r_ = platform::Ref<const Cell>::adopt(new Cell(std::forward<Args>(args)...));
+    return s;
+  }
+  const T* get() const noexcept { return r_ ? &r_->value : nullptr; }
+  const T& operator*() const noexcept { return r_->value; }
+  const T* operator->() const noexcept { return &r_->value; }
+  friend bool operator==(const Shared& a, const Shared& b) noexcept { return a.r_ == b.r_; }
+  friend bool operator==(const Shared& a, std::nullptr_t) noexcept { return !a.r_; }
+
+ private:
+  platform::Ref<const Cell> r_;
+};
 
 /// The metadata of a field of a strict constructor: no selector, declared
 /// strict, not unpacked.
