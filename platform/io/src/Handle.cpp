@@ -60,6 +60,10 @@ IOError::IOError(std::optional<std::string> handle, IOErrorType kind, std::strin
 IOError::~IOError() = default;
 
 Handle Handle::open(const std::string& path, IOMode mode) {
+  // The system would stop the name at a NUL and open a shorter path.
+  if (path.find('\0') != std::string::npos)
+    throw IOError(std::nullopt, IOErrorType::InvalidArgument, "openFile", "file name holds a NUL character",
+                  std::nullopt, path);
   const char* m = mode == IOMode::Read ? "rb" : mode == IOMode::Write ? "wb" : mode == IOMode::Append ? "ab" : "r+b";
   std::FILE* f = std::fopen(path.c_str(), m);
   if (!f) {
@@ -120,7 +124,7 @@ void checkWritableHandle(const Handle& h, const char* operation) {
 
 std::int64_t hGetBuf(Handle& h, void* buf, std::int64_t n) {
   if (n <= 0) return 0;
-  checkUsable(h, "hGetBuf");
+  checkReadableHandle(h, "hGetBuf");
   const std::size_t r = std::fread(buf, 1, static_cast<std::size_t>(n), h.stream());
   if (r < static_cast<std::size_t>(n) && std::ferror(h.stream())) fromErrno(h, "hGetBuf");
   return static_cast<std::int64_t>(r);
@@ -128,7 +132,7 @@ std::int64_t hGetBuf(Handle& h, void* buf, std::int64_t n) {
 
 void hPutBuf(Handle& h, const void* buf, std::int64_t n) {
   if (n <= 0) return;
-  checkUsable(h, "hPutBuf");
+  checkWritableHandle(h, "hPutBuf");
   if (std::fwrite(buf, 1, static_cast<std::size_t>(n), h.stream()) != static_cast<std::size_t>(n))
     fromErrno(h, "hPutBuf");
 }
