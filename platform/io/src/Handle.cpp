@@ -3,6 +3,9 @@
 
 #include "Utf8Decode.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -64,8 +67,19 @@ Handle Handle::open(const std::string& path, IOMode mode) {
   if (path.find('\0') != std::string::npos)
     throw IOError(std::nullopt, IOErrorType::InvalidArgument, "openFile", "file name holds a NUL character",
                   std::nullopt, path);
-  const char* m = mode == IOMode::Read ? "rb" : mode == IOMode::Write ? "wb" : mode == IOMode::Append ? "ab" : "r+b";
-  std::FILE* f = std::fopen(path.c_str(), m);
+  std::FILE* f = nullptr;
+  if (mode == IOMode::ReadWrite) {
+    // Opened for output, so made when missing, as "wb" and "ab" do; unlike
+    // "w+b" it keeps what the file holds ("r+b" alone fails on a new file).
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0666);
+    if (fd >= 0 && !(f = ::fdopen(fd, "r+b"))) {
+      const int e = errno;
+      ::close(fd);
+      errno = e;
+    }
+  } else {
+    f = std::fopen(path.c_str(), mode == IOMode::Read ? "rb" : mode == IOMode::Write ? "wb" : "ab");
+  }
   if (!f) {
     const int e = errno;
     throw IOError(std::nullopt, e == ENOENT ? IOErrorType::NoSuchThing : IOErrorType::OtherError, "openFile",

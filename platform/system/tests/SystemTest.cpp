@@ -304,4 +304,23 @@ TEST(Handle, TransfersCheckTheModeAndNulPathsOpenNothing) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
 }
 
+// Read-write is an output mode: a missing file is made, an existing one
+// keeps its contents and is read from its start.
+TEST(Handle, ReadWriteMakesAMissingFileAndKeepsAnExistingOne) {
+  TempDir t;
+  char buf[8];
+  {
+    platform::Handle h = platform::Handle::open(t.path + "/new", platform::IOMode::ReadWrite);
+    EXPECT_EQ(platform::hGetBuf(h, buf, 8), 0);
+    platform::hPutBuf(h, "made", 4);
+  }
+  std::ifstream made(t.path + "/new");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(made), {}), "made");
+  const std::string old = t.write("old", "0123");
+  platform::Handle h = platform::Handle::open(old, platform::IOMode::ReadWrite);
+  ASSERT_EQ(platform::hGetBuf(h, buf, 2), 2);
+  EXPECT_EQ(std::string(buf, 2), "01");
+  EXPECT_THROW(platform::Handle::open(t.path + "/no/such/dir", platform::IOMode::ReadWrite), platform::IOError);
+}
+
 }  // namespace

@@ -88,6 +88,8 @@ class PLATFORM_IO_API Handle {
  public:
   /// Opens a file in binary mode; throws IOError on failure, and for a
   /// path that holds a NUL byte (kind InvalidArgument; nothing is opened).
+  /// The output modes make a missing file: Write empties an existing one,
+  /// Append and ReadWrite keep its contents (ReadWrite starts at its start).
   static Handle open(const std::string& path, IOMode mode);
   /// Borrows a stream the caller keeps owning (stdin, a tmpfile...),
   /// usable for reading and writing.
