@@ -28,11 +28,21 @@ std::string kindText(IOErrorType k) {
   }
   return "failed";
 }
+// A name as the text shows it: a NUL byte as "\0", so that the text is
+// not cut short where it is read as a C string.
+std::string shown(const std::string& name) {
+  std::string s;
+  for (char c : name) {
+    if (c == '\0') s += "\\0";
+    else s += c;
+  }
+  return s;
+}
 std::string render(const std::optional<std::string>& h, IOErrorType k, const std::string& loc, const std::string& d,
                    const std::optional<std::string>& file) {
   std::string s;
-  if (file) s += *file + ": ";
-  else if (h) s += *h + ": ";
+  if (file) s += shown(*file) + ": ";
+  else if (h) s += shown(*h) + ": ";
   s += loc + ": " + kindText(k);
   if (!d.empty()) s += " (" + d + ")";
   return s;

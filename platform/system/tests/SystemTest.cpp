@@ -300,6 +300,13 @@ TEST(Handle, TransfersCheckTheModeAndNulPathsOpenNothing) {
     EXPECT_EQ(kind, platform::IOErrorType::InvalidArgument);
     EXPECT_EQ(text, "file name holds a NUL character");
   }
+  // The whole text survives as a C string: the NUL shows as "\0".
+  try {
+    platform::Handle::open(shorter + std::string("\0x", 2), platform::IOMode::Read);
+  } catch (const platform::IOError& e) {
+    EXPECT_STREQ(e.what(), (shorter + "\\0x: openFile: invalid argument (file name holds a NUL character)").c_str());
+    EXPECT_EQ(e.filename(), shorter + std::string("\0x", 2));
+  }
   std::ifstream in(shorter);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
 }
