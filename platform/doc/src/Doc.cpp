@@ -3,6 +3,7 @@
 // over the rest of the current line.
 #include <platform/Doc.hpp>
 
+#include <platform/Error.hpp>
 #include <platform/Show.hpp>
 #include <platform/Utf8.hpp>
 
@@ -186,13 +187,24 @@ std::int64_t codePoints(std::string_view s) {
 // ---- pieces ------------------------------------------------------------------
 
 Doc empty() { return Doc(); }
-Doc sizedText(std::int64_t width, std::string_view utf8) {
+namespace {
+// A piece of counted text: its width is bounded by the memory it takes.
+Doc piece(std::int64_t width, std::string_view utf8) {
   return Doc(NodeRef(new detail::TextNode(std::string(utf8), width)));
 }
-Doc text(std::string_view utf8) { return sizedText(codePoints(utf8), utf8); }
-Doc text(std::u32string_view s) {
-  return sizedText(static_cast<std::int64_t>(s.size()), platform::toUtf8(s));
+// Given widths and nests are bounded, so that the columns that sum them
+// stay far from the limits of the 64-bit type.
+void checkColumns(std::int64_t n, const char* error) {
+  if (n > kMaxColumns || n < -kMaxColumns) throw platform::Error(error);
 }
+}  // namespace
+
+Doc sizedText(std::int64_t width, std::string_view utf8) {
+  checkColumns(width, kSizedTextTooWide);
+  return piece(width, utf8);
+}
+Doc text(std::string_view utf8) { return piece(codePoints(utf8), utf8); }
+Doc text(std::u32string_view s) { return piece(static_cast<std::int64_t>(s.size()), platform::toUtf8(s)); }
 Doc ptext(std::string_view utf8) { return text(utf8); }
 Doc char_(char32_t c) { return text(std::u32string_view(&c, 1)); }
 
@@ -240,6 +252,7 @@ Doc above(const Doc& a, const Doc& b) { return pair(Kind::Above, a, b, true); }
 Doc aboveNoOverlap(const Doc& a, const Doc& b) { return pair(Kind::Above, a, b, false); }
 
 Doc nest(std::int64_t k, const Doc& d) {
+  checkColumns(k, kNestTooWide);
   if (d.isEmpty() || k == 0) return d;
   auto* n = new detail::NestNode(k, ref(d));
   detail::Measure m = detail::measureOf(*d.node());
@@ -650,10 +663,14 @@ class Render {
   std::int64_t ind_ = 0;
 };
 
+// Line length / ribbons, rounded; a quotient beyond the 64-bit range (a
+// huge line length, a tiny ribbon count) is a ribbon no line reaches.
 std::int64_t ribbonOf(Style style) {
-  return style.ribbonsPerLine > 0
-             ? static_cast<std::int64_t>(std::llround(static_cast<double>(style.lineLength) / style.ribbonsPerLine))
-             : style.lineLength;
+  if (!(style.ribbonsPerLine > 0)) return style.lineLength;
+  const double r = std::round(static_cast<double>(style.lineLength) / style.ribbonsPerLine);
+  if (r >= 0x1p62) return std::numeric_limits<std::int64_t>::max() / 2;
+  if (r <= -0x1p62) return std::numeric_limits<std::int64_t>::min() / 2;
+  return static_cast<std::int64_t>(r);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The laws of layout documents as tables of cases at small line lengths.
 #include <platform/Doc.hpp>
+#include <platform/Error.hpp>
 
 #include <gtest/gtest.h>
 
 #include <pthread.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -105,6 +107,55 @@ TEST(Doc, Ribbon) {
   EXPECT_EQ(D::render(D::sep(words)).find('\n'), std::string::npos);
   words.push_back(t("d"));
   EXPECT_NE(D::render(D::sep(words)).find('\n'), std::string::npos);
+}
+
+// A ribbon whose quotient leaves the 64-bit range is one no line reaches
+// (it was read as a negative one, and nothing fitted).
+TEST(Doc, RibbonBeyondTheIntegerRange) {
+  const Doc ab = D::sep({t("a"), t("b")});
+  const struct {
+    std::int64_t width;
+    double ribbons;
+    const char* expected;
+  } cases[] = {
+      {INT64_MAX, 1.0, "a b"}, {INT64_MAX, 0.5, "a b"}, {100, 1e-300, "a b"},
+      {100, 5e-324, "a b"},    {3, 1e-300, "a b"},      {2, 1e-300, "a\nb"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(D::render(ab, D::Style{c.width, c.ribbons}), c.expected) << c.width << " / " << c.ribbons;
+}
+
+// Nests and given widths are bounded, so that the column sums cannot
+// overflow; within the bounds they add up as always.
+TEST(Doc, NestsAndWidthsBeyondTheBoundThrow) {
+  const std::int64_t m = D::kMaxColumns;
+  const struct {
+    const char* what;
+    std::function<Doc()> make;
+    const char* error;
+  } refused[] = {
+      {"nest above", [&] { return D::nest(m + 1, t("x")); }, D::kNestTooWide},
+      {"nest below", [&] { return D::nest(INT64_MIN, t("x")); }, D::kNestTooWide},
+      {"hang", [&] { return D::hang(t("x"), INT64_MAX, t("y")); }, D::kNestTooWide},
+      {"width above", [&] { return D::sizedText(INT64_MAX, "x"); }, D::kSizedTextTooWide},
+      {"width below", [&] { return D::sizedText(-m - 1, "x"); }, D::kSizedTextTooWide},
+  };
+  for (const auto& c : refused) {
+    try {
+      c.make();
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const platform::Error& e) {
+      EXPECT_STREQ(e.what(), c.error) << c.what;
+    }
+  }
+  Doc d = t("x");
+  for (int i = 0; i < 1000; ++i) d = D::nest(i % 2 ? m : -m, d);
+  EXPECT_EQ(D::render(D::above(t("abc"), D::nest(7, d))), "abc    x");
+  d = t("x");
+  for (int i = 0; i < 1000; ++i) d = D::nest(-m, d);
+  EXPECT_EQ(D::render(D::above(t("a"), d)), "a\nx");
+  EXPECT_EQ(D::render(D::sep({D::sizedText(-m, "abc"), t("d")}), D::Style{3, 1.0}), "abc d");
+  EXPECT_EQ(D::render(D::sep({D::sizedText(m, "abc"), t("d")})), "abc\nd");
 }
 
 TEST(Doc, Fill) {

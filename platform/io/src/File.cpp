@@ -13,9 +13,6 @@ namespace platform {
 
 std::u32string readFile(std::u32string_view path) {
   const std::string name = toUtf8(path);
-  if (path.find(U'\0') != std::u32string_view::npos)
-    throw IOError(std::nullopt, IOErrorType::InvalidArgument, "openFile", "file name holds a NUL character",
-                  std::nullopt, name);
   Handle h = Handle::open(name, IOMode::Read);
   std::string bytes;
   char buf[1 << 16];

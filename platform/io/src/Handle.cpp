@@ -3,6 +3,9 @@
 
 #include "Utf8Decode.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -25,11 +28,21 @@ std::string kindText(IOErrorType k) {
   }
   return "failed";
 }
+// A name as the text shows it: a NUL byte as "\0", so that the text is
+// not cut short where it is read as a C string.
+std::string shown(const std::string& name) {
+  std::string s;
+  for (char c : name) {
+    if (c == '\0') s += "\\0";
+    else s += c;
+  }
+  return s;
+}
 std::string render(const std::optional<std::string>& h, IOErrorType k, const std::string& loc, const std::string& d,
                    const std::optional<std::string>& file) {
   std::string s;
-  if (file) s += *file + ": ";
-  else if (h) s += *h + ": ";
+  if (file) s += shown(*file) + ": ";
+  else if (h) s += shown(*h) + ": ";
   s += loc + ": " + kindText(k);
   if (!d.empty()) s += " (" + d + ")";
   return s;
@@ -60,8 +73,23 @@ IOError::IOError(std::optional<std::string> handle, IOErrorType kind, std::strin
 IOError::~IOError() = default;
 
 Handle Handle::open(const std::string& path, IOMode mode) {
-  const char* m = mode == IOMode::Read ? "rb" : mode == IOMode::Write ? "wb" : mode == IOMode::Append ? "ab" : "r+b";
-  std::FILE* f = std::fopen(path.c_str(), m);
+  // The system would stop the name at a NUL and open a shorter path.
+  if (path.find('\0') != std::string::npos)
+    throw IOError(std::nullopt, IOErrorType::InvalidArgument, "openFile", "file name holds a NUL character",
+                  std::nullopt, path);
+  std::FILE* f = nullptr;
+  if (mode == IOMode::ReadWrite) {
+    // Opened for output, so made when missing, as "wb" and "ab" do; unlike
+    // "w+b" it keeps what the file holds ("r+b" alone fails on a new file).
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0666);
+    if (fd >= 0 && !(f = ::fdopen(fd, "r+b"))) {
+      const int e = errno;
+      ::close(fd);
+      errno = e;
+    }
+  } else {
+    f = std::fopen(path.c_str(), mode == IOMode::Read ? "rb" : mode == IOMode::Write ? "wb" : "ab");
+  }
   if (!f) {
     const int e = errno;
     throw IOError(std::nullopt, e == ENOENT ? IOErrorType::NoSuchThing : IOErrorType::OtherError, "openFile",
@@ -120,7 +148,7 @@ void checkWritableHandle(const Handle& h, const char* operation) {
 
 std::int64_t hGetBuf(Handle& h, void* buf, std::int64_t n) {
   if (n <= 0) return 0;
-  checkUsable(h, "hGetBuf");
+  checkReadableHandle(h, "hGetBuf");
   const std::size_t r = std::fread(buf, 1, static_cast<std::size_t>(n), h.stream());
   if (r < static_cast<std::size_t>(n) && std::ferror(h.stream())) fromErrno(h, "hGetBuf");
   return static_cast<std::int64_t>(r);
@@ -128,7 +156,7 @@ std::int64_t hGetBuf(Handle& h, void* buf, std::int64_t n) {
 
 void hPutBuf(Handle& h, const void* buf, std::int64_t n) {
   if (n <= 0) return;
-  checkUsable(h, "hPutBuf");
+  checkWritableHandle(h, "hPutBuf");
   if (std::fwrite(buf, 1, static_cast<std::size_t>(n), h.stream()) != static_cast<std::size_t>(n))
     fromErrno(h, "hPutBuf");
 }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -256,6 +257,77 @@ TEST(Process, InterruptedCallsAreRetried) {
     return toUtf8(r.out) + std::to_string(r.exitCode.code);
   });
   EXPECT_EQ(out, "slept\n0");
+}
+
+}  // namespace
+
+namespace {
+
+// The byte transfers check the handle's mode as the text ones do, and a path
+// with a NUL byte opens nothing (the system would open the shorter path).
+TEST(Handle, TransfersCheckTheModeAndNulPathsOpenNothing) {
+  TempDir t;
+  const std::string file = t.write("f", "abc");
+  const std::string shorter = t.write("g", "kept");
+  auto kindAndText = [](auto&& action) {
+    try {
+      action();
+    } catch (const platform::IOError& e) {
+      return std::make_pair(e.kind(), e.description());
+    }
+    return std::make_pair(platform::IOErrorType::OtherError, std::string("no error"));
+  };
+  char buf[4];
+  platform::Handle w = platform::Handle::open(t.path + "/w", platform::IOMode::Write);
+  platform::Handle r = platform::Handle::open(file, platform::IOMode::Read);
+  struct Case {
+    const char* what;
+    std::function<void()> action;
+    std::string description;
+  } cases[] = {
+      {"read of a write handle", [&] { platform::hGetBuf(w, buf, 2); }, "handle is not open for reading"},
+      {"write of a read handle", [&] { platform::hPutBuf(r, "x", 1); }, "handle is not open for writing"},
+  };
+  for (const Case& c : cases) {
+    auto [kind, text] = kindAndText(c.action);
+    EXPECT_EQ(kind, platform::IOErrorType::IllegalOperation) << c.what;
+    EXPECT_EQ(text, c.description) << c.what;
+  }
+  EXPECT_EQ(platform::hGetBuf(r, buf, 4), 3);  // the refused write left the handle usable
+
+  for (platform::IOMode mode : {platform::IOMode::Read, platform::IOMode::Write}) {
+    auto [kind, text] = kindAndText([&] { platform::Handle::open(shorter + std::string("\0x", 2), mode); });
+    EXPECT_EQ(kind, platform::IOErrorType::InvalidArgument);
+    EXPECT_EQ(text, "file name holds a NUL character");
+  }
+  // The whole text survives as a C string: the NUL shows as "\0".
+  try {
+    platform::Handle::open(shorter + std::string("\0x", 2), platform::IOMode::Read);
+  } catch (const platform::IOError& e) {
+    EXPECT_STREQ(e.what(), (shorter + "\\0x: openFile: invalid argument (file name holds a NUL character)").c_str());
+    EXPECT_EQ(e.filename(), shorter + std::string("\0x", 2));
+  }
+  std::ifstream in(shorter);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+}
+
+// Read-write is an output mode: a missing file is made, an existing one
+// keeps its contents and is read from its start.
+TEST(Handle, ReadWriteMakesAMissingFileAndKeepsAnExistingOne) {
+  TempDir t;
+  char buf[8];
+  {
+    platform::Handle h = platform::Handle::open(t.path + "/new", platform::IOMode::ReadWrite);
+    EXPECT_EQ(platform::hGetBuf(h, buf, 8), 0);
+    platform::hPutBuf(h, "made", 4);
+  }
+  std::ifstream made(t.path + "/new");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(made), {}), "made");
+  const std::string old = t.write("old", "0123");
+  platform::Handle h = platform::Handle::open(old, platform::IOMode::ReadWrite);
+  ASSERT_EQ(platform::hGetBuf(h, buf, 2), 2);
+  EXPECT_EQ(std::string(buf, 2), "01");
+  EXPECT_THROW(platform::Handle::open(t.path + "/no/such/dir", platform::IOMode::ReadWrite), platform::IOError);
 }
 
 }  // namespace

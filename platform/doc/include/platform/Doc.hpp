@@ -31,6 +31,10 @@
 //   within the ribbon (line length / ribbons per line, rounded).
 // The default style is 100 columns and 1.5 ribbons per line. No newline
 // follows the last line.
+// - bounds: a `nest` amount or a `sizedText` width beyond ±2^32 columns
+//   (kMaxColumns) throws platform::Error (kNestTooWide, kSizedTextTooWide):
+//   no page holds such a line, and the columns that add them up stay
+//   within the 64-bit range.
 //
 // Cost: building is O(1) per node; rendering is linear in the output for the
 // documents a printer builds (a choice looks no further than its line); no
@@ -57,6 +61,11 @@ namespace platform::doc {
 namespace detail {
 struct DocNode;
 }
+
+/// The largest nest amount and given piece width, in columns either way.
+inline constexpr std::int64_t kMaxColumns = std::int64_t{1} << 32;
+inline constexpr const char* kNestTooWide = "platform::doc::nest: indentation beyond 2^32 columns";
+inline constexpr const char* kSizedTextTooWide = "platform::doc::sizedText: width beyond 2^32 columns";
 
 /// A layout document (immutable, shared; copying shares).
 class PLATFORM_DOC_API Doc {

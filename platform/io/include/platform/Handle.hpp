@@ -86,7 +86,10 @@ enum class HandleState : std::uint8_t { Open, SemiClosed, Closed };
 
 class PLATFORM_IO_API Handle {
  public:
-  /// Opens a file in binary mode; throws IOError on failure.
+  /// Opens a file in binary mode; throws IOError on failure, and for a
+  /// path that holds a NUL byte (kind InvalidArgument; nothing is opened).
+  /// The output modes make a missing file: Write empties an existing one,
+  /// Append and ReadWrite keep its contents (ReadWrite starts at its start).
   static Handle open(const std::string& path, IOMode mode);
   /// Borrows a stream the caller keeps owning (stdin, a tmpfile...),
   /// usable for reading and writing.
@@ -135,8 +138,10 @@ PLATFORM_IO_API void checkReadableHandle(const Handle& h, const char* operation)
 PLATFORM_IO_API void checkWritableHandle(const Handle& h, const char* operation);
 
 /// Reads up to n bytes into buf; returns how many were stored (0 at end of input).
+/// For n > 0 the handle passes the readable-handle check under "hGetBuf".
 PLATFORM_IO_API std::int64_t hGetBuf(Handle& h, void* buf, std::int64_t n);
-/// Writes all n bytes of buf.
+/// Writes all n bytes of buf; for n > 0 the handle passes the
+/// writable-handle check under "hPutBuf".
 PLATFORM_IO_API void hPutBuf(Handle& h, const void* buf, std::int64_t n);
 
 /// The remaining contents of a semi-closed handle, decoded from UTF-8 and
