@@ -16,7 +16,10 @@
 //   platform::show(B::makeBiap(std::pair(1, 2)));                   // "Biap {getBiap = (1,2)}"
 //
 // Instances through the biapplicative: Num, Bounded, Semigroup (sconcat and
-// stimes the class defaults), Monoid (mconcat a right fold from mempty).
+// stimes the class defaults), Monoid (mconcat a right fold from mempty);
+// over pairs sconcat and mconcat are each side's own, which group the same
+// way in one pass (linear for lists and texts, where the right fold would
+// copy the growing rest once per element).
 // Delegating: Eq, Ord, Enum (every method of the class); Functor, Foldable
 // (every method, none a default), Applicative, Alternative, Monad, MonadFail,
 // MonadPlus, Eq1, Ord1 of Biap bi a; Bifunctor, Bifoldable, Biapplicative,
@@ -174,12 +177,48 @@ struct Semigroup<Data::Bifunctor::Biap::Biap<Bi, A, B>> : SemigroupDefaults<Data
         [](const A& a, const A& b) { return Semigroup<A>::combine(a, b); },
         [](const B& a, const B& b) { return Semigroup<B>::combine(a, b); }, x.getBiap, y.getBiap)};
   }
+  /// x1 <> (x2 <> (... <> xn)). Over pairs, whose biliftA2 combines side by
+  /// side, that is each side's own sconcat (same grouping, one pass for the
+  /// concatenating semigroups instead of a copy of the growing rest per
+  /// element); over any other bi the class default.
+  static T sconcat(const NonEmpty<T>& xs) {
+    if constexpr (std::is_same_v<Bi, PairF2>) {
+      NonEmpty<A> as{xs.head.getBiap.first, {}};
+      NonEmpty<B> bs{xs.head.getBiap.second, {}};
+      as.tail.reserve(xs.tail.size());
+      bs.tail.reserve(xs.tail.size());
+      for (const T& x : xs.tail) {
+        as.tail.push_back(x.getBiap.first);
+        bs.tail.push_back(x.getBiap.second);
+      }
+      return {std::pair(Semigroup<A>::sconcat(as), Semigroup<B>::sconcat(bs))};
+    } else {
+      return SemigroupDefaults<T>::sconcat(xs);
+    }
+  }
 };
 template <class Bi, class A, class B>
   requires Data::Biapplicative::IsBiapplicative<Bi> && IsMonoid<A> && IsMonoid<B>
 struct Monoid<Data::Bifunctor::Biap::Biap<Bi, A, B>> : MonoidDefaults<Data::Bifunctor::Biap::Biap<Bi, A, B>> {
   static Data::Bifunctor::Biap::Biap<Bi, A, B> mempty() {
     return {Data::Biapplicative::Biapplicative<Bi>::bipure(Monoid<A>::mempty(), Monoid<B>::mempty())};
+  }
+  /// The right fold of <> from mempty; over pairs each side's own mconcat
+  /// (as sconcat above), over any other bi the class default.
+  static Data::Bifunctor::Biap::Biap<Bi, A, B> mconcat(const std::vector<Data::Bifunctor::Biap::Biap<Bi, A, B>>& xs) {
+    if constexpr (std::is_same_v<Bi, PairF2>) {
+      std::vector<A> as;
+      std::vector<B> bs;
+      as.reserve(xs.size());
+      bs.reserve(xs.size());
+      for (const auto& x : xs) {
+        as.push_back(x.getBiap.first);
+        bs.push_back(x.getBiap.second);
+      }
+      return {std::pair(Monoid<A>::mconcat(as), Monoid<B>::mconcat(bs))};
+    } else {
+      return MonoidDefaults<Data::Bifunctor::Biap::Biap<Bi, A, B>>::mconcat(xs);
+    }
   }
 };
 
