@@ -138,6 +138,19 @@ TEST(Biap, LongSemigroupFoldsOverPairsAreLinear) {
     EXPECT_EQ(r->getBiap.first[n - 1], n - 1);
     EXPECT_EQ(r->getBiap.second[7], -7);
   }
+  // a triple: its leading component too, in order
+  using T3 = B::Biap<platform::TupleF2<V>, V, V>;
+  std::vector<T3> ts;
+  for (int i = 0; i < n; ++i) ts.push_back(T3{std::tuple(V{i}, V{2 * i}, V{-i})});
+  const T3 t = platform::mconcat(ts);
+  const T3 u = platform::sconcat(platform::NonEmpty<T3>{ts[0], std::vector<T3>(ts.begin() + 1, ts.end())});
+  for (const T3* r : {&t, &u}) {
+    ASSERT_EQ(std::get<0>(r->getBiap).size(), std::size_t(n));
+    EXPECT_EQ(std::get<0>(r->getBiap)[5], 5);
+    EXPECT_EQ(std::get<1>(r->getBiap)[n - 1], 2 * (n - 1));
+    EXPECT_EQ(std::get<2>(r->getBiap)[3], -3);
+  }
+  EXPECT_EQ(platform::mconcat(std::vector<T3>{}).getBiap, std::tuple(V{}, V{}, V{}));
 }
 
 TEST(Biap, ReachesTheBiapplicativeAndDelegatesTheRest) {
