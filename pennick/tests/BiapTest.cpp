@@ -122,6 +122,37 @@ TEST(Biap, BoundsSemigroupsAndMonoids) {
   EXPECT_EQ(platform::stimes(3, pb(V{1}, V{2})), pb(V{1, 1, 1}, V{2, 2, 2}));
 }
 
+/// Over pairs of lists, sconcat and mconcat of many values take linear time:
+/// each side is concatenated once, not copied again for every element.
+TEST(Biap, LongSemigroupFoldsOverPairsAreLinear) {
+  using L = B::Biap<PairF2, V, V>;
+  const int n = 200000;
+  std::vector<L> xs;
+  for (int i = 0; i < n; ++i) xs.push_back(pb(V{i}, V{-i}));
+  const L m = platform::mconcat(xs);
+  const platform::NonEmpty<L> ne{xs[0], std::vector<L>(xs.begin() + 1, xs.end())};
+  const L s = platform::sconcat(ne);
+  for (const L* r : {&m, &s}) {
+    ASSERT_EQ(r->getBiap.first.size(), std::size_t(n));
+    ASSERT_EQ(r->getBiap.second.size(), std::size_t(n));
+    EXPECT_EQ(r->getBiap.first[n - 1], n - 1);
+    EXPECT_EQ(r->getBiap.second[7], -7);
+  }
+  // a triple: its leading component too, in order
+  using T3 = B::Biap<platform::TupleF2<V>, V, V>;
+  std::vector<T3> ts;
+  for (int i = 0; i < n; ++i) ts.push_back(T3{std::tuple(V{i}, V{2 * i}, V{-i})});
+  const T3 t = platform::mconcat(ts);
+  const T3 u = platform::sconcat(platform::NonEmpty<T3>{ts[0], std::vector<T3>(ts.begin() + 1, ts.end())});
+  for (const T3* r : {&t, &u}) {
+    ASSERT_EQ(std::get<0>(r->getBiap).size(), std::size_t(n));
+    EXPECT_EQ(std::get<0>(r->getBiap)[5], 5);
+    EXPECT_EQ(std::get<1>(r->getBiap)[n - 1], 2 * (n - 1));
+    EXPECT_EQ(std::get<2>(r->getBiap)[3], -3);
+  }
+  EXPECT_EQ(platform::mconcat(std::vector<T3>{}).getBiap, std::tuple(V{}, V{}, V{}));
+}
+
 TEST(Biap, ReachesTheBiapplicativeAndDelegatesTheRest) {
   using T = B::Biap<RecF2, std::int64_t, std::int64_t>;
   using NT = platform::Num<T>;

@@ -1,5 +1,6 @@
 // Fix: chains over Either, endless streams over pairs built layer by layer, text, long chains freed.
 #include <Data/Bifunctor/Fix.hpp>
+#include <Data/Bifunctor/Flip.hpp>
 
 #include "Recording.hpp"
 
@@ -301,6 +302,34 @@ TEST(Fix, StreamsOverPairsAreBuiltWhenReached) {
   EXPECT_EQ(elementAt(got, 1), 10);
   EXPECT_EQ(elementAt(got, 500), 10);
   EXPECT_EQ(elementAt(platform::liftA2(std::plus<>{}, ns, ns), 3), 10);
+}
+
+/// null and elem stop at the element that decides, as the defaults do: an
+/// endless stream whose layers hold their element before the nested stream
+/// (pairs flipped) is answered, and finite values answer as before.
+TEST(Fix, NullAndElemStopAtTheDecidingElement) {
+  using FlipPair = Data::Bifunctor::Flip::FlipF2<PairF2>;
+  using Ahead = X::Fix<FlipPair, int>;
+  const Ahead sevens = platform::pure<X::FixF<FlipPair>>(7);
+  // 1, 2, 3, then sevens forever
+  Ahead counted = sevens;
+  for (int v : {3, 2, 1}) counted = X::In<FlipPair, int>(Data::Bifunctor::Flip::Flip<PairF2, Ahead, int>{std::pair(v, counted)});
+  struct Row {
+    const char* what;
+    bool got, want;
+  };
+  const std::vector<Row> rows = {
+      {"null of an endless stream", platform::null(sevens), false},
+      {"elem at its first layer", platform::elem(7, sevens), true},
+      {"elem past three layers", platform::elem(7, counted), true},
+      {"elem in a later layer", platform::elem(3, counted), true},
+      {"null of a chain", platform::null(chain(3, 1)), false},
+      {"elem of a chain's element", platform::elem(1, chain(3, 1)), true},
+      {"elem of another value", platform::elem(2, chain(3, 1)), false},
+      {"elem in a list of layers", platform::elem(2, list({1, 2, 3})), true},
+      {"elem missing from the list", platform::elem(4, list({1, 2, 3})), false},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.got, r.want) << r.what;
 }
 
 /// One call of p's method per layer reached; nothing before a layer is reached.

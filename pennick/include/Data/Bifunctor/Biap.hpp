@@ -16,7 +16,10 @@
 //   platform::show(B::makeBiap(std::pair(1, 2)));                   // "Biap {getBiap = (1,2)}"
 //
 // Instances through the biapplicative: Num, Bounded, Semigroup (sconcat and
-// stimes the class defaults), Monoid (mconcat a right fold from mempty).
+// stimes the class defaults), Monoid (mconcat a right fold from mempty);
+// over pairs and tuples sconcat and mconcat are each position's own, which
+// group the same way in one pass (linear for lists and texts, where the
+// right fold would copy the growing rest once per element).
 // Delegating: Eq, Ord, Enum (every method of the class); Functor, Foldable
 // (every method, none a default), Applicative, Alternative, Monad, MonadFail,
 // MonadPlus, Eq1, Ord1 of Biap bi a; Bifunctor, Bifoldable, Biapplicative,
@@ -37,13 +40,42 @@
 #include <platform/Lifted.hpp>
 #include <platform/Num.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace Data::Bifunctor::Biap {
+
+namespace detail {
+/// Whether bi's biliftA2 combines its values position by position (pairs,
+/// and tuples with their leading components), so that a fold of many values
+/// is the fold of each position.
+template <class Bi>
+inline constexpr bool byPosition = std::is_same_v<Bi, platform::PairF2>;
+template <class... L>
+inline constexpr bool byPosition<platform::TupleF2<L...>> = true;
+/// The tuple (or pair) of fold(column) for each position, where column is
+/// the vector of that position's components of at(0), ..., at(n - 1), n >= 1
+/// for a fold without a unit.
+template <class R, class At, class Fold, std::size_t... I>
+R foldColumns(std::size_t n, At&& at, Fold&& fold, std::index_sequence<I...>) {
+  auto column = [&]<std::size_t J>(std::integral_constant<std::size_t, J>) {
+    std::vector<std::tuple_element_t<J, R>> c;
+    c.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) c.push_back(std::get<J>(at(i)));
+    return c;
+  };
+  return R(fold(column(std::integral_constant<std::size_t, I>{}))...);
+}
+template <class R, class At, class Fold>
+R foldPositions(std::size_t n, At&& at, Fold&& fold) {
+  return foldColumns<R>(n, at, fold, std::make_index_sequence<std::tuple_size_v<R>>{});
+}
+}  // namespace detail
 
 template <class Bi, class A, class B>
 struct Biap {
@@ -174,12 +206,39 @@ struct Semigroup<Data::Bifunctor::Biap::Biap<Bi, A, B>> : SemigroupDefaults<Data
         [](const A& a, const A& b) { return Semigroup<A>::combine(a, b); },
         [](const B& a, const B& b) { return Semigroup<B>::combine(a, b); }, x.getBiap, y.getBiap)};
   }
+  /// x1 <> (x2 <> (... <> xn)). Over pairs and tuples, whose biliftA2
+  /// combines position by position, that is each position's own sconcat
+  /// (same grouping, one pass for the concatenating semigroups instead of a
+  /// copy of the growing rest per element); over any other bi the default.
+  static T sconcat(const NonEmpty<T>& xs) {
+    if constexpr (Data::Bifunctor::Biap::detail::byPosition<Bi>) {
+      auto at = [&xs](std::size_t i) -> const Ap2<Bi, A, B>& { return i == 0 ? xs.head.getBiap : xs.tail[i - 1].getBiap; };
+      auto fold = [](auto column) {
+        using C = typename decltype(column)::value_type;
+        return Semigroup<C>::sconcat(NonEmpty<C>{column.front(), {column.begin() + 1, column.end()}});
+      };
+      return {Data::Bifunctor::Biap::detail::foldPositions<Ap2<Bi, A, B>>(xs.tail.size() + 1, at, fold)};
+    } else {
+      return SemigroupDefaults<T>::sconcat(xs);
+    }
+  }
 };
 template <class Bi, class A, class B>
   requires Data::Biapplicative::IsBiapplicative<Bi> && IsMonoid<A> && IsMonoid<B>
 struct Monoid<Data::Bifunctor::Biap::Biap<Bi, A, B>> : MonoidDefaults<Data::Bifunctor::Biap::Biap<Bi, A, B>> {
   static Data::Bifunctor::Biap::Biap<Bi, A, B> mempty() {
     return {Data::Biapplicative::Biapplicative<Bi>::bipure(Monoid<A>::mempty(), Monoid<B>::mempty())};
+  }
+  /// The right fold of <> from mempty; over pairs and tuples each
+  /// position's own mconcat (as sconcat above), over any other bi the default.
+  static Data::Bifunctor::Biap::Biap<Bi, A, B> mconcat(const std::vector<Data::Bifunctor::Biap::Biap<Bi, A, B>>& xs) {
+    if constexpr (Data::Bifunctor::Biap::detail::byPosition<Bi>) {
+      return {Data::Bifunctor::Biap::detail::foldPositions<Ap2<Bi, A, B>>(
+          xs.size(), [&xs](std::size_t i) -> const Ap2<Bi, A, B>& { return xs[i].getBiap; },
+          [](auto column) { return Monoid<typename decltype(column)::value_type>::mconcat(column); })};
+    } else {
+      return MonoidDefaults<Data::Bifunctor::Biap::Biap<Bi, A, B>>::mconcat(xs);
+    }
   }
 };
 

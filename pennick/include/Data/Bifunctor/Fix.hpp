@@ -19,10 +19,11 @@
 //   auto xs = platform::pure<X::FixF<platform::PairF2>>(U'x');   // x, x, x, ... forever
 //   xs.out().first.out().second;                         // U'x'
 //
-// Instances: Functor (fmap), Applicative (pure, apply), Foldable (foldMap),
-// Traversable (traverse), Eq1/Ord1/Show1/Read1, Eq/Ord (the layer's), Show/
-// Read (the record form "In {out = ...}") and the generic view. Every other
-// method is the class default over these. Each operation hands Fix's own
+// Instances: Functor (fmap), Applicative (pure, apply), Foldable (foldMap;
+// null and elem answer as the defaults do, stopping at the element that
+// decides), Traversable (traverse), Eq1/Ord1/Show1/Read1, Eq/Ord (the
+// layer's), Show/Read (the record form "In {out = ...}") and the generic
+// view. Every other method is the class default over these. Each operation hands Fix's own
 // operation to p for the nested structures. The folds, comparisons and
 // writers hold at any depth: the nested structures p reaches are put off to
 // a work list and handled one layer at a time (equality as the conjunction
@@ -468,14 +469,44 @@ struct Foldable<Data::Bifunctor::Fix::FixF<P>> : FoldableDefaults<Data::Bifuncto
   /// depth holds; a lawful monoid gives the same value as the nested fold).
   template <class Fn, class A>
   static Data::Bifunctor::Fix::detail::Res<Fn, A> foldMap(Fn&& f, const Data::Bifunctor::Fix::Fix<P, A>& x) {
-    using T = Data::Bifunctor::Fix::Fix<P, A>;
     using M = Data::Bifunctor::Fix::detail::Res<Fn, A>;
+    std::vector<M> images;
+    walk(x, [&](const A& a) {
+      images.push_back(f(a));
+      return true;
+    });
+    M acc = Monoid<M>::mempty();
+    for (std::size_t i = images.size(); i-- > 0;) acc = Semigroup<M>::combine(images[i], acc);
+    return acc;
+  }
+  /// The defaults' answers (False at the first element, True at the first
+  /// element equal to x), found by the same walk stopping there: the layers
+  /// after it are never reached, so an endless value whose layers hold an
+  /// element before their nested values is answered too.
+  template <class A>
+  static bool null(const Data::Bifunctor::Fix::Fix<P, A>& x) {
+    bool none = true;
+    walk(x, [&none](const A&) { return none = false; });
+    return none;
+  }
+  template <class X, class A>
+  static bool elem(const X& e, const Data::Bifunctor::Fix::Fix<P, A>& x) {
+    bool found = false;
+    walk(x, [&](const A& a) { return !(found = e == a); });
+    return found;
+  }
+
+ private:
+  /// visit(a) on the elements in order, p's bifoldMap once per layer reached,
+  /// until visit answers false.
+  template <class A, class Visit>
+  static void walk(const Data::Bifunctor::Fix::Fix<P, A>& x, Visit&& visit) {
+    using T = Data::Bifunctor::Fix::Fix<P, A>;
     using Item = Either<T, A>;
     auto items = [](const T& v) {
       return Bifoldable<P>::bifoldMap([](const T& n) { return std::vector<Item>{Item(Left(n))}; },
                                       [](const A& a) { return std::vector<Item>{Item(Right(a))}; }, v.out());
     };
-    std::vector<M> images;
     std::vector<std::pair<std::vector<Item>, std::size_t>> stack;
     stack.emplace_back(items(x), 0);
     while (!stack.empty()) {
@@ -486,15 +517,12 @@ struct Foldable<Data::Bifunctor::Fix::FixF<P>> : FoldableDefaults<Data::Bifuncto
       }
       const Item& it = its[next++];
       if (it.isRight()) {
-        images.push_back(f(it.right()));
+        if (!visit(it.right())) return;
       } else {
         T inner = it.left();
         stack.emplace_back(items(inner), 0);
       }
     }
-    M acc = Monoid<M>::mempty();
-    for (std::size_t i = images.size(); i-- > 0;) acc = Semigroup<M>::combine(images[i], acc);
-    return acc;
   }
 };
 

@@ -7,9 +7,9 @@
 // argument, so code written for a functor's last argument reaches its first.
 //
 //   namespace F = Data::Bifunctor::Flip;
-//   auto v = F::makeFlip(std::pair(1, 'c'));                      // Flip<PairF2, char, int>
-//   platform::fmap([](int x) { return x + 1; }, v).runFlip;       // (2, 'c')
-//   platform::toList(v);                                          // {1}: the 'c' is no element
+//   auto v = F::makeFlip(std::pair(1, U'c'));                     // Flip<PairF2, char32_t, int>
+//   platform::fmap([](int x) { return x + 1; }, v).runFlip;       // (2, U'c')
+//   platform::toList(v);                                          // {1}: the U'c' is no element
 //   platform::show(v);                                            // "Flip {runFlip = (1,'c')}"
 //
 // Instances: Bifunctor (bimap, first, second), Bifoldable (bifoldMap),
