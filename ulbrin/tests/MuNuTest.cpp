@@ -134,6 +134,16 @@ TEST(MuNu, DeepValuesBuiltLayerByLayer) {
     ASSERT_TRUE(layer.has_value());
     EXPECT_EQ(F::foldMu(count, *layer), n - 1);
   }
+  // 100,000 hoists, each over the last: each layer runs through all of them
+  auto same = [](const auto& l) { return l; };
+  M hm = F::unfoldMu(down, std::int64_t{3});
+  V hv = F::unfoldNu(down, std::int64_t{3});
+  for (int i = 0; i < 100000; ++i) {
+    hm = F::hoistMu<MaybeF>(same, hm);
+    hv = F::hoistNu<MaybeF>(same, hv);
+  }
+  EXPECT_EQ(F::foldMu(count, hm), 3);
+  EXPECT_EQ(F::foldNu(count, hv), 3);
   V w = F::wrapNu(std::optional<V>(F::unfoldNu(down, std::int64_t{2})));
   EXPECT_TRUE(F::unwrapNu(w)->sameAs(*F::unwrapNu(w)));
 }

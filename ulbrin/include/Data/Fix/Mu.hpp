@@ -111,7 +111,10 @@ platform::Ap<F, Mu<F>> unwrapMu(const Mu<F>& m) {
 template <class G, class Nt, class F>
 Mu<G> hoistMu(Nt n, const Mu<F>& m) {
   return Mu<G>([n = std::move(n), m](const detail::AnyAlg<G>& alg) {
-    return detail::deep([&] { return m.unMu([&](const platform::Ap<F, std::any>& l) { return alg(n(l)); }); });
+    // deep: the fold of a hoisted hoist runs each layer through every n
+    return detail::deep([&] {
+      return m.unMu([&](const platform::Ap<F, std::any>& l) { return detail::deep([&] { return alg(n(l)); }); });
+    });
   });
 }
 
@@ -203,7 +206,12 @@ Nu<F> wrapNu(L layer) {
 /// Changes the base functor: each step's layer goes through n.
 template <class G, class Nt, class F>
 Nu<G> hoistNu(Nt n, const Nu<F>& v) {
-  return unfoldNu([n = std::move(n)](const Nu<F>& t) -> platform::Ap<G, Nu<F>> { return n(unwrapNu(t)); }, v);
+  return unfoldNu(
+      [n = std::move(n)](const Nu<F>& t) -> platform::Ap<G, Nu<F>> {
+        // deep: a step of a hoisted hoist steps the value below it first
+        return detail::deep([&] { return n(unwrapNu(t)); });
+      },
+      v);
 }
 
 /// The `Fix` of a `Nu`, each layer stepped when first asked for.
