@@ -223,6 +223,19 @@ TEST(FixSchemes, HoistConvertsEveryLayer) {
   EXPECT_TRUE(r2 == expected);
 }
 
+TEST(FixDeep, HoistsOfHoists) {
+  // 100,000 hoists, each over the last: a layer of the outermost asks for
+  // the layer below it, and that for the one below, before it is made.
+  auto same = [](const auto& l) { return l; };
+  Nat a = nat(3), b = nat(3);
+  for (int i = 0; i < 100000; ++i) {
+    a = F::hoistFix<MaybeF>(same, a);
+    b = F::hoistFix_<MaybeF>(same, b);
+  }
+  EXPECT_EQ(F::cata(count, a), 3);
+  EXPECT_EQ(F::cata(count, b), 3);
+}
+
 TEST(FixSchemes, MonadicEffectOrders) {
   // left subtree, right subtree, then the node
   Rose t = node({node({}), node({node({})})});

@@ -112,4 +112,40 @@ TEST(MuNu, DeepFolds) {
   EXPECT_EQ(F::foldNu(count, F::unfoldNu(down, n)), n);
 }
 
+TEST(MuNu, DeepValuesBuiltLayerByLayer) {
+  // Values made by wrapping one layer at a time: released at 1,000,000
+  // layers, folded, unwrapped and compared at 200,000; a wrapNu step hands
+  // back its own layer (it does not unwrap every child below it, which
+  // made each step walk the whole value).
+  using M = F::Mu<MaybeF>;
+  using V = F::Nu<MaybeF>;
+  for (const std::int64_t n : {std::int64_t{1000000}, std::int64_t{200000}}) {
+    M m = F::wrapMu(std::optional<M>());
+    V v = F::wrapNu(std::optional<V>());
+    for (std::int64_t i = 0; i < n; ++i) {
+      m = F::wrapMu(std::optional<M>(m));
+      v = F::wrapNu(std::optional<V>(v));
+    }
+    if (n == 1000000) continue;
+    EXPECT_EQ(F::foldNu(count, v), n);
+    EXPECT_EQ(F::foldMu(count, F::hoistMu<MaybeF>([](const auto& l) { return l; }, m)), n);
+    EXPECT_TRUE(m == F::unfoldMu(down, n));
+    auto layer = F::unwrapMu(m);
+    ASSERT_TRUE(layer.has_value());
+    EXPECT_EQ(F::foldMu(count, *layer), n - 1);
+  }
+  // 100,000 hoists, each over the last: each layer runs through all of them
+  auto same = [](const auto& l) { return l; };
+  M hm = F::unfoldMu(down, std::int64_t{3});
+  V hv = F::unfoldNu(down, std::int64_t{3});
+  for (int i = 0; i < 100000; ++i) {
+    hm = F::hoistMu<MaybeF>(same, hm);
+    hv = F::hoistNu<MaybeF>(same, hv);
+  }
+  EXPECT_EQ(F::foldMu(count, hm), 3);
+  EXPECT_EQ(F::foldNu(count, hv), 3);
+  V w = F::wrapNu(std::optional<V>(F::unfoldNu(down, std::int64_t{2})));
+  EXPECT_TRUE(F::unwrapNu(w)->sameAs(*F::unwrapNu(w)));
+}
+
 }  // namespace mu_nu_test

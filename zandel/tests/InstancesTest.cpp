@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <Data/Functor/WithIndex/Instances.hpp>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -124,6 +125,34 @@ TEST(HashMapWithIndex, TraversalEffectsInMapOrder) {
   EXPECT_EQ(platform::itraverse([](const Key &, std::int64_t v) { return std::optional<std::int64_t>(v); }, Map())
                 .has_value(),
             true);
+}
+
+TEST(HashMapWithIndex, ManyCollidingKeysInLinearTime) {
+  // One collision node of 20,000 entries beside ordinary leaves: the
+  // traversal and a list-valued ifoldMap once copied the results so far for
+  // every entry (minutes here); the order and the entries stay as they were.
+  const int n = 20000;
+  std::vector<H::Array::Elem<H::L<Key, std::int64_t>>> entries;
+  for (int i = 0; i < n; ++i) entries.emplace_back(H::L<Key, std::int64_t>{Key{7, i}, std::int64_t(i)});
+  Map m = Map::Collision(7, H::Array::fromList<H::L<Key, std::int64_t>>(std::int64_t(n), std::move(entries)));
+  for (int i = 0; i < 50; ++i) m = H::insert(Key{std::uint64_t(1000 + i) * 2654435761u, n + i}, std::int64_t(n + i), m);
+  Ids order = H::foldrWithKey(
+      [](const Key &k, std::int64_t, Ids r) {
+        r.push_back(k.id);
+        return r;
+      },
+      Ids{}, m);
+  std::reverse(order.begin(), order.end());
+  EXPECT_EQ(platform::ifoldMap([](const Key &k, std::int64_t) { return Ids{k.id}; }, m), order);
+  auto same = platform::itraverse([](const Key &, std::int64_t v) { return std::optional<std::int64_t>(v); }, m);
+  ASSERT_TRUE(same.has_value());
+  expectSameShape(*same, m);
+  EXPECT_FALSE(platform::itraverse(
+                   [](const Key &k, std::int64_t v) {
+                     return k.id == 9000 ? std::optional<std::int64_t>() : std::optional<std::int64_t>(v);
+                   },
+                   m)
+                   .has_value());
 }
 
 TEST(OneFieldWithIndex, TaggedAndSolo) {

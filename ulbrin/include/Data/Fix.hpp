@@ -633,7 +633,9 @@ Fix<G> hoistFix(Nt nt, const Fix<F>& x) {
   struct Go {
     [[no_unique_address]] detail::SharedFn<Nt> nt;
     Fix<G> operator()(const Fix<F>& y) const {
-      return Fix<G>::deferred([self = *this, y] { return self.nt.get()(platform::fmap(self, y.unFix())); });
+      // deep: a layer of a hoisted hoist asks for the layer below it first
+      return Fix<G>::deferred(
+          [self = *this, y] { return detail::deep([&] { return self.nt.get()(platform::fmap(self, y.unFix())); }); });
     }
   };
   return Go{detail::SharedFn<Nt>(std::move(nt))}(x);
@@ -645,8 +647,9 @@ Fix<G> hoistFix_(Nt nt, const Fix<F>& x) {
   struct Go {
     [[no_unique_address]] detail::SharedFn<Nt> nt;
     Fix<G> operator()(const Fix<F>& y) const {
-      return Fix<G>::deferred(
-          [self = *this, y] { return platform::Functor<G>::fmap(self, self.nt.get()(y.unFix())); });
+      return Fix<G>::deferred([self = *this, y] {
+        return detail::deep([&] { return platform::Functor<G>::fmap(self, self.nt.get()(y.unFix())); });
+      });
     }
   };
   return Go{detail::SharedFn<Nt>(std::move(nt))}(x);

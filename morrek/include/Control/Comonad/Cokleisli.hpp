@@ -8,6 +8,7 @@
 // whose composition runs the first arrow at every position with `extend`
 // before the second consumes the contexts of results.
 //
+//   // NonEmpty's comonad: Control/Comonad/Instances.hpp (or Control/Comonad.hpp)
 //   using C = Control::Comonad::Cokleisli<platform::NonEmptyF, int, int>;
 //   C sum{[](const platform::NonEmpty<int>& s) { ... }}, head{[](const platform::NonEmpty<int>& s) { return s.head; }};
 //   platform::compose(head, sum).runCokleisli(platform::NonEmpty<int>{1, {2, 3}});   // 6

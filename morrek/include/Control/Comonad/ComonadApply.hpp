@@ -7,6 +7,7 @@
 // and zipApply as the platform's `<*>` — that default exists only when W has
 // an Applicative instance; without one an instance must give zipApply.
 //
+//   // the instances of Identity and NonEmpty: Control/Comonad/Instances.hpp
 //   using NE = platform::NonEmpty<int>;
 //   Control::Comonad::liftW2(std::plus<>{}, platform::Identity<int>{1}, platform::Identity<int>{2});  // Identity 3
 //   Control::Comonad::zipRight(NE{1, {2}}, NE{7, {8, 9}});                // [7, 8, 9, 7, 8, 9]

@@ -5,7 +5,9 @@
 // holds that function at one universal result type (`std::any`), and
 // `foldMu` retypes the caller's algebra at the boundary, so `foldMu` needs
 // F's `Functor` (to retype the layer's elements). Nothing is cached: each
-// fold runs the whole structure again. A `Nu<F>` is a step function with a
+// fold runs the whole structure again. A `Mu` or `Nu` made one layer at a
+// time (`wrapMu`, `wrapNu`) is folded through `detail::deep` and released
+// through the platform's node work list, so it holds at any depth. A `Nu<F>` is a step function with a
 // seed of a type hidden behind one virtual step: building one is one
 // allocation, taking a layer off runs the step once.
 //
@@ -51,18 +53,28 @@ AnyAlg<F> retype(const Alg& alg) {
 }
 }  // namespace detail
 
+namespace detail {
+/// A `Mu`'s fold function in a node: a `Mu` made of further `Mu` values
+/// (wrapMu, hoistMu) is released through the platform's work list.
+template <class F>
+struct MuCell final : platform::Node {
+  explicit MuCell(std::function<std::any(const AnyAlg<F>&)> r) : run(std::move(r)) {}
+  std::function<std::any(const AnyAlg<F>&)> run;
+};
+}  // namespace detail
+
 /// The fold-encoded fixed point; see the file comment.
 template <class F>
 class Mu {
  public:
   using Run = std::function<std::any(const detail::AnyAlg<F>&)>;
-  explicit Mu(Run run) : run_(std::make_shared<const Run>(std::move(run))) {}
+  explicit Mu(Run run) : run_(platform::makeRef<const detail::MuCell<F>>(std::move(run))) {}
   /// The fold at the universal type.
-  std::any unMu(const detail::AnyAlg<F>& alg) const { return (*run_)(alg); }
+  std::any unMu(const detail::AnyAlg<F>& alg) const { return run_->run(alg); }
   bool sameAs(const Mu& o) const noexcept { return run_ == o.run_; }
 
  private:
-  std::shared_ptr<const Run> run_;
+  platform::Ref<const detail::MuCell<F>> run_;
 };
 
 template <class A = detail::FromAlgebra, class Alg, class F>
@@ -84,7 +96,8 @@ template <class L, class F = platform::TyCon<L>>
   requires std::is_same_v<L, platform::Ap<F, Mu<F>>>
 Mu<F> wrapMu(L layer) {
   return Mu<F>([layer = std::move(layer)](const detail::AnyAlg<F>& alg) {
-    return alg(platform::Functor<F>::fmap([&alg](const Mu<F>& m) { return m.unMu(alg); }, layer));
+    return detail::deep(
+        [&] { return alg(platform::Functor<F>::fmap([&alg](const Mu<F>& m) { return m.unMu(alg); }, layer)); });
   });
 }
 
@@ -98,7 +111,10 @@ platform::Ap<F, Mu<F>> unwrapMu(const Mu<F>& m) {
 template <class G, class Nt, class F>
 Mu<G> hoistMu(Nt n, const Mu<F>& m) {
   return Mu<G>([n = std::move(n), m](const detail::AnyAlg<G>& alg) {
-    return m.unMu([&](const platform::Ap<F, std::any>& l) { return alg(n(l)); });
+    // deep: the fold of a hoisted hoist runs each layer through every n
+    return detail::deep([&] {
+      return m.unMu([&](const platform::Ap<F, std::any>& l) { return detail::deep([&] { return alg(n(l)); }); });
+    });
   });
 }
 
@@ -163,17 +179,39 @@ platform::Ap<F, Nu<F>> unwrapNu(const Nu<F>& v) {
   return v.cell().step();
 }
 
+namespace detail {
+/// wrapNu's value: the layer of `Nu` children itself. Its step gives the
+/// layer, each child a `Nu` that steps on as it did, so a step is one
+/// copy of the layer, not an unwrapping of every child below it.
+template <class F>
+struct NuLayer final : NuCell<F> {
+  explicit NuLayer(platform::Ap<F, Nu<F>> l) : layer(std::move(l)) {}
+  platform::Ap<F, Nu<F>> step() const override { return layer; }
+  std::any fold(const AnyAlg<F>& alg) const override {
+    return deep([&] {
+      return alg(platform::Functor<F>::fmap([&alg](const Nu<F>& c) { return c.cell().fold(alg); }, layer));
+    });
+  }
+  platform::Ap<F, Nu<F>> layer;
+};
+}  // namespace detail
+
+/// One layer of `Nu` values as a `Nu`: unwrapping it gives the layer back.
 template <class L, class F = platform::TyCon<L>>
   requires std::is_same_v<L, platform::Ap<F, Nu<F>>>
 Nu<F> wrapNu(L layer) {
-  return unfoldNu([](const platform::Ap<F, Nu<F>>& l) { return platform::Functor<F>::fmap(&unwrapNu<F>, l); },
-                  std::move(layer));
+  return Nu<F>(platform::makeRef<detail::NuLayer<F>>(std::move(layer)));
 }
 
 /// Changes the base functor: each step's layer goes through n.
 template <class G, class Nt, class F>
 Nu<G> hoistNu(Nt n, const Nu<F>& v) {
-  return unfoldNu([n = std::move(n)](const Nu<F>& t) -> platform::Ap<G, Nu<F>> { return n(unwrapNu(t)); }, v);
+  return unfoldNu(
+      [n = std::move(n)](const Nu<F>& t) -> platform::Ap<G, Nu<F>> {
+        // deep: a step of a hoisted hoist steps the value below it first
+        return detail::deep([&] { return n(unwrapNu(t)); });
+      },
+      v);
 }
 
 /// The `Fix` of a `Nu`, each layer stepped when first asked for.

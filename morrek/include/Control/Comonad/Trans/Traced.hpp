@@ -27,6 +27,7 @@
 #pragma once
 
 #include <Control/Comonad/ComonadApply.hpp>
+#include <Control/Comonad/Instances.hpp>
 #include <Control/Comonad/Hoist/Class.hpp>
 #include <Control/Comonad/Trans/Class.hpp>
 #include <Control/Comonad/Trans/detail/Functions.hpp>

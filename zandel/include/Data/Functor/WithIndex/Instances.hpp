@@ -90,17 +90,12 @@ M foldMapNode(const HM::HashMap<K, V>& m, Fn& f, const M& empty) {
 
 /// The elements' actions in position order, their results written into a
 /// fresh array of the same length (xs: a span of records or a branch's
-/// children).
+/// children). The results so far are gathered by the platform's list
+/// traversal, one step per element, so a collision node of many entries
+/// costs linear time, not a copy of the results so far per entry.
 template <class G, class E, class Xs, class Act>
 platform::Ap<G, HM::Array::Array<E>> traverseArray(const Xs& xs, const Act& act) {
-  auto acc = platform::Applicative<G>::pure(std::vector<E>{});
-  for (const auto& x : xs)
-    acc = platform::Applicative<G>::liftA2(
-        [](std::vector<E> done, const E& e) {
-          done.push_back(e);
-          return done;
-        },
-        acc, act(x));
+  using X = std::decay_t<decltype(*std::begin(xs))>;
   const std::size_t n = xs.size();
   return platform::Functor<G>::fmap(
       [n](const std::vector<E>& items) {
@@ -108,7 +103,7 @@ platform::Ap<G, HM::Array::Array<E>> traverseArray(const Xs& xs, const Act& act)
         // a fresh array of n filler slots, written from position 0 up
         return HM::Array::fromList<E>(std::int64_t(n), std::vector<HM::Array::Elem<E>>(items.begin(), items.end()));
       },
-      acc);
+      platform::Traversable<platform::ListF>::template traverse<G>(act, std::vector<X>(xs.begin(), xs.end())));
 }
 
 template <class G, class K, class V, class W, class Fn>
@@ -251,8 +246,19 @@ struct FoldableWithIndex<::Data::HashMap::Internal::HashMapF<K>> {
   template <class Fn, class V>
   static auto ifoldMap(Fn&& f, const HMap<V>& m) {
     using M = std::decay_t<std::invoke_result_t<Fn&, const K&, const V&>>;
-    const M empty = Monoid<M>::mempty();
-    return ::Data::Functor::WithIndex::Instances::detail::foldMapNode<M>(m, f, empty);
+    if constexpr (std::is_trivially_copyable_v<M> || AssociatesExactly<M>) {
+      const M empty = Monoid<M>::mempty();
+      return ::Data::Functor::WithIndex::Instances::detail::foldMapNode<M>(m, f, empty);
+    } else {
+      // A value that may grow (a list, a text): the results in map order to
+      // mconcat, which groups them to the right and builds a concatenation
+      // in one pass, where combining node by node copies the results so far
+      // once per entry of a collision node.
+      std::vector<M> ms;
+      auto collect = [&](const K& k, const V& v) { ms.push_back(f(k, v)); };
+      ::Data::Functor::WithIndex::Instances::detail::walk(m, collect);
+      return Monoid<M>::mconcat(ms);
+    }
   }
   /// The map's own right fold (deferred when f takes the rest as a Lazy).
   template <class Fn, class B, class V>
