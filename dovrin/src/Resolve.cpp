@@ -7,7 +7,10 @@
 
 #include <platform/Utf8.hpp>
 
+#include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -217,11 +220,72 @@ Substitution compose(const Substitution& s, const Substitution& s2) {
   return platform::ordmap::union_(applied, s2);
 }
 
-bool occurs(const Name& n, const Type& t) {
-  for (const Name& v : freeVariables(t))
+bool occursIn(const Name& n, const std::vector<Name>& vars) {
+  for (const Name& v : vars)
     if (v == n) return true;
   return false;
 }
+
+// Whether a quantifier stands anywhere in the type, kinds included.
+bool hasQuantifier(const Type& root) {
+  std::vector<const Type*> work{&root};
+  while (!work.empty()) {
+    const Type& t = *work.back();
+    work.pop_back();
+    if (t.as<S::ForallT>() || t.as<S::ForallVisT>()) return true;
+    if (const auto* a = t.as<S::AppT>()) work.insert(work.end(), {&a->fun, &a->arg});
+    else if (const auto* k = t.as<S::AppKindT>()) work.insert(work.end(), {&k->type, &k->kind});
+    else if (const auto* g = t.as<S::SigT>()) work.insert(work.end(), {&g->type, &g->kind});
+    else if (const auto* i = t.as<S::InfixT>()) work.insert(work.end(), {&i->left, &i->right});
+    else if (const auto* u = t.as<S::UInfixT>()) work.insert(work.end(), {&u->left, &u->right});
+    else if (const auto* pi = t.as<S::PromotedInfixT>()) work.insert(work.end(), {&pi->left, &pi->right});
+    else if (const auto* pu = t.as<S::PromotedUInfixT>()) work.insert(work.end(), {&pu->left, &pu->right});
+    else if (const auto* p = t.as<S::ParensT>()) work.push_back(&p->type);
+    else if (const auto* ip = t.as<S::ImplicitParamT>()) work.push_back(&ip->type);
+  }
+  return false;
+}
+
+// The substitution found so far, kept as each new binding composed after
+// it (the binding applied to every type held, then added). The types a
+// binding can change are known: those that mention its variable, and those
+// with a quantifier (whose binders a substitution may rename); every other
+// type stays as it is, so a binding costs the types it changes, not the
+// size of the whole substitution.
+class Bindings {
+ public:
+  // `acc` starts empty.
+  explicit Bindings(Substitution& acc) : acc_(acc) {}
+
+  void bind(const Name& v, const Type& to, const std::vector<Name>& toVars) {
+    const bool toQuantified = hasQuantifier(to);
+    std::vector<Name> affected(quantified_.begin(), quantified_.end());
+    if (auto it = users_.find(v); it != users_.end()) {
+      affected.insert(affected.end(), it->second.begin(), it->second.end());
+      users_.erase(it);
+    }
+    std::sort(affected.begin(), affected.end());
+    affected.erase(std::unique(affected.begin(), affected.end()), affected.end());
+    const Substitution one = platform::ordmap::singleton(v, to);
+    for (const Name& k : affected) {
+      const Type* old = platform::ordmap::find(k, acc_);
+      acc_ = platform::ordmap::insert(k, applySubstitution(one, *old), acc_);
+      note(k, toVars, toQuantified);
+    }
+    acc_ = platform::ordmap::insert(v, to, acc_);
+    note(v, toVars, toQuantified);
+  }
+
+ private:
+  void note(const Name& key, const std::vector<Name>& vars, bool quantified) {
+    for (const Name& w : vars) users_[w].push_back(key);
+    if (quantified) quantified_.insert(key);
+  }
+
+  Substitution& acc_;
+  std::map<Name, std::vector<Name>> users_;  // variable -> keys whose types mention it
+  std::set<Name> quantified_;                 // keys whose types hold a quantifier
+};
 
 // The pairwise rule, on a work list of pairs, function sides before
 // arguments. Each pair stands for itself with the substitution found so far
@@ -230,6 +294,7 @@ bool occurs(const Name& n, const Type& t) {
 // kept, compared or reported.
 std::optional<std::pair<Type, Type>> unifyPair(const Type& a0, const Type& b0, Substitution& acc) {
   std::vector<std::pair<Type, Type>> work{{a0, b0}};
+  Bindings bindings(acc);
   auto bound = [&](Type& t) {
     if (const auto* v = t.as<S::VarT>())
       if (const Type* to = platform::ordmap::find(v->name, acc)) t = *to;
@@ -243,14 +308,16 @@ std::optional<std::pair<Type, Type>> unifyPair(const Type& a0, const Type& b0, S
     if (const auto* v = a.as<S::VarT>()) {
       if (const auto* w = b.as<S::VarT>(); w && w->name == v->name) continue;
       Type to = whole(b);
-      if (occurs(v->name, to)) return std::pair<Type, Type>(a, std::move(to));
-      acc = compose(acc, platform::ordmap::singleton(v->name, std::move(to)));
+      const std::vector<Name> vars = freeVariables(to);
+      if (occursIn(v->name, vars)) return std::pair<Type, Type>(a, std::move(to));
+      bindings.bind(v->name, to, vars);
       continue;
     }
     if (const auto* v = b.as<S::VarT>()) {
       Type to = whole(a);
-      if (occurs(v->name, to)) return std::pair<Type, Type>(b, std::move(to));
-      acc = compose(acc, platform::ordmap::singleton(v->name, std::move(to)));
+      const std::vector<Name> vars = freeVariables(to);
+      if (occursIn(v->name, vars)) return std::pair<Type, Type>(b, std::move(to));
+      bindings.bind(v->name, to, vars);
       continue;
     }
     const auto* x = a.as<S::AppT>();
