@@ -131,6 +131,35 @@ WalkStep quantifier(const Type& t) {
   });
 }
 
+// Whether a quantifier stands anywhere in the type, kinds included.
+bool hasQuantifier(const Type& root) {
+  std::vector<const Type*> work{&root};
+  detail::Children ch;
+  while (!work.empty()) {
+    const Type& t = *work.back();
+    work.pop_back();
+    detail::childrenOf(t, ch);
+    if (ch.quantifier) return true;
+    work.insert(work.end(), ch.types.begin(), ch.types.end());
+  }
+  return false;
+}
+
+// The number of nodes on the longest way from the root down.
+std::size_t nestingDepth(const Type& root) {
+  std::size_t deepest = 0;
+  std::vector<std::pair<const Type*, std::size_t>> work{{&root, 1}};
+  detail::Children ch;
+  while (!work.empty()) {
+    auto [t, d] = work.back();
+    work.pop_back();
+    deepest = std::max(deepest, d);
+    detail::childrenOf(*t, ch);
+    for (const Type* c : ch.types) work.emplace_back(c, d + 1);
+  }
+  return deepest;
+}
+
 // ---- synonym expansion ------------------------------------------------------------
 
 std::optional<S::Info> reifyQuietly(S::Quasi& h, const Name& n) {
@@ -139,7 +168,7 @@ std::optional<S::Info> reifyQuietly(S::Quasi& h, const Name& n) {
   return answer;
 }
 
-WalkStep expandStep(S::Quasi& h, const Type& t, std::size_t depth) {
+WalkStep expandStep(S::Quasi& h, const Type& t, std::size_t depth, std::size_t limit) {
   auto [head, args] = splitTypeApp(t);
   std::vector<Type> normals;
   for (const TypeArg& a : args)
@@ -158,12 +187,12 @@ WalkStep expandStep(S::Quasi& h, const Type& t, std::size_t depth) {
       return WalkStep::done(std::move(out));
     });
   };
-  auto attempt = [&h, depth, normals, byDefault](const Name& n, Type fallback) -> WalkStep {
+  auto attempt = [&h, depth, limit, normals, byDefault](const Name& n, Type fallback) -> WalkStep {
     std::optional<S::Info> info = reifyQuietly(h, n);
     const auto* tycon = info ? info->as<S::TyConI>() : nullptr;
     const auto* syn = tycon ? tycon->dec.as<S::TySynD>() : nullptr;
     if (!syn || normals.size() < syn->binders.size()) return byDefault(std::move(fallback));
-    if (depth >= maxSynonymExpansions)
+    if (depth >= limit)
       failQ(h, U"resolveTypeSynonyms: too many synonym expansions (more than " +
                    platform::fromUtf8(std::to_string(maxSynonymExpansions)) + U") at " + S::showName(n));
     Substitution s;
@@ -223,26 +252,6 @@ Substitution compose(const Substitution& s, const Substitution& s2) {
 bool occursIn(const Name& n, const std::vector<Name>& vars) {
   for (const Name& v : vars)
     if (v == n) return true;
-  return false;
-}
-
-// Whether a quantifier stands anywhere in the type, kinds included.
-bool hasQuantifier(const Type& root) {
-  std::vector<const Type*> work{&root};
-  while (!work.empty()) {
-    const Type& t = *work.back();
-    work.pop_back();
-    if (t.as<S::ForallT>() || t.as<S::ForallVisT>()) return true;
-    if (const auto* a = t.as<S::AppT>()) work.insert(work.end(), {&a->fun, &a->arg});
-    else if (const auto* k = t.as<S::AppKindT>()) work.insert(work.end(), {&k->type, &k->kind});
-    else if (const auto* g = t.as<S::SigT>()) work.insert(work.end(), {&g->type, &g->kind});
-    else if (const auto* i = t.as<S::InfixT>()) work.insert(work.end(), {&i->left, &i->right});
-    else if (const auto* u = t.as<S::UInfixT>()) work.insert(work.end(), {&u->left, &u->right});
-    else if (const auto* pi = t.as<S::PromotedInfixT>()) work.insert(work.end(), {&pi->left, &pi->right});
-    else if (const auto* pu = t.as<S::PromotedUInfixT>()) work.insert(work.end(), {&pu->left, &pu->right});
-    else if (const auto* p = t.as<S::ParensT>()) work.push_back(&p->type);
-    else if (const auto* ip = t.as<S::ImplicitParamT>()) work.push_back(&ip->type);
-  }
   return false;
 }
 
@@ -459,7 +468,10 @@ WalkStep infixStep(S::Quasi& h, const Type& t) {
 
 namespace detail {
 Type resolveSynonymsIn(S::Quasi& h, const Type& t) {
-  return walk(t, [&h](const Type& u, std::size_t depth) { return expandStep(h, u, depth); });
+  // The count along a way grows by one for every synonym the type itself
+  // nests there (P (P (P a))), so the bound allows that many more.
+  const std::size_t limit = maxSynonymExpansions + nestingDepth(t);
+  return walk(t, [&h, limit](const Type& u, std::size_t depth) { return expandStep(h, u, depth, limit); });
 }
 }  // namespace detail
 

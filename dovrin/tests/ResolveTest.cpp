@@ -320,6 +320,16 @@ TEST(ResolveDeep, LongSpinesAndChainsInConstantStack) {
     for (std::size_t k = 0; k < depth; ++k) nested = S::ForallT{{}, {}, S::AppT{con(U"Maybe"), nested}};
     EXPECT_EQ(S::runQ(h, D::resolveTypeSynonyms(nested)), nested);
 
+    // a synonym nested in itself deeper than the bound on expansions along
+    // a way, each use its own: F (F (... Int)) is Maybe (Maybe (... Int))
+    S::Type uses = con(U"Int"), maybes = con(U"Int");
+    for (std::size_t k = 0; k < depth; ++k) uses = S::AppT{con(U"F"), uses}, maybes = S::AppT{con(U"Maybe"), maybes};
+    EXPECT_EQ(S::runQ(h, D::resolveTypeSynonyms(uses)), maybes);
+    // while a synonym leading back to itself still fails, however deep it stands
+    S::Type loop = con(U"Loop");
+    for (std::size_t k = 0; k < depth; ++k) loop = S::AppT{con(U"Maybe"), loop};
+    EXPECT_NE(failureReport(h, D::resolveTypeSynonyms(loop)).find(U"too many synonym expansions"), std::u32string::npos);
+
     FixityHost fh;
     S::Type chain = var(U"a");
     for (std::size_t k = 0; k < depth; ++k) chain = uinfix(chain, U"+", S::ParensT{var(U"b")});
