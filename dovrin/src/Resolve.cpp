@@ -7,7 +7,10 @@
 
 #include <platform/Utf8.hpp>
 
+#include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -128,6 +131,35 @@ WalkStep quantifier(const Type& t) {
   });
 }
 
+// Whether a quantifier stands anywhere in the type, kinds included.
+bool hasQuantifier(const Type& root) {
+  std::vector<const Type*> work{&root};
+  detail::Children ch;
+  while (!work.empty()) {
+    const Type& t = *work.back();
+    work.pop_back();
+    detail::childrenOf(t, ch);
+    if (ch.quantifier) return true;
+    work.insert(work.end(), ch.types.begin(), ch.types.end());
+  }
+  return false;
+}
+
+// The number of nodes on the longest way from the root down.
+std::size_t nestingDepth(const Type& root) {
+  std::size_t deepest = 0;
+  std::vector<std::pair<const Type*, std::size_t>> work{{&root, 1}};
+  detail::Children ch;
+  while (!work.empty()) {
+    auto [t, d] = work.back();
+    work.pop_back();
+    deepest = std::max(deepest, d);
+    detail::childrenOf(*t, ch);
+    for (const Type* c : ch.types) work.emplace_back(c, d + 1);
+  }
+  return deepest;
+}
+
 // ---- synonym expansion ------------------------------------------------------------
 
 std::optional<S::Info> reifyQuietly(S::Quasi& h, const Name& n) {
@@ -136,7 +168,7 @@ std::optional<S::Info> reifyQuietly(S::Quasi& h, const Name& n) {
   return answer;
 }
 
-WalkStep expandStep(S::Quasi& h, const Type& t, std::size_t depth) {
+WalkStep expandStep(S::Quasi& h, const Type& t, std::size_t depth, std::size_t limit) {
   auto [head, args] = splitTypeApp(t);
   std::vector<Type> normals;
   for (const TypeArg& a : args)
@@ -155,12 +187,12 @@ WalkStep expandStep(S::Quasi& h, const Type& t, std::size_t depth) {
       return WalkStep::done(std::move(out));
     });
   };
-  auto attempt = [&h, depth, normals, byDefault](const Name& n, Type fallback) -> WalkStep {
+  auto attempt = [&h, depth, limit, normals, byDefault](const Name& n, Type fallback) -> WalkStep {
     std::optional<S::Info> info = reifyQuietly(h, n);
     const auto* tycon = info ? info->as<S::TyConI>() : nullptr;
     const auto* syn = tycon ? tycon->dec.as<S::TySynD>() : nullptr;
     if (!syn || normals.size() < syn->binders.size()) return byDefault(std::move(fallback));
-    if (depth >= maxSynonymExpansions)
+    if (depth >= limit)
       failQ(h, U"resolveTypeSynonyms: too many synonym expansions (more than " +
                    platform::fromUtf8(std::to_string(maxSynonymExpansions)) + U") at " + S::showName(n));
     Substitution s;
@@ -217,11 +249,52 @@ Substitution compose(const Substitution& s, const Substitution& s2) {
   return platform::ordmap::union_(applied, s2);
 }
 
-bool occurs(const Name& n, const Type& t) {
-  for (const Name& v : freeVariables(t))
+bool occursIn(const Name& n, const std::vector<Name>& vars) {
+  for (const Name& v : vars)
     if (v == n) return true;
   return false;
 }
+
+// The substitution found so far, kept as each new binding composed after
+// it (the binding applied to every type held, then added). The types a
+// binding can change are known: those that mention its variable, and those
+// with a quantifier (whose binders a substitution may rename); every other
+// type stays as it is, so a binding costs the types it changes, not the
+// size of the whole substitution.
+class Bindings {
+ public:
+  // `acc` starts empty.
+  explicit Bindings(Substitution& acc) : acc_(acc) {}
+
+  void bind(const Name& v, const Type& to, const std::vector<Name>& toVars) {
+    const bool toQuantified = hasQuantifier(to);
+    std::vector<Name> affected(quantified_.begin(), quantified_.end());
+    if (auto it = users_.find(v); it != users_.end()) {
+      affected.insert(affected.end(), it->second.begin(), it->second.end());
+      users_.erase(it);
+    }
+    std::sort(affected.begin(), affected.end());
+    affected.erase(std::unique(affected.begin(), affected.end()), affected.end());
+    const Substitution one = platform::ordmap::singleton(v, to);
+    for (const Name& k : affected) {
+      const Type* old = platform::ordmap::find(k, acc_);
+      acc_ = platform::ordmap::insert(k, applySubstitution(one, *old), acc_);
+      note(k, toVars, toQuantified);
+    }
+    acc_ = platform::ordmap::insert(v, to, acc_);
+    note(v, toVars, toQuantified);
+  }
+
+ private:
+  void note(const Name& key, const std::vector<Name>& vars, bool quantified) {
+    for (const Name& w : vars) users_[w].push_back(key);
+    if (quantified) quantified_.insert(key);
+  }
+
+  Substitution& acc_;
+  std::map<Name, std::vector<Name>> users_;  // variable -> keys whose types mention it
+  std::set<Name> quantified_;                 // keys whose types hold a quantifier
+};
 
 // The pairwise rule, on a work list of pairs, function sides before
 // arguments. Each pair stands for itself with the substitution found so far
@@ -230,6 +303,7 @@ bool occurs(const Name& n, const Type& t) {
 // kept, compared or reported.
 std::optional<std::pair<Type, Type>> unifyPair(const Type& a0, const Type& b0, Substitution& acc) {
   std::vector<std::pair<Type, Type>> work{{a0, b0}};
+  Bindings bindings(acc);
   auto bound = [&](Type& t) {
     if (const auto* v = t.as<S::VarT>())
       if (const Type* to = platform::ordmap::find(v->name, acc)) t = *to;
@@ -243,14 +317,16 @@ std::optional<std::pair<Type, Type>> unifyPair(const Type& a0, const Type& b0, S
     if (const auto* v = a.as<S::VarT>()) {
       if (const auto* w = b.as<S::VarT>(); w && w->name == v->name) continue;
       Type to = whole(b);
-      if (occurs(v->name, to)) return std::pair<Type, Type>(a, std::move(to));
-      acc = compose(acc, platform::ordmap::singleton(v->name, std::move(to)));
+      const std::vector<Name> vars = freeVariables(to);
+      if (occursIn(v->name, vars)) return std::pair<Type, Type>(a, std::move(to));
+      bindings.bind(v->name, to, vars);
       continue;
     }
     if (const auto* v = b.as<S::VarT>()) {
       Type to = whole(a);
-      if (occurs(v->name, to)) return std::pair<Type, Type>(b, std::move(to));
-      acc = compose(acc, platform::ordmap::singleton(v->name, std::move(to)));
+      const std::vector<Name> vars = freeVariables(to);
+      if (occursIn(v->name, vars)) return std::pair<Type, Type>(b, std::move(to));
+      bindings.bind(v->name, to, vars);
       continue;
     }
     const auto* x = a.as<S::AppT>();
@@ -392,7 +468,10 @@ WalkStep infixStep(S::Quasi& h, const Type& t) {
 
 namespace detail {
 Type resolveSynonymsIn(S::Quasi& h, const Type& t) {
-  return walk(t, [&h](const Type& u, std::size_t depth) { return expandStep(h, u, depth); });
+  // The count along a way grows by one for every synonym the type itself
+  // nests there (P (P (P a))), so the bound allows that many more.
+  const std::size_t limit = maxSynonymExpansions + nestingDepth(t);
+  return walk(t, [&h, limit](const Type& u, std::size_t depth) { return expandStep(h, u, depth, limit); });
 }
 }  // namespace detail
 

@@ -2,6 +2,8 @@
 // explicit work list (one technique for every walk here: a stack of tasks,
 // children pushed in reverse so that they run in order), so a type nested
 // to any depth is walked in constant stack.
+#include "Walk.hpp"
+
 #include <Language/Haskell/Quillet/Datatype/Substitution.hpp>
 #include <Language/Haskell/Quillet/Datatype/TyVarBndr.hpp>
 
@@ -23,7 +25,13 @@ namespace {
 
 using NameSet = std::set<Name>;
 
+}  // namespace
+
+namespace detail {
+
 // ---- the children of a node -----------------------------------------------------------
+
+namespace {
 
 /// The binder names and kinds of a quantifier, whatever its flag.
 template <class Flag>
@@ -34,15 +42,6 @@ void binderParts(const std::vector<S::TyVarBndr<Flag>>& bs, std::vector<Name>& n
   }
 }
 
-/// The type children of a node in walking order (a quantifier's binder
-/// kinds, then its context, then its body) and, for a quantifier, the names
-/// it binds over all of them.
-struct Children {
-  std::vector<const Type*> types;
-  std::vector<Name> binds;
-  bool quantifier = false;
-};
-
 /// The two operands of an infix form C (the operator name is no variable).
 template <class C>
 bool infixChildren(const Type& t, Children& out) {
@@ -50,6 +49,8 @@ bool infixChildren(const Type& t, Children& out) {
   if (i) out.types = {&i->left, &i->right};
   return i != nullptr;
 }
+
+}  // namespace
 
 void childrenOf(const Type& t, Children& out) {
   out.types.clear();
@@ -78,6 +79,13 @@ void childrenOf(const Type& t, Children& out) {
     out.types = {&ip->type};
   }
 }
+
+}  // namespace detail
+
+namespace {
+
+using detail::Children;
+using detail::childrenOf;
 
 // ---- free variables ----------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <Language/Haskell/Quillet/Datatype/Records.hpp>
+#include <Language/Haskell/Quillet/Syntax/Quasi.hpp>
 
 #include <cstddef>
 #include <functional>
@@ -39,6 +40,17 @@ struct WalkStep {
 /// Walks `root`: `start(t, depth)` says what to do with each node as it is
 /// reached.
 Type walk(const Type& root, const std::function<WalkStep(const Type&, std::size_t depth)>& start);
+
+/// The type children of a node in walking order (a quantifier's binder
+/// kinds, then its context, then its body) and, for a quantifier, the names
+/// it binds over all of them.
+struct Children {
+  std::vector<const Type*> types;
+  std::vector<Name> binds;
+  bool quantifier = false;
+};
+/// Fills `out` with the children of `t`.
+void childrenOf(const Type& t, Children& out);
 
 /// Fails through `Q`: reports the message as an error, then the host fails.
 [[noreturn]] void failQ(Syntax::Quasi& h, std::u32string message);

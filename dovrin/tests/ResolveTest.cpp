@@ -119,6 +119,23 @@ TEST(Unification, Cases) {
   }
 }
 
+// Each binding is applied to the types found before it: to those that
+// mention its variable, and to every quantified one, whose binder it renames
+// when the binder is among the binding's variables (forall c. c becomes
+// forall fc. fc once b is c).
+TEST(Unification, LaterBindingsRewriteEarlierTypes) {
+  const S::Type a = var(U"a"), a2 = var(U"a2"), b = var(U"b"), c = var(U"c"), d = var(U"d"), i = con(U"Int");
+  const S::Type fc = var(U"fc");
+  auto forallC = [](S::Type body) { return S::Type(S::ForallT{{F::stv(U"fc")}, {}, std::move(body)}); };
+  auto forallOf = [](const char32_t* v, S::Type body) { return S::Type(S::ForallT{{F::stv(v)}, {}, std::move(body)}); };
+  S::StandInHost h;
+  const D::Substitution s = S::runQ(
+      h, D::unifyTypes({app(con(U"E"), {a, a2, d, b}), app(con(U"E"), {forallOf(U"c", c), forallOf(U"c", b), i, c})}));
+  const std::vector<std::pair<S::Name, S::Type>> expected = {
+      {nm(U"a"), forallC(fc)}, {nm(U"a2"), forallC(c)}, {nm(U"b"), c}, {nm(U"d"), i}};
+  EXPECT_EQ(platform::ordmap::toAscList(s), expected);
+}
+
 TEST(Unification, FailureTexts) {
   const S::Type a = var(U"a"), mb = con(U"Maybe");
   struct Case {
@@ -303,6 +320,16 @@ TEST(ResolveDeep, LongSpinesAndChainsInConstantStack) {
     for (std::size_t k = 0; k < depth; ++k) nested = S::ForallT{{}, {}, S::AppT{con(U"Maybe"), nested}};
     EXPECT_EQ(S::runQ(h, D::resolveTypeSynonyms(nested)), nested);
 
+    // a synonym nested in itself deeper than the bound on expansions along
+    // a way, each use its own: F (F (... Int)) is Maybe (Maybe (... Int))
+    S::Type uses = con(U"Int"), maybes = con(U"Int");
+    for (std::size_t k = 0; k < depth; ++k) uses = S::AppT{con(U"F"), uses}, maybes = S::AppT{con(U"Maybe"), maybes};
+    EXPECT_EQ(S::runQ(h, D::resolveTypeSynonyms(uses)), maybes);
+    // while a synonym leading back to itself still fails, however deep it stands
+    S::Type loop = con(U"Loop");
+    for (std::size_t k = 0; k < depth; ++k) loop = S::AppT{con(U"Maybe"), loop};
+    EXPECT_NE(failureReport(h, D::resolveTypeSynonyms(loop)).find(U"too many synonym expansions"), std::u32string::npos);
+
     FixityHost fh;
     S::Type chain = var(U"a");
     for (std::size_t k = 0; k < depth; ++k) chain = uinfix(chain, U"+", S::ParensT{var(U"b")});
@@ -312,6 +339,13 @@ TEST(ResolveDeep, LongSpinesAndChainsInConstantStack) {
     S::Type left = con(U"E"), right = con(U"E");
     for (std::size_t k = 0; k < depth; ++k) left = S::AppT{left, var(U"a")}, right = S::AppT{right, con(U"Int")};
     EXPECT_EQ(platform::ordmap::size(S::runQ(h, D::unifyTypes({left, right}))), 1u);
+
+    // as many variables as arguments: each binding touches no earlier type
+    S::Type vars = con(U"E");
+    for (std::size_t k = 0; k < depth; ++k) vars = S::AppT{vars, var(U"v" + platform::fromUtf8(std::to_string(k)))};
+    const D::Substitution each = S::runQ(h, D::unifyTypes({vars, right}));
+    EXPECT_EQ(platform::ordmap::size(each), depth);
+    EXPECT_EQ(*platform::ordmap::find(nm(U"v123"), each), con(U"Int"));
   });
 }
 

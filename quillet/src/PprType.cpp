@@ -136,6 +136,12 @@ Deep<Doc> inParens(Deep<Doc> inner) {
   Doc d = co_await std::move(inner);
   co_return parens(d);
 }
+// Parentheses as written: the inner type is printed inside the computation,
+// so that a chain of them does not nest calls.
+Deep<Doc> parensType(const S::ParensT* p) {
+  Doc d = co_await ppr(p->type);
+  co_return parens(d);
+}
 Deep<Doc> implicitParamType(const S::ImplicitParamT* ip) {
   Doc d = co_await ppr(ip->type);
   co_return besideSpace(besideSpace(text(U"?" + ip->name), dcolon()), d);
@@ -219,7 +225,7 @@ Deep<Doc> pprParendType(const S::Type& ty) {
   if (ty.is<S::InfixT>() || ty.is<S::UInfixT>() || ty.is<S::PromotedInfixT>() || ty.is<S::PromotedUInfixT>())
     return inParens(pprInfixT(ty));
   // Parentheses as written are printed as written.
-  if (auto p = ty.as<S::ParensT>()) return inParens(ppr(p->type));
+  if (auto p = ty.as<S::ParensT>()) return parensType(p);
   if (auto ip = ty.as<S::ImplicitParamT>()) return implicitParamType(ip);
   if (ty.is<S::ForallT>() || ty.is<S::ForallVisT>()) return inParens(ppr(ty));
   return parendApp(ty);  // AppT, AppKindT

@@ -1,7 +1,7 @@
 // The printer on very deep trees of every shape that nests: left-nested
 // operator chains, cons chains, function types, lists, nested arguments,
-// patterns and kinds. Each prints in constant call depth, and its text has
-// the shape a shallow one has.
+// patterns, parenthesised types and kinds. Each prints in constant call
+// depth, and its text has the shape a shallow one has.
 #include <Language/Haskell/Quillet/Ppr.hpp>
 
 #include <gtest/gtest.h>
@@ -93,6 +93,13 @@ std::vector<Shape> shapes() {
          return P::pprint(p);
        },
        [](int n) { return repeat("J (", n - 1) + "J _" + repeat(")", n - 1); }},
+      {"nested parenthesised types",
+       [](int n) {
+         S::Type t = S::VarT{nm(U"a")};
+         for (int i = 0; i < n; ++i) t = S::ParensT{t};
+         return P::pprint(t);
+       },
+       [](int n) { return repeat("(", n) + "a" + repeat(")", n); }},
       {"nested kind signatures",
        [](int n) {
          S::Type t = S::StarT{};

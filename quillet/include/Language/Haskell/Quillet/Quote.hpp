@@ -12,7 +12,8 @@
 //   Qt::QuasiQuoter str{
 //       [](std::u32string s) { return S::pure(S::Exp(S::LitE{S::StringL{s}})); }, nullptr, nullptr, nullptr};
 //   Qt::QuasiQuoter strFile = Qt::quoteFile(str);
-//   S::Exp e = S::runQIO(Qt::quoteExp(strFile)(U"banner.txt"));   // the file's text as a literal
+//   S::StandInHost host;   // or the compiler's: the direct IO runner cannot register files
+//   S::Exp e = S::runQ(host, Qt::quoteExp(strFile)(U"banner.txt"));   // the file's text as a literal
 //
 // A field may be left empty (null) for a place the quoter does not serve;
 // calling it is then a `std::bad_function_call`, and `quoteFile` keeps it

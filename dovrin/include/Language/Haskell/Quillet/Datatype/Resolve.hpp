@@ -18,9 +18,10 @@
 // (a compiler rejects it); such an answer would expand for ever, so
 // expansions are counted along the way from the root of the type to each
 // place (the expansions at that place and at every place enclosing it),
-// and past `maxSynonymExpansions` (10000) the computation fails with
-// "resolveTypeSynonyms: too many synonym expansions (more than 10000) at "
-// and the name being expanded.
+// and past `maxSynonymExpansions` (10000) more than the type's own nesting
+// depth (so that `P (P (... a))` nested to any depth expands) the
+// computation fails with "resolveTypeSynonyms: too many synonym expansions
+// (more than 10000) at " and the name being expanded.
 //
 // Unification is first order: variables unify with any type they do not
 // occur in, applications part by part, kind signatures are looked through,
@@ -51,8 +52,9 @@
 
 namespace Language::Haskell::Quillet::Datatype {
 
-/// The number of synonym expansions at and around one place after which
-/// expansion gives up (a synonym that leads back to itself).
+/// The number of synonym expansions at and around one place, beyond the
+/// nesting depth of the type expanded, after which expansion gives up (a
+/// synonym that leads back to itself).
 inline constexpr std::size_t maxSynonymExpansions = 10000;
 
 /// The type with its type synonyms expanded everywhere.

@@ -22,6 +22,7 @@
 // running one is as thread-safe as the host it runs against.
 #pragma once
 
+#include <Language/Haskell/Quillet/Syntax/Names.hpp>
 #include <Language/Haskell/Quillet/Syntax/Quasi.hpp>
 
 #include <platform/Deep.hpp>
