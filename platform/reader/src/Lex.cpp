@@ -33,6 +33,20 @@ void ReadState::checkBounds() const {
   if (exhausted_) raise(kReadTooMuchWork);
 }
 
+const void* ReadState::recall(const void* reader, int prec, std::size_t pos) const noexcept {
+  if (cache_->memo.empty()) return nullptr;
+  auto it = cache_->memo.find({reader, prec, pos});
+  return it == cache_->memo.end() ? nullptr : it->second.get();
+}
+
+bool ReadState::remembers(const void* reader, int prec, std::size_t pos) {
+  return !cache_->memo.try_emplace({reader, prec, pos}).second;
+}
+
+void ReadState::remember(const void* reader, int prec, std::size_t pos, std::shared_ptr<const void> parses) {
+  cache_->memo[{reader, prec, pos}] = std::move(parses);
+}
+
 void requireOne(const ReadState& st, std::size_t complete) {
   st.checkBounds();
   if (complete == 0) raise(kReadNoParse);

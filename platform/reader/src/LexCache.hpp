@@ -4,8 +4,11 @@
 
 #include <platform/Read.hpp>
 
-#include <vector>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace platform::detail {
 
@@ -21,6 +24,23 @@ struct LexCache {
   explicit LexCache(std::size_t textSize) : slots(textSize < kMaxSlots ? textSize + 1 : kMaxSlots) {}
   std::vector<Slot> slots;
   Slot& slot(std::size_t pos) noexcept { return slots[pos % slots.size()]; }
+
+  // The readings asked for at a parenthesis (readsPrec): marked the first
+  // time, their parses kept from the second.
+  struct MemoKey {
+    const void* reader;
+    int prec;
+    std::size_t pos;
+    friend bool operator==(const MemoKey&, const MemoKey&) = default;
+  };
+  struct MemoHash {
+    std::size_t operator()(const MemoKey& k) const noexcept {
+      std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.reader) * 0x9E3779B97F4A7C15ull;
+      h ^= (static_cast<std::uint64_t>(k.pos) << 8) ^ static_cast<std::uint64_t>(static_cast<unsigned>(k.prec));
+      return static_cast<std::size_t>(h * 0xBF58476D1CE4E5B9ull ^ (h >> 29));
+    }
+  };
+  std::unordered_map<MemoKey, std::shared_ptr<const void>, MemoHash> memo;
 };
 
 }  // namespace platform::detail

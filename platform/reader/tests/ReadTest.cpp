@@ -67,6 +67,27 @@ struct platform::Read<Peano> {
   }
 };
 
+// A left-nested infix type, "((0 :> 1) :> 2) :> 3": each level's reader
+// and the reader of its left operand start at the same parenthesis.
+struct Snoc {
+  std::shared_ptr<const Snoc> init;
+  std::int64_t last = 0;
+  int length() const { return init ? init->length() + 1 : 0; }
+};
+template <>
+struct platform::Read<Snoc> {
+  static Parses<Snoc> readsPrec(int p, ReadCursor at) {
+    return parens<Snoc>(p, at, [](int p, ReadCursor c) {
+      Parses<Snoc> out;
+      for (auto& [x, rest] : platform::readsPrec<std::int64_t>(p, c)) out.emplace_back(Snoc{nullptr, x}, rest);
+      append(out, readInfixCon<Snoc, Snoc, std::int64_t>(p, c, 5, ":>", [](Snoc init, std::int64_t x) {
+               return Snoc{std::make_shared<const Snoc>(std::move(init)), x};
+             }));
+      return out;
+    });
+  }
+};
+
 namespace {
 
 std::string errorOf(auto&& f) {
@@ -520,6 +541,22 @@ TEST(Read, BacktrackingIsBounded) {
   std::vector<std::pair<std::int64_t, std::optional<double>>> big;
   for (int i = 0; i < 20000; ++i) big.emplace_back(-i, i % 3 ? std::optional<double>(i / 7.0) : std::nullopt);
   EXPECT_EQ(read<decltype(big)>(platform::show(big)), big);
+}
+
+TEST(Read, LeftNestedInfixValuesReadInPolynomialTime) {
+  // Without remembering what was read at each parenthesis the work doubles
+  // with every level, and 16 levels already exhaust the budget.
+  for (int depth : {1, 16, 40, 100}) {
+    SCOPED_TRACE(depth);
+    std::string text = std::string(depth, '(') + "0";
+    for (int i = 1; i <= depth; ++i) text += " :> " + std::to_string(i) + (i < depth ? ")" : "");
+    text += ")";
+    Snoc s;
+    ASSERT_NO_THROW(s = read<Snoc>(text));
+    EXPECT_EQ(s.length(), depth);
+    EXPECT_EQ(s.last, depth);
+    EXPECT_EQ(s.init->last, depth - 1);
+  }
 }
 
 TEST(Read, RedundantParenthesesAroundAValueWithFields) {

@@ -47,7 +47,9 @@
 // take more than linear time. So deeper printed values do not read back, nor
 // a few hundred redundant parentheses around a value with fields (its fields'
 // readers look into each again: the work grows with the square of their
-// number). A level takes 0.3 to 1 KB of stack. A reader building more than
+// number). Left-nested infix values ("((a :!: b) :!: c) :!: d") read back
+// to about a hundred levels (what was read at a parenthesis is remembered
+// once the reading backtracks; see `readsPrec`). A level takes 0.3 to 1 KB of stack. A reader building more than
 // its text holds (an array's slots from its bounds) pays from the same budget
 // first (`at.state().spend(units)`) and gives no parse when that fails.
 //
@@ -115,10 +117,22 @@ class PLATFORM_READER_API ReadState {
     return !exhausted_;
   }
   bool exhausted() const noexcept { return exhausted_; }
+  /// Whether the reading has worked well past what reading its text once
+  /// takes, and so is trying the same things again (see `readsPrec`).
+  bool backtracking() const noexcept { return used_ > budget_ / 32; }
   /// Throws the matching error when a bound cut the reading short.
   void checkBounds() const;
 
   LexCache& cache() noexcept { return *cache_; }
+
+  /// The parses a reader gave at precedence `prec` from `pos`, kept once the
+  /// same reading was asked for a second time (`remembers`), or null.
+  const void* recall(const void* reader, int prec, std::size_t pos) const noexcept;
+  /// Whether the parses of this reading are to be kept: true from the second
+  /// time it is asked for (the first time only marks it).
+  bool remembers(const void* reader, int prec, std::size_t pos);
+  /// Keeps `parses` as what the reader gave at (prec, pos).
+  void remember(const void* reader, int prec, std::size_t pos, std::shared_ptr<const void> parses);
 
  private:
   std::u32string_view text_;
@@ -404,7 +418,28 @@ concept Readable = requires(int p, ReadCursor at) {
   { Read<T>::readsPrec(p, at) } -> std::same_as<Parses<T>>;
 };
 
+namespace detail {
+/// Whether `rest` starts with "(" after ASCII white space (other white space
+/// only makes a reading there go unremembered).
+inline bool opensParen(std::u32string_view rest) noexcept {
+  std::size_t i = 0;
+  while (i < rest.size() && (rest[i] == U' ' || (rest[i] >= U'\t' && rest[i] <= U'\r'))) ++i;
+  return i < rest.size() && rest[i] == U'(';
+}
+/// Names the reader of a T in a reading's memory of parses.
+template <class T>
+inline constexpr char readerTag = 0;
+}  // namespace detail
+
 /// All parses of a T at precedence `p` from `at`, one nesting level deeper.
+///
+/// A value in parentheses is looked into by every reader that starts at the
+/// same place: the reader of the value itself, which tries one more pair of
+/// parentheses on each round, and the readers of the fields within, which do
+/// the same from inside. Left-nested infix values would thus be read again
+/// for each level around them, in time doubling with their depth; so once a
+/// reading backtracks that much, a reading at a parenthesis asked for a
+/// second time keeps its parses, and every later ask copies them.
 template <class T>
 Parses<T> readsPrec(int p, ReadCursor at) {
   detail::ReadState& st = at.state();
@@ -413,6 +448,17 @@ Parses<T> readsPrec(int p, ReadCursor at) {
     detail::ReadState& st;
     ~Leave() { st.leave(); }
   } leave{st};
+  if constexpr (std::is_copy_constructible_v<T>) {
+    if (st.backtracking() && detail::opensParen(at.rest())) {
+      const void* tag = &detail::readerTag<T>;
+      if (const void* kept = st.recall(tag, p, at.position())) return *static_cast<const Parses<T>*>(kept);
+      if (st.remembers(tag, p, at.position())) {
+        Parses<T> got = Read<T>::readsPrec(p, at);
+        st.remember(tag, p, at.position(), std::make_shared<const Parses<T>>(got));
+        return got;
+      }
+    }
+  }
   return Read<T>::readsPrec(p, at);
 }
 
