@@ -116,6 +116,7 @@ platform::Either<std::string, Regex> compileForMakerRaising(const CompOption& c,
     Parsed p = parseFor(K::module, K::chars(pattern));
     if (p.isLeft()) return platform::Left(std::move(p.left()));
     auto [start, states, tags, groups] = TNFA::patternToNFAUnpacked(c, p.right());
+    ZOVI::detail::checkAttemptWidth(p.right().first);
     auto f = ZOVI::nfaToDFAUnpacked(start, states, tags, groups, c, e);
     return platform::Right(Regex{std::get<0>(f), std::get<1>(f), std::get<2>(f), std::get<3>(f),
                                  std::move(std::get<4>(f)), std::move(std::get<5>(f)), std::move(std::get<6>(f)),

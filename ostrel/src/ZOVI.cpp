@@ -717,16 +717,20 @@ std::int64_t attemptWidthLimit(const Pattern::Pattern& pattern) {
   return std::max(kMaxAttemptWidth, measureAttempt(pattern).nodes);
 }
 
+void checkAttemptWidth(const Pattern::Pattern& pattern) {
+  const AttemptMeasure measure = measureAttempt(pattern);
+  if (const std::int64_t limit = std::max(kMaxAttemptWidth, measure.nodes); measure.width > limit)
+    Text::Regex::ZOVI::detail::refuse("patternToRegex: the pattern is too large to compile (one attempt may stand in " +
+                         std::to_string(measure.width) + " of its NFA states at once, past the limit of " +
+                         std::to_string(limit) + "; bound repetitions of varying length more tightly)");
+}
+
 }  // namespace detail
 
 Regex patternToRegex(const CorePattern::ParsedPattern& parsed, const Common::CompOption& options,
                      const Common::ExecOption& execOptions) {
   auto [start, states, tags, groups] = TNFA::patternToNFAUnpacked(options, parsed);
-  const AttemptMeasure measure = measureAttempt(parsed.first);
-  if (const std::int64_t limit = std::max(kMaxAttemptWidth, measure.nodes); measure.width > limit)
-    Text::Regex::ZOVI::detail::refuse("patternToRegex: the pattern is too large to compile (one attempt may stand in " +
-                         std::to_string(measure.width) + " of its NFA states at once, past the limit of " +
-                         std::to_string(limit) + "; bound repetitions of varying length more tightly)");
+  detail::checkAttemptWidth(parsed.first);
   return nfaToDFA({{start, std::move(states)}, std::move(tags), std::move(groups)}, options, execOptions);
 }
 

@@ -440,6 +440,18 @@ TEST(FrontEnds, EveryMemberGivesACompilerRefusalAsItsFailure) {
   EXPECT_EQ(own.left(), text);
   EXPECT_EQ(suite_test::errorText([&] { zs::makeRegex(nested); }), text);
 
+  // the limit on one attempt's width, checked after the NFA is built: the
+  // sequence's makers, which compile by their own steps, refuse it too
+  const std::u32string wide = U"(a{1,17}){1,17}";
+  const auto w = zs::compile(defaultCompOpt, defaultExecOpt, wide);
+  ASSERT_TRUE(w.isLeft());
+  EXPECT_EQ(w.left().rfind("patternToRegex: the pattern is too large to compile (one attempt may stand in 273 ", 0), 0u)
+      << w.left();
+  const auto wideOwn = Maker<Seq<char32_t>>::template makeRegexM<FailF>(kindOf<Seq<char32_t>>(wide));
+  ASSERT_TRUE(wideOwn.isLeft());
+  EXPECT_EQ(wideOwn.left(), w.left());
+  EXPECT_EQ(suite_test::errorText([&] { Maker<Seq<char32_t>>::makeRegex(kindOf<Seq<char32_t>>(wide)); }), w.left());
+
   // the limit of the conversion to the core pattern
   const auto resets = zs::compile(defaultCompOpt, defaultExecOpt, U"(ab){0,3000}");
   ASSERT_TRUE(resets.isLeft());

@@ -239,6 +239,42 @@ TEST(TrieSet, EightThreadsComputeEachValueOnce) {
     }
 }
 
+// A node holds its first child itself and the others under its directory:
+// threads that race to make the children of one node, each in its own
+// order, all get the same node for a key, wherever it went.
+TEST(TrieSet, ThreadsRacingForANodesFirstChildShareEveryChild) {
+  for (int round = 0; round < 20; ++round) {
+    auto t = fromBounds<Key>({0, 63}, [](const std::vector<Key>& ks) { return ks.back() * 100 + static_cast<Key>(ks.size()); });
+    std::vector<std::vector<const Key*>> seen(8, std::vector<const Key*>(64 * 2));
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < 8; ++w)
+      threads.emplace_back([&, w] {
+        ready.fetch_add(1);
+        while (ready.load() < 8) {
+        }
+        for (Key i = 0; i < 64; ++i) {
+          const Key k = (i * 13 + w * 5 + round) % 64;  // 13 is prime to 64: every key once
+          seen[static_cast<std::size_t>(w)][static_cast<std::size_t>(k)] = &lookupAsc(t, {k});
+          if (k < 63) seen[static_cast<std::size_t>(w)][static_cast<std::size_t>(64 + k)] = &lookupAsc(t, {k, 63});
+        }
+      });
+    for (auto& th : threads) th.join();
+    for (Key k = 0; k < 64; ++k) {
+      EXPECT_EQ(lookupAsc(t, {k}), k * 100 + 1);
+      if (k < 63) {
+        EXPECT_EQ(lookupAsc(t, {k, 63}), 6302);
+      }
+      for (int w = 0; w < 8; ++w) {
+        EXPECT_EQ(seen[static_cast<std::size_t>(w)][static_cast<std::size_t>(k)], &lookupAsc(t, {k}));
+        if (k < 63) {
+          EXPECT_EQ(seen[static_cast<std::size_t>(w)][static_cast<std::size_t>(64 + k)], &lookupAsc(t, {k, 63}));
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace trie_set_test

@@ -26,10 +26,11 @@
 //       [](std::int64_t k) { return std::to_string(k); });
 //   lookupAsc(t, {1, 3});   // "13" (computing "1" and "3" on the way)
 //
-// Memory: nothing is built before it is reached. A node's children are held
-// in blocks of 32 slots under a small radix directory, made on first touch,
-// so reaching a node costs memory in proportion to the depth of its list and
-// the logarithm of the range, never to the whole range.
+// Memory: nothing is built before it is reached. A node holds its first
+// child itself; its other children are held in blocks of 32 slots under a
+// small radix directory, made on first touch, so reaching a node costs
+// memory in proportion to the depth of its list (and, where lists branch,
+// the logarithm of the range), never to the whole range.
 //
 // Values are computed at most once per list: the first thread to need a
 // value computes it under the trie's own (recursive) lock, so a value
@@ -104,7 +105,8 @@ class TrieCore {
     const Node* parent;  // null at the root
     Key last;            // the list's last element (unused at the root)
     mutable std::atomic<const V*> value{nullptr};
-    mutable std::atomic<void*> dir{nullptr};  // the top block of the children
+    mutable std::atomic<const Node*> first{nullptr};  // the first child made, held here
+    mutable std::atomic<void*> dir{nullptr};  // the top block of the other children
 
     Node(const Node* p, Key k) noexcept : parent(p), last(k) {}
     bool isRoot() const noexcept { return parent == nullptr; }
@@ -143,10 +145,21 @@ class TrieCore {
     return {n.last + 1, stop_};
   }
 
-  /// The child at x, made on first touch.
+  /// The child at x, made on first touch. The first child a node gets is
+  /// held in the node itself, the others under its directory: the lists of
+  /// an automaton's states often branch nowhere, and a chain then costs no
+  /// blocks. A key lives in one place only, as the first child is set once.
   const Node& next(const Node& n, Key x) const {
     const auto [lo, hi] = nextBounds(n);
     if (x < lo || x > hi) detail::outOfRange(lo, hi, x);
+    const Node* first = n.first.load(std::memory_order_acquire);
+    if (!first) {
+      Node* fresh = new Node(&n, x);
+      if (n.first.compare_exchange_strong(first, fresh, std::memory_order_acq_rel, std::memory_order_acquire))
+        return *fresh;
+      delete fresh;  // another thread's first child is in place: `first` holds it
+    }
+    if (first->last == x) return *first;
     const std::uint64_t off = static_cast<std::uint64_t>(x) - static_cast<std::uint64_t>(lo);
     const unsigned levels = levelsFor(static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo));
     std::atomic<void*>* slot = &n.dir;
@@ -233,14 +246,18 @@ class TrieCore {
         todo.emplace_back(d, levelsFor(static_cast<std::uint64_t>(stop_) - static_cast<std::uint64_t>(lo)) - 1);
       }
     };
-    pushDir(root_);
+    auto pushChildren = [&](const Node& n) {
+      if (const Node* f = n.first.load(std::memory_order_relaxed)) todo.emplace_back(const_cast<Node*>(f), kNode);
+      pushDir(n);
+    };
+    pushChildren(root_);
     delete root_.value.load(std::memory_order_relaxed);
     while (!todo.empty()) {
       auto [p, below] = todo.back();
       todo.pop_back();
       if (below == kNode) {
         Node* n = static_cast<Node*>(p);
-        pushDir(*n);
+        pushChildren(*n);
         delete n->value.load(std::memory_order_relaxed);
         delete n;
         continue;

@@ -190,6 +190,9 @@ OSTREL_API std::int64_t attemptWidth(const Pattern::Pattern& pattern);
 /// The width patternToRegex allows the pattern: kMaxAttemptWidth, or the
 /// number of distinct nodes of its tree where that is more.
 OSTREL_API std::int64_t attemptWidthLimit(const Pattern::Pattern& pattern);
+/// Raises patternToRegex's Refusal when the pattern is wider than
+/// attemptWidthLimit; every way of compiling a pattern into a Regex checks it.
+OSTREL_API void checkAttemptWidth(const Pattern::Pattern& pattern);
 /// How many DFA states the Regex's construction has built so far.
 OSTREL_API std::size_t statesBuilt(const Regex& r);
 }  // namespace detail
