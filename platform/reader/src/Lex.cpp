@@ -36,15 +36,15 @@ void ReadState::checkBounds() const {
 const void* ReadState::recall(const void* reader, int prec, std::size_t pos) const noexcept {
   if (cache_->memo.empty()) return nullptr;
   auto it = cache_->memo.find({reader, prec, pos});
-  return it == cache_->memo.end() ? nullptr : it->second.get();
+  return it == cache_->memo.end() ? nullptr : it->second.parses;
 }
 
 bool ReadState::remembers(const void* reader, int prec, std::size_t pos) {
   return !cache_->memo.try_emplace({reader, prec, pos}).second;
 }
 
-void ReadState::remember(const void* reader, int prec, std::size_t pos, std::shared_ptr<const void> parses) {
-  cache_->memo[{reader, prec, pos}] = std::move(parses);
+void ReadState::remember(const void* reader, int prec, std::size_t pos, void* parses, void (*drop)(void*) noexcept) {
+  cache_->memo[{reader, prec, pos}] = LexCache::Kept(parses, drop);
 }
 
 void requireOne(const ReadState& st, std::size_t complete) {

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -40,7 +40,23 @@ struct LexCache {
       return static_cast<std::size_t>(h * 0xBF58476D1CE4E5B9ull ^ (h >> 29));
     }
   };
-  std::unordered_map<MemoKey, std::shared_ptr<const void>, MemoHash> memo;
+  /// Parses kept for a reading, and how to free them (null: marked only).
+  struct Kept {
+    void* parses = nullptr;
+    void (*drop)(void*) noexcept = nullptr;
+    Kept() noexcept = default;
+    Kept(void* p, void (*d)(void*) noexcept) noexcept : parses(p), drop(d) {}
+    Kept(Kept&& o) noexcept : parses(std::exchange(o.parses, nullptr)), drop(o.drop) {}
+    Kept& operator=(Kept&& o) noexcept {
+      std::swap(parses, o.parses);
+      std::swap(drop, o.drop);
+      return *this;
+    }
+    ~Kept() {
+      if (parses) drop(parses);
+    }
+  };
+  std::unordered_map<MemoKey, Kept, MemoHash> memo;
 };
 
 }  // namespace platform::detail

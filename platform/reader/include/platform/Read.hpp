@@ -131,8 +131,8 @@ class PLATFORM_READER_API ReadState {
   /// Whether the parses of this reading are to be kept: true from the second
   /// time it is asked for (the first time only marks it).
   bool remembers(const void* reader, int prec, std::size_t pos);
-  /// Keeps `parses` as what the reader gave at (prec, pos).
-  void remember(const void* reader, int prec, std::size_t pos, std::shared_ptr<const void> parses);
+  /// Keeps `parses` (freed by `drop`) as what the reader gave at (prec, pos).
+  void remember(const void* reader, int prec, std::size_t pos, void* parses, void (*drop)(void*) noexcept);
 
  private:
   std::u32string_view text_;
@@ -454,7 +454,8 @@ Parses<T> readsPrec(int p, ReadCursor at) {
       if (const void* kept = st.recall(tag, p, at.position())) return *static_cast<const Parses<T>*>(kept);
       if (st.remembers(tag, p, at.position())) {
         Parses<T> got = Read<T>::readsPrec(p, at);
-        st.remember(tag, p, at.position(), std::make_shared<const Parses<T>>(got));
+        st.remember(tag, p, at.position(), new Parses<T>(got),
+                    [](void* kept) noexcept { delete static_cast<Parses<T>*>(kept); });
         return got;
       }
     }
