@@ -530,11 +530,14 @@ class Builder {
       if (r) qts.push_back(toQT(*r));
     const std::optional<UpdateList> u = untestedNullUpdates(q);
     LNull out{u ? pushFront(tasksOf(*u), n.cont) : treeK(emptyGuard(q.nullQ, toQT(n.cont))), std::nullopt, std::nullopt};
-    if (!qts.empty())
+    // Only without a consuming alternative may the ready state stand for
+    // the whole continuation: it knows nothing of the alternatives' trees.
+    const bool noneConsumes = qts.empty();
+    if (!noneConsumes)
       out.alt = treeK(firstOf(std::move(qts)));
     else if (n.alt)
       out.alt = treeK(emptyGuard(q.nullQ, toQT(*n.alt)));
-    if (qts.empty() && n.ready && u) out.ready = std::pair{before(tasksOf(*u), n.ready->first), n.ready->second};
+    if (noneConsumes && n.ready && u) out.ready = std::pair{before(tasksOf(*u), n.ready->first), n.ready->second};
     return out;
   }
 

@@ -96,6 +96,12 @@ TEST(CapturingEngine, GroupsTakeTheirPosixPositions) {
            {U"a|(ab)", U"ab", {{{0, 2}, {0, 2}}}},
            {U"(ab)a", U"ababa", {{{0, 3}, {0, 2}}}},
            {U"x(y)?", U"xzxy", {{{0, 1}, {-1, 0}}, {{2, 2}, {3, 1}}}},
+           // An optional part between two repetitions in a repeated body:
+           // the pass that goes on through it must stay open after the first.
+           {U"(b*(a)?a*)*", U"ba", {{{0, 2}, {0, 2}, {1, 1}}, {{2, 0}, {2, 0}, {-1, 0}}}},
+           {U"^(b*(a)?a*)*", U"ba", {{{0, 2}, {0, 2}, {1, 1}}}},
+           {U"(b?(a)?a*)*", U"bba", {{{0, 3}, {1, 2}, {2, 1}}, {{3, 0}, {3, 0}, {-1, 0}}}},
+           {U"((a*b?a*)[^c]*)*", U"aba", {{{0, 3}, {0, 3}, {0, 3}}, {{3, 0}, {3, 0}, {3, 0}}}},
        }) {
     const Regex r = compile(c.pattern);
     EXPECT_EQ(capture(r, c.input), c.matches) << platform::show(std::u32string(c.pattern)) << " on " << platform::show(c.input);
