@@ -33,14 +33,10 @@ void ReadState::checkBounds() const {
   if (exhausted_) raise(kReadTooMuchWork);
 }
 
-const void* ReadState::recall(const void* reader, int prec, std::size_t pos) const noexcept {
-  if (cache_->memo.empty()) return nullptr;
-  auto it = cache_->memo.find({reader, prec, pos});
-  return it == cache_->memo.end() ? nullptr : it->second.parses;
-}
-
-bool ReadState::remembers(const void* reader, int prec, std::size_t pos) {
-  return !cache_->memo.try_emplace({reader, prec, pos}).second;
+const void* ReadState::recall(const void* reader, int prec, std::size_t pos, bool& keep) {
+  auto [it, first] = cache_->memo.try_emplace({reader, prec, pos});
+  keep = !first && !it->second.parses;
+  return it->second.parses;
 }
 
 void ReadState::remember(const void* reader, int prec, std::size_t pos, void* parses, void (*drop)(void*) noexcept) {

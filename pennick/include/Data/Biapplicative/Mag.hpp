@@ -84,10 +84,7 @@ template <class T>
 inline constexpr bool kHeldInPlace =
     sizeof(T) <= 8 && alignof(T) <= 8 && std::is_nothrow_move_constructible_v<T>;
 template <class T>
-struct Boxed final : platform::Node {
-  explicit Boxed(T v) : value(std::move(v)) {}
-  const T value;
-};
+using Boxed = platform::ValueNode<T>;
 template <class T>
 using Held = std::conditional_t<kHeldInPlace<T>, T, platform::Ref<const Boxed<T>>>;
 template <class S>

@@ -124,6 +124,16 @@ Ref<T> makeRef(Args&&... args) {
   return Ref<T>(new T(std::forward<Args>(args)...));
 }
 
+/// A node holding one value, built in place: the shared cell of a value
+/// whose chains (values holding values of their own kind through such
+/// cells) are freed through the work list. `makeRef<const ValueNode<T>>(x)`.
+template <class T>
+struct ValueNode final : Node {
+  template <class... Args>
+  explicit ValueNode(Args&&... args) : value(std::forward<Args>(args)...) {}
+  T value;
+};
+
 /// Frees `p` by `free(p)` on the work list that deletes nodes: when this
 /// thread is already deleting a node or running such a free, `p` waits until
 /// that outer call has done, so values holding values of their own kind, to

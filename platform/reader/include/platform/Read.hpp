@@ -125,12 +125,10 @@ class PLATFORM_READER_API ReadState {
 
   LexCache& cache() noexcept { return *cache_; }
 
-  /// The parses a reader gave at precedence `prec` from `pos`, kept once the
-  /// same reading was asked for a second time (`remembers`), or null.
-  const void* recall(const void* reader, int prec, std::size_t pos) const noexcept;
-  /// Whether the parses of this reading are to be kept: true from the second
-  /// time it is asked for (the first time only marks it).
-  bool remembers(const void* reader, int prec, std::size_t pos);
+  /// The parses the reader gave at precedence `prec` from `pos` if they are
+  /// kept, else null, with `keep` telling whether to keep them now: true
+  /// from the second time the reading is asked for (the first only marks it).
+  const void* recall(const void* reader, int prec, std::size_t pos, bool& keep);
   /// Keeps `parses` (freed by `drop`) as what the reader gave at (prec, pos).
   void remember(const void* reader, int prec, std::size_t pos, void* parses, void (*drop)(void*) noexcept);
 
@@ -419,13 +417,6 @@ concept Readable = requires(int p, ReadCursor at) {
 };
 
 namespace detail {
-/// Whether `rest` starts with "(" after ASCII white space (other white space
-/// only makes a reading there go unremembered).
-inline bool opensParen(std::u32string_view rest) noexcept {
-  std::size_t i = 0;
-  while (i < rest.size() && (rest[i] == U' ' || (rest[i] >= U'\t' && rest[i] <= U'\r'))) ++i;
-  return i < rest.size() && rest[i] == U'(';
-}
 /// Names the reader of a T in a reading's memory of parses.
 template <class T>
 inline constexpr char readerTag = 0;
@@ -449,10 +440,11 @@ Parses<T> readsPrec(int p, ReadCursor at) {
     ~Leave() { st.leave(); }
   } leave{st};
   if constexpr (std::is_copy_constructible_v<T>) {
-    if (st.backtracking() && detail::opensParen(at.rest())) {
+    if (st.backtracking() && expectPunc(at, "(")) {
       const void* tag = &detail::readerTag<T>;
-      if (const void* kept = st.recall(tag, p, at.position())) return *static_cast<const Parses<T>*>(kept);
-      if (st.remembers(tag, p, at.position())) {
+      bool keep = false;
+      if (const void* kept = st.recall(tag, p, at.position(), keep)) return *static_cast<const Parses<T>*>(kept);
+      if (keep) {
         Parses<T> got = Read<T>::readsPrec(p, at);
         st.remember(tag, p, at.position(), new Parses<T>(got),
                     [](void* kept) noexcept { delete static_cast<Parses<T>*>(kept); });

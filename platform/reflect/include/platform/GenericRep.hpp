@@ -112,10 +112,7 @@ namespace detail {
 /// the node work list, so a chain of choices nested through their fields
 /// is freed one cell after another, in constant stack.
 template <class X>
-struct SumCell final : platform::Node {
-  explicit SumCell(X&& x) : value(std::move(x)) {}
-  X value;
-};
+using SumCell = platform::ValueNode<X>;
 
 /// What a choice holds, whatever its sides: its cell and the side it
 /// holds. The tests of the side are shared by every choice.

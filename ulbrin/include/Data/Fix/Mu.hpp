@@ -53,28 +53,20 @@ AnyAlg<F> retype(const Alg& alg) {
 }
 }  // namespace detail
 
-namespace detail {
-/// A `Mu`'s fold function in a node: a `Mu` made of further `Mu` values
-/// (wrapMu, hoistMu) is released through the platform's work list.
-template <class F>
-struct MuCell final : platform::Node {
-  explicit MuCell(std::function<std::any(const AnyAlg<F>&)> r) : run(std::move(r)) {}
-  std::function<std::any(const AnyAlg<F>&)> run;
-};
-}  // namespace detail
-
 /// The fold-encoded fixed point; see the file comment.
 template <class F>
 class Mu {
  public:
   using Run = std::function<std::any(const detail::AnyAlg<F>&)>;
-  explicit Mu(Run run) : run_(platform::makeRef<const detail::MuCell<F>>(std::move(run))) {}
+  explicit Mu(Run run) : run_(platform::makeRef<const platform::ValueNode<Run>>(std::move(run))) {}
   /// The fold at the universal type.
-  std::any unMu(const detail::AnyAlg<F>& alg) const { return run_->run(alg); }
+  std::any unMu(const detail::AnyAlg<F>& alg) const { return run_->value(alg); }
   bool sameAs(const Mu& o) const noexcept { return run_ == o.run_; }
 
  private:
-  platform::Ref<const detail::MuCell<F>> run_;
+  // A node, so that a `Mu` made of further `Mu` values (wrapMu, hoistMu)
+  // is released through the platform's work list.
+  platform::Ref<const platform::ValueNode<Run>> run_;
 };
 
 template <class A = detail::FromAlgebra, class Alg, class F>

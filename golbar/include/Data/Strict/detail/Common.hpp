@@ -27,18 +27,14 @@ namespace Data::Strict::detail {
 /// holds nothing; copies share the cell.
 template <class T>
 class Shared {
-  struct Cell : platform::Node {
-    template <class... Args>
-    explicit Cell(Args&&... args) : platform::Node(Node::Adopted{}), value(std::forward<Args>(args)...) {}
-    T value;
-  };
+  using Cell = platform::ValueNode<T>;
 
  public:
   Shared() noexcept = default;
   template <class... Args>
   static Shared make(Args&&... args) {
     Shared s;
-    s.r_ = platform::Ref<const Cell>::adopt(new Cell(std::forward<Args>(args)...));
+    s.r_ = platform::makeRef<const Cell>(std::forward<Args>(args)...);
     return s;
   }
   const T* get() const noexcept { return r_ ? &r_->value : nullptr; }

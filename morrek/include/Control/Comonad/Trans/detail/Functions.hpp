@@ -27,10 +27,7 @@ class Kept {
   const T& operator*() const noexcept { return c_->value; }
 
  private:
-  struct Cell : platform::Node {
-    explicit Cell(T v) : value(std::move(v)) {}
-    T value;
-  };
+  using Cell = platform::ValueNode<T>;
   platform::Ref<const Cell> c_;
 };
 /// The stored function h, composed with g: s -> g (h s).
