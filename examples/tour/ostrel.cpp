@@ -40,7 +40,7 @@ int ostrelProgram() {
   // One step, with the result type asked for.
   std::printf("%lld numbers in the dates line\n",
               static_cast<long long>(Text::Regex::ZOVI::matchRegex<std::int64_t>(subject, U"[0-9]+")));
-  // A bad pattern: compile gives the reason in its Left (makeRegex throws platform::Error).
+  // A bad pattern: compile gives the reason in its Left (makeRegex throws MakeRegexError).
   const auto bad = zs::compile(zs::defaultCompOpt, zs::defaultExecOpt, U"(a");
   if (bad.isLeft()) std::printf("%s\n", bad.left().c_str());
   return 0;

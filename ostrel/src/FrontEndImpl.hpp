@@ -282,13 +282,19 @@ platform::Either<std::string, Regex> FrontEnd<S>::compileForMaker(const CompOpti
 
 template <class S>
 Regex FrontEnd<S>::makeRegexOpts(const CompOption& c, const ExecOption& e, Arg<S> pattern) {
-  // A refusal passes through as the compiler raised it.
-  auto r = fe::compileForMakerRaising<S>(c, e, pattern);
+  // Every failure, a refusal of the compiler as well as a parse error, is
+  // the one MakeRegexError, its reason the text the M forms hand to fail.
+  auto r = compileForMaker(c, e, pattern);
   if (r.isLeft()) {
-    if constexpr (fe::Kind<S>::maker == fe::Maker::Own)
-      Common::common_error("Text.Regex.ZOVI.String", "Text.Regex.ZOVI.String died: " + r.left());
-    else
-      throw MakeRegexError(std::move(r.left()));
+    std::string reason = std::move(r.left());
+    if constexpr (fe::Kind<S>::maker == fe::Maker::Own) {
+      // common_error's text for this module
+      const std::string module = fe::Kind<S>::module;
+      std::string text = "Explict error in module " + module + " : " + module + " died: " + reason;
+      throw MakeRegexError(std::move(text), std::move(reason));
+    } else {
+      throw MakeRegexError(std::move(reason));
+    }
   }
   return std::move(r.right());
 }

@@ -6,7 +6,8 @@
 // (patternToQ, patternToNFA, patternToRegex) sees it raised. The compiling
 // functions of the front ends catch it: `compile` gives its text in the
 // Left, `makeRegexM` and `makeRegexOptsM` hand the text to `fail`, and
-// `makeRegex` and `makeRegexOpts` raise it as it is.
+// `makeRegex` and `makeRegexOpts` raise the front end's MakeRegexError with
+// the text as its reason, as they do for a pattern that does not parse.
 #pragma once
 
 #include <platform/Error.hpp>

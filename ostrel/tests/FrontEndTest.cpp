@@ -418,7 +418,7 @@ TEST(FrontEnds, EveryMemberFailsWithItsTexts) {
 
 // A pattern that parses but passes one of the compiler's limits: compile
 // gives the compiler's text in its Left, the M forms hand it to fail, and
-// makeRegex raises it unchanged. Each refusal costs seconds of work under
+// makeRegex raises the front end's MakeRegexError with it as the reason. Each refusal costs seconds of work under
 // the sanitizers, so each way of compiling is asked once: compile of the
 // character and lazy text kinds, the M form of a kind compiled through the
 // characters and of the sequence (its own steps), and makeRegex.
@@ -438,7 +438,8 @@ TEST(FrontEnds, EveryMemberGivesACompilerRefusalAsItsFailure) {
                                                                          kindOf<Seq<char32_t>>(nested));
   ASSERT_TRUE(own.isLeft());
   EXPECT_EQ(own.left(), text);
-  EXPECT_EQ(suite_test::errorText([&] { zs::makeRegex(nested); }), text);
+  EXPECT_EQ(suite_test::errorText([&] { zs::makeRegex(nested); }),
+            "Explict error in module Text.Regex.ZOVI.String : Text.Regex.ZOVI.String died: " + text);
 
   // the limit on one attempt's width, checked after the NFA is built: the
   // sequence's makers, which compile by their own steps, refuse it too
@@ -450,12 +451,65 @@ TEST(FrontEnds, EveryMemberGivesACompilerRefusalAsItsFailure) {
   const auto wideOwn = Maker<Seq<char32_t>>::template makeRegexM<FailF>(kindOf<Seq<char32_t>>(wide));
   ASSERT_TRUE(wideOwn.isLeft());
   EXPECT_EQ(wideOwn.left(), w.left());
-  EXPECT_EQ(suite_test::errorText([&] { Maker<Seq<char32_t>>::makeRegex(kindOf<Seq<char32_t>>(wide)); }), w.left());
+  try {
+    Maker<Seq<char32_t>>::makeRegex(kindOf<Seq<char32_t>>(wide));
+    ADD_FAILURE() << "no error";
+  } catch (const zv::MakeRegexError& e) {
+    EXPECT_EQ(e.text(), "makeRegexOpts failed");
+    EXPECT_EQ(e.reason(), w.left());
+  }
 
   // the limit of the conversion to the core pattern
   const auto resets = zs::compile(defaultCompOpt, defaultExecOpt, U"(ab){0,3000}");
   ASSERT_TRUE(resets.isLeft());
   EXPECT_EQ(resets.left().rfind("patternToQ: the pattern needs more than ", 0), 0u) << resets.left();
+}
+
+// Every way a throwing maker fails raises the one MakeRegexError: a pattern
+// that does not parse and one too large to compile, through makeRegex,
+// makeRegexOpts, the maker class and the one-step operator, for all six
+// kinds; its reason is what the M forms hand to fail.
+TEST(FrontEnds, EveryThrowingMakerRaisesMakeRegexError) {
+  const std::string died = "Explict error in module Text.Regex.ZOVI.String : Text.Regex.ZOVI.String died: ";
+  auto raised = [](auto&& make) -> std::optional<zv::MakeRegexError> {
+    try {
+      make();
+    } catch (const zv::MakeRegexError& e) {
+      return e;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "not a MakeRegexError: " << e.what();
+      return std::nullopt;
+    }
+    ADD_FAILURE() << "no error";
+    return std::nullopt;
+  };
+  auto check = [&]<class S>(const std::u32string& pattern) {
+    SCOPED_TRACE(platform::show(pattern));
+    const S p = kindOf<S>(pattern);
+    const auto m = Maker<S>::template makeRegexM<FailF>(p);
+    ASSERT_TRUE(m.isLeft());
+    const std::string reason = m.left();
+    const bool chars = std::is_same_v<S, std::u32string_view>;
+    for (const auto& e : {raised([&] { Maker<S>::makeRegex(p); }),
+                          raised([&] { Maker<S>::makeRegexOpts(defaultCompOpt, defaultExecOpt, p); }),
+                          raised([&] { zv::matchRegex<bool>(kindOf<S>(U"ab"), p); })}) {
+      ASSERT_TRUE(e.has_value());
+      EXPECT_EQ(e->reason(), reason);
+      EXPECT_EQ(e->text(), chars ? died + reason : std::string("makeRegexOpts failed"));
+      EXPECT_EQ(std::string(e->what()), chars ? died + reason : "makeRegexOpts failed: " + reason);
+    }
+  };
+  const auto large = zs::makeRegexM<FailF>(U"(a{1,32}){1,32}");
+  ASSERT_TRUE(large.isLeft());
+  EXPECT_EQ(large.left().rfind("patternToRegex: the pattern is too large to compile (", 0), 0u) << large.left();
+  for (const std::u32string pattern : {U"(a", U"(a{1,32}){1,32}"}) {
+    check.operator()<std::u32string_view>(pattern);
+    check.operator()<Seq<char32_t>>(pattern);
+    check.operator()<ByteString>(pattern);
+    check.operator()<LazyByteString>(pattern);
+    check.operator()<PText>(pattern);
+    check.operator()<LazyText>(pattern);
+  }
 }
 
 TEST(FrontEnds, StrictTextCountsCharactersAndCutsViews) {

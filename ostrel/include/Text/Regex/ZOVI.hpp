@@ -24,12 +24,13 @@
 // Text/Lazy.hpp. Texts of a character string are views of it, so asking for
 // texts of a temporary `std::u32string` is refused at compile time.
 //
-// A pattern that does not parse: `matchRegex` raises the pattern front end's
-// error (for character strings "Explict error in module
-// Text.Regex.ZOVI.String : Text.Regex.ZOVI.String died: parseRegex for
-// Text.Regex.ZOVI.String failed:" and the parser's message, for the others
-// "makeRegexOpts failed"); `matchRegexM` hands the parser's text to M's
-// `fail`, as it does "regex failed to match" when nothing matches.
+// A pattern that does not parse, or that passes one of the compiler's size
+// limits: `matchRegex` raises the pattern front end's `MakeRegexError` (for
+// character strings of text "Explict error in module Text.Regex.ZOVI.String
+// : Text.Regex.ZOVI.String died: parseRegex for Text.Regex.ZOVI.String
+// failed:" and the parser's message, for the others "makeRegexOpts failed");
+// `matchRegexM` hands the parser's or the compiler's text to M's `fail`, as
+// it does "regex failed to match" when nothing matches.
 //
 // Thread-safety: pure functions; compiled patterns are immutable and shared.
 #pragma once

@@ -18,7 +18,8 @@
 // (and in `what()`); `matchM`
 // fails with "regex failed to match". A pattern past one of the compiler's
 // size limits: `compile` gives the compiler's text in its Left, the M forms
-// hand it to `fail`, and `makeRegex` and `makeRegexOpts` raise it.
+// hand it to `fail`, and `makeRegex` and `makeRegexOpts` raise the same
+// `MakeRegexError`, the compiler's text as its `reason()`.
 // makeRegex and its kin compile through the tagged NFA and the DFA built
 // from it, to the same Regex as compile.
 //

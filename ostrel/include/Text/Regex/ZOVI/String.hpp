@@ -18,14 +18,16 @@
 //
 // Failures: `compile` gives the text in its Left; `makeRegexM` and
 // `makeRegexOptsM` hand it to the caller's `fail` (any MonadFail tag M);
-// `makeRegex` and `makeRegexOpts` raise platform::Error "Explict error in
-// module Text.Regex.ZOVI.String : Text.Regex.ZOVI.String died: " and that
-// text; `matchM` fails with "regex failed to match". A pattern that parses
-// but passes one of the compiler's size limits is refused when it is
+// `makeRegex` and `makeRegexOpts` raise `MakeRegexError` (a platform::Error)
+// of text "Explict error in module Text.Regex.ZOVI.String :
+// Text.Regex.ZOVI.String died: " and that text, which it keeps as its
+// `reason()`; `matchM` fails with "regex failed to match". A pattern that
+// parses but passes one of the compiler's size limits is refused when it is
 // compiled (the Regex is built at once): `compile` gives the compiler's text
 // ("patternToQ: ..." or "patternToRegex: the pattern is too large to
 // compile ...") in its Left, `makeRegexM` and `makeRegexOptsM` hand it to
-// `fail`, and `makeRegex` and `makeRegexOpts` raise it as platform::Error.
+// `fail`, and `makeRegex` and `makeRegexOpts` raise it in the same way, as a
+// `MakeRegexError` of that text after "... died: ".
 //
 // The same functions are the platform::RegexMaker, RegexLike and
 // RegexContext instances of Regex for std::u32string_view; the one-step

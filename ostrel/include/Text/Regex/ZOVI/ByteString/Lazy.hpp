@@ -20,7 +20,8 @@
 // (and in `what()`); `matchM`
 // fails with "regex failed to match". A pattern past one of the compiler's
 // size limits: `compile` gives the compiler's text in its Left, the M forms
-// hand it to `fail`, and `makeRegex` and `makeRegexOpts` raise it.
+// hand it to `fail`, and `makeRegex` and `makeRegexOpts` raise the same
+// `MakeRegexError`, the compiler's text as its `reason()`.
 //
 // Thread-safety: every function is pure; a Regex may be used by any number
 // of threads at once, and is the same whichever front end compiled it.

@@ -33,15 +33,22 @@ using Common::ExecOption;
 using Common::Regex;
 using RirIZO::MatchArray;
 
-/// What `makeRegex` and `makeRegexOpts` of the byte, text and sequence
-/// front ends raise for a pattern that does not parse: `text()` is the
-/// fixed "makeRegexOpts failed", and the reason (the text `makeRegexM`
-/// hands to `fail`, the parser's positioned message in it) stays with the
-/// error: `reason()`, and `what()` gives "makeRegexOpts failed: " and the
-/// reason. Catch it as a platform::Error or as itself.
+/// What `makeRegex` and `makeRegexOpts` of every front end raise for a
+/// pattern they cannot compile: one that does not parse, or one past one of
+/// the compiler's size limits. `reason()` is the text `makeRegexM` hands to
+/// `fail` for the same pattern (the parser's positioned message, or the
+/// compiler's refusal). `text()` is the front end's fixed text: "makeRegexOpts
+/// failed" for the byte, text and sequence front ends, with `what()` giving
+/// "makeRegexOpts failed: " and the reason; for character strings "Explict
+/// error in module Text.Regex.ZOVI.String : Text.Regex.ZOVI.String died: "
+/// and the reason, which `what()` gives too. Catch it as a platform::Error or
+/// as itself.
 class OSTREL_API MakeRegexError : public platform::Error {
  public:
+  /// "makeRegexOpts failed", keeping `reason`.
   explicit MakeRegexError(std::string reason);
+  /// The error of text `text` (which holds the reason already), keeping `reason`.
+  MakeRegexError(std::string text, std::string reason);
   ~MakeRegexError() override;  // key function, in the library
   const std::string& reason() const noexcept { return reason_; }
   const char* what() const noexcept override { return what_.c_str(); }
