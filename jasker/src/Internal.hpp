@@ -3,7 +3,7 @@
 #pragma once
 
 #include <Data/Scientific.hpp>
-#include <Utils.hpp>
+#include <Data/Scientific/detail/Utils.hpp>
 
 #include <platform/Error.hpp>
 #include <platform/Integer.hpp>

@@ -32,7 +32,7 @@
 // constants (power table, descriptors) are built once on first use.
 #pragma once
 
-#include <Utils.hpp>
+#include <Data/Scientific/detail/Utils.hpp>
 #include <jasker/export.hpp>
 #include <platform/Hashable.hpp>
 #include <platform/Integer.hpp>
