@@ -3,6 +3,8 @@
 
 // guide: begin
 #include <Data/UUID/Types.hpp>
+#include <Data/UUID/Types/Internal/Random.hpp>
+#include <System/Random/SplitMix.hpp>
 
 #include <cstdio>
 #include <string>
@@ -17,6 +19,12 @@ int nuvialProgram() {
   // The eleven fields of the record.
   const UnpackedUUID r = unpack(*u);
   std::printf("version %u, fields %s\n", static_cast<unsigned>(r.time_hi_and_version >> 12), platform::show(r).c_str());
+  // Random version-4 identifiers (<Data/UUID/Types/Internal/Random.hpp>)
+  // from any pure generator of platform/Random.hpp, here vestra's SplitMix:
+  // as unpredictable as the generator, so not for secrets.
+  const auto [v4, next] = platform::random::random<UUID>(System::Random::SplitMix::mkSMGen(42));
+  std::printf("random: %s, version %u\n", platform::show(v4).c_str(),
+              static_cast<unsigned>(unpack(v4).time_hi_and_version >> 12));
   return 0;
 }
 // guide: end
