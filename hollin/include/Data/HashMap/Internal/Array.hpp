@@ -165,7 +165,7 @@ inline void checkCount(const char* op, std::int64_t c) {
   if (c < 0 || c > 0xFFFFFFFFLL) arrayError(op, "bad count " + std::to_string(c));
 }
 template <class T>
-Array<T> copyOf(const Array<T>& a, std::size_t n, const Elem<T>& fill) {
+Array<T> copyOf(const Array<T>&, std::size_t n, const Elem<T>& fill) {
   auto* b = Block<T>::make(n, fill);
   return Array<T>(b);
 }
