@@ -407,8 +407,8 @@ struct platform::Read1<::Data::Strict::Either::EitherF<E>> : platform::Read1Defa
 template <platform::Readable A, platform::Readable B>
 struct platform::Read<::Data::Strict::Either::Either<A, B>> {
   using R = ::Data::Strict::Either::Either<A, B>;
-  static platform::Parses<R> readsPrec(int p, platform::ReadCursor at) {
-    return platform::parens<R>(p, at, [](int p, platform::ReadCursor c) {
+  static platform::Parses<R> readsPrec(int d, platform::ReadCursor at) {
+    return platform::parens<R>(d, at, [](int p, platform::ReadCursor c) {
       platform::Parses<R> out =
           platform::readCon<R, A>(p, c, "Left", [](A x) { return R(::Data::Strict::Either::Left<A>{std::move(x)}); });
       platform::append(out, platform::readCon<R, B>(

@@ -524,8 +524,8 @@ struct platform::Show<::Data::Strict::Maybe::Maybe<A>> {
 template <platform::Readable A>
 struct platform::Read<::Data::Strict::Maybe::Maybe<A>> {
   using M = ::Data::Strict::Maybe::Maybe<A>;
-  static platform::Parses<M> readsPrec(int p, platform::ReadCursor at) {
-    return platform::parens<M>(p, at, [](int p, platform::ReadCursor c) {
+  static platform::Parses<M> readsPrec(int d, platform::ReadCursor at) {
+    return platform::parens<M>(d, at, [](int p, platform::ReadCursor c) {
       platform::Parses<M> out = platform::readCon<M>(p, c, "Nothing", [] { return M(); });
       platform::append(out, platform::readCon<M, A>(p, c, "Just", [](A x) { return M::just(std::move(x)); }));
       return out;

@@ -375,8 +375,8 @@ struct platform::Read1<::Data::Strict::Tuple::PairF<E>> : platform::Read1Default
 template <platform::Readable A, platform::Readable B>
 struct platform::Read<::Data::Strict::Tuple::Pair<A, B>> {
   using R = ::Data::Strict::Tuple::Pair<A, B>;
-  static platform::Parses<R> readsPrec(int p, platform::ReadCursor at) {
-    return platform::parens<R>(p, at, [](int p, platform::ReadCursor c) {
+  static platform::Parses<R> readsPrec(int d, platform::ReadCursor at) {
+    return platform::parens<R>(d, at, [](int p, platform::ReadCursor c) {
       return platform::readInfixCon<R, A, B>(p, c, 2, ":!:", [](A a, B b) { return R{std::move(a), std::move(b)}; });
     });
   }

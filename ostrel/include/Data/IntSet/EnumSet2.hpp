@@ -109,8 +109,8 @@ struct Show<::Data::IntSet::EnumSet2::EnumSet<E>> {
 template <class E>
 struct Read<::Data::IntSet::EnumSet2::EnumSet<E>> {
   using T = ::Data::IntSet::EnumSet2::EnumSet<E>;
-  static Parses<T> readsPrec(int p, ReadCursor at) {
-    return parens<T>(p, at, [](int p, ReadCursor c) {
+  static Parses<T> readsPrec(int d, ReadCursor at) {
+    return parens<T>(d, at, [](int p, ReadCursor c) {
       return readRecord<T, IntSet>(p, c, "EnumSet", {"unEnumSet"}, [](IntSet s) { return T{std::move(s)}; });
     });
   }

@@ -195,7 +195,7 @@ class PENNICK_API Arena final : public platform::Node {
   /// The memory for a node of this size.
   void* allocate(std::size_t size, std::size_t align);
   /// A node whose destructor is to run when the arena goes.
-  void adopt(MagNode* n, void (*destroy)(MagNode*)) { owned_.emplace_back(n, destroy); }
+  void adopt(MagNode* n, void (*destroyer)(MagNode*)) { owned_.emplace_back(n, destroyer); }
   std::uint64_t serial() const { return serial_; }
 
   /// This thread's current arena, if a recording is being made.

@@ -740,8 +740,8 @@ struct Show<IntMap<V>> {
 };
 template <class V>
 struct Read<IntMap<V>> {
-  static Parses<IntMap<V>> readsPrec(int p, ReadCursor at) {
-    return parens<IntMap<V>>(p, at, [](int p, ReadCursor c) {
+  static Parses<IntMap<V>> readsPrec(int d, ReadCursor at) {
+    return parens<IntMap<V>>(d, at, [](int p, ReadCursor c) {
       return readCon<IntMap<V>, intmap::Pairs<V>>(p, c, "fromList",
                                                   [](intmap::Pairs<V> ps) { return intmap::fromList(ps); });
     });

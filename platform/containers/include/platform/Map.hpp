@@ -521,9 +521,9 @@ struct Show<Map<K, V>> {
 };
 template <class K, class V>
 struct Read<Map<K, V>> {
-  static Parses<Map<K, V>> readsPrec(int p, ReadCursor at) {
+  static Parses<Map<K, V>> readsPrec(int d, ReadCursor at) {
     using Ps = std::vector<std::pair<K, V>>;
-    return parens<Map<K, V>>(p, at, [](int p, ReadCursor c) {
+    return parens<Map<K, V>>(d, at, [](int p, ReadCursor c) {
       return readCon<Map<K, V>, Ps>(p, c, "fromList", [](Ps ps) { return ordmap::fromList(ps); });
     });
   }

@@ -205,8 +205,8 @@ struct Show<Seq<T>> {
 };
 template <class T>
 struct Read<Seq<T>> {
-  static Parses<Seq<T>> readsPrec(int p, ReadCursor at) {
-    return parens<Seq<T>>(p, at, [](int p, ReadCursor c) {
+  static Parses<Seq<T>> readsPrec(int d, ReadCursor at) {
+    return parens<Seq<T>>(d, at, [](int p, ReadCursor c) {
       return readCon<Seq<T>, std::vector<T>>(p, c, "fromList", [](std::vector<T> xs) { return seq::fromList(xs); });
     });
   }

@@ -271,8 +271,8 @@ struct Show<Set<T>> {
 };
 template <class T>
 struct Read<Set<T>> {
-  static Parses<Set<T>> readsPrec(int p, ReadCursor at) {
-    return parens<Set<T>>(p, at, [](int p, ReadCursor c) {
+  static Parses<Set<T>> readsPrec(int d, ReadCursor at) {
+    return parens<Set<T>>(d, at, [](int p, ReadCursor c) {
       return readCon<Set<T>, std::vector<T>>(p, c, "fromList", [](std::vector<T> xs) { return ordset::fromList(xs); });
     });
   }

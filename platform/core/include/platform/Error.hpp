@@ -36,10 +36,10 @@ namespace platform {
 /// An end left at 0 is unknown.
 struct CallSite {
   CallSite() = default;
-  CallSite(std::string function, std::string package, std::string module, std::string file, int line, int column,
-           int endLine = 0, int endColumn = 0)
-      : function(std::move(function)), package(std::move(package)), module(std::move(module)),
-        file(std::move(file)), line(line), column(column), endLine(endLine), endColumn(endColumn) {}
+  CallSite(std::string fn, std::string pkg, std::string mod, std::string path, int ln, int col, int endLn = 0,
+           int endCol = 0)
+      : function(std::move(fn)), package(std::move(pkg)), module(std::move(mod)), file(std::move(path)), line(ln),
+        column(col), endLine(endLn), endColumn(endCol) {}
 
   std::string function;
   std::string package;

@@ -127,13 +127,13 @@ struct Bifoldable1Defaults {
     using A = typename TyCon2Of<T>::first;
     using M = std::decay_t<std::invoke_result_t<Fn&, const A&>>;
     detail::RightFoldOpt<M> acc = Bifoldable<P>::bifoldl(
-        [&f](detail::RightFoldOpt<M> acc, const auto& a) {
-          acc.add(f(a));
-          return acc;
+        [&f](detail::RightFoldOpt<M> sofar, const auto& a) {
+          sofar.add(f(a));
+          return sofar;
         },
-        [&g](detail::RightFoldOpt<M> acc, const auto& b) {
-          acc.add(g(b));
-          return acc;
+        [&g](detail::RightFoldOpt<M> sofar, const auto& b) {
+          sofar.add(g(b));
+          return sofar;
         },
         detail::RightFoldOpt<M>{}, p);
     return std::move(acc).result();

@@ -364,6 +364,10 @@ using Parses = ParseList<T>;
 
 // ---- lexemes --------------------------------------------------------------
 
+// (GCC takes a scoped enumerator named like a type of the namespace for a
+// shadowing declaration; it is not one.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 enum class LexKind : std::uint8_t {
   Char,    // 'a'
   String,  // "abc"
@@ -373,6 +377,7 @@ enum class LexKind : std::uint8_t {
   Number,  // 12, 0x1F, 0o17, 1.5e-3
   End,     // the end of the text
 };
+#pragma GCC diagnostic pop
 
 struct Lexeme {
   LexKind kind;
@@ -877,9 +882,9 @@ struct Read<std::vector<T>> {
 };
 template <class T>
 struct Read<std::optional<T>> {
-  static Parses<std::optional<T>> readsPrec(int p, ReadCursor at) {
+  static Parses<std::optional<T>> readsPrec(int d, ReadCursor at) {
     using R = std::optional<T>;
-    return parens<R>(p, at, [](int p, ReadCursor c) {
+    return parens<R>(d, at, [](int p, ReadCursor c) {
       Parses<R> out = readCon<R>(p, c, "Nothing", [] { return R(); });
       append(out, readCon<R, T>(p, c, "Just", [](T x) { return R(std::move(x)); }));
       return out;
@@ -888,9 +893,9 @@ struct Read<std::optional<T>> {
 };
 template <class L, class R>
 struct Read<Either<L, R>> {
-  static Parses<Either<L, R>> readsPrec(int p, ReadCursor at) {
+  static Parses<Either<L, R>> readsPrec(int d, ReadCursor at) {
     using E = Either<L, R>;
-    return parens<E>(p, at, [](int p, ReadCursor c) {
+    return parens<E>(d, at, [](int p, ReadCursor c) {
       Parses<E> out = readCon<E, L>(p, c, "Left", [](L x) { return E(Left(std::move(x))); });
       append(out, readCon<E, R>(p, c, "Right", [](R x) { return E(Right(std::move(x))); }));
       return out;
@@ -910,9 +915,9 @@ struct Read<std::tuple<Ts...>> {
 };
 template <class T>
 struct Read<NonEmpty<T>> {
-  static Parses<NonEmpty<T>> readsPrec(int p, ReadCursor at) {
+  static Parses<NonEmpty<T>> readsPrec(int d, ReadCursor at) {
     using N = NonEmpty<T>;
-    return parens<N>(p, at, [](int p, ReadCursor c) {
+    return parens<N>(d, at, [](int p, ReadCursor c) {
       return readInfixCon<N, T, std::vector<T>>(p, c, 5, ":|", [](T h, std::vector<T> t) {
         return N{std::move(h), std::move(t)};
       });

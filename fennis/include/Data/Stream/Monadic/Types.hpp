@@ -57,8 +57,13 @@ SkipValue<std::decay_t<S>> Skip(S&& s) {
   return {std::forward<S>(s)};
 }
 
-/// The constructor of a step, numbered as declared.
+/// The constructor of a step, numbered as declared. (GCC takes a scoped
+/// enumerator named like a function or constant of the namespace for a
+/// shadowing declaration; it is not one.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 enum class StepTag : std::uint8_t { Yield = 1, Skip = 2, Done = 3 };
+#pragma GCC diagnostic pop
 
 namespace detail {
 /// Plain fields where both types have a default value (so that the compiler
@@ -92,8 +97,8 @@ class Step {
  private:
   struct Plain {
     Plain() = default;
-    Plain(A x, S s) : x(std::move(x)), s(std::move(s)) {}
-    explicit Plain(S s) : s(std::move(s)) {}
+    Plain(A a, S st) : x(std::move(a)), s(std::move(st)) {}
+    explicit Plain(S st) : s(std::move(st)) {}
     const A& element() const { return x; }
     const S& state(StepTag) const { return s; }
     A x{};

@@ -443,8 +443,8 @@ struct platform::Read1<::Data::Strict::These::TheseF<E>> : platform::Read1Defaul
 template <platform::Readable A, platform::Readable B>
 struct platform::Read<::Data::Strict::These::These<A, B>> {
   using R = ::Data::Strict::These::These<A, B>;
-  static platform::Parses<R> readsPrec(int p, platform::ReadCursor at) {
-    return platform::parens<R>(p, at, [](int p, platform::ReadCursor c) {
+  static platform::Parses<R> readsPrec(int d, platform::ReadCursor at) {
+    return platform::parens<R>(d, at, [](int p, platform::ReadCursor c) {
       platform::Parses<R> out =
           platform::readCon<R, A>(p, c, "This", [](A x) { return R(::Data::Strict::These::This<A>{std::move(x)}); });
       platform::append(out,

@@ -215,8 +215,8 @@ struct Show<::Data::IntMap::detail::KeyedMap<K, V>> {
 template <class K, class V>
 struct Read<::Data::IntMap::detail::KeyedMap<K, V>> {
   using T = ::Data::IntMap::detail::KeyedMap<K, V>;
-  static Parses<T> readsPrec(int p, ReadCursor at) {
-    return parens<T>(p, at, [](int p, ReadCursor c) {
+  static Parses<T> readsPrec(int d, ReadCursor at) {
+    return parens<T>(d, at, [](int p, ReadCursor c) {
       return readRecord<T, IntMap<V>>(p, c, K::name, {K::field}, [](IntMap<V> m) { return T{std::move(m)}; });
     });
   }

@@ -177,7 +177,7 @@ struct NonEmpty {
 
 struct OSTREL_API PNode final : platform::Node {
   using Variant = std::variant<Empty, Or, Seq, Star, Test, OneChar, NonEmpty>;
-  explicit PNode(Variant v) : v(std::move(v)) {}
+  explicit PNode(Variant shape) : v(std::move(shape)) {}
   /// The shape built in place from its one constructor.
   template <class C>
   PNode(std::in_place_type_t<C> c, C&& x) : v(c, std::move(x)) {}

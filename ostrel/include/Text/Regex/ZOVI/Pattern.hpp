@@ -214,12 +214,12 @@ struct PNonEmpty {
 struct OSTREL_API PatternNode final : platform::Node {
   using Variant = std::variant<PEmpty, PGroup, POr, PConcat, PQuest, PPlus, PStar, PBound, PCarat, PDollar, PDot,
                                PAny, PAnyNot, PEscape, PChar, PNonCapture, PNonEmpty>;
-  PatternNode(Variant v, std::int64_t size, bool onlyEmpty, bool settled = false)
-      : v(std::move(v)), size(size), depth(depthOf(this->v)), onlyEmpty(onlyEmpty), settled(settled) {}
+  PatternNode(Variant shape, std::int64_t sz, bool empty, bool isSettled = false)
+      : v(std::move(shape)), size(sz), depth(depthOf(v)), onlyEmpty(empty), settled(isSettled) {}
   /// The node built in place from its one constructor.
   template <class C, class X>
-  PatternNode(std::in_place_type_t<C> c, X&& x, std::int64_t size, bool onlyEmpty, bool settled = false)
-      : v(c, std::forward<X>(x)), size(size), depth(depthOf(this->v)), onlyEmpty(onlyEmpty), settled(settled) {}
+  PatternNode(std::in_place_type_t<C> c, X&& x, std::int64_t sz, bool empty, bool isSettled = false)
+      : v(c, std::forward<X>(x)), size(sz), depth(depthOf(v)), onlyEmpty(empty), settled(isSettled) {}
   ~PatternNode() override;
   const Variant v;
   const std::int64_t size;   // rewrittenSize, saturated at the largest int64

@@ -153,7 +153,7 @@ class SeqBlocks {
 template <class C>
 class SeqRun {
  public:
-  explicit SeqRun(C& ctx) : ctx(ctx) {}
+  explicit SeqRun(C& context) : ctx(context) {}
   SeqRun(const SeqRun&) = delete;
   SeqRun& operator=(const SeqRun&) = delete;
   ~SeqRun() {
@@ -266,7 +266,7 @@ struct SeqPure final : SeqNode<C, A> {
 /// g : C& -> A, free to change the context.
 template <class C, class A, class G>
 struct SeqLeaf final : SeqNode<C, A> {
-  explicit SeqLeaf(G g) : g(std::move(g)) {}
+  explicit SeqLeaf(G fn) : g(std::move(fn)) {}
   void enter(SeqRun<C>& r, Ref<const SeqBase<C>>&&) const override { r.give(A(g(r.ctx))); }
   A direct(C& ctx, unsigned) const override { return A(g(ctx)); }
   G g;
@@ -275,7 +275,7 @@ struct SeqLeaf final : SeqNode<C, A> {
 /// holder. One class per context and value, whatever the node's type (`of` gives it back).
 template <class C, class A>
 struct SeqHeld : SeqSlot<C, A> {
-  SeqHeld(const SeqBase<C>* n, Ref<const SeqBase<C>>&& own) : node(n), own(std::move(own)) {}
+  SeqHeld(const SeqBase<C>* n, Ref<const SeqBase<C>>&& holder) : node(n), own(std::move(holder)) {}
   template <class N>
   const N* of() const noexcept {
     return static_cast<const N*>(node);
@@ -286,7 +286,7 @@ struct SeqHeld : SeqSlot<C, A> {
 /// k : const A& -> SeqRef<C, B>.
 template <class C, class A, class B, class K>
 struct SeqBind final : SeqNode<C, B> {
-  SeqBind(SeqRef<C, A> m, K k) : first(std::move(m)), k(std::move(k)) {}
+  SeqBind(SeqRef<C, A> m, K next) : first(std::move(m)), k(std::move(next)) {}
   struct Frame final : SeqHeld<C, A> {
     using SeqHeld<C, A>::SeqHeld;
     void fire(SeqRun<C>& r) override {
@@ -310,7 +310,7 @@ struct SeqBind final : SeqNode<C, B> {
 /// f : const A& -> B.
 template <class C, class A, class B, class F>
 struct SeqMap final : SeqNode<C, B> {
-  SeqMap(SeqRef<C, A> m, F f) : first(std::move(m)), f(std::move(f)) {}
+  SeqMap(SeqRef<C, A> m, F fn) : first(std::move(m)), f(std::move(fn)) {}
   struct Frame final : SeqHeld<C, A> {
     using SeqHeld<C, A>::SeqHeld;
     void fire(SeqRun<C>& r) override {
@@ -334,9 +334,10 @@ struct SeqMap final : SeqNode<C, B> {
 /// then p : (const A&, const D&) -> B on both values.
 template <class C, class A, class D, class B, class K, class P>
 struct SeqBindWith final : SeqNode<C, B> {
-  SeqBindWith(SeqRef<C, A> m, K k, P p) : first(std::move(m)), k(std::move(k)), p(std::move(p)) {}
+  SeqBindWith(SeqRef<C, A> m, K next, P pair) : first(std::move(m)), k(std::move(next)), p(std::move(pair)) {}
   struct Second final : SeqHeld<C, D> {
-    Second(const SeqBindWith* n, Ref<const SeqBase<C>>&& own, A a) : SeqHeld<C, D>(n, std::move(own)), a(std::move(a)) {}
+    Second(const SeqBindWith* n, Ref<const SeqBase<C>>&& holder, A value)
+        : SeqHeld<C, D>(n, std::move(holder)), a(std::move(value)) {}
     void fire(SeqRun<C>& r) override {
       B b(this->template of<SeqBindWith>()->p(a, *this->slot));
       r.pop();
