@@ -40,6 +40,7 @@ struct MatchList::Node final : platform::Node {
 MatchList::MatchList(platform::Ref<Node> n) noexcept : node_(std::move(n)) {}
 MatchList::MatchList() : node_(Node::make()) { node_->done.store(true, std::memory_order_release); }
 MatchList::MatchList(const MatchList&) noexcept = default;
+MatchList::MatchList(MatchList&&) noexcept = default;
 MatchList& MatchList::operator=(const MatchList&) noexcept = default;
 MatchList& MatchList::operator=(MatchList&&) noexcept = default;
 MatchList::~MatchList() = default;

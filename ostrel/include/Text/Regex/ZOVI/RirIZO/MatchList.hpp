@@ -59,7 +59,7 @@ class MatchList {
   OSTREL_API MatchList();
   // Out of line: the node is a type of the library's own.
   OSTREL_API MatchList(const MatchList&) noexcept;
-  MatchList(MatchList&&) noexcept = default;
+  OSTREL_API MatchList(MatchList&&) noexcept;
   OSTREL_API MatchList& operator=(const MatchList&) noexcept;
   OSTREL_API MatchList& operator=(MatchList&&) noexcept;
   OSTREL_API ~MatchList();
