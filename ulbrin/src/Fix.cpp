@@ -35,7 +35,12 @@
 #include <sanitizer/tsan_interface.h>
 // Not instrumented by the thread sanitizer: a segment's first frame never
 // returns, and its entry would be counted again on every run of the segment.
+// (clang still counts the entries of a function that is only excluded.)
+#if defined(__has_attribute) && __has_attribute(disable_sanitizer_instrumentation)
+#define ULBRIN_NO_TSAN __attribute__((disable_sanitizer_instrumentation))
+#else
 #define ULBRIN_NO_TSAN __attribute__((no_sanitize("thread")))
+#endif
 #else
 #define ULBRIN_NO_TSAN
 #endif
