@@ -56,11 +56,12 @@ constexpr std::size_t kFirstBudget = 256 * 1024;
 // used up (its own frames and whatever it calls). Segments stay below the
 // size past which the address sanitizer no longer clears a stack that an
 // exception leaves. Under the thread sanitizer, which keeps a stack of its
-// own per segment (a fiber) that holds at most 65,535 calls, a segment
-// holds far fewer calls than that (a call takes at least 16 bytes).
+// own per segment (a fiber) that holds at most 65,535 calls, a segment's
+// usable 960 KiB hold at most 61,440 calls (a call takes 16 bytes at
+// least), and a walk uses 512 KiB of it.
 #ifdef ULBRIN_TSAN
-constexpr std::size_t kSegmentBytes = (std::size_t(1) << 20) + (std::size_t(64) << 10);
-constexpr std::size_t kSegmentReserve = std::size_t(512) << 10;
+constexpr std::size_t kSegmentBytes = std::size_t(1) << 20;
+constexpr std::size_t kSegmentReserve = std::size_t(448) << 10;
 #else
 constexpr std::size_t kSegmentBytes = std::size_t(64) << 20;
 constexpr std::size_t kSegmentReserve = std::size_t(8) << 20;
