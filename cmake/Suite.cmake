@@ -21,6 +21,13 @@ set(CMAKE_INSTALL_RPATH "$ORIGIN")
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 
 option(SUITE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+# The ThreadSanitizer tree (docs/building.md): the libraries under
+# ThreadSanitizer and, of the tests, only tests/tsan's executable.
+option(SUITE_TSAN "Build with ThreadSanitizer; the only test executable is tests/tsan's" OFF)
+# The deliverables to configure (the platform layer is always configured):
+# empty for all of them. The list names every library the chosen ones
+# depend on, e.g. "crandel;ostrel" (the ThreadSanitizer tree's).
+set(SUITE_LIBRARIES "" CACHE STRING "Deliverables to configure, with the ones they depend on (empty: all)")
 # The test executables, the benchmarks and the example program are built by
 # default only where the suite is the top-level project: a parent project
 # that adds it with add_subdirectory gets the libraries alone. The tests need
@@ -29,6 +36,9 @@ option(SUITE_TESTS "Build the test executables (needs GoogleTest and TRE)" ${PRO
 option(SUITE_BENCHMARKS "Build the benchmarks (needs Google Benchmark; each is built where its peers are found)" ${PROJECT_IS_TOP_LEVEL})
 option(SUITE_BENCHMARKS_CHECK_ONLY "Only compile the benchmarks' sources for errors, building no benchmark program (the test command's check)" OFF)
 option(SUITE_FUZZ "Build the fuzz targets (clang with libFuzzer; implies SUITE_SANITIZE)" OFF)
+if(SUITE_TSAN AND (SUITE_SANITIZE OR SUITE_FUZZ))
+  message(FATAL_ERROR "SUITE_TSAN cannot be combined with SUITE_SANITIZE or SUITE_FUZZ: ThreadSanitizer runs alone")
+endif()
 if(SUITE_FUZZ)
   set(SUITE_SANITIZE ON)
   add_compile_options(-fsanitize=fuzzer-no-link)
@@ -95,6 +105,16 @@ endif()
 if(SUITE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=address,undefined)
+endif()
+# The ThreadSanitizer tree: every source at -Og, line tables only; each
+# library one unit (SUITE_OPTIMISED_UNITY_BATCH). Measured on ostrel's unit,
+# the tree's largest object, side by side: 38.9 s of CPU at -Og, 40.8 s at
+# -O0, 46.4 s at -O1. The tests at -O0 took 1.5 times the stack per layer
+# of a deep walk (a stack segment, and the sanitizer's fiber for it, per
+# 512 KiB): their run 13.7 s of CPU against 9.0 s, their compile the same.
+if(SUITE_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g1 -Og)
+  add_link_options(-fsanitize=thread)
 endif()
 
 if(SUITE_TESTS)
@@ -267,7 +287,7 @@ function(_suite_umbrella_headers out)
 endfunction()
 
 # suite_test(<name> SOURCES ... LINKS ... [NO_PCH] [UNITY] [UNITY_BATCH <n>] [UNITY_EXCLUDE ...]
-#            [REFERENCE ...] [RUN_COST <s>]):
+#            [REFERENCE ...] [RUN_COST <s>] [TSAN]):
 # one GoogleTest executable, registered with CTest as one test (run one case
 # with `<exe> --gtest_filter=Suite.Case`). Unless NO_PCH is given, the test
 # framework and the umbrella headers of the suite libraries in LINKS are
@@ -283,12 +303,19 @@ endfunction()
 # libraries' level, with every check the test sources get. RUN_COST gives the
 # CPU seconds the executable's sanitized run takes (docs/building.md): CTest
 # starts the costliest tests first, so that a long one does not start last
-# and run on alone while the other cores have nothing left.
+# and run on alone while the other cores have nothing left. TSAN marks the
+# ThreadSanitizer tree's executable (tests/tsan), the only one defined with
+# SUITE_TSAN.
 function(suite_test name)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "NO_PCH;UNITY" "UNITY_BATCH;RUN_COST" "SOURCES;LINKS;UNITY_EXCLUDE;REFERENCE" ${ARGN})
+  cmake_parse_arguments(A "NO_PCH;UNITY;TSAN" "UNITY_BATCH;RUN_COST" "SOURCES;LINKS;UNITY_EXCLUDE;REFERENCE" ${ARGN})
+  # The ThreadSanitizer tree builds its own executable alone; the
+  # libraries' tests run under the other sanitizers.
+  if(SUITE_TSAN AND NOT A_TSAN)
+    return()
+  endif()
   add_executable(${name} ${A_SOURCES} ${A_REFERENCE})
   # n_units: the translation units the sources make.
   list(LENGTH A_SOURCES n_units)

@@ -24,6 +24,26 @@
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
+#if defined(__SANITIZE_THREAD__)
+#define ULBRIN_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ULBRIN_TSAN 1
+#endif
+#endif
+#ifdef ULBRIN_TSAN
+#include <sanitizer/tsan_interface.h>
+// Not instrumented by the thread sanitizer: a segment's first frame never
+// returns, and its entry would be counted again on every run of the segment.
+// (clang still counts the entries of a function that is only excluded.)
+#if defined(__has_attribute) && __has_attribute(disable_sanitizer_instrumentation)
+#define ULBRIN_NO_TSAN __attribute__((disable_sanitizer_instrumentation))
+#else
+#define ULBRIN_NO_TSAN __attribute__((no_sanitize("thread")))
+#endif
+#else
+#define ULBRIN_NO_TSAN
+#endif
 
 namespace Data::Fix::detail {
 namespace {
@@ -35,17 +55,30 @@ constexpr std::size_t kFirstBudget = 256 * 1024;
 // above the guard a walk leaves free for the step that finds the segment
 // used up (its own frames and whatever it calls). Segments stay below the
 // size past which the address sanitizer no longer clears a stack that an
-// exception leaves.
+// exception leaves. Under the thread sanitizer, which keeps a stack of its
+// own per segment (a fiber) that holds at most 65,535 calls, a segment's
+// usable 960 KiB hold at most 61,440 calls (a call takes 16 bytes at
+// least), and a walk uses 512 KiB of it.
+#ifdef ULBRIN_TSAN
+constexpr std::size_t kSegmentBytes = std::size_t(1) << 20;
+constexpr std::size_t kSegmentReserve = std::size_t(448) << 10;
+#else
 constexpr std::size_t kSegmentBytes = std::size_t(64) << 20;
-constexpr std::size_t kGuardBytes = std::size_t(64) << 10;
 constexpr std::size_t kSegmentReserve = std::size_t(8) << 20;
+#endif
+constexpr std::size_t kGuardBytes = std::size_t(64) << 10;
 
 // The segments of this thread, mapped on first need and kept for its later
 // walks (a walk in use of k segments runs on the first k), so that a walk
 // maps nothing and, once the thread has gone as deep before, touches no
-// fresh page.
+// fresh page. Under the thread sanitizer each segment also has a fiber of
+// its own, switched to and from with the stack, so that the sanitizer
+// keeps the calls made on a segment apart from the caller's.
 struct Segments {
   std::vector<char*> stacks;
+#ifdef ULBRIN_TSAN
+  std::vector<void*> fibers;
+#endif
   std::size_t inUse = 0;
   Segments() = default;
   Segments(const Segments&) = delete;
@@ -57,6 +90,9 @@ struct Segments {
 #endif
       munmap(s, kSegmentBytes);
     }
+#ifdef ULBRIN_TSAN
+    for (void* f : fibers) __tsan_destroy_fiber(f);
+#endif
   }
   char* next() {
     if (inUse == stacks.size()) {
@@ -69,6 +105,9 @@ struct Segments {
       // walk then takes a few dozen page faults, not one per 4 KiB.
       madvise(base, kSegmentBytes, MADV_HUGEPAGE);
       stacks.push_back(base);
+#ifdef ULBRIN_TSAN
+      fibers.push_back(__tsan_create_fiber(0));
+#endif
     }
     return stacks[inUse];
   }
@@ -137,10 +176,14 @@ struct Hop {
   const void* callerBottom = nullptr;
   std::size_t callerSize = 0;
 #endif
+#ifdef ULBRIN_TSAN
+  void* callerFiber = nullptr;
+  void* segmentFiber = nullptr;
+#endif
 };
 thread_local Hop* currentHop = nullptr;
 
-[[noreturn]] void runHop() {
+[[noreturn]] ULBRIN_NO_TSAN void runHop() {
   Hop* hop = currentHop;
 #ifdef ULBRIN_ASAN
   __sanitizer_finish_switch_fiber(nullptr, &hop->callerBottom, &hop->callerSize);
@@ -155,6 +198,11 @@ thread_local Hop* currentHop = nullptr;
 #ifdef ULBRIN_ASAN
   // This run of the segment ends here: its frames are dropped.
   __sanitizer_start_switch_fiber(nullptr, hop->callerBottom, hop->callerSize);
+#endif
+#ifdef ULBRIN_TSAN
+  // Back to the caller's fiber; what the walk did happens before what
+  // the caller does next.
+  __tsan_switch_to_fiber(hop->callerFiber, 0);
 #endif
 #ifdef ULBRIN_OWN_SWITCH
   void* dropped;
@@ -191,6 +239,10 @@ void runOnSegment(Hop& hop) {
 #ifdef ULBRIN_ASAN
   __sanitizer_start_switch_fiber(&hop.callerFakeStack, hop.low, hop.size);
 #endif
+#ifdef ULBRIN_TSAN
+  hop.callerFiber = __tsan_get_current_fiber();
+  __tsan_switch_to_fiber(hop.segmentFiber, 0);
+#endif
   ulbrinFixSwitch(&hop.callerSp, hop.segmentSp);
 #else
   if (getcontext(&hop.onSegment) != 0) throw platform::Error("Data.Fix: no stack segment for a deep walk could be started");
@@ -200,6 +252,10 @@ void runOnSegment(Hop& hop) {
   makecontext(&hop.onSegment, &runHop, 0);
 #ifdef ULBRIN_ASAN
   __sanitizer_start_switch_fiber(&hop.callerFakeStack, hop.low, hop.size);
+#endif
+#ifdef ULBRIN_TSAN
+  hop.callerFiber = __tsan_get_current_fiber();
+  __tsan_switch_to_fiber(hop.segmentFiber, 0);
 #endif
   swapcontext(&hop.caller, &hop.onSegment);
 #endif
@@ -230,6 +286,9 @@ void onFreshSegment(const std::function<void()>& body) {
   hop.body = &body;
   hop.low = base + kGuardBytes;
   hop.size = kSegmentBytes - kGuardBytes;
+#ifdef ULBRIN_TSAN
+  hop.segmentFiber = segs.fibers[segs.inUse];
+#endif
   Hop* const outer = currentHop;
   const std::uintptr_t floor = deepFloor, prefetchBelow = deepPrefetchBelow;
   currentHop = &hop;

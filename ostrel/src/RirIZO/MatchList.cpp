@@ -22,27 +22,31 @@ struct Production {
   Producer produce;
 };
 
-struct MatchList::Node {
+// A node of the platform's: a list's handles count it, and the last one to
+// let it go frees it through the platform's node work list, so a long list
+// is freed one node after another, not by one destructor call per batch.
+// The holder that finds the count at one frees the node after an acquire
+// load (platform/Node.hpp): what other threads read of its batch through
+// handles they have let go happens before.
+struct MatchList::Node final : platform::Node {
+  Node() noexcept : platform::Node(platform::Node::Adopted{}) {}
+  static platform::Ref<Node> make() { return platform::Ref<Node>::adopt(new Node); }
   std::atomic<bool> done{false};  // set, with release, once batch or error is final
   std::exception_ptr error;       // the failure of this batch, raised on every read
   Batch batch;
   std::shared_ptr<Production> production;  // null for the end of the list
-
-  ~Node() {
-    // Unlink the chain one node at a time: a long list must not unwind
-    // through one destructor call per batch.
-    std::optional<MatchList> r = std::move(batch.rest);
-    while (r && r->node_ && r->node_.use_count() == 1) {
-      std::optional<MatchList> next = std::move(r->node_->batch.rest);
-      r = std::move(next);
-    }
-  }
 };
 
-MatchList::MatchList() : node_(std::make_shared<Node>()) { node_->done.store(true, std::memory_order_release); }
+MatchList::MatchList(platform::Ref<Node> n) noexcept : node_(std::move(n)) {}
+MatchList::MatchList() : node_(Node::make()) { node_->done.store(true, std::memory_order_release); }
+MatchList::MatchList(const MatchList&) noexcept = default;
+MatchList::MatchList(MatchList&&) noexcept = default;
+MatchList& MatchList::operator=(const MatchList&) noexcept = default;
+MatchList& MatchList::operator=(MatchList&&) noexcept = default;
+MatchList::~MatchList() = default;
 
 MatchList MatchList::fromProducer(Producer produce) {
-  auto n = std::make_shared<Node>();
+  platform::Ref<Node> n = Node::make();
   n->production = std::make_shared<Production>();
   n->production->produce = std::move(produce);
   return MatchList(std::move(n));
@@ -57,7 +61,7 @@ const MatchList::Batch& MatchList::batch() const {
       try {
         std::vector<MatchArray> ms = pr.produce();
         if (!ms.empty()) {
-          auto next = std::make_shared<Node>();
+          platform::Ref<Node> next = Node::make();
           next->production = n.production;
           n.batch.matches = std::move(ms);
           n.batch.rest = MatchList(std::move(next));

@@ -54,7 +54,9 @@
 // walk deeper than the caches waits on. A step on a segment, once run,
 // prefetches the stack a page above it, the frames the walk returns into
 // next. A `Fix` is released through the platform's node work list, never
-// by recursion.
+// by recursion. Under ThreadSanitizer each segment is announced to it as
+// a fiber of its own (its reports show the walk's own stack) and holds
+// 512 KiB of a walk, so that no stack it keeps outgrows its limit.
 //
 // Thread-safety: values are immutable and may be shared between threads; a
 // deferred layer is computed once, by the first thread to ask, as a platform

@@ -28,6 +28,7 @@
 #include <platform/ByteString.hpp>
 #include <platform/LazyByteString.hpp>
 #include <platform/LazyText.hpp>
+#include <platform/Node.hpp>
 #include <platform/Seq.hpp>
 #include <platform/Text.hpp>
 
@@ -56,6 +57,12 @@ class MatchList {
   struct Batch;
   /// The list of no match.
   OSTREL_API MatchList();
+  // Out of line: the node is a type of the library's own.
+  OSTREL_API MatchList(const MatchList&) noexcept;
+  OSTREL_API MatchList(MatchList&&) noexcept;
+  OSTREL_API MatchList& operator=(const MatchList&) noexcept;
+  OSTREL_API MatchList& operator=(MatchList&&) noexcept;
+  OSTREL_API ~MatchList();
   /// The batches that `produce` gives, one per call, until it gives none.
   /// Each call is made once, on demand, after the one before has returned,
   /// under the list's one lock; a batch already made is read without it.
@@ -71,9 +78,9 @@ class MatchList {
   OSTREL_API std::vector<std::vector<MatchArray>> batches() const;
 
  private:
-  struct Node;  // one batch, made on first demand
-  explicit MatchList(std::shared_ptr<Node> n) noexcept : node_(std::move(n)) {}
-  std::shared_ptr<Node> node_;
+  struct Node;  // one batch, made on first demand (a platform::Node)
+  explicit MatchList(platform::Ref<Node> n) noexcept;
+  platform::Ref<Node> node_;
 };
 
 struct MatchList::Batch {
