@@ -83,8 +83,7 @@ class These {
   }
 
   friend bool operator==(const These&, const These&)
-    requires std::equality_comparable<A> && std::equality_comparable<B>
-  = default;
+    requires std::equality_comparable<A> && std::equality_comparable<B> = default;
   friend auto operator<=>(const These& a, const These& b)
     requires std::three_way_comparable<std::variant<A, B, std::pair<A, B>>>
   {

@@ -129,8 +129,7 @@ class Either {
   }
 
   friend bool operator==(const Either&, const Either&)
-    requires std::equality_comparable<L> && std::equality_comparable<R>
-  = default;
+    requires std::equality_comparable<L> && std::equality_comparable<R> = default;
   friend auto operator<=>(const Either& a, const Either& b)
     requires std::three_way_comparable<std::variant<L, R>>
   {

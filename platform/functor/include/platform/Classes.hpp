@@ -70,11 +70,13 @@ namespace platform {
 
 // ---- tags and the reverse map ------------------------------------------------
 
+// The orders of Identity and Const are written out, not defaulted: a
+// defaulted `auto` operator<=> has its type deduced as soon as the class is
+// instantiated (clang does so), which compares the member's type there and
+// then, while a bind over Identity instantiates Identity<T> for types that
+// have no order.
+
 /// The identity functor's values.
-// The orders below are written out, not defaulted: a defaulted `auto`
-// operator<=> has its type deduced as soon as the class is instantiated
-// (clang does so), which compares the member's type there and then, while a
-// bind over Identity instantiates Identity<T> for types that have no order.
 template <class A>
 struct Identity {
   A runIdentity;
