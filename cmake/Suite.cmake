@@ -73,6 +73,9 @@ if(SUITE_CPU_LOG)
 endif()
 
 add_compile_options(-Wall -Wextra)
+# The node cells are freed with their size (platform core's cell pool), which
+# needs sized deallocation: GCC has it by default, clang before 19 on request.
+add_compile_options($<$<COMPILE_LANG_AND_ID:CXX,Clang>:-fsized-deallocation>)
 # GCC collects its own garbage from a heap of a size it picks from the
 # machine's memory (at most 128 MiB): a sanitized test batch, whose compile
 # allocates about 3 GiB in all, stops for a collection a dozen times, 5-8% of

@@ -1,4 +1,6 @@
 #include <platform/Foldable.hpp>
+#include <platform/These.hpp>
+#include <platform/Wrappers.hpp>
 
 #include <gtest/gtest.h>
 
@@ -6,7 +8,10 @@
 
 #include <pthread.h>
 
+#include <compare>
+#include <concepts>
 #include <functional>
+#include <limits>
 #include <string>
 #include <suite_test/SmallStack.hpp>
 
@@ -198,6 +203,48 @@ TEST(Classes, ListLoopKeepsTheOrderOfTheRecursion) {
     return std::vector<S>{S(Left(i + 1)), S(Right("r" + std::to_string(i))), S(Left(i + 2))};
   };
   EXPECT_EQ(loop(step, 1), (std::vector<std::string>{"3", "r2", "4", "r1", "3"}));
+}
+
+// The comparison operators of the wrappers are constraints: a type without an
+// order (or without ==) makes them absent, not ill-formed, so a check such as
+// the monad check's probe of `loop` (Identity<Either<ProbeA, ProbeB>>) only
+// finds them missing; the orders themselves are unchanged.
+struct Unordered {};
+struct EqualityOnly {
+  int v;
+  friend bool operator==(const EqualityOnly&, const EqualityOnly&) = default;
+};
+template <class T>
+constexpr bool kOrdered = std::three_way_comparable<T>;
+template <class T>
+constexpr bool kEquatable = std::equality_comparable<T>;
+static_assert(!kOrdered<Identity<Unordered>> && !kOrdered<Const<Unordered, int>> && !kOrdered<Either<Unordered, int>> &&
+              !kOrdered<Either<int, EqualityOnly>> && !kOrdered<These<int, EqualityOnly>> &&
+              !kOrdered<NonEmpty<EqualityOnly>> && !kOrdered<SharedVector<EqualityOnly>> &&
+              !kOrdered<Down<EqualityOnly>> && !kOrdered<Arg<EqualityOnly, int>>);
+static_assert(!kOrdered<Identity<Either<Unordered, int>>> && !kOrdered<Identity<NonEmpty<EqualityOnly>>> &&
+              !kOrdered<Const<Down<EqualityOnly>, int>> && !kOrdered<Identity<These<Unordered, int>>>);
+static_assert(!kEquatable<Either<Unordered, int>> && !kEquatable<Identity<Either<int, Unordered>>> &&
+              !kEquatable<These<Unordered, int>> && !kEquatable<These<int, std::function<void()>>>);
+static_assert(kEquatable<Identity<Either<EqualityOnly, int>>> && kEquatable<These<EqualityOnly, int>>);
+static_assert(kOrdered<Const<std::string, Unordered>> && kOrdered<Arg<int, Unordered>> && kOrdered<These<int, double>>);
+static_assert(std::same_as<std::compare_three_way_result_t<Identity<Either<int, double>>>, std::partial_ordering> &&
+              std::same_as<std::compare_three_way_result_t<Down<std::string>>, std::strong_ordering> &&
+              std::same_as<std::compare_three_way_result_t<Const<double, Unordered>>, std::partial_ordering>);
+
+TEST(Classes, WrappersCompareAsTheirElements) {
+  using E = Either<int, std::string>;
+  const Identity<E> l{Left(5)}, r{Right(std::string("a"))};
+  EXPECT_LT(l, r);
+  EXPECT_EQ(Identity<int>{2} <=> Identity<int>{3}, std::strong_ordering::less);
+  EXPECT_EQ((Const<std::string, Unordered>{"b"} <=> Const<std::string, Unordered>{"a"}), std::strong_ordering::greater);
+  EXPECT_EQ(Down<int>{1} <=> Down<int>{2}, std::strong_ordering::greater);
+  EXPECT_EQ((Arg<int, Unordered>{1, {}} <=> Arg<int, Unordered>{1, {}}), std::strong_ordering::equal);
+  using T = These<int, std::string>;
+  EXPECT_LT(T(This(1)), T(That(std::string("a"))));
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(Identity<double>{nan} <=> Identity<double>{1.0}, std::partial_ordering::unordered);
+  EXPECT_EQ((NonEmpty<int>{1, {2}} <=> NonEmpty<int>{1, {2, 0}}), std::strong_ordering::less);
 }
 
 TEST(Semigroups, RepetitionCounts) {

@@ -153,7 +153,9 @@ class SharedVector {
   friend bool operator==(const SharedVector& a, const SharedVector& b) {
     return a.len_ == b.len_ && (a.data_ == b.data_ || std::equal(a.begin(), a.end(), b.begin()));
   }
-  friend auto operator<=>(const SharedVector& a, const SharedVector& b) {
+  friend auto operator<=>(const SharedVector& a, const SharedVector& b)
+    requires std::three_way_comparable<T>
+  {
     return std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end());
   }
 

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <compare>
+#include <concepts>
 #include <cstdint>
 #include <utility>
 #include <variant>
@@ -81,8 +82,13 @@ class These {
     return nullptr;
   }
 
-  friend bool operator==(const These&, const These&) = default;
-  friend auto operator<=>(const These& a, const These& b) { return a.v_ <=> b.v_; }
+  friend bool operator==(const These&, const These&)
+    requires std::equality_comparable<A> && std::equality_comparable<B> = default;
+  friend auto operator<=>(const These& a, const These& b)
+    requires std::three_way_comparable<std::variant<A, B, std::pair<A, B>>>
+  {
+    return a.v_ <=> b.v_;
+  }
 
  private:
   std::variant<A, B, std::pair<A, B>> v_;

@@ -16,6 +16,7 @@
 #include <platform/SharedVector.hpp>
 
 #include <compare>
+#include <concepts>
 #include <cstdint>
 #include <utility>
 #include <variant>
@@ -78,7 +79,9 @@ struct NonEmpty {
     return v;
   }
   friend bool operator==(const NonEmpty&, const NonEmpty&) = default;
-  friend auto operator<=>(const NonEmpty& a, const NonEmpty& b) {
+  friend auto operator<=>(const NonEmpty& a, const NonEmpty& b)
+    requires std::three_way_comparable<T>
+  {
     if (auto c = a.head <=> b.head; c != 0) return c;
     return a.tail <=> b.tail;
   }
@@ -125,8 +128,13 @@ class Either {
     return isLeft() ? std::forward<FL>(onLeft)(left()) : std::forward<FR>(onRight)(right());
   }
 
-  friend bool operator==(const Either&, const Either&) = default;
-  friend auto operator<=>(const Either& a, const Either& b) { return a.v_ <=> b.v_; }
+  friend bool operator==(const Either&, const Either&)
+    requires std::equality_comparable<L> && std::equality_comparable<R> = default;
+  friend auto operator<=>(const Either& a, const Either& b)
+    requires std::three_way_comparable<std::variant<L, R>>
+  {
+    return a.v_ <=> b.v_;
+  }
 
  private:
   std::variant<L, R> v_;

@@ -70,19 +70,33 @@ namespace platform {
 
 // ---- tags and the reverse map ------------------------------------------------
 
+// The orders of Identity and Const are written out, not defaulted: a
+// defaulted `auto` operator<=> has its type deduced as soon as the class is
+// instantiated (clang does so), which compares the member's type there and
+// then, while a bind over Identity instantiates Identity<T> for types that
+// have no order.
+
 /// The identity functor's values.
 template <class A>
 struct Identity {
   A runIdentity;
   friend bool operator==(const Identity&, const Identity&) = default;
-  friend auto operator<=>(const Identity&, const Identity&) = default;
+  friend auto operator<=>(const Identity& x, const Identity& y)
+    requires requires(const A& a) { a <=> a; }
+  {
+    return x.runIdentity <=> y.runIdentity;
+  }
 };
 /// A functor that keeps a C and ignores its element type.
 template <class C, class A>
 struct Const {
   C getConst;
   friend bool operator==(const Const&, const Const&) = default;
-  friend auto operator<=>(const Const&, const Const&) = default;
+  friend auto operator<=>(const Const& x, const Const& y)
+    requires requires(const C& c) { c <=> c; }
+  {
+    return x.getConst <=> y.getConst;
+  }
 };
 
 struct MaybeF {

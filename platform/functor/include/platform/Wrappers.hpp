@@ -48,7 +48,11 @@ struct Arg {
   A value;
   B payload;
   friend bool operator==(const Arg& x, const Arg& y) { return x.value == y.value; }
-  friend auto operator<=>(const Arg& x, const Arg& y) { return x.value <=> y.value; }
+  friend auto operator<=>(const Arg& x, const Arg& y)
+    requires requires(const A& a) { a <=> a; }
+  {
+    return x.value <=> y.value;
+  }
 };
 /// No value, a phantom type T.
 template <class T>
@@ -61,7 +65,11 @@ template <class A>
 struct Down {
   A getDown;
   friend bool operator==(const Down&, const Down&) = default;
-  friend auto operator<=>(const Down& x, const Down& y) { return y.getDown <=> x.getDown; }
+  friend auto operator<=>(const Down& x, const Down& y)
+    requires requires(const A& a) { a <=> a; }
+  {
+    return y.getDown <=> x.getDown;
+  }
 };
 /// The semigroup of A with its arguments flipped.
 template <class A>
