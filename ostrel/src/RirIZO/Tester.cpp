@@ -1,13 +1,17 @@
 #include <Text/Regex/ZOVI/RirIZO/Tester.hpp>
 
+#include "../StateBudget.hpp"
 #include "RunCache.hpp"
 #include "Walk.hpp"
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <span>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -95,9 +99,11 @@ struct TestMemo final : Common::detail::RunMemo {
   /// Works out the entry for c of the row at key.
   std::uint32_t step(std::uint32_t key, std::uint8_t c) {
     const Transition& tr = detail::transitionFor(*at(key).node, c);
-    const DFA next = anchored ? trans_single(tr) : trans_many(tr);
+    const DFA next = anchored ? Budget::singleWithin(tr) : Budget::manyWithin(tr);
     std::uint32_t to = kDead;
-    if (!anchored || !d_id(next).empty()) {
+    if (!next) {
+      to = kGeneral;  // past the budget: the general walk steps without the state
+    } else if (!anchored || !d_id(next).empty()) {
       const DTSimple* s = nodeAfter(next, c);
       to = s ? rowOf(next, s) : kGeneral;
     }
@@ -216,23 +222,109 @@ struct TestMemo final : Common::detail::RunMemo {
   }
 };
 
+/// The walk past the budget of the DFA's states: the NFA states of the
+/// state the walk stands in, each stepped through its own state (the
+/// state of several is the union of theirs, under the same tests), until
+/// the walk comes to a state that is built again.
+class DirectSteps {
+ public:
+  DirectSteps(const Regex& r, bool anchored) : r_(r), anchored_(anchored), low_(regex_b_index(r).first) {
+    const auto [lo, hi] = regex_b_index(r);
+    const std::size_t n = hi < lo ? 0 : static_cast<std::size_t>(hi - lo + 1);
+    singles_.assign(n, DFA());
+    marks_.assign(n, 0);
+  }
+  std::vector<Index> ids;
+  /// Whether an NFA state of `ids` accepts here, deciding the tests by
+  /// `holds`; keeps the nodes each stands at for `step`.
+  template <class Holds>
+  bool accepts(Holds&& holds) {
+    nodes_.clear();
+    bool any = false;
+    for (const Index k : ids) {
+      const DTSimple& s = detail::resolve(d_dt(single(k)), holds);
+      any = any || !platform::intmap::null(s.dt_win);
+      nodes_.push_back(&s);
+    }
+    return any;
+  }
+  /// `ids` after the element c: every destination of the steps, the start
+  /// state's spawn included unless the walk is anchored.
+  void step(char32_t c) {
+    if (++stamp_ == 0) {
+      std::fill(marks_.begin(), marks_.end(), 0);
+      stamp_ = 1;
+    }
+    ids.clear();
+    for (const DTSimple* s : nodes_)
+      for (const FlatHow& h : flatHow(detail::transitionFor(*s, c))) {
+        if (anchored_ && h.source < 0) continue;
+        std::uint32_t& m = marks_[static_cast<std::size_t>(h.dest - low_)];
+        if (m == stamp_) continue;
+        m = stamp_;
+        ids.push_back(h.dest);
+      }
+    std::sort(ids.begin(), ids.end());
+  }
+
+ private:
+  DFA single(Index k) {
+    DFA& d = singles_[static_cast<std::size_t>(k - low_)];
+    if (!d) d = Budget::lookupWithin(r_, std::span<const Index>(&k, 1));
+    return d;
+  }
+  const Regex& r_;
+  bool anchored_;
+  Index low_;
+  std::vector<DFA> singles_;
+  std::vector<const DTSimple*> nodes_;
+  std::vector<std::uint32_t> marks_;
+  std::uint32_t stamp_ = 0;
+};
+
+/// The walk from the tree `dt` (null: from the NFA states `ids`, past the
+/// budget) at position `index` after `previous`.
 template <class C>
-bool generalWalk(const Regex& r, C& cur, const DT* dt, Index index, char32_t previous) {
+bool generalWalk(const Regex& r, C& cur, const DT* dt, Index index, char32_t previous,
+                 std::vector<Index> ids = {}) {
   const bool anchored = regex_isFrontAnchored(r);
   // Away from the front the line anchors follow the regex's option; an
   // anchored walk can only be at the front and takes the single-line rules.
   const MakeTest::TestFn<C> test = anchored ? &MakeTest::test_singleline<C> : MakeTest::modeTest<C>(multiline(regex_compOptions(r)));
+  std::optional<DirectSteps> direct;
+  if (!dt) {
+    direct.emplace(r, anchored);
+    direct->ids = std::move(ids);
+  }
   for (;;) {
-    const DTSimple& s = detail::resolve(*dt, [&](WhichTest t) { return test(t, index, previous, cur); });
-    if (!platform::intmap::null(s.dt_win)) return true;
-    const std::optional<char32_t> c = cur.step();
-    if (!c) return false;
-    const Transition& tr = detail::transitionFor(s, *c);
-    const DFA next = anchored ? trans_single(tr) : trans_many(tr);
-    if (anchored && d_id(next).empty()) return false;
-    dt = &d_dt(next);
-    index = 1;
-    previous = *c;
+    const auto holds = [&](WhichTest t) { return test(t, index, previous, cur); };
+    if (dt) {
+      const DTSimple& s = detail::resolve(*dt, holds);
+      if (!platform::intmap::null(s.dt_win)) return true;
+      const std::optional<char32_t> c = cur.step();
+      if (!c) return false;
+      const Transition& tr = detail::transitionFor(s, *c);
+      const DFA next = anchored ? Budget::singleWithin(tr) : Budget::manyWithin(tr);
+      index = 1;
+      previous = *c;
+      if (next) {
+        if (anchored && d_id(next).empty()) return false;
+        dt = &d_dt(next);
+        continue;
+      }
+      if (!direct) direct.emplace(r, anchored);
+      direct->ids = Budget::targetKeys(tr, anchored);
+      dt = nullptr;
+    } else {
+      if (direct->accepts(holds)) return true;
+      const std::optional<char32_t> c = cur.step();
+      if (!c) return false;
+      direct->step(*c);
+      index = 1;
+      previous = *c;
+    }
+    if (anchored && direct->ids.empty()) return false;
+    if (const DFA d = Budget::lookupWithin(r, direct->ids)) dt = &d_dt(d);
   }
 }
 
@@ -333,7 +425,8 @@ bool walkBytes(const Regex& r, const platform::ByteString& input) {
         char32_t last = 0;
         cur.skip(q + 1 - input.data(), last);
         const Transition& tr = detail::transitionFor(*t.at(key).node, c);
-        const DFA next = anchored ? trans_single(tr) : trans_many(tr);
+        const DFA next = anchored ? Budget::singleWithin(tr) : Budget::manyWithin(tr);
+        if (!next) return generalWalk(r, cur, nullptr, 1, c, Budget::targetKeys(tr, anchored));
         if (anchored && d_id(next).empty()) return false;
         return generalWalk(r, cur, &d_dt(next), 1, c);
       }

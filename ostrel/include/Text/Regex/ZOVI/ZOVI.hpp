@@ -77,6 +77,7 @@
 #include <Text/Regex/ZOVI/TNFA.hpp>
 #include <ostrel/export.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -172,6 +173,15 @@ OSTREL_API RegexFields nfaToDFAUnpacked(Index start, const StateArray& states, c
                                         const GroupTable& groups, const Common::CompOption& options,
                                         const Common::ExecOption& execOptions);
 
+/// The most memory, in bytes, that the matches of one compiled expression
+/// let its DFA states keep, unless `setStateBudget` says otherwise.
+inline constexpr std::size_t kDefaultStateBudget = std::size_t{32} << 20;
+/// Sets the budget of r's DFA states, for r and every copy of it (they share
+/// their states); takes effect at once, from any thread. States built before
+/// stay; a lower budget only stops more from being kept.
+OSTREL_API void setStateBudget(const Regex& r, std::size_t bytes);
+OSTREL_API std::size_t stateBudget(const Regex& r);
+
 OSTREL_API bool frontAnchoredDT(const DT& dt);
 OSTREL_API bool losingDT(const DT& dt);
 OSTREL_API bool losingTransition(const Transition& t);
@@ -195,6 +205,9 @@ OSTREL_API std::int64_t attemptWidthLimit(const Pattern::Pattern& pattern);
 OSTREL_API void checkAttemptWidth(const Pattern::Pattern& pattern);
 /// How many DFA states the Regex's construction has built so far.
 OSTREL_API std::size_t statesBuilt(const Regex& r);
+/// What the states built so far keep, in bytes (the estimate the budget
+/// is held to).
+OSTREL_API std::size_t stateBytes(const Regex& r);
 }  // namespace detail
 
 }  // namespace Text::Regex::ZOVI::ZOVI
