@@ -28,9 +28,12 @@ Common::DFA manyWithin(const Common::Transition& tr);
 Common::DFA singleWithin(const Common::Transition& tr);
 /// The key set trans_many / trans_single of `tr` leads to, ascending.
 std::vector<Common::Index> targetKeys(const Common::Transition& tr, bool single);
-/// regex_trie(r).lookupAsc(ids) when the state is built or the budget has
-/// room for it; null otherwise.
-Common::DFA lookupWithin(const Common::Regex& r, std::span<const Common::Index> ids);
+/// trie.lookupAsc(ids) when the state is built or the budget has room for
+/// it; null otherwise.
+Common::DFA lookupWithin(const Common::StateTrie& trie, std::span<const Common::Index> ids);
+inline Common::DFA lookupWithin(const Common::Regex& r, std::span<const Common::Index> ids) {
+  return lookupWithin(Common::regex_trie(r), ids);
+}
 
 /// The states a walk past the budget makes for itself: each made state
 /// stays valid until `kKept` more have been made, or this goes.

@@ -221,11 +221,12 @@ class DFAEnv final : public Common::TargetResolver {
   mutable std::atomic<std::size_t> budget{kDefaultStateBudget};
 
  private:
-  /// What a state of `n` NFA states with tree `dt` keeps: its records, its
-  /// trie entry, its nodes with their flat tables, and each distinct
-  /// transition with its moves.
+  /// What a state of `n` NFA states with tree `dt` keeps, about: its
+  /// records and trie entry, its nodes with their flat tables, and each
+  /// distinct transition (the maps of its moves are mostly shared with the
+  /// states of one NFA state: a few words per destination).
   static std::size_t stateCost(std::size_t n, const DT& dt) {
-    std::size_t bytes = 256 + 40 * n;
+    std::size_t bytes = 1024 + 24 * n;
     std::vector<const Common::TransitionCell*> cells;
     const auto node = [&](const auto& self, const DT& d) -> void {
       bytes += 96;
@@ -235,18 +236,17 @@ class DFAEnv final : public Common::TargetResolver {
         return;
       }
       const Common::DTSimple& s = *Common::asSimple(d);
-      bytes += sizeof(Common::FlatTable) + 64 * im::size(s.dt_win) + 40 * s.dt_chars.size();
+      bytes += sizeof(Common::FlatTable) + 24 * (im::size(s.dt_win) + s.dt_chars.size());
       cells.push_back(&s.dt_other.cell());
       for (const auto& [c, t] : s.dt_chars) cells.push_back(&t.cell());
     };
     node(node, dt);
     std::sort(cells.begin(), cells.end());
     cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
-    for (const Common::TransitionCell* c : cells) {
-      bytes += sizeof(Common::TransitionCell) + 48;
-      for (const auto& [dest, sources] : c->how) bytes += 48 + 112 * std::max<std::size_t>(1, im::size(sources));
-    }
-    return bytes;
+    for (const Common::TransitionCell* c : cells) bytes += 160 + 16 * im::size(c->how);
+    // What the allocator and the tables made on first use add, measured on
+    // patterns of many states.
+    return bytes + bytes / 2;
   }
 };
 
@@ -564,9 +564,9 @@ std::vector<Common::Index> targetKeys(const Common::Transition& tr, bool single)
   if (!c.resolver) return Common::d_ids(single ? trans_single(tr) : trans_many(tr));
   return ZOVI::envOf(c).keysOf(c.how, single);
 }
-Common::DFA lookupWithin(const Common::Regex& r, std::span<const Common::Index> ids) {
-  const DFAEnv* env = ZOVI::envOf(r);
-  return env ? env->within(ids) : r.regex_trie.lookupAsc(ids);
+Common::DFA lookupWithin(const Common::StateTrie& trie, std::span<const Common::Index> ids) {
+  const auto* env = static_cast<const DFAEnv*>(trie.core().owner);
+  return env ? env->within(ids) : trie.lookupAsc(ids);
 }
 
 TransientStates::TransientStates(const Common::Regex& r) noexcept : env_(ZOVI::envOf(r)) {}

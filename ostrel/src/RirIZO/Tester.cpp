@@ -32,7 +32,7 @@ struct TestMemo final : Common::detail::RunMemo {
   static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;  // not yet worked out
   static constexpr std::uint32_t kGeneral = 0xFFFFFFFE;  // the general walk decides
   static constexpr std::uint32_t kDead = 0xFFFFFFFD;     // the anchored walk can match no more
-  static constexpr std::size_t kMaxRows = 1024;
+  static constexpr std::size_t kMaxRows = 4096;  // some 5 MB
   struct Row {
     bool special = false;  // accepting, or exits > 0: the walk looks closer
     bool accepting;
@@ -222,66 +222,6 @@ struct TestMemo final : Common::detail::RunMemo {
   }
 };
 
-/// The walk past the budget of the DFA's states: the NFA states of the
-/// state the walk stands in, each stepped through its own state (the
-/// state of several is the union of theirs, under the same tests), until
-/// the walk comes to a state that is built again.
-class DirectSteps {
- public:
-  DirectSteps(const Regex& r, bool anchored) : r_(r), anchored_(anchored), low_(regex_b_index(r).first) {
-    const auto [lo, hi] = regex_b_index(r);
-    const std::size_t n = hi < lo ? 0 : static_cast<std::size_t>(hi - lo + 1);
-    singles_.assign(n, DFA());
-    marks_.assign(n, 0);
-  }
-  std::vector<Index> ids;
-  /// Whether an NFA state of `ids` accepts here, deciding the tests by
-  /// `holds`; keeps the nodes each stands at for `step`.
-  template <class Holds>
-  bool accepts(Holds&& holds) {
-    nodes_.clear();
-    bool any = false;
-    for (const Index k : ids) {
-      const DTSimple& s = detail::resolve(d_dt(single(k)), holds);
-      any = any || !platform::intmap::null(s.dt_win);
-      nodes_.push_back(&s);
-    }
-    return any;
-  }
-  /// `ids` after the element c: every destination of the steps, the start
-  /// state's spawn included unless the walk is anchored.
-  void step(char32_t c) {
-    if (++stamp_ == 0) {
-      std::fill(marks_.begin(), marks_.end(), 0);
-      stamp_ = 1;
-    }
-    ids.clear();
-    for (const DTSimple* s : nodes_)
-      for (const FlatHow& h : flatHow(detail::transitionFor(*s, c))) {
-        if (anchored_ && h.source < 0) continue;
-        std::uint32_t& m = marks_[static_cast<std::size_t>(h.dest - low_)];
-        if (m == stamp_) continue;
-        m = stamp_;
-        ids.push_back(h.dest);
-      }
-    std::sort(ids.begin(), ids.end());
-  }
-
- private:
-  DFA single(Index k) {
-    DFA& d = singles_[static_cast<std::size_t>(k - low_)];
-    if (!d) d = Budget::lookupWithin(r_, std::span<const Index>(&k, 1));
-    return d;
-  }
-  const Regex& r_;
-  bool anchored_;
-  Index low_;
-  std::vector<DFA> singles_;
-  std::vector<const DTSimple*> nodes_;
-  std::vector<std::uint32_t> marks_;
-  std::uint32_t stamp_ = 0;
-};
-
 /// The walk from the tree `dt` (null: from the NFA states `ids`, past the
 /// budget) at position `index` after `previous`.
 template <class C>
@@ -291,7 +231,7 @@ bool generalWalk(const Regex& r, C& cur, const DT* dt, Index index, char32_t pre
   // Away from the front the line anchors follow the regex's option; an
   // anchored walk can only be at the front and takes the single-line rules.
   const MakeTest::TestFn<C> test = anchored ? &MakeTest::test_singleline<C> : MakeTest::modeTest<C>(multiline(regex_compOptions(r)));
-  std::optional<DirectSteps> direct;
+  std::optional<detail::DirectSteps> direct;
   if (!dt) {
     direct.emplace(r, anchored);
     direct->ids = std::move(ids);

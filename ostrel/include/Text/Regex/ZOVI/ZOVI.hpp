@@ -48,19 +48,34 @@
 //   auto parsed = ReadRegex::parseRegex(U"a|b").right();
 //   Common::Regex r = ZOVI::patternToRegex(parsed, Common::blankCompOpt, Common::defaultExecOpt);
 //   ZOVI::examineDFA(r);   // "Number of reachable DFA states: 3\n..."
+//   ZOVI::setStateBudget(r, std::size_t{8} << 20);   // its matches keep at most 8 MiB of states
 //
 // Memory: a Regex's DFA grows only with the states that matches reach; each
 // state costs memory in proportion to its own size (its NFA states and
-// their transitions), never to the whole NFA. Everything is freed with the
+// their transitions), never to the whole NFA. Matches keep at most a budget
+// of states: `kDefaultStateBudget`, 32 MiB, unless `setStateBudget(r,
+// bytes)` gives r (and its copies) another (the compile options have no
+// room for it: their text form is fixed). A match that needs a state past
+// the budget goes on without building it: it steps the NFA states of the
+// state it stands in one by one, through the states of one NFA state each
+// (always built), and takes the built states again where it meets them;
+// the engines with groups make such a state for the step alone and let it
+// go. The answers are the same, in time linear in the text (the pattern's
+// attempt width per element); such steps cost more than a built state's.
+// `examineDFA`, `dfaMap`, `regex_trie`'s lookups and trans_many /
+// trans_single read on a state build what they reach, whatever the budget.
+// Everything is freed with the
 // last copy of the Regex (or of its trie). The engines keep a few working
 // records with it between calls (`regex_runs`: memo tables of the steps
 // they have worked out, the tables of the walk without groups up to 256 of
-// its states, the tester's table up to 1,024 rows, scratch arrays), so that
+// its states, the tester's table up to 4,096 rows, scratch arrays), so that
 // a call on a short input makes no tables again; they go with it too.
 //
 // Thread-safety: one Regex may be used by any number of threads at once.
 // Each state is built at most once, by the first thread that needs it,
 // under the Regex's build lock, and published complete (release/acquire);
+// the budget is a relaxed counter (threads building at once may each pass
+// it by one state);
 // the same index set always gives the identical state object. Transition
 // targets and the engines' flat tables are publish-once slots. Once the
 // states a match needs exist, matching takes no lock: a call takes its
