@@ -22,10 +22,20 @@
 
 namespace Text::Regex::ZOVI::Budget {
 
+/// The out-of-line part of manyWithin / singleWithin: the slot is empty.
+Common::DFA targetWithin(const Common::Transition& tr, bool single);
 /// trans_many / trans_single of `tr` when the state is built or the budget
-/// has room for it; null otherwise.
-Common::DFA manyWithin(const Common::Transition& tr);
-Common::DFA singleWithin(const Common::Transition& tr);
+/// has room for it; null otherwise. A read of a followed one is inline.
+inline Common::DFA manyWithin(const Common::Transition& tr) {
+  if (const Common::DFA d = tr.cell().many.get()) [[likely]]
+    return d;
+  return targetWithin(tr, false);
+}
+inline Common::DFA singleWithin(const Common::Transition& tr) {
+  if (const Common::DFA d = tr.cell().single.get()) [[likely]]
+    return d;
+  return targetWithin(tr, true);
+}
 /// The key set trans_many / trans_single of `tr` leads to, ascending.
 std::vector<Common::Index> targetKeys(const Common::Transition& tr, bool single);
 /// trie.lookupAsc(ids) when the state is built or the budget has room for

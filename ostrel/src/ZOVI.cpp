@@ -529,7 +529,7 @@ namespace {
 const DFAEnv& envOf(const Common::TransitionCell& c) { return *static_cast<const DFAEnv*>(c.resolver); }
 const DFAEnv* envOf(const Regex& r) { return static_cast<const DFAEnv*>(r.regex_trie.core().owner); }
 
-DFA targetWithin(const Transition& tr, bool single) {
+DFA targetOf(const Transition& tr, bool single) {
   const Common::TransitionCell& c = tr.cell();
   const Common::DFASlot& slot = single ? c.single : c.many;
   if (DFA d = slot.get()) return d;
@@ -557,8 +557,7 @@ using ZOVI::DFAEnv;
 using Common::DT;
 using Common::Index;
 
-Common::DFA manyWithin(const Common::Transition& tr) { return ZOVI::targetWithin(tr, false); }
-Common::DFA singleWithin(const Common::Transition& tr) { return ZOVI::targetWithin(tr, true); }
+Common::DFA targetWithin(const Common::Transition& tr, bool single) { return ZOVI::targetOf(tr, single); }
 std::vector<Common::Index> targetKeys(const Common::Transition& tr, bool single) {
   const Common::TransitionCell& c = tr.cell();
   if (!c.resolver) return Common::d_ids(single ? trans_single(tr) : trans_many(tr));

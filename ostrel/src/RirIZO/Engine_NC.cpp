@@ -1004,7 +1004,7 @@ class RunNC {
     std::swap(a_, b_);
     o_ = o1;
     previous_ = *c;
-    if (const DFA back = Budget::lookupWithin(regex_, d.ids)) {
+    if (const DFA back = d.built()) {
       dfa_ = back;
       directOn_ = false;
     }
@@ -1436,7 +1436,7 @@ MatchList runNCFA(const Regex& r, Position offset, C cur) {
     }
     if (!dt) {
       if (direct->ids.empty()) break;
-      if (const DFA d = Budget::lookupWithin(r, direct->ids)) dt = &d_dt(d);
+      if (const DFA d = direct->built()) dt = &d_dt(d);
     }
     o = detail::nextPosition(o);
     previous = *c;

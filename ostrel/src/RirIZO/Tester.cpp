@@ -264,7 +264,7 @@ bool generalWalk(const Regex& r, C& cur, const DT* dt, Index index, char32_t pre
       previous = *c;
     }
     if (anchored && direct->ids.empty()) return false;
-    if (const DFA d = Budget::lookupWithin(r, direct->ids)) dt = &d_dt(d);
+    if (const DFA d = direct->built()) dt = &d_dt(d);
   }
 }
 

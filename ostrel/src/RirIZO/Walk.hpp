@@ -139,7 +139,7 @@ const Common::DTSimple& resolveAt(Common::DFA d, bool multiline, char32_t previo
 }
 
 /// The transition for character c at a Simple' node.
-inline const Common::Transition& transitionFor(const Common::DTSimple& s, char32_t c) {
+[[gnu::always_inline]] inline const Common::Transition& transitionFor(const Common::DTSimple& s, char32_t c) {
   return Common::flatTable(s).find(c);
 }
 
@@ -153,7 +153,7 @@ class DirectSteps {
     const auto [lo, hi] = Common::regex_b_index(r);
     const std::size_t n = hi < lo ? 0 : static_cast<std::size_t>(hi - lo + 1);
     singles_.assign(n, Common::DFA());
-    marks_.assign(n, 0);
+    seen_.assign((n + 63) / 64, 0);
   }
   std::vector<Common::Index> ids;
   /// Whether an NFA state of `ids` accepts here, deciding the tests by
@@ -169,6 +169,19 @@ class DirectSteps {
     }
     return any;
   }
+  /// The built state of `ids`, when there is one and it is time to look:
+  /// each lookup that finds none doubles the steps before the next (up to
+  /// 63), each that finds one starts over.
+  Common::DFA built() {
+    if (wait_ > 0) {
+      --wait_;
+      return Common::DFA();
+    }
+    const Common::DFA d = Budget::lookupWithin(r_, ids);
+    misses_ = d ? 0 : std::min<unsigned>(2 * misses_ + 1, 63);
+    wait_ = misses_;
+    return d;
+  }
   /// The nodes `accepts` found, one per NFA state of `ids`.
   std::vector<const Common::DTSimple*>& nodes() noexcept { return nodes_; }
   /// `ids` after the element c: every destination of the steps, the start
@@ -180,22 +193,21 @@ class DirectSteps {
   /// whether its destination is met for the first time.
   template <class Seen>
   void step(char32_t c, Seen&& seen) {
-    if (++stamp_ == 0) {
-      std::fill(marks_.begin(), marks_.end(), 0);
-      stamp_ = 1;
-    }
-    ids.clear();
+    std::fill(seen_.begin(), seen_.end(), 0);
     for (const Common::DTSimple* s : nodes_)
       for (const Common::FlatHow& h : Common::flatHow(transitionFor(*s, c))) {
         if (anchored_ && h.source < 0) continue;
-        std::uint32_t& m = marks_[static_cast<std::size_t>(h.dest - low_)];
-        const bool first = m != stamp_;
-        seen(h, first);
-        if (!first) continue;
-        m = stamp_;
-        ids.push_back(h.dest);
+        const auto k = static_cast<std::size_t>(h.dest - low_);
+        const std::uint64_t bit = std::uint64_t{1} << (k & 63);
+        std::uint64_t& w = seen_[k >> 6];
+        seen(h, (w & bit) == 0);
+        w |= bit;
       }
-    std::sort(ids.begin(), ids.end());
+    // The destinations, ascending.
+    ids.clear();
+    for (std::size_t i = 0; i < seen_.size(); ++i)
+      for (std::uint64_t w = seen_[i]; w != 0; w &= w - 1)
+        ids.push_back(low_ + static_cast<Common::Index>(i * 64 + static_cast<std::size_t>(__builtin_ctzll(w))));
   }
 
  private:
@@ -209,8 +221,8 @@ class DirectSteps {
   Common::Index low_;
   std::vector<Common::DFA> singles_;
   std::vector<const Common::DTSimple*> nodes_;
-  std::vector<std::uint32_t> marks_;
-  std::uint32_t stamp_ = 0;
+  std::vector<std::uint64_t> seen_;  // the destinations met, by NFA state
+  unsigned misses_ = 0, wait_ = 0;
 };
 
 /// Raises the platform's error for the successor of the largest position.
