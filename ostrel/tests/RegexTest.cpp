@@ -444,15 +444,21 @@ TEST(StateBudget, ALongTextKeepsTheStatesWithinTheBudget) {
     EXPECT_LE(Z::detail::stateBytes(r), kBudget + (64 << 10));
     EXPECT_GT(Z::detail::stateBytes(r), kBudget / 2);
   }
-  // Threads on one expression past its budget answer alike.
+  // Threads on one expression past its budget answer alike, with groups
+  // and without.
   const Regex shared = zs::compile(kSingle, ExecOption{false}, p).right();
+  const Regex sharedGroups = zs::compile(kSingle, ExecOption{true}, p).right();
   Z::setStateBudget(shared, 64 << 10);
+  Z::setStateBudget(sharedGroups, 64 << 10);
   std::vector<std::int64_t> got(4, -1);
   std::vector<std::thread> threads;
   for (std::size_t t = 0; t < got.size(); ++t)
-    threads.emplace_back([&, t] { got[t] = zb::matchCount(shared, b) + zb::matchTest(shared, b); });
+    threads.emplace_back([&, t] {
+      got[t] = zb::matchCount(shared, b) + zb::matchTest(shared, b) +
+               static_cast<std::int64_t>(zb::matchAll(sharedGroups, b).size());
+    });
   for (auto& th : threads) th.join();
-  for (const std::int64_t n : got) EXPECT_EQ(n, expected + 1);
+  for (const std::int64_t n : got) EXPECT_EQ(n, 2 * expected + 1);
 }
 
 }  // namespace

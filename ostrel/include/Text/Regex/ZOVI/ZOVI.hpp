@@ -62,10 +62,14 @@
 // the engines with groups make such a state for the step alone and let it
 // go. The answers are the same, in time linear in the text (the pattern's
 // attempt width per element); such steps cost more than a built state's.
-// `examineDFA`, `dfaMap`, `regex_trie`'s lookups and trans_many /
-// trans_single read on a state build what they reach, whatever the budget.
-// Everything is freed with the
-// last copy of the Regex (or of its trie). The engines keep a few working
+// What a state keeps is estimated as it is built (`detail::stateBytes`),
+// and the budget is asked before each: the states pass it by at most the
+// last one each matching thread built, with the prefixes built on the way
+// to it. `examineDFA`,
+// `dfaMap`, `regex_trie`'s lookups and trans_many / trans_single read on a
+// state build what they reach, whatever the budget.
+// Everything is freed with the last copy of the Regex (or of its trie).
+// The engines keep a few working
 // records with it between calls (`regex_runs`: memo tables of the steps
 // they have worked out, the tables of the walk without groups up to 256 of
 // its states, the tester's table up to 4,096 rows, scratch arrays), so that
@@ -74,8 +78,6 @@
 // Thread-safety: one Regex may be used by any number of threads at once.
 // Each state is built at most once, by the first thread that needs it,
 // under the Regex's build lock, and published complete (release/acquire);
-// the budget is a relaxed counter (threads building at once may each pass
-// it by one state);
 // the same index set always gives the identical state object. Transition
 // targets and the engines' flat tables are publish-once slots. Once the
 // states a match needs exist, matching takes no lock: a call takes its
