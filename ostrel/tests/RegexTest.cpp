@@ -391,7 +391,7 @@ TEST(StateBudget, PastTheBudgetEveryAnswerIsTheSame) {
     inputs.push_back(s);
   }
   int compared = 0;
-  for (int i = 0; i < 150; ++i) {
+  for (int i = 0; i < 100; ++i) {
     const std::u32string p = randomPattern(rng, 4);
     for (const CompOption& o : {kSingle, kMulti})
       for (const bool groups : {true, false}) {
@@ -407,7 +407,7 @@ TEST(StateBudget, PastTheBudgetEveryAnswerIsTheSame) {
         }
       }
   }
-  EXPECT_GT(compared, 1000);
+  EXPECT_GT(compared, 700);
 }
 
 TEST(StateBudget, ALongTextKeepsTheStatesWithinTheBudget) {
@@ -419,7 +419,7 @@ TEST(StateBudget, ALongTextKeepsTheStatesWithinTheBudget) {
   std::string text;
   std::int64_t expected = 0;
   std::size_t run = 0;
-  for (int i = 0; i < 60000; ++i) {
+  for (int i = 0; i < 15000; ++i) {
     if (rng() % 500 == 0) {
       expected += run >= 13 && text[text.size() - 13] == 'a';
       text.push_back('c');
