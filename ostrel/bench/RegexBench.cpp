@@ -39,6 +39,20 @@
 //
 // At the end: ostrel time / peer time per task, family and peer (medians
 // when the runs are repeated; below 1 ostrel is faster).
+//
+// Then the many-states rows, against RE2: patterns whose DFA has thousands
+// of states, each compiled afresh in a child process and run once over its
+// text (as a program that compiles a pattern and scans a file), three
+// rounds, medians of the scan's time and of the child's peak memory beyond
+// what it had when it began (its text included):
+//   ab10, ab16, ab20  (a|b)*a(a|b){k}c, yes/no over random a and b (10 MB
+//                     for k = 10, 1 MB else): up to 2^(k+1) states
+//   gap40, gap30      (error|warn)[^\n]{0,40}timeout and
+//                     (error|warn)[^\n]{0,30}(timeout|failed), counted over
+//                     4 MB of log words
+//   words             [a-z]+ [a-z]+ (timeout|retry) [a-z]{4,}, counted (few
+//                     states)
+// OSTREL_BENCH_STATES=0 leaves them out.
 #include "Matchers.hpp"
 
 #include <benchmark/benchmark.h>
@@ -46,6 +60,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -655,6 +670,115 @@ void printRatios(const Reporter& rep, const std::vector<Case>& cs) {
   }
 }
 
+// ---- the many-states rows ---------------------------------------------------------------
+
+struct StatesCase {
+  const char* name;
+  const char* pattern;
+  bool count;        // count every match, else a yes/no test
+  bool words;        // log words, else random a and b
+  std::size_t size;  // bytes of text
+};
+
+std::string statesText(bool words, std::size_t size) {
+  std::mt19937 g(words ? 7 : 1);
+  std::string t;
+  t.reserve(size + 16);
+  if (!words) {
+    while (t.size() < size) t += static_cast<char>('a' + g() % 2);
+    return t;
+  }
+  const char* const ws[] = {"error", "warn", "info", "timeout", "connection", "user",
+                            "request", "failed", "ok", "retry", "disk", "slow"};
+  while (t.size() < size) {
+    t += ws[g() % 12];
+    t += g() % 8 == 0 ? '\n' : ' ';
+  }
+  return t;
+}
+
+struct StatesRun {
+  double ms = -1;
+  std::int64_t answer = -1;
+  double mb = 0;
+};
+
+// One fresh compile and scan in a child: its time, answer and peak memory
+// beyond what it had when it began.
+StatesRun statesRun(const Peer& peer, const StatesCase& c) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    double out[3] = {-1, -1, 0};
+    const std::string text = statesText(c.words, c.size);
+    std::string error;
+    if (const auto m = peer.compile(c.pattern, c.count ? Mode::Count : Mode::Test, Options{}, error)) {
+      const auto t0 = std::chrono::steady_clock::now();
+      out[1] = c.count ? static_cast<double>(m->all(text).matches) : (m->test(text) ? 1.0 : 0.0);
+      out[0] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    out[2] = static_cast<double>(after.ru_maxrss - before.ru_maxrss) / 1024.0;
+    [[maybe_unused]] const auto w = write(fds[1], out, sizeof out);
+    _exit(0);
+  }
+  close(fds[1]);
+  StatesRun r;
+  double in[3];
+  if (child > 0 && read(fds[0], in, sizeof in) == static_cast<ssize_t>(sizeof in)) {
+    r.ms = in[0];
+    r.answer = static_cast<std::int64_t>(in[1]);
+    r.mb = in[2];
+  }
+  close(fds[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return r;
+}
+
+void printStatesRows() {
+  if (const char* e = std::getenv("OSTREL_BENCH_STATES"); e && std::string(e) == "0") return;
+  static const StatesCase cases[] = {
+      {"ab10", "(a|b)*a(a|b){10}c", false, false, 10'000'000},
+      {"ab16", "(a|b)*a(a|b){16}c", false, false, 1'000'000},
+      {"ab20", "(a|b)*a(a|b){20}c", false, false, 1'000'000},
+      {"gap40", "(error|warn)[^\n]{0,40}timeout", true, true, 4'000'000},
+      {"gap30", "(error|warn)[^\n]{0,30}(timeout|failed)", true, true, 4'000'000},
+      {"words", "[a-z]+ [a-z]+ (timeout|retry) [a-z]{4,}", true, true, 4'000'000},
+  };
+  const Peer* re2 = nullptr;
+  for (const Peer& p : peers())
+    if (std::string(p.name) == "re2") re2 = &p;
+  std::printf("\nmany states: a fresh pattern, one scan, in a child (medians of 3; MB: peak memory beyond the child's "
+              "start, its text included)\n");
+  std::printf("%-7s %10s %10s %7s %10s %10s %6s\n", "case", "ostrel ms", "re2 ms", "ratio", "ostrel MB", "re2 MB", "agree");
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  for (const StatesCase& c : cases) {
+    std::vector<double> ot, rt, om, rm;
+    bool agree = true;
+    for (int round = 0; round < 3; ++round) {
+      const StatesRun o = statesRun(ostrelPeer(), c);
+      const StatesRun r = statesRun(*re2, c);
+      ot.push_back(o.ms);
+      rt.push_back(r.ms);
+      om.push_back(o.mb);
+      rm.push_back(r.mb);
+      agree = agree && o.ms >= 0 && o.answer == r.answer;
+    }
+    const double o = median(ot), r = median(rt);
+    std::printf("%-7s %10.1f %10.1f %7.2f %10.1f %10.1f %6s\n", c.name, o, r, r > 0 ? o / r : 0.0, median(om), median(rm),
+                agree ? "yes" : "NO");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -687,5 +811,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   printRatios(reporter, cs);
+  printStatesRows();
   return 0;
 }

@@ -11,12 +11,14 @@
 
 #include "AddressTable.hpp"
 #include "Refusal.hpp"
+#include "StateBudget.hpp"
 
 #include <Data/Array/Base.hpp>
 #include <platform/Error.hpp>
 #include <platform/Show.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <limits>
 #include <map>
@@ -177,13 +179,34 @@ class DFAEnv final : public Common::TargetResolver {
   DFAEnv(Index s, StateArray st, TagTable tg)
       : start(s), states(std::move(st)), tags(std::move(tg)), core(states.bounds().first, states.bounds().second) {}
 
-  DFA resolve(const DTrans& how, bool single) const override {
+  DFA resolve(const DTrans& how, bool single) const override { return core.valueAt(core.walk(keysOf(how, single))); }
+
+  /// The key set a transition leads to: trans_how's keys, less a start
+  /// state that only the spawn marker names when `single`.
+  std::vector<Index> keysOf(const DTrans& how, bool single) const {
     std::vector<Index> keys = im::keys(how);
     if (single) {
       const Sources* s = im::find(start, how);
       if (s && s->empty()) std::erase(keys, start);
     }
+    return keys;
+  }
+
+  /// The state of `keys` when it is built or the budget has room for it
+  /// (null otherwise). The lists of one key are always built: the walk past
+  /// the budget steps through them, and there are as many as NFA states.
+  DFA within(std::span<const Index> keys) const {
+    if (const DFA* d = core.findValue(keys)) return *d;
+    if (keys.size() > 1 && full()) return DFA();
     return core.valueAt(core.walk(keys));
+  }
+  bool full() const noexcept { return used.load(std::memory_order_relaxed) >= budget.load(std::memory_order_relaxed); }
+
+  /// Adopts a state built from the NFA, counting what it keeps.
+  DFA adopt(Common::StateSet ids, DT dt) const {
+    const std::size_t cost = stateCost(platform::intset::size(ids), dt);
+    used.fetch_add(cost, std::memory_order_relaxed);
+    return graph.adopt(std::move(ids), std::move(dt));
   }
 
   const Index start;
@@ -191,6 +214,40 @@ class DFAEnv final : public Common::TargetResolver {
   const TagTable tags;
   Common::StateGraph graph;
   IntArrTrieSet::TrieCore<DFA> core;
+  /// Bytes the built states keep (an estimate made as each is built, its
+  /// flat tables included, which the walks make for every state they
+  /// reach), and the most the walks may let them keep.
+  mutable std::atomic<std::size_t> used{0};
+  mutable std::atomic<std::size_t> budget{kDefaultStateBudget};
+
+ private:
+  /// What a state of `n` NFA states with tree `dt` keeps, about: its
+  /// records and trie entry, its nodes with their flat tables, and each
+  /// distinct transition (the maps of its moves are mostly shared with the
+  /// states of one NFA state: a few words per destination).
+  static std::size_t stateCost(std::size_t n, const DT& dt) {
+    std::size_t bytes = 1024 + 24 * n;
+    std::vector<const Common::TransitionCell*> cells;
+    const auto node = [&](const auto& self, const DT& d) -> void {
+      bytes += 96;
+      if (const auto* t = Common::asTesting(d)) {
+        self(self, t->dt_a);
+        self(self, t->dt_b);
+        return;
+      }
+      const Common::DTSimple& s = *Common::asSimple(d);
+      bytes += sizeof(Common::FlatTable) + 24 * (im::size(s.dt_win) + s.dt_chars.size());
+      cells.push_back(&s.dt_other.cell());
+      for (const auto& [c, t] : s.dt_chars) cells.push_back(&t.cell());
+    };
+    node(node, dt);
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    for (const Common::TransitionCell* c : cells) bytes += 160 + 16 * im::size(c->how);
+    // What the allocator and the tables made on first use add, measured on
+    // patterns of many states.
+    return bytes + bytes / 2;
+  }
 };
 
 namespace {
@@ -262,7 +319,7 @@ DT convertQT(const DFAEnv& env, Index source, const QT& tree) {
 
 DFA singletonDFA(const DFAEnv& env, Index i) {
   const Common::QNFA& q = DAB::at(env.states, i);
-  return env.graph.adopt(platform::intset::singleton(q.q_id), convertQT(env, q.q_id, q.q_qt));
+  return env.adopt(platform::intset::singleton(q.q_id), convertQT(env, q.q_id, q.q_qt));
 }
 
 Transition joinTransition(const DFAEnv& env, const Transition& t, const Transition& u) {
@@ -324,8 +381,8 @@ DT joinDT(const DFAEnv& env, const DT& x, const DT& y) {
 }
 
 DFA joinDFA(const DFAEnv& env, DFA d1, DFA d2) {
-  return env.graph.adopt(platform::intset::union_(Common::d_id(d1), Common::d_id(d2)),
-                         joinDT(env, Common::d_dt(d1), Common::d_dt(d2)));
+  return env.adopt(platform::intset::union_(Common::d_id(d1), Common::d_id(d2)),
+                   joinDT(env, Common::d_dt(d1), Common::d_dt(d2)));
 }
 
 namespace {
@@ -460,11 +517,93 @@ DFA manyDFA(const DFAEnv& env, std::span<const IntArrTrieSet::Key> ks) {
   trees.reserve(ks.size());
   for (const IntArrTrieSet::Key k : ks) trees.push_back(&Common::d_dt(env.core.valueAt(env.core.next(env.core.root(), k))));
   TransitionJoin join(env);  // shared by the branches of the tests
-  return env.graph.adopt(platform::intset::fromDistinctAscList(std::vector<Index>(ks.begin(), ks.end())),
-                         joinAll(join, trees));
+  return env.adopt(platform::intset::fromDistinctAscList(std::vector<Index>(ks.begin(), ks.end())),
+                   joinAll(join, trees));
 }
 
 }  // namespace
+
+// ---- the budget -------------------------------------------------------------------------
+
+namespace {
+const DFAEnv& envOf(const Common::TransitionCell& c) { return *static_cast<const DFAEnv*>(c.resolver); }
+const DFAEnv* envOf(const Regex& r) { return static_cast<const DFAEnv*>(r.regex_trie.core().owner); }
+
+DFA targetOf(const Transition& tr, bool single) {
+  const Common::TransitionCell& c = tr.cell();
+  const Common::DFASlot& slot = single ? c.single : c.many;
+  if (DFA d = slot.get()) return d;
+  if (!c.resolver) return DFA();
+  const DFAEnv& env = envOf(c);
+  const std::vector<Index> keys = env.keysOf(c.how, single);
+  const DFA d = env.within(keys);
+  return d ? slot.publish(d) : d;
+}
+}  // namespace
+
+void setStateBudget(const Regex& r, std::size_t bytes) {
+  if (const DFAEnv* env = envOf(r)) env->budget.store(bytes, std::memory_order_relaxed);
+}
+std::size_t stateBudget(const Regex& r) {
+  const DFAEnv* env = envOf(r);
+  return env ? env->budget.load(std::memory_order_relaxed) : kDefaultStateBudget;
+}
+
+}  // namespace Text::Regex::ZOVI::ZOVI
+
+namespace Text::Regex::ZOVI::Budget {
+
+using ZOVI::DFAEnv;
+using Common::DT;
+using Common::Index;
+
+Common::DFA targetWithin(const Common::Transition& tr, bool single) { return ZOVI::targetOf(tr, single); }
+std::vector<Common::Index> targetKeys(const Common::Transition& tr, bool single) {
+  const Common::TransitionCell& c = tr.cell();
+  if (!c.resolver) return Common::d_ids(single ? trans_single(tr) : trans_many(tr));
+  return ZOVI::envOf(c).keysOf(c.how, single);
+}
+Common::DFA lookupWithin(const Common::StateTrie& trie, std::span<const Common::Index> ids) {
+  const auto* env = static_cast<const DFAEnv*>(trie.core().owner);
+  return env ? env->within(ids) : trie.lookupAsc(ids);
+}
+
+TransientStates::TransientStates(const Common::Regex& r) noexcept : env_(ZOVI::envOf(r)) {}
+TransientStates::~TransientStates() = default;
+
+Common::DFA TransientStates::state(std::span<const Common::Index> ids) {
+  const auto& env = *static_cast<const DFAEnv*>(env_);
+  if (const Common::DFA d = env.within(ids)) return d;
+  // Past the budget: the tree the construction would build, from the
+  // states of one NFA state (always built), kept here alone.
+  std::vector<const DT*> trees;
+  trees.reserve(ids.size());
+  for (const Index k : ids) trees.push_back(&Common::d_dt(env.within(std::span<const Index>(&k, 1))));
+  ZOVI::TransitionJoin join(env);
+  auto made = std::make_unique<Common::DFAState>(Common::DFAState{
+      platform::intset::fromDistinctAscList(std::vector<Index>(ids.begin(), ids.end())), ZOVI::joinAll(join, trees), {}, {}});
+  const Common::DFA d(made.get());
+  ring_[next_] = std::move(made);
+  next_ = (next_ + 1) % kKept;
+  return d;
+}
+Common::DFA TransientStates::many(const Common::Transition& tr) {
+  if (const Common::DFA d = manyWithin(tr)) return d;
+  return state(targetKeys(tr, false));
+}
+Common::DFA TransientStates::single(const Common::Transition& tr) {
+  if (const Common::DFA d = singleWithin(tr)) return d;
+  return state(targetKeys(tr, true));
+}
+bool TransientStates::made(Common::DFA d) const noexcept {
+  for (const auto& p : ring_)
+    if (p.get() == d.state()) return true;
+  return false;
+}
+
+}  // namespace Text::Regex::ZOVI::Budget
+
+namespace Text::Regex::ZOVI::ZOVI {
 
 // ---- assembly --------------------------------------------------------------------------
 
@@ -781,6 +920,10 @@ namespace detail {
 std::size_t statesBuilt(const Regex& r) {
   const auto* env = static_cast<const DFAEnv*>(r.regex_trie.core().owner);
   return env ? env->graph.size() : 0;
+}
+std::size_t stateBytes(const Regex& r) {
+  const auto* env = static_cast<const DFAEnv*>(r.regex_trie.core().owner);
+  return env ? env->used.load(std::memory_order_relaxed) : 0;
 }
 }  // namespace detail
 

@@ -1,7 +1,9 @@
 // The compiled Regex: its fields, the front-anchored flag, the invariants of
-// every reachable state, the state listing, and one Regex matched from
-// eight threads at once.
+// every reachable state, the state listing, one Regex matched from eight
+// threads at once, and the budget of its states.
+#include <Text/Regex/ZOVI/ByteString.hpp>
 #include <Text/Regex/ZOVI/ReadRegex.hpp>
+#include <Text/Regex/ZOVI/String.hpp>
 #include <Text/Regex/ZOVI/ZOVI.hpp>
 #include <gtest/gtest.h>
 #include <suite_test/ErrorText.hpp>
@@ -339,6 +341,124 @@ TEST(RegexThreads, EightThreadsOnAFreshRegexBuildEachStateOnce) {
     }
     EXPECT_EQ(Z::detail::statesBuilt(shared), Z::detail::statesBuilt(ref));
   }
+}
+
+
+// ---- the budget of the states ------------------------------------------------------------
+
+namespace zs = Text::Regex::ZOVI::String;
+namespace zb = Text::Regex::ZOVI::ByteString;
+
+/// A random pattern of the extended syntax over a, b and c, with groups,
+/// repetitions, anchors and word tests.
+std::u32string randomPattern(std::mt19937& rng, int depth) {
+  const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  if (depth == 0 || pick(3) == 0) {
+    static const char32_t* atoms[] = {U"a", U"b", U"c", U".", U"[ab]", U"[^a]", U"^", U"$", U"\\<", U"\\>", U"\\b", U"\\B", U"()"};
+    return atoms[pick(13)];
+  }
+  std::u32string x = randomPattern(rng, depth - 1);
+  switch (pick(8)) {
+    case 0: return x + randomPattern(rng, depth - 1);
+    case 1: return U"(" + x + U"|" + randomPattern(rng, depth - 1) + U")";
+    case 2: return U"(" + x + U")*";
+    case 3: return U"(" + x + U")+";
+    case 4: return U"(" + x + U")?";
+    case 5: return U"(" + x + U"){1,3}";
+    case 6: return U"(" + x + U")";
+    default: return x + randomPattern(rng, depth - 1) + randomPattern(rng, depth - 1);
+  }
+}
+
+/// Every answer of both front ends, as text.
+std::string answers(const Regex& r, const std::u32string& s) {
+  std::string bytes(s.begin(), s.end());
+  const platform::ByteString b = platform::ByteString::pack(bytes);
+  return platform::show(zs::matchAll(r, s)) + platform::show(zs::matchOnce(r, s)) + std::to_string(zs::matchCount(r, s)) +
+         (zs::matchTest(r, s) ? "T" : "F") + platform::show(zb::matchAll(r, b)) + platform::show(zb::matchOnce(r, b)) +
+         std::to_string(zb::matchCount(r, b)) + (zb::matchTest(r, b) ? "T" : "F");
+}
+
+TEST(StateBudget, PastTheBudgetEveryAnswerIsTheSame) {
+  // With no budget at all every walk goes on from the NFA states of its
+  // state from its first step: each engine, each option.
+  std::mt19937 rng(106);
+  std::vector<std::u32string> inputs{U"", U"a", U"ab c", U"abcabc\nbca", U"c\nc\n"};
+  for (int i = 0; i < 3; ++i) {
+    std::u32string s;
+    const int n = 20 + static_cast<int>(rng() % 60);
+    for (int k = 0; k < n; ++k) s.push_back(U"abc \n"[rng() % 5]);
+    inputs.push_back(s);
+  }
+  int compared = 0;
+  for (int i = 0; i < 100; ++i) {
+    const std::u32string p = randomPattern(rng, 4);
+    for (const CompOption& o : {kSingle, kMulti})
+      for (const bool groups : {true, false}) {
+        const auto whole = zs::compile(o, ExecOption{groups}, p);
+        if (!whole.isRight()) continue;
+        const auto bounded = zs::compile(o, ExecOption{groups}, p);
+        Z::setStateBudget(bounded.right(), 0);
+        for (const std::u32string& s : inputs) {
+          SCOPED_TRACE(platform::show(p) + " on " + platform::show(s) + (o.multiline ? " multiline" : "") +
+                       (groups ? "" : " without groups"));
+          ASSERT_EQ(answers(bounded.right(), s), answers(whole.right(), s));
+          ++compared;
+        }
+      }
+  }
+  EXPECT_GT(compared, 700);
+}
+
+TEST(StateBudget, ALongTextKeepsTheStatesWithinTheBudget) {
+  // (a|b)*a(a|b){12}c has some 2^13 states, which a long random text of a
+  // and b meets nearly all of: past the budget the walks go on without
+  // keeping more. A c ends a match where the letter 13 before it is an a.
+  const std::u32string p = U"(a|b)*a(a|b){12}c";
+  std::mt19937 rng(7);
+  std::string text;
+  std::int64_t expected = 0;
+  std::size_t run = 0;
+  for (int i = 0; i < 15000; ++i) {
+    if (rng() % 500 == 0) {
+      expected += run >= 13 && text[text.size() - 13] == 'a';
+      text.push_back('c');
+      run = 0;
+    } else {
+      text.push_back(rng() % 2 ? 'a' : 'b');
+      ++run;
+    }
+  }
+  const platform::ByteString b = platform::ByteString::pack(text);
+  constexpr std::size_t kBudget = 256 << 10;
+  for (const bool groups : {false, true}) {
+    SCOPED_TRACE(groups ? "with groups" : "without groups");
+    const Regex r = zs::compile(kSingle, ExecOption{groups}, p).right();
+    EXPECT_EQ(Z::stateBudget(r), Z::kDefaultStateBudget);
+    Z::setStateBudget(r, kBudget);
+    EXPECT_EQ(zb::matchCount(r, b), expected);
+    EXPECT_TRUE(zb::matchTest(r, b));
+    EXPECT_EQ(zb::matchAll(r, b).size(), static_cast<std::size_t>(expected));
+    // A state or two past the budget (the last one built, with the prefixes
+    // it was built from).
+    EXPECT_LE(Z::detail::stateBytes(r), kBudget + (64 << 10));
+    EXPECT_GT(Z::detail::stateBytes(r), kBudget / 2);
+  }
+  // Threads on one expression past its budget answer alike, with groups
+  // and without.
+  const Regex shared = zs::compile(kSingle, ExecOption{false}, p).right();
+  const Regex sharedGroups = zs::compile(kSingle, ExecOption{true}, p).right();
+  Z::setStateBudget(shared, 64 << 10);
+  Z::setStateBudget(sharedGroups, 64 << 10);
+  std::vector<std::int64_t> got(4, -1);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < got.size(); ++t)
+    threads.emplace_back([&, t] {
+      got[t] = zb::matchCount(shared, b) + zb::matchTest(shared, b) +
+               static_cast<std::int64_t>(zb::matchAll(sharedGroups, b).size());
+    });
+  for (auto& th : threads) th.join();
+  for (const std::int64_t n : got) EXPECT_EQ(n, 2 * expected + 1);
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ class CaptureCore {
       spawn(*a_, init_, p_);
       kept_.insert(std::upper_bound(kept_.begin(), kept_.end(), init_), init_);
     }
-    dfa_ = regex_trie(regex_).lookupAsc(std::span<const Index>(kept_));
+    dfa_ = transient_.state(std::span<const Index>(kept_));
     return nullptr;
   }
 
@@ -298,6 +298,12 @@ class CaptureCore {
     else
       step(tr, d2, false);
   }
+  /// Whether the one attempt of a front walk ends on `tr` (false past the
+  /// DFA's budget, where that is not known).
+  static bool dies(const Transition& tr) {
+    const DFA d = Budget::singleWithin(tr);
+    return d && d_ids(d).empty();
+  }
   /// The entry of the one attempt a front walk's step takes on, if it takes
   /// on one alone (fresh attempts left out).
   static const FlatHow* lone(const std::vector<FlatHow>& how) {
@@ -353,8 +359,17 @@ class CaptureCore {
       moveShift_ -= 3;
       moveMisses_ = 0;
     }
-    FrontMove& m = moves_[moveSlot(s, c)];
     const Transition& tr = detail::transitionFor(s, c);
+    if (transient_.made(dfa_) || !Budget::singleWithin(tr)) {
+      // Past the DFA's budget: worked out for this step alone, kept nowhere.
+      const DFA next = transient_.single(tr);
+      const DTSimple* node2 = Common::asTesting(d_dt(next)) ? nullptr : Common::asSimple(d_dt(next));
+      const FlatHow* one = lone(flatHow(tr));
+      passingHand_ = one || orbits_ ? nullptr : makeHandOver(tr);
+      passing_ = FrontMove{&s, c, next, &tr, one, node2, nullptr, passingHand_.get()};
+      return passing_;
+    }
+    FrontMove& m = moves_[moveSlot(s, c)];
     const DFA next = trans_single(tr);
     const FlatHow* one = lone(flatHow(tr));
     const DTSimple* node2 = Common::asTesting(d_dt(next)) ? nullptr : Common::asSimple(d_dt(next));
@@ -464,7 +479,8 @@ class CaptureCore {
     const Transition& tr = *flatTable(*n.node).targets[k];
     const FlatHow* one = lone(flatHow(tr));
     if (!one || slot(one->source) != n.slot) return st;
-    const DFA next = trans_single(tr);
+    const DFA next = Budget::singleWithin(tr);
+    if (!next) return st;  // past the DFA's budget
     const std::vector<Index>& ids = d_ids(next);
     const DTSimple* node2 = Common::asSimple(d_dt(next));
     if (ids.size() != 1 || ids.front() != one->dest || !node2) return st;
@@ -499,7 +515,10 @@ class CaptureCore {
   };
   const HandOver& handOverOf(const Transition& tr) {
     auto [it, fresh] = memo_->handOvers.try_emplace(&tr);
-    if (!fresh) return *it->second;
+    if (fresh) it->second = makeHandOver(tr);
+    return *it->second;
+  }
+  std::unique_ptr<HandOver> makeHandOver(const Transition& tr) {
     const std::vector<FlatHow>& how = flatHow(tr);
     auto h = std::make_unique<HandOver>();
     std::vector<Index> sources;
@@ -523,8 +542,7 @@ class CaptureCore {
         h->writes.insert(h->writes.end(), ws.begin(), ws.end());
       }
     }
-    it->second = std::move(h);
-    return *it->second;
+    return h;
   }
   /// A step of a front walk without orbit logs, as `step` makes it, by the
   /// hand-over worked out for its transition, at a position below the walk's
@@ -748,7 +766,7 @@ class CaptureCore {
         if (!st.to) {
           // A step where the attempt dies is on no match's path; any other
           // needs the general walk.
-          if (!d_ids(trans_single(*flatTable(*n->node).targets[k])).empty()) return std::nullopt;
+          if (!dies(*flatTable(*n->node).targets[k])) return std::nullopt;
           continue;
         }
         std::vector<TagValue> next = values.at(n);
@@ -825,7 +843,7 @@ class CaptureCore {
         if (!st.to) {
           // The attempt dies: on no match's path; any other step needs the
           // general walk.
-          alike = d_ids(trans_single(*flatTable(*n->node).targets[k])).empty();
+          alike = dies(*flatTable(*n->node).targets[k]);
         } else if (!same) {
           same = &st;
         } else {
@@ -894,6 +912,9 @@ class CaptureCore {
   }
 
   const Regex& regex_;  // the caller's, alive for the whole run
+  // The states the walk makes for itself past the DFA's budget (none of
+  // them, their nodes or transitions, goes into a table of the memo).
+  Budget::TransientStates transient_{regex_};
   EngineModule module_;
   Index low_;
   Tag tagLow_;
@@ -972,6 +993,8 @@ class CaptureCore {
   const TagComparator& cmp_ = memo_->cmp[static_cast<std::size_t>(module_)];
   const std::vector<Tag>& orbitTags_ = memo_->orbitTags;
   std::vector<FrontMove>& moves_ = memo_->moves;
+  FrontMove passing_;  // newMove's step past the DFA's budget, with its hand-over
+  std::unique_ptr<HandOver> passingHand_;
   std::size_t& moveMisses_ = memo_->moveMisses;
   std::vector<std::size_t>& chosen_ = memo_->chosen;
   std::vector<std::uint32_t>& choosers_ = memo_->choosers;
@@ -1021,7 +1044,7 @@ class CaptureRun : CaptureCore {
       const std::optional<char32_t> c = cur_.step();
       if (!c) return flush();
       const Transition& tr = detail::transitionFor(*s, *c);
-      const DFA d2 = trans_many(tr);
+      const DFA d2 = transient_.many(tr);
       const Position m = step(tr, d2, true);
       dfa_ = d2;
       p_ = detail::nextPosition(p_);
@@ -1044,9 +1067,19 @@ class CaptureRun : CaptureCore {
       const std::optional<char32_t> c = cur_.step();
       if (!c) break;
       const Transition& tr = detail::transitionFor(s, *c);
-      const DFA d2 = trans_single(tr);
+      const bool passing = transient_.made(dfa_);
+      const DFA d2 = transient_.single(tr);
       if (d_id(d2).empty()) break;
-      stepFront(tr, d2);
+      if (passing || transient_.made(d2)) {  // past the DFA's budget: nothing kept of the step
+        if (const FlatHow* one = lone(flatHow(tr)))
+          stepLone(*one, d2);
+        else if (!orbits_)
+          stepHanded(*makeHandOver(tr), d2);
+        else
+          step(tr, d2, false);
+      } else {
+        stepFront(tr, d2);
+      }
       dfa_ = d2;
       p_ = detail::nextPosition(p_);
       previous_ = *c;
@@ -1145,7 +1178,7 @@ class CaptureRun : CaptureCore {
     // The walk stopped at the end of the input or where the attempt cannot
     // go on alone: it ends there, or the general walk goes on.
     if (const std::optional<char32_t> c = cur_.peek();
-        c && !d_id(trans_single(detail::transitionFor(*n->node, *c))).empty())
+        c && !dies(detail::transitionFor(*n->node, *c)))
       return {};
     if (!accepted) return {Front::Kind::None};
     if (*accepted == p_ && acceptAlone(*n, aloneArray_, p_)) return {Front::Kind::Groups, p_, &aloneArray_};

@@ -315,8 +315,9 @@ struct Starts {
     int budget = 512;
     const auto step = [&budget](const Transition& tr, const DTSimple*& s) {
       --budget;
-      const DFA d = trans_single(tr);
+      const DFA d = Budget::singleWithin(tr);
       s = nullptr;
+      if (!d) return false;  // past the DFA's budget: not looked into
       if (d_ids(d).empty()) return true;
       s = asSimple(d_dt(d));
       return s != nullptr;
@@ -349,7 +350,10 @@ struct Starts {
         const std::vector<Set> c2 = classes(f2);
         Set third{};
         for (std::size_t i2 = 0; i2 < c2.size(); ++i2) {
-          if (empty(c2[i2]) || d_ids(trans_single(*f2.targets[i2])).empty()) continue;
+          if (empty(c2[i2])) continue;
+          const DFA d = Budget::singleWithin(*f2.targets[i2]);
+          if (!d) return std::nullopt;
+          if (d_ids(d).empty()) continue;
           --budget;
           for (unsigned k = 0; k < 4; ++k) third[k] |= c2[i2][k];
         }
@@ -597,8 +601,8 @@ class RankTables {
       }
       if (changed) {
         const std::uint16_t regs = compact(ranks, x->regs, false, n->afterSel);
-        const DFA d = n->rebuilt ? trie_.lookupAsc(std::span<const Index>(kept)) : x->d;
-        if (d_ids(d) != kept) return false;
+        const DFA d = n->rebuilt ? Budget::lookupWithin(trie_, std::span<const Index>(kept)) : x->d;
+        if (!d || d_ids(d) != kept) return false;
         n->after = intern(d, std::move(ranks), regs);
         if (!n->after) return false;
         if (!n->rebuilt) n->afterNode = node(n->after, n->node);
@@ -613,7 +617,8 @@ class RankTables {
   /// not give every NFA state of the next DFA state a beginning.
   RStep* makeStep(RNode* n, const Transition& tr, std::size_t at) {
     RState* x = n->owner;
-    const DFA d = trans_many(tr);
+    const DFA d = Budget::manyWithin(tr);
+    if (!d) return nullptr;  // past the DFA's budget
     const std::vector<FlatHow>& how = flatHow(tr);
     const std::vector<Index>& ids = d_ids(d);
     const std::uint32_t left = x->regs, fresh = x->regs + 1u;  // candidates: registers, the offset left, fresh
@@ -914,13 +919,21 @@ class RunNC {
 
   Position plainWalk() {
     for (;;) {
+      if (directOn_) {
+        if (const Position m = directStep(); m != kAgain) return m;
+        continue;
+      }
       if (o_ >= plainUntil_) {
         plainUntil_ = kNone;
         if (enterTables()) return tableWalk();
       }
       const DTSimple* s = &resolveAt(dfa_);
       if (!platform::intmap::null(s->dt_win)) {
-        s = &examine(*s);
+        s = examine(*s);
+        if (!s) {  // on past the DFA's budget, the match recorded
+          examined_ = true;
+          continue;
+        }
       } else if (earliest_ == kNone && idle_.idle(dfa_)) {
         // No match can begin at the bytes that keep the walk idle.
         if (detail::stepIdle(idle_, dfa_, s, multiline_, cur_, o_, previous_, [this] { at(a_, init_) = o_; }))
@@ -939,10 +952,11 @@ class RunNC {
   /// earliest beginning of its sources. Gives the earliest of them.
   Position advance(const DTSimple& s, char32_t c) {
     const Transition& tr = detail::transitionFor(s, c);
-    const DFA d2 = trans_many(tr);
+    const DFA d2 = Budget::manyWithin(tr);
     const Position o1 = detail::nextPosition(o_);
     Position m = kNone;
     const std::vector<FlatHow>& how = flatHow(tr);
+    if (!d2) directIds().clear();
     for (std::size_t i = 0; i < how.size();) {
       const Index dest = how[i].dest;
       Position v = kNone;
@@ -950,12 +964,83 @@ class RunNC {
         v = std::min(v, how[i].source < 0 ? o1 : at(a_, how[i].source));
       at(b_, dest) = v;
       m = std::min(m, v);
+      if (!d2) direct_->ids.push_back(dest);
     }
     std::swap(a_, b_);
-    dfa_ = d2;
+    dfa_ = d2;  // null: on past the DFA's budget, from the NFA states of direct_
     o_ = o1;
     previous_ = c;
     return m;
+  }
+
+  /// The walk past the DFA's budget: `direct_` holds the NFA states the
+  /// walk stands in, stepped one by one as the plain walk steps their
+  /// union. It goes back to the DFA's states once it meets one that is
+  /// built. Gives kAgain to go on, else what plainWalk gives.
+  static constexpr Position kAgain = kNone - 1;
+  std::vector<Index>& directIds() {
+    if (!direct_) direct_.emplace(regex_, false);
+    directOn_ = true;
+    return direct_->ids;
+  }
+  Position directStep() {
+    detail::DirectSteps& d = *direct_;
+    const bool accepting = d.accepts([&](WhichTest t) { return test_(t, o_, previous_, cur_); });
+    if (accepting && !examined_) examineDirect();
+    examined_ = false;
+    const std::optional<char32_t> c = cur_.step();
+    if (!c) {
+      finished_ = true;
+      return kNone;
+    }
+    const Position o1 = detail::nextPosition(o_);
+    d.step(*c, [&](const FlatHow& h, bool first) {
+      const Position v = h.source < 0 ? o1 : at(a_, h.source);
+      Position& b = at(b_, h.dest);
+      b = first ? v : std::min(b, v);
+    });
+    Position m = kNone;
+    for (const Index k : d.ids) m = std::min(m, at(b_, k));
+    std::swap(a_, b_);
+    o_ = o1;
+    previous_ = *c;
+    if (const DFA back = d.built()) {
+      dfa_ = back;
+      directOn_ = false;
+    }
+    return m > earliest_ ? m : kAgain;
+  }
+  /// `examine` on the NFA states of direct_.
+  void examineDirect() {
+    detail::DirectSteps& d = *direct_;
+    Position first = kNone, last = -1;
+    bool initWins = false;
+    for (std::size_t i = 0; i < d.ids.size(); ++i) {
+      if (platform::intmap::null(d.nodes()[i]->dt_win)) continue;
+      const Position v = at(a_, d.ids[i]);
+      first = std::min(first, v);
+      last = std::max(last, v);
+      initWins = initWins || d.ids[i] == init_;
+    }
+    if (o_ <= first) {
+      record(o_, o_);
+      return;
+    }
+    record(first, o_);
+    if (last == o_ || initWins) record(o_, o_);
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < d.ids.size(); ++i) {
+      const Index k = d.ids[i];
+      Position& v = at(a_, k);
+      if (v > first && v < o_) {
+        if (k != init_) continue;  // dropped
+        v = o_;
+      }
+      d.ids[out] = k;
+      d.nodes()[out++] = d.nodes()[i];
+    }
+    d.ids.resize(out);
+    d.nodes().resize(out);
   }
 
   /// The same walk through the tables (see RankTables).
@@ -1194,8 +1279,9 @@ class RunNC {
   }
 
   /// Records the matches that end here and drops the attempts they overlap;
-  /// gives the node the walk goes on from.
-  const DTSimple& examine(const DTSimple& s) {
+  /// gives the node the walk goes on from (null: from the NFA states of
+  /// direct_, past the DFA's budget).
+  const DTSimple* examine(const DTSimple& s) {
     Position first = kNone, last = -1;
     bool initWins = false;
     for (const Index k : flatTable(s).win) {
@@ -1206,7 +1292,7 @@ class RunNC {
     }
     if (o_ <= first) {  // the best accepting attempt began here: an empty match
       record(o_, o_);
-      return s;
+      return &s;
     }
     record(first, o_);
     if (last == o_ || initWins) record(o_, o_);
@@ -1223,14 +1309,18 @@ class RunNC {
       else
         rebuild = true;
     }
-    if (!rebuild) return s;
+    if (!rebuild) return &s;
     kept_.clear();
     for (const Index k : ids) {
       const Position v = at(a_, k);
       if (k == init_ || v <= first || v >= o_) kept_.push_back(k);
     }
-    dfa_ = regex_trie(regex_).lookupAsc(std::span<const Index>(kept_));
-    return resolveHere(d_dt(dfa_));
+    dfa_ = Budget::lookupWithin(regex_, std::span<const Index>(kept_));
+    if (!dfa_) {
+      directIds() = kept_;
+      return nullptr;
+    }
+    return &resolveHere(d_dt(dfa_));
   }
 
   // The queue runs from the oldest candidate to the newest, starts strictly
@@ -1265,7 +1355,10 @@ class RunNC {
   C cur_;
   Position o_;
   char32_t previous_;
-  DFA dfa_;
+  DFA dfa_;  // null while direct_ walks
+  std::optional<detail::DirectSteps> direct_;
+  bool directOn_ = false;  // the walk is past the budget, in direct_
+  bool examined_ = false;  // direct_'s states have been examined here
   Common::detail::Borrowed<NCMemo> memo_{regex_, Common::detail::MemoKind::Plain,
                                          [this](const NCMemo& m) { return m.start == dfa_; },
                                          [this] { return std::make_unique<NCMemo>(dfa_, init_); }};
@@ -1321,16 +1414,32 @@ MatchList runNCFA(const Regex& r, Position offset, C cur) {
   Position o = offset;
   char32_t previous = U'\n';
   const DT* dt = &d_dt(regex_dfa(r));
+  std::optional<detail::DirectSteps> direct;  // past the DFA's budget (dt null)
   for (;;) {
-    const DTSimple& s = detail::resolve(*dt, [&](WhichTest t) { return test(t, o, previous, cur); });
-    if (!platform::intmap::null(s.dt_win)) lastAccept = o;
+    const auto holds = [&](WhichTest t) { return test(t, o, previous, cur); };
+    const DTSimple* s = dt ? &detail::resolve(*dt, holds) : nullptr;
+    if (s ? !platform::intmap::null(s->dt_win) : direct->accepts(holds)) lastAccept = o;
     const std::optional<char32_t> c = cur.step();
     if (!c) break;
-    const DFA next = trans_single(detail::transitionFor(s, *c));
-    if (d_id(next).empty()) break;
+    if (s) {
+      const Transition& tr = detail::transitionFor(*s, *c);
+      if (const DFA next = Budget::singleWithin(tr)) {
+        if (d_id(next).empty()) break;
+        dt = &d_dt(next);
+      } else {
+        if (!direct) direct.emplace(r, true);
+        direct->ids = Budget::targetKeys(tr, true);
+        dt = nullptr;
+      }
+    } else {
+      direct->step(*c);
+    }
+    if (!dt) {
+      if (direct->ids.empty()) break;
+      if (const DFA d = direct->built()) dt = &d_dt(d);
+    }
     o = detail::nextPosition(o);
     previous = *c;
-    dt = &d_dt(next);
   }
   if (!lastAccept) return MatchList();
   std::vector<MatchArray> one{wholeMatch(offset, *lastAccept)};

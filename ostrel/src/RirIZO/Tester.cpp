@@ -1,13 +1,17 @@
 #include <Text/Regex/ZOVI/RirIZO/Tester.hpp>
 
+#include "../StateBudget.hpp"
 #include "RunCache.hpp"
 #include "Walk.hpp"
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <span>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -28,7 +32,7 @@ struct TestMemo final : Common::detail::RunMemo {
   static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;  // not yet worked out
   static constexpr std::uint32_t kGeneral = 0xFFFFFFFE;  // the general walk decides
   static constexpr std::uint32_t kDead = 0xFFFFFFFD;     // the anchored walk can match no more
-  static constexpr std::size_t kMaxRows = 1024;
+  static constexpr std::size_t kMaxRows = 4096;  // some 5 MB
   struct Row {
     bool special = false;  // accepting, or exits > 0: the walk looks closer
     bool accepting;
@@ -95,9 +99,11 @@ struct TestMemo final : Common::detail::RunMemo {
   /// Works out the entry for c of the row at key.
   std::uint32_t step(std::uint32_t key, std::uint8_t c) {
     const Transition& tr = detail::transitionFor(*at(key).node, c);
-    const DFA next = anchored ? trans_single(tr) : trans_many(tr);
+    const DFA next = anchored ? Budget::singleWithin(tr) : Budget::manyWithin(tr);
     std::uint32_t to = kDead;
-    if (!anchored || !d_id(next).empty()) {
+    if (!next) {
+      to = kGeneral;  // past the budget: the general walk steps without the state
+    } else if (!anchored || !d_id(next).empty()) {
       const DTSimple* s = nodeAfter(next, c);
       to = s ? rowOf(next, s) : kGeneral;
     }
@@ -216,23 +222,49 @@ struct TestMemo final : Common::detail::RunMemo {
   }
 };
 
+/// The walk from the tree `dt` (null: from the NFA states `ids`, past the
+/// budget) at position `index` after `previous`.
 template <class C>
-bool generalWalk(const Regex& r, C& cur, const DT* dt, Index index, char32_t previous) {
+bool generalWalk(const Regex& r, C& cur, const DT* dt, Index index, char32_t previous,
+                 std::vector<Index> ids = {}) {
   const bool anchored = regex_isFrontAnchored(r);
   // Away from the front the line anchors follow the regex's option; an
   // anchored walk can only be at the front and takes the single-line rules.
   const MakeTest::TestFn<C> test = anchored ? &MakeTest::test_singleline<C> : MakeTest::modeTest<C>(multiline(regex_compOptions(r)));
+  std::optional<detail::DirectSteps> direct;
+  if (!dt) {
+    direct.emplace(r, anchored);
+    direct->ids = std::move(ids);
+  }
   for (;;) {
-    const DTSimple& s = detail::resolve(*dt, [&](WhichTest t) { return test(t, index, previous, cur); });
-    if (!platform::intmap::null(s.dt_win)) return true;
-    const std::optional<char32_t> c = cur.step();
-    if (!c) return false;
-    const Transition& tr = detail::transitionFor(s, *c);
-    const DFA next = anchored ? trans_single(tr) : trans_many(tr);
-    if (anchored && d_id(next).empty()) return false;
-    dt = &d_dt(next);
-    index = 1;
-    previous = *c;
+    const auto holds = [&](WhichTest t) { return test(t, index, previous, cur); };
+    if (dt) {
+      const DTSimple& s = detail::resolve(*dt, holds);
+      if (!platform::intmap::null(s.dt_win)) return true;
+      const std::optional<char32_t> c = cur.step();
+      if (!c) return false;
+      const Transition& tr = detail::transitionFor(s, *c);
+      const DFA next = anchored ? Budget::singleWithin(tr) : Budget::manyWithin(tr);
+      index = 1;
+      previous = *c;
+      if (next) {
+        if (anchored && d_id(next).empty()) return false;
+        dt = &d_dt(next);
+        continue;
+      }
+      if (!direct) direct.emplace(r, anchored);
+      direct->ids = Budget::targetKeys(tr, anchored);
+      dt = nullptr;
+    } else {
+      if (direct->accepts(holds)) return true;
+      const std::optional<char32_t> c = cur.step();
+      if (!c) return false;
+      direct->step(*c);
+      index = 1;
+      previous = *c;
+    }
+    if (anchored && direct->ids.empty()) return false;
+    if (const DFA d = direct->built()) dt = &d_dt(d);
   }
 }
 
@@ -333,7 +365,8 @@ bool walkBytes(const Regex& r, const platform::ByteString& input) {
         char32_t last = 0;
         cur.skip(q + 1 - input.data(), last);
         const Transition& tr = detail::transitionFor(*t.at(key).node, c);
-        const DFA next = anchored ? trans_single(tr) : trans_many(tr);
+        const DFA next = anchored ? Budget::singleWithin(tr) : Budget::manyWithin(tr);
+        if (!next) return generalWalk(r, cur, nullptr, 1, c, Budget::targetKeys(tr, anchored));
         if (anchored && d_id(next).empty()) return false;
         return generalWalk(r, cur, &d_dt(next), 1, c);
       }

@@ -7,11 +7,15 @@
 #include <Text/Regex/ZOVI/RirIZO/MakeTest.hpp>
 #include <Text/Regex/ZOVI/RirIZO/MatchList.hpp>
 
+#include "../StateBudget.hpp"
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -135,9 +139,91 @@ const Common::DTSimple& resolveAt(Common::DFA d, bool multiline, char32_t previo
 }
 
 /// The transition for character c at a Simple' node.
-inline const Common::Transition& transitionFor(const Common::DTSimple& s, char32_t c) {
+[[gnu::always_inline]] inline const Common::Transition& transitionFor(const Common::DTSimple& s, char32_t c) {
   return Common::flatTable(s).find(c);
 }
+
+/// The walk past the budget of the DFA's states: the NFA states of the
+/// state the walk stands in, each stepped through its own state (the
+/// state of several is the union of theirs, under the same tests), until
+/// the walk comes to a state that is built again.
+class DirectSteps {
+ public:
+  DirectSteps(const Common::Regex& r, bool anchored) : r_(r), anchored_(anchored), low_(Common::regex_b_index(r).first) {
+    const auto [lo, hi] = Common::regex_b_index(r);
+    const std::size_t n = hi < lo ? 0 : static_cast<std::size_t>(hi - lo + 1);
+    singles_.assign(n, Common::DFA());
+    seen_.assign((n + 63) / 64, 0);
+  }
+  std::vector<Common::Index> ids;
+  /// Whether an NFA state of `ids` accepts here, deciding the tests by
+  /// `holds`; keeps the nodes each stands at for `step`.
+  template <class Holds>
+  bool accepts(Holds&& holds) {
+    nodes_.clear();
+    bool any = false;
+    for (const Common::Index k : ids) {
+      const Common::DTSimple& s = resolve(Common::d_dt(single(k)), holds);
+      any = any || !platform::intmap::null(s.dt_win);
+      nodes_.push_back(&s);
+    }
+    return any;
+  }
+  /// The built state of `ids`, when there is one and it is time to look:
+  /// each lookup that finds none doubles the steps before the next (up to
+  /// 63), each that finds one starts over.
+  Common::DFA built() {
+    if (wait_ > 0) {
+      --wait_;
+      return Common::DFA();
+    }
+    const Common::DFA d = Budget::lookupWithin(r_, ids);
+    misses_ = d ? 0 : std::min<unsigned>(2 * misses_ + 1, 63);
+    wait_ = misses_;
+    return d;
+  }
+  /// The nodes `accepts` found, one per NFA state of `ids`.
+  std::vector<const Common::DTSimple*>& nodes() noexcept { return nodes_; }
+  /// `ids` after the element c: every destination of the steps, the start
+  /// state's spawn included unless the walk is anchored.
+  void step(char32_t c) {
+    step(c, [](const Common::FlatHow&, bool) {});
+  }
+  /// The same, giving each entry of each step's trans_how to `seen`, with
+  /// whether its destination is met for the first time.
+  template <class Seen>
+  void step(char32_t c, Seen&& seen) {
+    std::fill(seen_.begin(), seen_.end(), 0);
+    for (const Common::DTSimple* s : nodes_)
+      for (const Common::FlatHow& h : Common::flatHow(transitionFor(*s, c))) {
+        if (anchored_ && h.source < 0) continue;
+        const auto k = static_cast<std::size_t>(h.dest - low_);
+        const std::uint64_t bit = std::uint64_t{1} << (k & 63);
+        std::uint64_t& w = seen_[k >> 6];
+        seen(h, (w & bit) == 0);
+        w |= bit;
+      }
+    // The destinations, ascending.
+    ids.clear();
+    for (std::size_t i = 0; i < seen_.size(); ++i)
+      for (std::uint64_t w = seen_[i]; w != 0; w &= w - 1)
+        ids.push_back(low_ + static_cast<Common::Index>(i * 64 + static_cast<std::size_t>(__builtin_ctzll(w))));
+  }
+
+ private:
+  Common::DFA single(Common::Index k) {
+    Common::DFA& d = singles_[static_cast<std::size_t>(k - low_)];
+    if (!d) d = Budget::lookupWithin(r_, std::span<const Common::Index>(&k, 1));
+    return d;
+  }
+  const Common::Regex& r_;
+  bool anchored_;
+  Common::Index low_;
+  std::vector<Common::DFA> singles_;
+  std::vector<const Common::DTSimple*> nodes_;
+  std::vector<std::uint64_t> seen_;  // the destinations met, by NFA state
+  unsigned misses_ = 0, wait_ = 0;
+};
 
 /// Raises the platform's error for the successor of the largest position.
 [[noreturn]] OSTREL_API void successorOverflow();
@@ -156,10 +242,15 @@ inline bool beginsAtLineStartsOnly(Common::DFA d) {
   const Common::LineStartNodes& ls = lineStartNodes(d);
   if (!ls.elsewhere || ls.elsewhere == ls.atStart || !platform::intmap::null(ls.elsewhere->dt_win)) return false;
   const Common::FlatTable& t = Common::flatTable(*ls.elsewhere);
+  // A destination past the budget is taken as one where an attempt goes on.
+  const auto ends = [](const Common::Transition& tr) {
+    const Common::DFA d = Budget::singleWithin(tr);
+    return d && Common::d_id(d).empty();
+  };
   for (const Common::Transition* tr : t.targets)
-    if (!Common::d_id(Common::trans_single(*tr)).empty()) return false;
+    if (!ends(*tr)) return false;
   for (const auto& h : t.high)
-    if (!Common::d_id(Common::trans_single(*h.second)).empty()) return false;
+    if (!ends(*h.second)) return false;
   return true;
 }
 
@@ -222,7 +313,7 @@ class IdleBytes {
       if (l < 0) {
         const Common::Transition& tr = *t.targets[t.low[c]];
         const std::vector<Common::FlatHow>& how = Common::flatHow(tr);
-        l = how.size() == 1 && how.front().source < 0 && how.front().dest == init_ && Common::trans_many(tr) == d;
+        l = how.size() == 1 && how.front().source < 0 && how.front().dest == init_ && Budget::manyWithin(tr) == d;
       }
       if (l) bits[c >> 6] |= std::uint64_t{1} << (c & 63);
     }

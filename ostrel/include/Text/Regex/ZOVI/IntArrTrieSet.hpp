@@ -176,6 +176,32 @@ class TrieCore {
     return *n;
   }
 
+  /// The child at x when it has been made, else null; makes nothing (a key
+  /// outside the child range has no child).
+  const Node* find(const Node& n, Key x) const noexcept {
+    if (x < (n.isRoot() ? start_ : n.last) || x > stop_ || (!n.isRoot() && x == n.last)) return nullptr;
+    const Node* first = n.first.load(std::memory_order_acquire);
+    if (!first) return nullptr;
+    if (first->last == x) return first;
+    const Key lo = n.isRoot() ? start_ : n.last + 1;
+    const std::uint64_t off = static_cast<std::uint64_t>(x) - static_cast<std::uint64_t>(lo);
+    const unsigned levels = levelsFor(static_cast<std::uint64_t>(stop_) - static_cast<std::uint64_t>(lo));
+    const std::atomic<void*>* slot = &n.dir;
+    for (unsigned level = levels; level-- > 0;) {
+      const auto* b = static_cast<const detail::Block*>(slot->load(std::memory_order_acquire));
+      if (!b) return nullptr;
+      slot = &b->slot[(off >> (level * detail::kBits)) & (detail::kFan - 1)];
+    }
+    return static_cast<const Node*>(slot->load(std::memory_order_acquire));
+  }
+  /// The value of the list when it has been computed, else null; makes nothing.
+  const V* findValue(std::span<const Key> keys) const noexcept {
+    const Node* n = &root_;
+    for (Key k : keys)
+      if (!(n = find(*n, k))) return nullptr;
+    return n->value.load(std::memory_order_acquire);
+  }
+
   /// The node's value, computed on first need.
   const V& valueAt(const Node& n) const {
     if (const V* v = n.value.load(std::memory_order_acquire)) return *v;

@@ -48,14 +48,31 @@
 //   auto parsed = ReadRegex::parseRegex(U"a|b").right();
 //   Common::Regex r = ZOVI::patternToRegex(parsed, Common::blankCompOpt, Common::defaultExecOpt);
 //   ZOVI::examineDFA(r);   // "Number of reachable DFA states: 3\n..."
+//   ZOVI::setStateBudget(r, std::size_t{8} << 20);   // its matches keep at most 8 MiB of states
 //
 // Memory: a Regex's DFA grows only with the states that matches reach; each
 // state costs memory in proportion to its own size (its NFA states and
-// their transitions), never to the whole NFA. Everything is freed with the
-// last copy of the Regex (or of its trie). The engines keep a few working
+// their transitions), never to the whole NFA. Matches keep at most a budget
+// of states: `kDefaultStateBudget`, 32 MiB, unless `setStateBudget(r,
+// bytes)` gives r (and its copies) another (the compile options have no
+// room for it: their text form is fixed). A match that needs a state past
+// the budget goes on without building it: it steps the NFA states of the
+// state it stands in one by one, through the states of one NFA state each
+// (always built), and takes the built states again where it meets them;
+// the engines with groups make such a state for the step alone and let it
+// go. The answers are the same, in time linear in the text (the pattern's
+// attempt width per element); such steps cost more than a built state's.
+// What a state keeps is estimated as it is built (`detail::stateBytes`),
+// and the budget is asked before each: the states pass it by at most the
+// last one each matching thread built, with the prefixes built on the way
+// to it. `examineDFA`,
+// `dfaMap`, `regex_trie`'s lookups and trans_many / trans_single read on a
+// state build what they reach, whatever the budget.
+// Everything is freed with the last copy of the Regex (or of its trie).
+// The engines keep a few working
 // records with it between calls (`regex_runs`: memo tables of the steps
 // they have worked out, the tables of the walk without groups up to 256 of
-// its states, the tester's table up to 1,024 rows, scratch arrays), so that
+// its states, the tester's table up to 4,096 rows, scratch arrays), so that
 // a call on a short input makes no tables again; they go with it too.
 //
 // Thread-safety: one Regex may be used by any number of threads at once.
@@ -77,6 +94,7 @@
 #include <Text/Regex/ZOVI/TNFA.hpp>
 #include <ostrel/export.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -172,6 +190,15 @@ OSTREL_API RegexFields nfaToDFAUnpacked(Index start, const StateArray& states, c
                                         const GroupTable& groups, const Common::CompOption& options,
                                         const Common::ExecOption& execOptions);
 
+/// The most memory, in bytes, that the matches of one compiled expression
+/// let its DFA states keep, unless `setStateBudget` says otherwise.
+inline constexpr std::size_t kDefaultStateBudget = std::size_t{32} << 20;
+/// Sets the budget of r's DFA states, for r and every copy of it (they share
+/// their states); takes effect at once, from any thread. States built before
+/// stay; a lower budget only stops more from being kept.
+OSTREL_API void setStateBudget(const Regex& r, std::size_t bytes);
+OSTREL_API std::size_t stateBudget(const Regex& r);
+
 OSTREL_API bool frontAnchoredDT(const DT& dt);
 OSTREL_API bool losingDT(const DT& dt);
 OSTREL_API bool losingTransition(const Transition& t);
@@ -195,6 +222,9 @@ OSTREL_API std::int64_t attemptWidthLimit(const Pattern::Pattern& pattern);
 OSTREL_API void checkAttemptWidth(const Pattern::Pattern& pattern);
 /// How many DFA states the Regex's construction has built so far.
 OSTREL_API std::size_t statesBuilt(const Regex& r);
+/// What the states built so far keep, in bytes (the estimate the budget
+/// is held to).
+OSTREL_API std::size_t stateBytes(const Regex& r);
 }  // namespace detail
 
 }  // namespace Text::Regex::ZOVI::ZOVI
