@@ -36,7 +36,6 @@
 
 #include <platform/Node.hpp>
 
-#include <algorithm>
 #include <atomic>
 #include <compare>
 #include <concepts>
@@ -44,7 +43,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
-#include <memory>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -174,7 +172,7 @@ class SharedVector {
   SharedVector slice(size_type from, size_type count = size_type(-1)) const {
     SharedVector out;
     if (from >= len_) return out;
-    count = std::min(count, len_ - from);
+    if (count > len_ - from) count = len_ - from;
     if (lent()) return SharedVector(data_ + from, data_ + from + count);
     out.buf_ = buf_;
     out.data_ = data_ + from;
@@ -183,17 +181,12 @@ class SharedVector {
   }
   std::vector<T> toVector() const { return std::vector<T>(begin(), end()); }
   operator std::vector<T>() const& { return toVector(); }
-  /// Moves the elements out when the array is this list's alone.
+  /// Hands the array over when it is this list's alone and starts with the
+  /// list's first element (references into it then point into the vector);
+  /// otherwise a copy.
   operator std::vector<T>() && {
-    if (!owned()) return toVector();
-    std::vector<T>& v = trimmed();
-    std::vector<T> out;
-    if (data_ == v.data()) {
-      out = std::move(v);
-    } else {
-      out.reserve(len_);
-      for (T* p = data_; p != data_ + len_; ++p) out.push_back(std::move(*p));
-    }
+    if (!owned() || data_ != buf_->items.data()) return toVector();
+    std::vector<T> out = std::move(trimmed());
     SharedVector().swap(*this);
     return out;
   }
@@ -368,12 +361,19 @@ class SharedVector {
   /// Element by element, as std::vector compares (so a NaN is unequal to
   /// itself even where two lists share it).
   friend bool operator==(const SharedVector& a, const SharedVector& b) {
-    return a.len_ == b.len_ && std::equal(a.begin(), a.end(), b.begin());
+    if (a.len_ != b.len_) return false;
+    for (size_type i = 0; i < a.len_; ++i)
+      if (!(a.data_[i] == b.data_[i])) return false;
+    return true;
   }
   friend auto operator<=>(const SharedVector& a, const SharedVector& b)
     requires requires(const T& x) { x < x; }
   {
-    return std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end(), detail::SynthThreeWay{});
+    using R = decltype(detail::SynthThreeWay{}(*a.data_, *b.data_));
+    const size_type n = a.len_ < b.len_ ? a.len_ : b.len_;
+    for (size_type i = 0; i < n; ++i)
+      if (R c = detail::SynthThreeWay{}(a.data_[i], b.data_[i]); c != 0) return c;
+    return R(a.len_ <=> b.len_);
   }
 
  private:
@@ -395,7 +395,7 @@ class SharedVector {
   static constexpr bool kAssignable =
       std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T> && std::is_move_assignable_v<T>;
   static void grow(std::vector<T>& v, size_type need) {
-    if (v.capacity() < need) v.reserve(std::max(need, 2 * v.capacity()));
+    if (v.capacity() < need) v.reserve(need > 2 * v.capacity() ? need : 2 * v.capacity());
   }
 
   void adopt(std::vector<T>&& v) {
