@@ -227,6 +227,24 @@ TEST(Values, SharedVectorCopiesDoNotSeeWritesThroughEarlierReferences) {
   EXPECT_TRUE(alone.empty());
 }
 
+// A value holding lists of its own kind: built and let go at a depth of
+// 1,000,000 in constant stack (the arrays are freed through the node work list).
+TEST(Values, SharedVectorsOfTheirOwnKindAtAnyDepth) {
+  struct Rose {
+    int v;
+    platform::SharedVector<Rose> kids;
+  };
+  Rose deep{0, {}};
+  for (int i = 1; i <= 1000000; ++i) {
+    Rose up{i, {}};
+    up.kids.push_back(std::move(deep));
+    deep = std::move(up);
+  }
+  const Rose copy = deep;  // shares the top array only
+  EXPECT_EQ(copy.kids.data(), std::as_const(deep).kids.data());
+  EXPECT_EQ(copy.kids[0].v, 999999);
+}
+
 // Equality compares elements even where two lists share one array.
 TEST(Values, SharedVectorEqualityComparesSharedElements) {
   const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -265,8 +265,8 @@ class SharedVector {
     const size_type at = indexOf(pos);
     if (at == len_) {
       append_range(Range<It>{first, last});
-    } else if (kAssignable && owned()) {
-      if constexpr (kAssignable)
+    } else if (assignable() && owned()) {
+      if constexpr (assignable())
         edit(0, [&](std::vector<T>& v, size_type off) { v.insert(v.begin() + difference_type(off + at), first, last); });
     } else {
       rebuild(at, at, [&](std::vector<T>& out) {
@@ -279,8 +279,8 @@ class SharedVector {
   T* insert(const T* pos, T&& x) { return emplace(pos, std::move(x)); }
   T* insert(const T* pos, size_type n, const T& x) {
     const size_type at = indexOf(pos);
-    if (at != len_ && kAssignable && owned()) {
-      if constexpr (kAssignable)
+    if (at != len_ && assignable() && owned()) {
+      if constexpr (assignable())
         edit(0, [&](std::vector<T>& v, size_type off) { v.insert(v.begin() + difference_type(off + at), n, x); });
     } else {
       const T value(x);  // x may be one of this list's elements
@@ -303,8 +303,8 @@ class SharedVector {
     const size_type at = indexOf(pos);
     if (at == len_) {  // std::vector's emplace_back takes arguments that are this list's elements
       edit(1, [&](std::vector<T>& v, size_type) { v.emplace_back(std::forward<Args>(args)...); });
-    } else if (kAssignable && owned()) {
-      if constexpr (kAssignable)
+    } else if (assignable() && owned()) {
+      if constexpr (assignable())
         edit(1, [&](std::vector<T>& v, size_type off) {
           v.emplace(v.begin() + difference_type(off + at), std::forward<Args>(args)...);
         });
@@ -318,8 +318,8 @@ class SharedVector {
     const size_type from = indexOf(first), to = indexOf(last);
     if (to == len_) {
       shrinkTo(from);
-    } else if (from != to && kAssignable && owned()) {
-      if constexpr (kAssignable)
+    } else if (from != to && assignable() && owned()) {
+      if constexpr (assignable())
         edit(0, [&](std::vector<T>& v, size_type off) {
           v.erase(v.begin() + difference_type(off + from), v.begin() + difference_type(off + to));
         });
@@ -392,8 +392,9 @@ class SharedVector {
   bool lent() const noexcept { return buf_ && buf_->lent.load(std::memory_order_relaxed); }
   /// Changing the middle in place needs the array alone and what
   /// std::vector's insert and erase ask of the elements.
-  static constexpr bool kAssignable =
-      std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T> && std::is_move_assignable_v<T>;
+  static constexpr bool assignable() noexcept {
+    return std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T> && std::is_move_assignable_v<T>;
+  }
   static void grow(std::vector<T>& v, size_type need) {
     if (v.capacity() < need) v.reserve(need > 2 * v.capacity() ? need : 2 * v.capacity());
   }
