@@ -58,6 +58,7 @@ namespace detail {
 template <class T>
 struct SharedArray final : Node {
   explicit SharedArray(std::vector<T>&& v) noexcept : Node(Adopted{}), items(std::move(v)) {}
+  SharedArray(const T* first, const T* last) : Node(Adopted{}), items(first, last) {}
   std::vector<T> items;
   /// Set once a writable reference into `items` was handed out: the array is
   /// then its one list's alone (copies of the list copy it).
@@ -104,7 +105,7 @@ class SharedVector {
 
   SharedVector(const SharedVector& o) {
     if (o.lent())
-      adopt(o.toVector());
+      copyOf(o.data_, o.len_);
     else
       share(o);
   }
@@ -173,7 +174,10 @@ class SharedVector {
     SharedVector out;
     if (from >= len_) return out;
     if (count > len_ - from) count = len_ - from;
-    if (lent()) return SharedVector(data_ + from, data_ + from + count);
+    if (lent()) {
+      out.copyOf(data_ + from, count);
+      return out;
+    }
     out.buf_ = buf_;
     out.data_ = data_ + from;
     out.len_ = count;
@@ -407,6 +411,13 @@ class SharedVector {
     buf_ = Ref<detail::SharedArray<T>>::adopt(new detail::SharedArray<T>(std::move(v)));
     data_ = buf_->items.data();
     len_ = buf_->items.size();
+  }
+  /// A fresh array of its own holding a copy of [first, first + n).
+  void copyOf(const T* first, size_type n) {
+    if (n == 0) return;
+    buf_ = Ref<detail::SharedArray<T>>::adopt(new detail::SharedArray<T>(first, first + n));
+    data_ = buf_->items.data();
+    len_ = n;
   }
   void share(const SharedVector& o) noexcept {
     buf_ = o.buf_;
