@@ -57,6 +57,15 @@ TEST(Comonad, NonEmptySuffixes) {
   changed.tail.push_back(-1);  // a change to one suffix is seen by no other list
   EXPECT_EQ(all.tail[0].size(), std::size_t(n - 1));
   EXPECT_EQ(big.size(), std::size_t(n));
+
+  // a tail that handed out a writable reference keeps its array its own:
+  // extend copies it once, and the suffixes share that copy
+  NE lent = big;
+  lent.tail[0] = -5;
+  const auto lentSuffixes = duplicate(lent);
+  EXPECT_EQ(lentSuffixes.tail[1].tail.data(), lentSuffixes.tail[0].tail.data() + 1);
+  EXPECT_EQ(lentSuffixes.tail[0].head, -5);
+  EXPECT_EQ(big.tail[0], 1);
 }
 
 TEST(Comonad, ExtendRunsTheFunctionOncePerPosition) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <compare>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,27 @@ TEST(Expressions, PrintingAsData) {
       {platform::show(S::Clause{{S::WildP{}}, S::NormalB{n.vx}, {}}), "Clause [WildP] (NormalB (VarE x)) []"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
+// A record with a non-empty field: equality, ordering, printing and keying
+// look at the list's own elements, also where its tail shares a longer
+// array (a suffix of another list).
+TEST(Expressions, ANonEmptyFieldComparesByItsElements) {
+  using Path = platform::NonEmpty<std::u32string>;
+  const Path whole{U"w", {U"x", U"y", U"z"}};
+  const S::Exp x = S::ProjectionE{{U"x", {}}}, xy = S::ProjectionE{{U"x", {U"y"}}},
+               xyz = S::ProjectionE{{U"x", {U"y", U"z"}}}, xz = S::ProjectionE{{U"x", {U"z"}}};
+  expectAscending<S::Exp>({x, xy, xyz, xz, S::ProjectionE{whole.suffix(2)}});  // "y" :| ["z"] last
+  const S::Exp sliced = S::ProjectionE{whole.suffix(1)};  // "x" :| ["y","z"]
+  EXPECT_EQ(sliced, xyz);
+  EXPECT_EQ(sliced <=> xyz, std::strong_ordering::equal);
+  EXPECT_EQ(xy <=> sliced, std::strong_ordering::less);
+  EXPECT_EQ(sliced <=> xy, std::strong_ordering::greater);
+  EXPECT_EQ(S::Exp(S::ProjectionE{whole.suffix(3)}), (S::Exp(S::ProjectionE{{U"z", {}}})));
+  const std::set<S::Exp> keys{xy, xyz, sliced, S::ProjectionE{{U"x", {U"y"}}}};
+  EXPECT_EQ(keys.size(), 2u);
+  EXPECT_EQ(platform::show(sliced), "ProjectionE (\"x\" :| [\"y\",\"z\"])");
+  EXPECT_EQ(platform::show(S::Exp(S::ProjectionE{whole.suffix(3)})), "ProjectionE (\"z\" :| [])");
 }
 
 TEST(Expressions, OrderingByConstructorThenFields) {

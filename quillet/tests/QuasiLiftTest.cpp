@@ -77,6 +77,16 @@ TEST(Lift, CharactersStringsAndConstructors) {
             "InfixE (Just (LitE (IntegerL 1))) (ConE Tolvane.Base.:|) (Just (ListE []))");
 }
 
+// NonEmpty's tail lifts as the list of its own elements, also where it
+// shares a longer array.
+TEST(Lift, SharedTailsAsLists) {
+  using N = platform::NonEmpty<std::int64_t>;
+  const N whole{0, {1, 2}};
+  EXPECT_EQ(lifted(whole.suffix(1)), lifted(N{1, {2}}));
+  EXPECT_EQ(lifted(whole.tail.slice(1)), "ListE [LitE (IntegerL 2)]");
+  EXPECT_EQ(lifted(std::pair<bool, N>{true, whole.suffix(2)}), lifted(std::pair<bool, N>{true, N{2, {}}}));
+}
+
 TEST(Lift, TuplesAndSums) {
   EXPECT_EQ(lifted(std::pair<std::int64_t, char32_t>{1, U'a'}),
             "TupE [Just (LitE (IntegerL 1)),Just (LitE (CharL 'a'))]");

@@ -32,6 +32,17 @@ TEST(Binary, TuplesAndPairsOfStandardTypes) {
 
 // A failing list stops where its elements' decoders would, with their
 // message, whether its bytes come in one chunk or one byte a chunk.
+// NonEmpty's tail has the binary form of a list of its own elements, also
+// where it shares a longer array.
+TEST(Binary, SharedTailsAsLists) {
+  const SharedVector<std::int16_t> whole{1, 2, 3};
+  roundTripsAlone(whole.slice(1), hex("00 00 00 00 00 00 00 02 00 02 00 03"));
+  roundTripsAlone(SharedVector<std::int16_t>{}, hex("00 00 00 00 00 00 00 00"));
+  EXPECT_EQ(encode(whole.slice(2)), encode(std::vector<std::int16_t>{3}));
+  using Record = std::pair<bool, SharedVector<std::int16_t>>;
+  roundTripsAlone(Record{true, whole.slice(0, 1)}, hex("01 00 00 00 00 00 00 00 01 00 01"));
+}
+
 TEST(Binary, ListsFailAsTheirElements) {
   struct Case {
     const char* bytes;

@@ -139,6 +139,21 @@ TEST(Show, Containers) {
   });
 }
 
+// NonEmpty's tail prints as a list, and a tail that shares a longer array
+// (a suffix, a slice) prints its own elements only.
+TEST(Show, SharedTailsPrintTheirOwnElements) {
+  using N = platform::NonEmpty<std::int64_t>;
+  const N whole{1, {2, 3, 4}};
+  expectAll({
+      {show(std::pair<bool, N>{true, whole.suffix(2)}), "(True,3 :| [4])"},
+      {at(6, whole.suffix(3)), "(4 :| [])"},
+      {show(whole.tail), "[2,3,4]"},
+      {show(whole.tail.slice(1, 1)), "[3]"},
+      {show(platform::SharedVector<char32_t>{U'a', U'"'}), R"("a\"")"},
+      {show(platform::NonEmpty<char32_t>{U'a', {U'b', U'c'}}.suffix(1)), "'b' :| \"c\""},
+  });
+}
+
 // A small record and a small variant printed through the helpers.
 struct Point {
   std::int64_t x;

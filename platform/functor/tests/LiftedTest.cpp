@@ -130,4 +130,19 @@ TEST(Lifted, DeepEvaluationVisitsEveryElement) {
   EXPECT_EQ(deepseq(std::pair<int, std::string>(1, "x"), 5), 5);
 }
 
+// NonEmpty's tail is evaluated as a list of its own elements, also where it
+// shares a longer array: only those are forced.
+TEST(Lifted, DeepEvaluationOfSharedTails) {
+  using L = Lazy<std::vector<int>>;
+  const L bad = L::defer([]() -> std::vector<int> { raise("deferred failure"); });
+  const L good = L::defer([] { return std::vector<int>{1}; });
+  const NonEmpty<L> xs{good, {good, bad}};
+  EXPECT_THROW(rnf(xs), Error);
+  EXPECT_THROW(rnf(xs.tail), Error);
+  EXPECT_THROW(rnf(std::pair<int, NonEmpty<L>>(1, xs.suffix(2))), Error);
+  const NonEmpty<L> front{good, xs.tail.slice(0, 1)};
+  EXPECT_EQ(deepseq(std::pair<int, NonEmpty<L>>(1, front), 5), 5);
+  EXPECT_EQ(deepseq(xs.tail.slice(0, 1), 6), 6);
+}
+
 }  // namespace lifted_test

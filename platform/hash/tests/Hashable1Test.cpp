@@ -26,6 +26,14 @@ TEST(Hashable1, AtTheElementHashIsThePlainHash) {
   // A non-empty list hashes as its head, then its tail as a list.
   const NonEmpty<std::int64_t> ne{1, {2, 3}};
   EXPECT_EQ(hashWithSalt(5, ne), hashWithSalt(hashWithSalt(5, std::int64_t{1}), std::vector<std::int64_t>{2, 3}));
+  // A tail hashes as the list of its own elements, also where it shares a
+  // longer array (a suffix of a longer list, in a record).
+  const NonEmpty<std::int64_t> longer{0, {1, 2, 3}};
+  EXPECT_EQ(hashWithSalt(5, longer.suffix(1)), hashWithSalt(5, ne));
+  EXPECT_EQ(hashWithSalt(5, ne.tail), hashWithSalt(5, std::vector<std::int64_t>{2, 3}));
+  EXPECT_EQ(hashWithSalt(5, longer.tail.slice(1, 1)), hashWithSalt(5, std::vector<std::int64_t>{2}));
+  using Record = std::pair<bool, NonEmpty<std::int64_t>>;
+  EXPECT_EQ(hashWithSalt(7, Record{true, longer.suffix(1)}), hashWithSalt(7, Record{true, ne}));
   // The element function is used for every element.
   std::int64_t calls = 0;
   liftHashWithSalt([&calls](std::int64_t s, std::int64_t) { return ++calls, s; }, 0, ne);

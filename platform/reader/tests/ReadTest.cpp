@@ -161,6 +161,18 @@ TEST(Read, RoundTripsOfStandardTypes) {
   roundTripAll<std::vector<std::optional<Shape>>>({{Shape{1, 2, {}}, std::nullopt, Shape{2, 0, 1}}});
 }
 
+// NonEmpty's tail reads as a list; a record holding a non-empty list reads
+// back equal to one whose tail shares a longer array.
+TEST(Read, SharedTailsReadAsLists) {
+  using N = platform::NonEmpty<std::int64_t>;
+  roundTripAll<platform::SharedVector<std::int64_t>>({{}, {1}, {-1, 2, -3}});
+  const N whole{1, {2, 3, 4}};
+  const std::pair<bool, N> record{true, whole.suffix(2)};
+  EXPECT_EQ((read<std::pair<bool, N>>("(True, 3 :| [4])")), record);
+  EXPECT_EQ(read<platform::SharedVector<char32_t>>("\"ab\""), (platform::SharedVector<char32_t>{U'a', U'b'}));
+  roundTripAll<std::pair<bool, N>>({record, {false, whole.suffix(3)}});
+}
+
 TEST(Read, FloatingRoundTrips) {
   for (double d : {0.0, -0.0, 0.1, 1.0, -2.5, 1e7, 1.0e-2, 123456.789, 1e300, 4.9406564584124654e-324,
                    2.2250738585072014e-308, 1.7976931308623157e308, std::numeric_limits<double>::infinity(),

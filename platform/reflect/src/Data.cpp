@@ -735,6 +735,7 @@ const Data& detail::compoundData(Compound kind, std::vector<const Data*> elems, 
   const TyConRecord* tc = nullptr;
   switch (kind) {
     case Compound::List:
+    case Compound::SharedList:
       e->dataType = &listType;
       e->fields = {{}, {ref(elems[0]), AlgShape::DataRef{}}};
       tc = &listTc;
@@ -772,7 +773,7 @@ const Data& detail::compoundData(Compound kind, std::vector<const Data*> elems, 
   e->rep = rep;
   e->data = algebraicData(*e);
   e->data.typeRep = &compoundTypeRep;
-  if (kind == Compound::List) e->fields[1][1] = AlgShape::DataRef{&e->data, nullptr};  // the tail: this record
+  if (kind == Compound::List || kind == Compound::SharedList) e->fields[1][1] = AlgShape::DataRef{&e->data, nullptr};  // the tail: this record
   std::lock_guard<std::mutex> guard(lock);
   return cache->emplace(std::move(key), std::move(e)).first->second->data;
 }

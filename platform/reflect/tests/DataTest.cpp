@@ -96,6 +96,38 @@ TEST(Data, FoldAndUnfoldWithARecordingContext) {
   EXPECT_THROW(l.gunfold(l, k, z, toConstr(std::int64_t(1))), platform::Error);
 }
 
+// NonEmpty's tail is described as the list it is: the same type, and cells
+// of its own elements where it shares a longer array.
+TEST(Data, SharedTailsAsLists) {
+  using SV = platform::SharedVector<std::int64_t>;
+  const Data& l = dataOf<SV>();
+  EXPECT_TRUE(typeRepOf<SV>() == typeRepOf<std::vector<std::int64_t>>());
+  const SV whole{1, 2, 3};
+  EXPECT_EQ(recordFold(l, whole.slice(1)), "k(Tolvane.Types.List,k(Prelude.Int,z((:))))");
+  EXPECT_EQ(recordFold(l, whole.slice(3)), "z([])");
+  GenericQ value = [](const Data&, const std::any& x) { return x; };
+  auto cell = l.gmapQ(l, value, whole.slice(1));
+  ASSERT_EQ(cell.size(), 2u);
+  EXPECT_EQ(std::any_cast<std::int64_t>(cell[0]), 2);
+  EXPECT_EQ(std::any_cast<SV>(cell[1]), (SV{3}));
+  // built back through the constructor function
+  UnfoldK k = [](const Data& f, const std::any& acc) {
+    Partial p = std::any_cast<Partial>(acc);
+    return std::any(p.apply(&f == &dataOf<std::int64_t>() ? std::any(std::int64_t(5)) : std::any(SV{6})));
+  };
+  FoldZ z = [](const Partial& p) { return std::any(p); };
+  Partial r = std::any_cast<Partial>(l.gunfold(l, k, z, dataTypeOf(std::vector<std::int64_t>{}).constrs()[1]));
+  EXPECT_EQ(std::any_cast<SV>(r.value()), (SV{5, 6}));
+  // a non-empty list that shares a longer array gives its own tail
+  using N = platform::NonEmpty<std::int64_t>;
+  const Data& n = dataOf<N>();
+  const N ne{0, {1, 2}};
+  auto fields = n.gmapQ(n, value, ne.suffix(1));
+  ASSERT_EQ(fields.size(), 2u);
+  EXPECT_EQ(std::any_cast<std::int64_t>(fields[0]), 1);
+  EXPECT_EQ(std::any_cast<std::vector<std::int64_t>>(fields[1]), (std::vector<std::int64_t>{2}));
+}
+
 TEST(Data, QueriesAndTheSharedIndexError) {
   const Data& t = dataOf<std::tuple<std::int64_t, std::u32string, char32_t>>();
   std::tuple<std::int64_t, std::u32string, char32_t> x{4, U"ab", U'c'};

@@ -25,6 +25,31 @@ TEST(Reflect, ConstructorsFieldsAndTypeConstructors) {
   EXPECT_EQ(typeRepTyCon(std::optional<int>()).module, U"Tolvane.Maybe");
 }
 
+// NonEmpty's tail is described as the list it is: cells of its own elements.
+TEST(Reflect, SharedTailsAsLists) {
+  const platform::SharedVector<int> whole{6, 7, 8};
+  const auto rest = whole.slice(1);
+  EXPECT_EQ(toConstr(rest).name, U"(:)");
+  EXPECT_EQ(toConstr(whole.slice(3)).name, U"[]");
+  EXPECT_EQ(typeRepTyCon(rest).name, typeRepTyCon(std::vector<int>{}).name);
+  std::vector<int> heads;  // walks the cells: head, then the rest
+  for (platform::SharedVector<int> at = rest; !at.empty();) {
+    platform::SharedVector<int> next;
+    gmapQ<int>(at, [&](const auto& f) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(f)>, int>)
+        heads.push_back(f);
+      else
+        next = f;
+      return 0;
+    });
+    at = next;
+  }
+  EXPECT_EQ(heads, (std::vector<int>{7, 8}));
+  const platform::NonEmpty<int> ne{6, {7, 8}};
+  EXPECT_EQ(gmapQ<int>(ne.suffix(1), [](const auto& f) { return int(toConstr(f).rep); }),
+            (std::vector<int>{int(ConstrRep::Integer), int(ConstrRep::Algebraic)}));
+}
+
 TEST(Reflect, OperatorCharacters) {
   for (char32_t c : std::u32string(U"!#$%&*+./<=>?@\\^|-~:\u2200"))
     EXPECT_TRUE(okSymChar(c)) << std::uint32_t(c);

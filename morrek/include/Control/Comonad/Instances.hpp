@@ -267,7 +267,10 @@ struct Comonad<platform::NonEmptyF> : ComonadDefaults<platform::NonEmptyF> {
     using B = std::decay_t<std::invoke_result_t<Fn&, const platform::NonEmpty<A>&>>;
     platform::NonEmpty<B> out{f(w), {}};
     out.tail.reserve(w.tail.size());
-    for (std::size_t i = 1; i < w.size(); ++i) out.tail.push_back(f(w.suffix(i)));
+    // The suffixes share one array: w's, or one copy of it where w's tail
+    // lent out a writable reference (then its own alone).
+    const platform::NonEmpty<A> whole = w;
+    for (std::size_t i = 1; i < whole.size(); ++i) out.tail.push_back(f(whole.suffix(i)));
     return out;
   }
 };

@@ -609,6 +609,16 @@ struct Binary<std::vector<A>> : BinaryDefaults<std::vector<A>> {
   }
 };
 
+/// NonEmpty's tail: the binary form of the list it is.
+template <class A>
+  requires IsBinary<A>
+struct Binary<SharedVector<A>> : BinaryDefaults<SharedVector<A>> {
+  static Builder put(const SharedVector<A>& xs) { return Binary<std::vector<A>>::put(xs.toVector()); }
+  static Get<SharedVector<A>> get() {
+    return fmap([](const std::vector<A>& xs) { return SharedVector<A>(xs); }, Binary<std::vector<A>>::get());
+  }
+};
+
 namespace detail {
 template <class T>
 Builder putEach(const std::vector<T>& xs) {

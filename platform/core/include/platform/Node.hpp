@@ -61,6 +61,10 @@ class PLATFORM_CORE_API Node {
       destroy(this);
   }
   std::uint32_t useCount() const noexcept { return refs_.load(std::memory_order_relaxed); }
+  /// One holder only: the test before changing a node in place. An acquire
+  /// load, so the change comes after the reads that other threads made
+  /// through references they have let go.
+  bool unique() const noexcept { return refs_.load(std::memory_order_acquire) == 1; }
 
  protected:
   /// Made with its first reference counted already, for `Ref<T>::adopt` to

@@ -230,6 +230,16 @@ template <class T>
 struct Show<std::vector<T>> {
   static void showsPrec(std::string& o, int, const std::vector<T>& v) { showList(o, v); }
 };
+/// NonEmpty's tail prints as the list it is.
+template <class T>
+struct Show<SharedVector<T>> {
+  static void showsPrec(std::string& o, int, const SharedVector<T>& v) {
+    if constexpr (requires(const std::vector<T>& xs) { Show<T>::showList(o, xs); })
+      Show<T>::showList(o, v.toVector());
+    else
+      showListWith(o, v.begin(), v.end());
+  }
+};
 template <class T>
 struct Show<std::optional<T>> {
   static void showsPrec(std::string& o, int p, const std::optional<T>& v) {
@@ -277,7 +287,7 @@ struct Show<NonEmpty<T>> {
     showParen(o, p > 5, [&] {
       platform::showsPrec(o, 6, v.head);
       o += " :| ";
-      platform::showsPrec(o, 6, v.tail.toVector());
+      platform::showsPrec(o, 6, v.tail);
     });
   }
 };

@@ -59,14 +59,17 @@ constexpr const T& minOf(const T& a, const T& b) {
   return (a <=> b) > 0 ? b : a;
 }
 
-/// A non-empty list: `head` then `tail`. The tail reads and builds like a
-/// std::vector; a copy of the list, and `suffix(i)`, share its array.
+/// A non-empty list: `head` then `tail`. The tail has std::vector's
+/// interface; a copy of the list, and `suffix(i)`, share its array, and a
+/// change through one of them copies it first (platform/SharedVector.hpp).
 template <class T>
 struct NonEmpty {
   T head;
   SharedVector<T> tail;
 
-  /// The list from position i on (0 < i < size()), sharing this one's elements: O(1).
+  /// The list from position i on (0 < i < size()), sharing this one's
+  /// elements: O(1) (a copy of them where the tail has handed out a writable
+  /// reference, which keeps its array its own).
   NonEmpty suffix(std::size_t i) const { return {tail[i - 1], tail.slice(i)}; }
 
   std::size_t size() const noexcept { return 1 + tail.size(); }

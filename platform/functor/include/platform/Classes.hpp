@@ -684,8 +684,7 @@ struct Monad<NonEmptyF> : MonadDefaults<NonEmptyF> {
     for (const A& x : m.tail) {
       R got = k(x);
       out.tail.push_back(std::move(got.head));
-      out.tail.insert(out.tail.end(), std::make_move_iterator(got.tail.begin()),
-                      std::make_move_iterator(got.tail.end()));
+      out.tail.append_range(std::as_const(got.tail));
     }
     return out;
   }
@@ -702,7 +701,7 @@ struct Semigroup<NonEmpty<A>> : SemigroupDefaults<NonEmpty<A>> {
   static NonEmpty<A> combine(const NonEmpty<A>& a, const NonEmpty<A>& b) {
     NonEmpty<A> out = a;
     out.tail.push_back(b.head);
-    out.tail.insert(out.tail.end(), b.tail.begin(), b.tail.end());
+    out.tail.append_range(b.tail);
     return out;
   }
   /// One pass for the whole result.
@@ -710,7 +709,7 @@ struct Semigroup<NonEmpty<A>> : SemigroupDefaults<NonEmpty<A>> {
     NonEmpty<A> out = xs.head;
     for (const NonEmpty<A>& x : xs.tail) {
       out.tail.push_back(x.head);
-      out.tail.insert(out.tail.end(), x.tail.begin(), x.tail.end());
+      out.tail.append_range(x.tail);
     }
     return out;
   }

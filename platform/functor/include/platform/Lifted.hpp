@@ -633,7 +633,8 @@ struct NFData1<NonEmptyF> {
   template <class Fn, class A>
   static Unit liftRnf(Fn&& f, const NonEmpty<A>& xs) {
     f(xs.head);
-    return NFData1<ListF>::liftRnf(f, xs.tail.toVector());
+    for (const A& x : xs.tail) f(x);
+    return unit;
   }
 };
 
@@ -960,6 +961,14 @@ struct NFDataVia1 {
 }  // namespace detail
 template <class A>
 struct NFData<std::vector<A>> : detail::NFDataVia1<std::vector<A>> {};
+/// NonEmpty's tail: each element, as a list's.
+template <class A>
+struct NFData<SharedVector<A>> {
+  static Unit rnf(const SharedVector<A>& xs) {
+    for (const A& x : xs) detail::DeepRnf{}(x);
+    return unit;
+  }
+};
 template <class A>
 struct NFData<std::optional<A>> : detail::NFDataVia1<std::optional<A>> {};
 template <class A>

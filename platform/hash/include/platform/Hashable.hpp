@@ -157,13 +157,24 @@ struct Hashable<Rational> : HashableDefaults<Rational> {
 
 // ---- lists, strings, tuples ---------------------------------------------------------
 
+namespace detail {
+/// A list's hash: each element, then the length.
+template <class A, class Xs>
+std::int64_t hashList(std::int64_t s, const Xs& xs) {
+  for (const A& x : xs) s = Hashable<A>::hashWithSalt(s, x);
+  return mix(s, static_cast<std::int64_t>(xs.size()));
+}
+}  // namespace detail
 template <class A>
   requires IsHashable<A>
 struct Hashable<std::vector<A>> : HashableDefaults<std::vector<A>> {
-  static std::int64_t hashWithSalt(std::int64_t s, const std::vector<A>& xs) {
-    for (const A& x : xs) s = Hashable<A>::hashWithSalt(s, x);
-    return mix(s, static_cast<std::int64_t>(xs.size()));
-  }
+  static std::int64_t hashWithSalt(std::int64_t s, const std::vector<A>& xs) { return detail::hashList<A>(s, xs); }
+};
+/// NonEmpty's tail hashes as the list it is.
+template <class A>
+  requires IsHashable<A>
+struct Hashable<SharedVector<A>> : HashableDefaults<SharedVector<A>> {
+  static std::int64_t hashWithSalt(std::int64_t s, const SharedVector<A>& xs) { return detail::hashList<A>(s, xs); }
 };
 template <>
 struct Hashable<std::u32string> : HashableDefaults<std::u32string> {

@@ -84,7 +84,9 @@ template <>
 struct Hashable1<NonEmptyF> {
   template <class H, class A>
   static std::int64_t liftHashWithSalt(H&& h, std::int64_t s, const NonEmpty<A>& xs) {
-    return Hashable1<ListF>::liftHashWithSalt(h, h(s, xs.head), xs.tail.toVector());
+    s = h(s, xs.head);
+    for (const A& x : xs.tail) s = h(s, x);
+    return mix(s, static_cast<std::int64_t>(xs.tail.size()));
   }
 };
 template <>

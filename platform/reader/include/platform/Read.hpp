@@ -880,6 +880,17 @@ template <class T>
 struct Read<std::vector<T>> {
   static Parses<std::vector<T>> readsPrec(int, ReadCursor at) { return platform::readList<T>(at); }
 };
+/// NonEmpty's tail reads as the list it is.
+template <class T>
+struct Read<SharedVector<T>> {
+  static Parses<SharedVector<T>> readsPrec(int, ReadCursor at) {
+    Parses<std::vector<T>> lists = platform::readList<T>(at);
+    Parses<SharedVector<T>> out;
+    out.reserve(lists.size());
+    for (auto& [xs, rest] : lists) out.emplace_back(SharedVector<T>(std::move(xs)), rest);
+    return out;
+  }
+};
 template <class T>
 struct Read<std::optional<T>> {
   static Parses<std::optional<T>> readsPrec(int d, ReadCursor at) {

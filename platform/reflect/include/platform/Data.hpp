@@ -368,28 +368,33 @@ struct CompoundOps {
   std::vector<std::any> (*fieldsOf)(const std::any& x);
   std::any (*build)(std::size_t ctor, std::vector<std::any>&& fields);
 };
-enum class Compound : std::uint8_t { List, Maybe, NonEmpty, Pair, Triple };
+/// SharedList: a list held as a SharedVector, the same type as List's.
+enum class Compound : std::uint8_t { List, Maybe, NonEmpty, Pair, Triple, SharedList };
 /// The compound record over these element records: built once per
 /// (kind, elements) in the process and shared.
 PLATFORM_REFLECT_API const Data& compoundData(Compound kind, std::vector<const Data*> elems,
                                               const CompoundOps& ops);
 
-template <class E>
+/// A list held as L: a std::vector, or a SharedVector (whose rest shares its array).
+template <class E, class L = std::vector<E>>
 struct ListOps {
-  static std::size_t ctorOf(const std::any& x) { return std::any_cast<const std::vector<E>&>(x).empty() ? 0 : 1; }
+  static std::size_t ctorOf(const std::any& x) { return std::any_cast<const L&>(x).empty() ? 0 : 1; }
   static std::vector<std::any> fieldsOf(const std::any& x) {
-    const auto& v = std::any_cast<const std::vector<E>&>(x);
+    const auto& v = std::any_cast<const L&>(x);
     if (v.empty()) return {};
-    return {std::any(v.front()), std::any(std::vector<E>(v.begin() + 1, v.end()))};
+    if constexpr (std::is_same_v<L, std::vector<E>>)
+      return {std::any(v.front()), std::any(std::vector<E>(v.begin() + 1, v.end()))};
+    else
+      return {std::any(v.front()), std::any(v.slice(1))};
   }
   static std::any build(std::size_t ctor, std::vector<std::any>&& f) {
-    if (ctor == 0) return std::vector<E>{};
+    if (ctor == 0) return L{};
     std::vector<E> v;
-    const auto& tail = std::any_cast<const std::vector<E>&>(f[1]);
+    const auto& tail = std::any_cast<const L&>(f[1]);
     v.reserve(tail.size() + 1);
     v.push_back(std::any_cast<const E&>(f[0]));
     v.insert(v.end(), tail.begin(), tail.end());
-    return v;
+    return L(std::move(v));
   }
   static constexpr CompoundOps ops{&ctorOf, &fieldsOf, &build};
 };
@@ -451,6 +456,16 @@ struct DataOf<std::vector<E>> {
   static const Data& get() {
     // one record per process; this static only saves the look-up
     static const Data& d = detail::compoundData(detail::Compound::List, {&dataOf<E>()}, detail::ListOps<E>::ops);
+    return d;
+  }
+};
+/// NonEmpty's tail: the list it is (the same type representation).
+template <HasData E>
+struct DataOf<platform::SharedVector<E>> {
+  static const Data& get() {
+    // one record per process; this static only saves the look-up
+    static const Data& d = detail::compoundData(detail::Compound::SharedList, {&dataOf<E>()},
+                                                detail::ListOps<E, platform::SharedVector<E>>::ops);
     return d;
   }
 };

@@ -19,7 +19,8 @@
 //
 // Descriptions are given here for integers, `Integer`, `Rational`, floating
 // values, characters, `bool`, `Unit`, `std::optional`, `Either`, lists
-// (`std::vector`, and `std::u32string` as a list of characters), `NonEmpty`,
+// (`std::vector`, `SharedVector`, and `std::u32string` as a list of
+// characters), `NonEmpty`,
 // `std::pair` and `std::tuple`. Another type is described by specialising
 // `Data<T>` with the three static functions.
 //
@@ -182,6 +183,20 @@ struct Data<std::vector<T>> {
     f(std::vector<T>(xs.begin() + 1, xs.end()));
   }
   static TyCon typeRepTyCon() { return TyCon{U"Tolvane-prim", U"Tolvane.Types", U"List"}; }
+};
+/// NonEmpty's tail: the list it is; the rest shares its array.
+template <Reflective T>
+struct Data<platform::SharedVector<T>> {
+  static Constr toConstr(const platform::SharedVector<T>& xs) {
+    return Constr::algebraic(xs.empty() ? U"[]" : U"(:)");
+  }
+  template <class F>
+  static void fields(const platform::SharedVector<T>& xs, F&& f) {
+    if (xs.empty()) return;
+    f(xs.front());
+    f(xs.slice(1));
+  }
+  static TyCon typeRepTyCon() { return Data<std::vector<T>>::typeRepTyCon(); }
 };
 template <>
 struct Data<std::u32string> {

@@ -138,8 +138,8 @@ QUILLET_API Q<Exp> liftSum(const Q<Exp>& payload, std::int64_t alt, std::int64_t
 QUILLET_API Q<Exp> liftByteArray(const ByteArray& a);
 QUILLET_API Q<Exp> liftAddr(const std::uint8_t* address);
 
-template <class T>
-std::vector<Q<Exp>> liftEach(const std::vector<T>& xs) {
+template <class T, class Xs>
+std::vector<Q<Exp>> liftEach(const Xs& xs) {
   std::vector<Q<Exp>> out;
   out.reserve(xs.size());
   for (const T& x : xs) out.push_back(Lift<T>::lift(x));
@@ -215,7 +215,12 @@ struct Lift<platform::Either<L, R>> : LiftByExp<platform::Either<L, R>> {
 
 template <Liftable T>
 struct Lift<std::vector<T>> : LiftByExp<std::vector<T>> {
-  static Q<Exp> lift(const std::vector<T>& xs) { return detail::liftList(detail::liftEach(xs)); }
+  static Q<Exp> lift(const std::vector<T>& xs) { return detail::liftList(detail::liftEach<T>(xs)); }
+};
+/// NonEmpty's tail: a list like any other.
+template <Liftable T>
+struct Lift<platform::SharedVector<T>> : LiftByExp<platform::SharedVector<T>> {
+  static Q<Exp> lift(const platform::SharedVector<T>& xs) { return detail::liftList(detail::liftEach<T>(xs)); }
 };
 
 /// A string is a list of characters: a `ListE` of `CharL` (see `liftString`
@@ -233,7 +238,7 @@ struct Lift<std::u32string> : LiftByExp<std::u32string> {
 template <Liftable T>
 struct Lift<platform::NonEmpty<T>> : LiftByExp<platform::NonEmpty<T>> {
   static Q<Exp> lift(const platform::NonEmpty<T>& xs) {
-    return detail::liftNonEmpty(Lift<T>::lift(xs.head), Lift<std::vector<T>>::lift(xs.tail));
+    return detail::liftNonEmpty(Lift<T>::lift(xs.head), Lift<platform::SharedVector<T>>::lift(xs.tail));
   }
 };
 

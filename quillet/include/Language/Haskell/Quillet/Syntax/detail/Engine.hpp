@@ -142,9 +142,10 @@ struct Cmp {
   }
 };
 
-template <class E>
+/// The sizes of two sequences of type X (a std::vector or a SharedVector).
+template <class X>
 int cmpSizes(Cmp&, const void* a, const void* b) {
-  return sign(static_cast<const std::vector<E>*>(a)->size(), static_cast<const std::vector<E>*>(b)->size());
+  return sign(static_cast<const X*>(a)->size(), static_cast<const X*>(b)->size());
 }
 
 template <class X>
@@ -171,10 +172,9 @@ int cmpStep(Cmp& c, const void* pa, const void* pb) {
     auto r = a <=> b;
     return r < 0 ? -1 : r > 0 ? 1 : 0;
   } else if constexpr (IsVector<X>::value) {
-    using E = typename X::value_type;
     if (a.size() != b.size()) {
       if (c.eqOnly) return 1;
-      c.stack.push_back({&cmpSizes<E>, pa, pb});
+      c.stack.push_back({&cmpSizes<X>, pa, pb});
     }
     std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = n; i-- > 0;) c.push(a[i], b[i]);
