@@ -157,9 +157,9 @@ struct Suffix {
 /// trimmed to the suffix's length; null when the buffer is shared.
 template <class B>
 std::vector<B>* ownedSlots(const Suffix<B>& s) {
-  if (s.buf->useCount() != 1) return nullptr;
-  // Pairs with the releases of the holders gone before: their writes are seen.
-  std::atomic_thread_fence(std::memory_order_acquire);
+  // An acquire load: it pairs with the releases of the holders gone before,
+  // so their reads are ordered before the changes below.
+  if (!s.buf->unique()) return nullptr;
   std::vector<B>& v = s.buf->slots;
   if (v.size() > s.len) {
     v.erase(v.begin() + static_cast<std::ptrdiff_t>(s.len), v.end());
@@ -207,8 +207,7 @@ Suffix<B> extendOwnedOrShared(B&& b, Suffix<B>&& tail) {
 template <class B>
 inline Suffix<B> extend(B b, Suffix<B>&& tail) {
   const SlotBuffer<B>& in = *tail.buf;
-  if (in.useCount() == 1) {
-    std::atomic_thread_fence(std::memory_order_acquire);
+  if (in.unique()) {
     if (const std::size_t len = tail.len; in.claimed.load(std::memory_order_relaxed) == len && len < in.cap) {
       in.slots.push_back(std::move(b));
       in.claimed.store(len + 1, std::memory_order_relaxed);
