@@ -490,9 +490,13 @@ Array::Array<L<K, V>> updateWithRaw(F&& f, const K& k, const Array::Array<L<K, V
 
 // ---- lookup ----------------------------------------------------------------------
 
+// The lookups are inlined into their callers: the walk itself is a few
+// loads a level, and a call returning an optional through memory cost more
+// than the walk (its flag byte stored, then read back as a word).
+
 /// `lookup#`: the stored value, or null; no allocation.
 template <class K, class V>
-const V* lookupRaw(const K& k, const HashMap<K, V>& m) {
+[[gnu::always_inline]] inline const V* lookupRaw(const K& k, const HashMap<K, V>& m) {
   return detail::Lookup<K, V>::find(hash(k), k, m).value;
 }
 /// `lookupRecordCollision#`.
@@ -508,16 +512,16 @@ LookupRes<V> lookupRecordCollision(Hash h, const K& k, const HashMap<K, V>& m) {
 }
 /// `lookup'`.
 template <class K, class V>
-std::optional<V> lookup_(Hash h, const K& k, const HashMap<K, V>& m) {
+[[gnu::always_inline]] inline std::optional<V> lookup_(Hash h, const K& k, const HashMap<K, V>& m) {
   const V* v = detail::Lookup<K, V>::find(h, k, m).value;
   return v ? std::optional<V>(*v) : std::nullopt;
 }
 template <class K, class V>
-std::optional<V> lookup(const K& k, const HashMap<K, V>& m) {
+[[gnu::always_inline]] inline std::optional<V> lookup(const K& k, const HashMap<K, V>& m) {
   return lookup_(hash(k), k, m);
 }
 template <class K, class V>
-bool member(const K& k, const HashMap<K, V>& m) {
+[[gnu::always_inline]] inline bool member(const K& k, const HashMap<K, V>& m) {
   return lookupRaw(k, m) != nullptr;
 }
 /// `!?`: the map first, then the key.
