@@ -29,6 +29,18 @@
 //   auto old = acc;                                       // now shared:
 //   acc = H::delete_(std::int64_t(0), std::move(acc));    // the path is copied
 //
+// Memory. A map holds its nodes and, of the copies made while it was built,
+// only what its `Full` nodes borrow: a full node copied to change one child
+// keeps the node it was copied from (and so that node's old child) until it
+// holds more than a few children of its own (detail/Trie.hpp). A sparse
+// node holds exactly its children, whichever way the map was built, and
+// keeps no room to grow; so a map built by `insert`, by insertion into a map
+// handed over or by `fromList` takes about the same memory (10^5 and 10^6
+// 64-bit keys and values: 44-48 bytes an entry). Nodes a thread frees are
+// kept by that thread, up to 2 MiB, for its next nodes (detail/Node.hpp):
+// they belong to no map, and go back to the general allocator when the
+// thread ends.
+//
 // Keys need `platform::Hashable<K>` and `==`; values are stored as given, in
 // the leaf (a `platform::Lazy<T>` value stays unforced). "The same value"
 // (the identity shortcut of `insert` and friends) compares handles for

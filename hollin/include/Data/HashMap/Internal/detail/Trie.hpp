@@ -86,10 +86,18 @@ struct Trie {
     new (h) Header{{1}, kind, 0, count};
     return h;
   }
+  /// Whether a sparse branch grown by insertion into a map handed over keeps
+  /// room in its block (`roomy`, detail/Node.hpp). Off: the room stayed in
+  /// the map once built (56.3 bytes an entry at 10^5 64-bit keys built so,
+  /// against 44.5 by `fromList`; 48.0 without it), and building by moved
+  /// insertion stays ahead of the persistent peer without it.
+  static constexpr bool keepsRoom = false;
   /// alloc for a branch whose contents take `bytes` bytes; with `withRoom`
-  /// its block is the rung of that size and it is marked `roomy`.
+  /// (and `keepsRoom`) its block is the rung of that size and it is marked
+  /// `roomy`.
   template <class Nodes>
   [[gnu::always_inline]] static Header* allocBranch(std::size_t bytes, Kind kind, std::uint16_t count, bool withRoom) {
+    withRoom = withRoom && keepsRoom;
     Header* p = alloc<Nodes>(withRoom ? roomFor(bytes) : bytes, kind, count);
     if (withRoom) p->spare = roomy;
     return p;
@@ -98,9 +106,9 @@ struct Trie {
   // ---- branches and the nodes they borrow from ---------------------------------------
   //
   // A `Full` node is preceded by one word: null, or the branch it was copied
-  // from (its base), on which it holds a count. So is a sparse node marked
-  // `withBase`: a copy of a sparse node with many children of their own to
-  // count. A child of a branch with a base, in
+  // from (its base), on which it holds a count. (The walks also read the
+  // word of a sparse node marked `withBase`, which no copy makes now: see
+  // below.) A child of a branch with a base, in
   // a place where the base has the very same handle, is borrowed: the node
   // holds no count of its own on it (the base's count keeps it), so copying
   // a branch to change one child counts the base once instead of each of its
@@ -125,18 +133,23 @@ struct Trie {
   // that fills its class exactly (a full node with an odd number of 32-byte
   // inline leaves, or a sparse copy) takes the next class (the sparse nodes
   // a map is built of have no word).
+  //
+  // Only `Full` nodes borrow. A borrowing node keeps its base, and the base
+  // the children the copies replaced, for as long as the map lives; sparse
+  // copies that borrowed made a map built by persistent insertion hold a
+  // seventh more than the same map built by `fromList` (50.7 against 44.5
+  // bytes an entry at 10^5 64-bit keys), while the few full nodes at the
+  // top of a large map keep little, and persistent insertion and building
+  // stay ahead of the persistent peer with sparse copies counting their
+  // children.
   static constexpr bool borrows = inlineLeaves;
   static constexpr int maxOwned = 4;
   static constexpr std::size_t baseWord = 8;
   static_assert(sizeClassFits(16 + sizeof(M) * 32), "a full node's base word fits its size class");
 
-  /// A sparse copy borrows when it would count more children than this.
-  static constexpr int sparseLendsFrom = maxOwned + 1;
   /// Whether a copy of kind `kind` with nh handles, in the places of its
-  /// source's, borrows from it.
-  static constexpr bool lendsTo(Kind kind, int nh) noexcept {
-    return borrows && (kind == Kind::Full || nh > sparseLendsFrom);
-  }
+  /// source's, borrows from it: a full one only (see above).
+  static constexpr bool lendsTo(Kind kind, int) noexcept { return borrows && kind == Kind::Full; }
 
   /// A block for a node of `bytes` bytes, with the base word (null) before
   /// it where `word`.
