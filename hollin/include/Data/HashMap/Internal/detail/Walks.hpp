@@ -66,9 +66,10 @@ class RecordWalk {
     std::uint32_t rest;  // the bits of the children not yet walked
     std::uint32_t inl;   // its inline-leaf map
   };
-  /// Starts on the node p: true when p is a branch, whose frame is pushed
-  /// for `advance`; else the record run of a leaf or a collision (none for
-  /// Empty) is made current.
+  /// Starts on the node p: true when p is a branch with handles, whose
+  /// frame is pushed for `advance`; else the record run of a leaf, a
+  /// collision or a branch of inline leaves only (none for Empty) is made
+  /// current.
   bool enter(const Header* p) noexcept {
     const typename M::Child t(p);
     switch (t.kind()) {
@@ -92,6 +93,15 @@ class RecordWalk {
         if constexpr (T::inlineLeaves) inl = T::inlineBits(t);
         const M* hs = T::handles(p);
         const int nh = std::popcount(b & ~inl);
+        if constexpr (T::inlineLeaves) {
+          if (nh == 0) {
+            // Inline leaves only (most branches at the bottom): one run.
+            cur_ = &reinterpret_cast<const typename T::LeafNode*>(hs)->rec;
+            stride_ = sizeof(typename T::LeafNode);
+            left_ = static_cast<std::uint32_t>(std::popcount(b)) - 1;
+            return false;
+          }
+        }
         // The children are read one after the other, each from a block of
         // its own: ask for them all now, so that their reads overlap.
         for (int j = 0; j < nh; ++j) __builtin_prefetch(hs[j].node());
