@@ -33,13 +33,14 @@
 // only what its `Full` nodes borrow: a full node copied to change one child
 // keeps the node it was copied from (and so that node's old child) until it
 // holds more than a few children of its own (detail/Trie.hpp). A sparse
-// node holds exactly its children, whichever way the map was built, and
-// keeps no room to grow; so a map built by `insert`, by insertion into a map
-// handed over or by `fromList` takes about the same memory (10^5 and 10^6
-// 64-bit keys and values: 44-48 bytes an entry). Nodes a thread frees are
-// kept by that thread, up to 2 MiB, for its next nodes (detail/Node.hpp):
-// they belong to no map, and go back to the general allocator when the
-// thread ends.
+// node holds exactly its children, so a map built by `insert` takes about
+// what the same map built by `fromList` takes (10^5 and 10^6 64-bit keys
+// and values: 46 and 45 bytes an entry against 44); a sparse node grown in
+// place by insertion into a map handed over keeps room to grow in its block
+// (detail/Node.hpp, `roomy`), which a map built that way keeps (56 and 57
+// bytes an entry). Nodes a thread frees are kept by that thread, up to
+// 2 MiB, for its next nodes: they belong to no map, and go back to the
+// general allocator when the thread ends.
 //
 // Keys need `platform::Hashable<K>` and `==`; values are stored as given, in
 // the leaf (a `platform::Lazy<T>` value stays unforced). "The same value"

@@ -3,8 +3,7 @@
 // Every node is one allocation: an 8-byte header (reference count, kind,
 // record count) followed by the node's words and, inline and sized exactly,
 // its children or records (but for the room a sparse branch grown by
-// in-place insertion may keep after them: `roomy`, below, which the trie's
-// `keepsRoom` turns off):
+// in-place insertion keeps after them: `roomy`, below):
 //
 //   Empty          header                                (one static node)
 //   BitmapIndexed  ([base]) header (count), bitmap (4 bytes), inline-leaf map (4 bytes),

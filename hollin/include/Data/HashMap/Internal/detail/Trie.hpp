@@ -86,18 +86,10 @@ struct Trie {
     new (h) Header{{1}, kind, 0, count};
     return h;
   }
-  /// Whether a sparse branch grown by insertion into a map handed over keeps
-  /// room in its block (`roomy`, detail/Node.hpp). Off: the room stayed in
-  /// the map once built (56.3 bytes an entry at 10^5 64-bit keys built so,
-  /// against 44.5 by `fromList`; 48.0 without it), and building by moved
-  /// insertion stays ahead of the persistent peer without it.
-  static constexpr bool keepsRoom = false;
   /// alloc for a branch whose contents take `bytes` bytes; with `withRoom`
-  /// (and `keepsRoom`) its block is the rung of that size and it is marked
-  /// `roomy`.
+  /// its block is the rung of that size and it is marked `roomy`.
   template <class Nodes>
   [[gnu::always_inline]] static Header* allocBranch(std::size_t bytes, Kind kind, std::uint16_t count, bool withRoom) {
-    withRoom = withRoom && keepsRoom;
     Header* p = alloc<Nodes>(withRoom ? roomFor(bytes) : bytes, kind, count);
     if (withRoom) p->spare = roomy;
     return p;

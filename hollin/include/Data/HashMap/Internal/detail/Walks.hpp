@@ -118,9 +118,8 @@ class RecordWalk {
         --depth_;
         continue;
       }
-      const std::uint32_t low = f.rest & (~f.rest + 1);
       if constexpr (T::inlineLeaves) {
-        if (f.inl & low) {
+        if (f.inl & f.rest & (~f.rest + 1)) {
           // The inline leaves from here to the next handle, side by side.
           const std::uint32_t hs = f.rest & ~f.inl;
           const std::uint32_t run = hs ? f.rest & ((hs & (~hs + 1)) - 1) : f.rest;
