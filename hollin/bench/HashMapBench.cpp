@@ -1,6 +1,15 @@
 // The hash map beside its peers, all with the suite's hash: lookup hits and
 // misses, bulk building, persistent insertion, bytes per entry, and keys of
 // one hash. Prints each ratio (hollin time / peer time) after the runs.
+//
+// Beside the persistent peer, immer::map, when its headers are found (the
+// CMake path SUITE_IMMER_DIR, e.g. -DSUITE_IMMER_DIR=<dir holding immer/>;
+// without it these rows are skipped): building by `m = insert(k, v, m)`
+// against `m = m.set(k, v)`, by insertion into a map handed over against
+// `std::move(m).set`, by `fromList` against a transient; the persistent
+// insert; lookup hits and misses; `foldl'` against `for_each_chunk` and
+// `toList` against immer's iterator; bytes per entry by each way of
+// building, and per persistent version.
 #include <Data/HashMap/Internal.hpp>
 
 #include <benchmark/benchmark.h>
@@ -8,6 +17,11 @@
 
 #ifdef HOLLIN_BENCH_ABSL
 #include <absl/container/flat_hash_map.h>
+#endif
+#ifdef HOLLIN_BENCH_IMMER
+#include <immer/algorithm.hpp>
+#include <immer/map.hpp>
+#include <immer/map_transient.hpp>
 #endif
 
 #include <malloc.h>
@@ -323,6 +337,143 @@ void oneHashUnordered(benchmark::State& st) {
   }
 }
 
+#ifdef HOLLIN_BENCH_IMMER
+// ---- the persistent peer -------------------------------------------------------------------
+
+template <class K>
+using Immer = immer::map<K, std::int64_t, SuiteHash<K>>;
+
+template <class K>
+Immer<K> immerOf(const std::vector<std::pair<K, std::int64_t>>& pairs) {
+  auto t = Immer<K>{}.transient();
+  for (const auto& [k, v] : pairs) t.set(k, v);
+  return t.persistent();
+}
+template <class K>
+const Immer<K>& immerData(std::int64_t n) {
+  static std::map<std::int64_t, Immer<K>> cache;
+  auto it = cache.find(n);
+  if (it == cache.end()) it = cache.emplace(n, immerOf(data<K>(n).pairs)).first;
+  return it->second;
+}
+template <class K, bool Hit>
+void lookupImmer(benchmark::State& st) {
+  const auto& d = data<K>(st.range(0));
+  const auto& m = immerData<K>(st.range(0));
+  lookups(st, Hit ? d.hits : d.misses, [&](const K& k) {
+    const std::int64_t* v = m.find(k);
+    return v ? *v : 0;
+  });
+}
+// Building: every version dropped as the next is made.
+template <class K>
+void buildPersistentHollin(benchmark::State& st) {
+  const auto& d = data<K>(st.range(0));
+  for (auto _ : st) {
+    H::HashMap<K, std::int64_t> m;
+    for (const auto& [k, v] : d.pairs) m = H::insert(k, v, m);
+    benchmark::DoNotOptimize(m);
+  }
+  st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+template <class K>
+void buildPersistentImmer(benchmark::State& st) {
+  const auto& d = data<K>(st.range(0));
+  for (auto _ : st) {
+    Immer<K> m;
+    for (const auto& [k, v] : d.pairs) m = m.set(k, v);
+    benchmark::DoNotOptimize(m);
+  }
+  st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+template <class K>
+void buildImmer(benchmark::State& st) {
+  const auto& d = data<K>(st.range(0));
+  for (auto _ : st) {
+    Immer<K> m;
+    for (const auto& [k, v] : d.pairs) m = std::move(m).set(k, v);
+    benchmark::DoNotOptimize(m);
+  }
+  st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+template <class K>
+void fromListImmer(benchmark::State& st) {
+  const auto& d = data<K>(st.range(0));
+  for (auto _ : st) benchmark::DoNotOptimize(immerOf(d.pairs));
+  st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+template <class K>
+void persistentImmer(benchmark::State& st) {
+  const auto& d = data<K>(st.range(0));
+  const auto& m0 = immerData<K>(st.range(0));
+  std::size_t i = 0;
+  for (auto _ : st) {
+    auto m = m0.set(d.misses[i], std::int64_t(1));
+    benchmark::DoNotOptimize(m);
+    if (++i == d.misses.size()) i = 0;
+  }
+}
+// Iteration: the sum of the values, per entry.
+template <class K>
+void foldlHollin(benchmark::State& st) {
+  const auto& d = data<K>(st.range(0));
+  for (auto _ : st)
+    benchmark::DoNotOptimize(H::foldl_([](std::int64_t acc, std::int64_t v) { return acc + v; }, std::int64_t(0), d.hollin));
+  st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+template <class K>
+void chunksImmer(benchmark::State& st) {
+  const auto& m = immerData<K>(st.range(0));
+  for (auto _ : st) {
+    std::int64_t s = 0;
+    immer::for_each_chunk(m, [&s](auto first, auto last) {
+      for (; first != last; ++first) s += first->second;
+    });
+    benchmark::DoNotOptimize(s);
+  }
+  st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+template <class K>
+void toListHollin(benchmark::State& st) {
+  const auto& d = data<K>(st.range(0));
+  for (auto _ : st) {
+    std::int64_t s = 0;
+    for (const auto& r : H::toList(d.hollin)) s += r.value;
+    benchmark::DoNotOptimize(s);
+  }
+  st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+template <class K>
+void iteratorImmer(benchmark::State& st) {
+  const auto& m = immerData<K>(st.range(0));
+  for (auto _ : st) {
+    std::int64_t s = 0;
+    for (const auto& kv : m) s += kv.second;
+    benchmark::DoNotOptimize(s);
+  }
+  st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+template <class K>
+void registerImmer(const std::string& kname, std::int64_t n) {
+  auto reg = [&](const std::string& what, void (*f)(benchmark::State&)) {
+    benchmark::RegisterBenchmark((what + "/" + kname).c_str(), f)->Arg(n);
+  };
+  if (n == 1000 || n == 100000 || n == 1000000) {
+    reg("hit/immer", lookupImmer<K, true>);
+    reg("miss/immer", lookupImmer<K, false>);
+    reg("buildPersistent/hollin", buildPersistentHollin<K>);
+    reg("buildPersistent/immer", buildPersistentImmer<K>);
+    reg("build/immer", buildImmer<K>);
+    reg("fromList/immer", fromListImmer<K>);
+    reg("foldl'/hollin", foldlHollin<K>);
+    reg("foldl'/immer", chunksImmer<K>);
+    reg("toList/hollin", toListHollin<K>);
+    reg("toList/immer", iteratorImmer<K>);
+  }
+  if (n == 10000) reg("persistentInsert/immer", persistentImmer<K>);
+}
+#endif
+
 const std::vector<std::int64_t> sizes = {100, 1000, 10000, 100000, 1000000};
 
 // ---- whole-map operations ------------------------------------------------------------------
@@ -581,22 +732,27 @@ void registerAll(const std::string& kname) {
       reg("lookupVsMap/hollin", lookupHollin<K, true>);
       reg("lookupVsMap/copiedMap", lookupOrdered<K>);
     }
+#ifdef HOLLIN_BENCH_IMMER
+    registerImmer<K>(kname, n);
+#endif
   }
 }
 
-// Counted on a thread of its own: the nodes the main thread keeps for reuse
-// (freed by the rows before) would otherwise serve part of the build uncounted.
+// Counted on a thread of its own, and read once that thread has ended: the
+// nodes the main thread keeps for reuse (freed by the rows before) would
+// otherwise serve part of the build uncounted, and the nodes the builder's
+// thread kept of what it freed go back to the allocator when it ends. Bytes
+// per entry of a map of `n` entries (or per unit of n, whatever `build`
+// makes); the map is kept until the figure is read.
 template <class Map, class Build>
-double bytesPerEntry(Build&& build) {
-  double per = 0;
-  std::thread([&] {
-    std::size_t before = liveBytes;
-    counting = true;
-    auto* m = new Map(build());
-    per = static_cast<double>(liveBytes - before) / 1e6;
-    delete m;
-    counting = false;
-  }).join();
+double bytesPerEntry(Build&& build, double n = 1e6) {
+  Map* m = nullptr;
+  const std::size_t before = liveBytes;
+  counting = true;
+  std::thread([&] { m = new Map(build()); }).join();
+  const double per = static_cast<double>(liveBytes - before) / n;
+  delete m;
+  counting = false;
   return per;
 }
 
@@ -637,6 +793,9 @@ int main(int argc, char** argv) {
       ratio("fromList/hollin" + suffix, "fromList/unordered" + suffix);
       ratio("persistentInsert/hollin" + suffix, "persistentInsert/copiedMap" + suffix);
       ratio("lookupVsMap/hollin" + suffix, "lookupVsMap/copiedMap" + suffix);
+      for (const char* what : {"hit", "miss", "buildPersistent", "fromList", "persistentInsert", "foldl'", "toList"})
+        ratio(std::string(what) + "/hollin" + suffix, std::string(what) + "/immer" + suffix);
+      ratio("build/hollin" + suffix, "build/immer" + suffix);
     }
   ratio("oneHash2000/hollin", "oneHash2000/unordered");
   for (std::int64_t n : setSizes)
@@ -657,6 +816,51 @@ int main(int argc, char** argv) {
     return m;
   });
   std::printf("  bytes per entry at 10^6: hollin %.1f, unordered_map %.1f, ratio %.2f\n", hb, ub, hb / ub);
+#ifdef HOLLIN_BENCH_IMMER
+  {
+    using IM = Immer<std::int64_t>;
+    using HM = H::HashMap<std::int64_t, std::int64_t>;
+    const double hi = bytesPerEntry<HM>([&] {
+      HM m;
+      for (const auto& [k, v] : pairs) m = H::insert(k, v, m);
+      return m;
+    });
+    const double hm = bytesPerEntry<HM>([&] {
+      HM m;
+      for (const auto& [k, v] : pairs) m = H::insert(k, v, std::move(m));
+      return m;
+    });
+    const double is = bytesPerEntry<IM>([&] {
+      IM m;
+      for (const auto& [k, v] : pairs) m = m.set(k, v);
+      return m;
+    });
+    const double it = bytesPerEntry<IM>([&] { return immerOf(pairs); });
+    std::printf("  bytes per entry at 10^6: hollin by insert %.1f, moved insert %.1f, fromList %.1f; immer by set %.1f, "
+                "transient %.1f; ratio (fromList / transient) %.2f, (insert / set) %.2f\n",
+                hi, hm, hb, is, it, hb / it, hi / is);
+    // 100 versions, each one new key bound in a shared map of 10^5 entries.
+    const std::vector<std::pair<std::int64_t, std::int64_t>> base(pairs.begin(), pairs.begin() + 100000);
+    const HM hbase = H::fromList<std::int64_t, std::int64_t>(base);
+    const IM ibase = immerOf(base);
+    const double hv = bytesPerEntry<std::vector<HM>>(
+        [&] {
+          std::vector<HM> vs;
+          for (std::int64_t j = 0; j < 100; ++j) vs.push_back(H::insert(makeKey<std::int64_t>(j + (1ULL << 41)), j, hbase));
+          return vs;
+        },
+        100);
+    const double iv = bytesPerEntry<std::vector<IM>>(
+        [&] {
+          std::vector<IM> vs;
+          for (std::int64_t j = 0; j < 100; ++j) vs.push_back(ibase.set(makeKey<std::int64_t>(j + (1ULL << 41)), j));
+          return vs;
+        },
+        100);
+    std::printf("  bytes per persistent version (one key added to a shared 10^5 map): hollin %.1f, immer %.1f, ratio %.2f\n",
+                hv, iv, hv / iv);
+  }
+#endif
 #ifdef HOLLIN_BENCH_ABSL
   double ab = bytesPerEntry<absl::flat_hash_map<std::int64_t, std::int64_t, SuiteHash<std::int64_t>>>([&] {
     absl::flat_hash_map<std::int64_t, std::int64_t, SuiteHash<std::int64_t>> m;

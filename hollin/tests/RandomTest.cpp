@@ -368,11 +368,12 @@ TEST(Random, VersionsDroppedInAnyOrder) {
 }
 
 // A sparse branch of many branches, copied to change or add one child,
-// borrows the other children from the branch it was copied from: every
-// version of a chain reads as it was made whichever order the versions are
-// dropped in, and a copy held alone takes its children over before it is
+// holds its children itself and keeps nothing of the branch it was copied
+// from (so a map built by insertion holds what the same map built by
+// `fromList` holds): every version of a chain reads as it was made
+// whichever order the versions are dropped in, and a copy held alone is
 // changed in place.
-TEST(Random, SparseCopiesBorrowTheirSiblings) {
+TEST(Random, SparseCopiesHoldTheirSiblings) {
   using T = H::detail::Trie<HK, std::int64_t>;
   // Root slot 0 holds a sparse branch of 20 branches of two leaves each.
   auto at = [](int id, std::uint64_t sub1, std::uint64_t sub2) { return key(id, (sub1 << 5) | (sub2 << 10)); };
@@ -399,16 +400,16 @@ TEST(Random, SparseCopiesBorrowTheirSiblings) {
     const Map& b0 = vs[0].first.children()[0];
     ASSERT_EQ(b0.kind(), H::Kind::BitmapIndexed);
     ASSERT_EQ(b0.children().size(), 20u);
-    // Every copy of the chain borrows from the branch first built: the one
-    // that changed a child below, the one with a new leaf, and the one with
-    // a branch where that leaf was, whose handles after it are at other
-    // places than the base's.
+    // No copy of the chain keeps the branch first built: not the one that
+    // changed a child below, the one with a new leaf, nor the one with a
+    // branch where that leaf was. Only the versions' roots hold it.
     for (std::size_t v = 1; v < vs.size(); ++v) {
       SCOPED_TRACE(v);
       const Map& bv = vs[v].first.children()[0];
-      ASSERT_TRUE(T::hasBaseWord(bv.node()));
-      EXPECT_EQ(T::baseOf(bv.node()), b0.node());
+      EXPECT_NE(bv.node(), b0.node());
+      EXPECT_FALSE(T::hasBaseWord(bv.node()));
     }
+    EXPECT_EQ(b0.node()->refs.load(), 1u);
     EXPECT_EQ(vs[3].first.children()[0].children().size(), 21u);
     EXPECT_EQ(T::handleCount(vs[3].first.children()[0].node()), 21);
   }
@@ -428,8 +429,7 @@ TEST(Random, SparseCopiesBorrowTheirSiblings) {
       }
     }
   } while (std::next_permutation(order.begin(), order.end()));
-  // A borrowing copy, the last version left (its base held by it alone),
-  // changed in place.
+  // A copy, the last version left, changed in place.
   std::vector<std::pair<Map, Std>> vs;
   chain(vs);
   Map u = vs[1].first;

@@ -29,6 +29,19 @@
 //   auto old = acc;                                       // now shared:
 //   acc = H::delete_(std::int64_t(0), std::move(acc));    // the path is copied
 //
+// Memory. A map holds its nodes and, of the copies made while it was built,
+// only what its `Full` nodes borrow: a full node copied to change one child
+// keeps the node it was copied from (and so that node's old child) until it
+// holds more than a few children of its own (detail/Trie.hpp). A sparse
+// node holds exactly its children, so a map built by `insert` takes about
+// what the same map built by `fromList` takes (10^5 and 10^6 64-bit keys
+// and values: 46 and 45 bytes an entry against 44); a sparse node grown in
+// place by insertion into a map handed over keeps room to grow in its block
+// (detail/Node.hpp, `roomy`), which a map built that way keeps (56 and 57
+// bytes an entry). Nodes a thread frees are kept by that thread, up to
+// 2 MiB, for its next nodes: they belong to no map, and go back to the
+// general allocator when the thread ends.
+//
 // Keys need `platform::Hashable<K>` and `==`; values are stored as given, in
 // the leaf (a `platform::Lazy<T>` value stays unforced). "The same value"
 // (the identity shortcut of `insert` and friends) compares handles for
@@ -490,9 +503,13 @@ Array::Array<L<K, V>> updateWithRaw(F&& f, const K& k, const Array::Array<L<K, V
 
 // ---- lookup ----------------------------------------------------------------------
 
+// The lookups are inlined into their callers: the walk itself is a few
+// loads a level, and a call returning an optional through memory cost more
+// than the walk (its flag byte stored, then read back as a word).
+
 /// `lookup#`: the stored value, or null; no allocation.
 template <class K, class V>
-const V* lookupRaw(const K& k, const HashMap<K, V>& m) {
+[[gnu::always_inline]] inline const V* lookupRaw(const K& k, const HashMap<K, V>& m) {
   return detail::Lookup<K, V>::find(hash(k), k, m).value;
 }
 /// `lookupRecordCollision#`.
@@ -508,16 +525,16 @@ LookupRes<V> lookupRecordCollision(Hash h, const K& k, const HashMap<K, V>& m) {
 }
 /// `lookup'`.
 template <class K, class V>
-std::optional<V> lookup_(Hash h, const K& k, const HashMap<K, V>& m) {
+[[gnu::always_inline]] inline std::optional<V> lookup_(Hash h, const K& k, const HashMap<K, V>& m) {
   const V* v = detail::Lookup<K, V>::find(h, k, m).value;
   return v ? std::optional<V>(*v) : std::nullopt;
 }
 template <class K, class V>
-std::optional<V> lookup(const K& k, const HashMap<K, V>& m) {
+[[gnu::always_inline]] inline std::optional<V> lookup(const K& k, const HashMap<K, V>& m) {
   return lookup_(hash(k), k, m);
 }
 template <class K, class V>
-bool member(const K& k, const HashMap<K, V>& m) {
+[[gnu::always_inline]] inline bool member(const K& k, const HashMap<K, V>& m) {
   return lookupRaw(k, m) != nullptr;
 }
 /// `!?`: the map first, then the key.

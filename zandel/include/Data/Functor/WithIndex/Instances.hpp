@@ -47,23 +47,11 @@ namespace Data::Functor::WithIndex::Instances::detail {
 
 namespace HM = ::Data::HashMap::Internal;
 
-/// The entries of m in map order, f(key, value) each.
+/// The entries of m in map order, f(key, value) each: hollin's record
+/// walk, which reads a branch's inline leaves in runs.
 template <class K, class V, class Fn>
 void walk(const HM::HashMap<K, V>& m, Fn& f) {
-  switch (m.kind()) {
-    case HM::Kind::Empty:
-      return;
-    case HM::Kind::Leaf:
-      f(m.leaf().key, m.leaf().value);
-      return;
-    case HM::Kind::BitmapIndexed:
-    case HM::Kind::Full:
-      for (const auto& c : m.children()) walk(c, f);
-      return;
-    case HM::Kind::Collision:
-      for (const auto& r : m.records()) f(r.key, r.value);
-      return;
-  }
+  HM::detail::forEachRecord(m, [&f](const HM::L<K, V>& r) { f(r.key, r.value); });
 }
 
 /// go c0 <> (go c1 <> (... <> mempty)).

@@ -626,9 +626,13 @@ platform::Ap<G, HashMap<K, U>> traverse(F&& f, const HashMap<K, V>& m) {
 /// The strict right fold: f(k, v, acc) from the last entry in map order to the first.
 template <class K, class V, class F, class B>
 B foldrWithKey_(F&& f, B z, const HashMap<K, V>& m) {
+  // A branch's children from its highest bit down: its inline leaves read
+  // in place, its handles walked (as deep as the trie, at most maxDepth).
   struct Go {
+    using T = detail::Trie<K, V>;
     F& f;
-    B operator()(const HashMap<K, V>& t, B acc) const {
+    B operator()(const detail::Header* p, B acc) const {
+      const typename HashMap<K, V>::Child t(p);
       switch (t.kind()) {
         case Kind::Empty:
           return acc;
@@ -640,21 +644,36 @@ B foldrWithKey_(F&& f, B z, const HashMap<K, V>& m) {
           return acc;
         }
         default: {
-          const detail::Header* cs[maxChildren];
-          std::size_t n = 0;
-          for (const auto& c : t.children()) cs[n++] = c.node();
-          for (std::size_t i = n; i-- > 0;) acc = (*this)(typename HashMap<K, V>::Child(cs[i]), std::move(acc));
+          const auto b = static_cast<std::uint32_t>(t.bitmap());
+          std::uint32_t inl = 0;
+          if constexpr (T::inlineLeaves) inl = T::inlineBits(t);
+          const auto nh = static_cast<std::size_t>(std::popcount(b & ~inl));
+          const HashMap<K, V>* h = T::handles(p) + nh;
+          [[maybe_unused]] const auto* c =
+              reinterpret_cast<const typename T::LeafNode*>(T::cells(p, nh)) + std::popcount(inl);
+          for (std::uint32_t rest = b; rest;) {
+            const std::uint32_t top = std::uint32_t{1} << (31 - std::countl_zero(rest));
+            rest &= ~top;
+            if constexpr (T::inlineLeaves) {
+              if (inl & top) {
+                --c;
+                acc = f(c->rec.key, c->rec.value, std::move(acc));
+                continue;
+              }
+            }
+            acc = (*this)((--h)->node(), std::move(acc));
+          }
           return acc;
         }
       }
     }
   };
-  return Go{f}(m, std::move(z));
+  return Go{f}(m.node(), std::move(z));
 }
 /// The strict left fold: f(acc, k, v) in map order.
 template <class K, class V, class F, class B>
 B foldlWithKey_(F&& f, B z, const HashMap<K, V>& m) {
-  for (detail::RecordWalk<K, V> w(m); w.current(); w.next()) z = f(std::move(z), w.current()->key, w.current()->value);
+  detail::forEachRecord(m, [&](const L<K, V>& r) { z = f(std::move(z), r.key, r.value); });
   return z;
 }
 template <class K, class V, class F, class B>
@@ -663,7 +682,7 @@ B foldr_(F&& f, B z, const HashMap<K, V>& m) {
 }
 template <class K, class V, class F, class B>
 B foldl_(F&& f, B z, const HashMap<K, V>& m) {
-  for (detail::RecordWalk<K, V> w(m); w.current(); w.next()) z = f(std::move(z), w.current()->value);
+  detail::forEachRecord(m, [&](const L<K, V>& r) { z = f(std::move(z), r.value); });
   return z;
 }
 

@@ -98,9 +98,9 @@ struct Trie {
   // ---- branches and the nodes they borrow from ---------------------------------------
   //
   // A `Full` node is preceded by one word: null, or the branch it was copied
-  // from (its base), on which it holds a count. So is a sparse node marked
-  // `withBase`: a copy of a sparse node with many children of their own to
-  // count. A child of a branch with a base, in
+  // from (its base), on which it holds a count. (The walks also read the
+  // word of a sparse node marked `withBase`, which no copy makes now: see
+  // below.) A child of a branch with a base, in
   // a place where the base has the very same handle, is borrowed: the node
   // holds no count of its own on it (the base's count keeps it), so copying
   // a branch to change one child counts the base once instead of each of its
@@ -125,18 +125,23 @@ struct Trie {
   // that fills its class exactly (a full node with an odd number of 32-byte
   // inline leaves, or a sparse copy) takes the next class (the sparse nodes
   // a map is built of have no word).
+  //
+  // Only `Full` nodes borrow. A borrowing node keeps its base, and the base
+  // the children the copies replaced, for as long as the map lives; sparse
+  // copies that borrowed made a map built by persistent insertion hold a
+  // seventh more than the same map built by `fromList` (50.7 against 44.5
+  // bytes an entry at 10^5 64-bit keys), while the few full nodes at the
+  // top of a large map keep little, and persistent insertion and building
+  // stay ahead of the persistent peer with sparse copies counting their
+  // children.
   static constexpr bool borrows = inlineLeaves;
   static constexpr int maxOwned = 4;
   static constexpr std::size_t baseWord = 8;
   static_assert(sizeClassFits(16 + sizeof(M) * 32), "a full node's base word fits its size class");
 
-  /// A sparse copy borrows when it would count more children than this.
-  static constexpr int sparseLendsFrom = maxOwned + 1;
   /// Whether a copy of kind `kind` with nh handles, in the places of its
-  /// source's, borrows from it.
-  static constexpr bool lendsTo(Kind kind, int nh) noexcept {
-    return borrows && (kind == Kind::Full || nh > sparseLendsFrom);
-  }
+  /// source's, borrows from it: a full one only (see above).
+  static constexpr bool lendsTo(Kind kind, int) noexcept { return borrows && kind == Kind::Full; }
 
   /// A block for a node of `bytes` bytes, with the base word (null) before
   /// it where `word`.

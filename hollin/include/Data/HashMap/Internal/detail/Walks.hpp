@@ -19,8 +19,13 @@ namespace detail {
 inline constexpr int maxDepth = 14;
 
 /// A forward walk over the records of a map in map order: a fixed stack of
-/// (array, position) frames, no allocation per step. It points into the
-/// nodes only, so it stays valid while any holder keeps the root node alive.
+/// branch frames, no allocation per step. It points into the nodes only, so
+/// it stays valid while any holder keeps the root node alive.
+///
+/// The walk goes by runs: a branch's inline leaves between two of its
+/// handles lie side by side, and a collision's records too, so a step
+/// within a run moves a pointer by the run's stride and asks nothing of the
+/// node; only the end of a run looks at the branch's bits again.
 template <class K, class V>
 class RecordWalk {
  public:
@@ -28,62 +33,122 @@ class RecordWalk {
   using R = L<K, V>;
 
   RecordWalk() noexcept = default;
-  explicit RecordWalk(const M& root) noexcept { descend(root); }
+  explicit RecordWalk(const M& root) noexcept {
+    if (enter(root.node())) advance();
+  }
 
   const R* current() const noexcept { return cur_; }
   void next() noexcept {
-    while (depth_ > 0) {
-      Frame& f = stack_[depth_ - 1];
-      if (f.recs) {
-        if (++f.i < f.n) {
-          cur_ = f.recs + f.i;
-          return;
-        }
-      } else if (++f.kids != ChildIt()) {
-        descend(*f.kids);
-        return;
-      }
-      --depth_;
+    if (left_) [[likely]] {
+      --left_;
+      cur_ = reinterpret_cast<const R*>(reinterpret_cast<const char*>(cur_) + stride_);
+      return;
     }
-    cur_ = nullptr;
+    advance();
+  }
+  /// Calls f(record) for the current record and every one after it, a run
+  /// at a time; the walk is left at its end.
+  template <class F>
+  void rest(F&& f) {
+    while (cur_) {
+      const char* c = reinterpret_cast<const char*>(cur_);
+      for (std::uint32_t i = left_ + 1; i; --i, c += stride_) f(*reinterpret_cast<const R*>(c));
+      left_ = 0;
+      advance();
+    }
   }
 
  private:
-  using ChildIt = typename M::Children::iterator;
+  using T = Trie<K, V>;
   struct Frame {
-    ChildIt kids;   // at a branch's child, or
-    const R* recs;  // a collision's records
-    std::uint32_t i, n;
+    const M* handle;     // the branch's next handle
+    const char* cell;    // its next inline leaf
+    std::uint32_t rest;  // the bits of the children not yet walked
+    std::uint32_t inl;   // its inline-leaf map
   };
-  void descend(const M& root) noexcept {
-    for (const Header* p = root.node();;) {
-      const typename M::Child t(p);
-      switch (t.kind()) {
-        case Kind::Empty:
-          cur_ = nullptr;
-          return;
-        case Kind::Leaf:
-          cur_ = &t.leaf();
-          return;
-        case Kind::Collision:
-          stack_[depth_++] = Frame{ChildIt(), t.records().data(), 0, static_cast<std::uint32_t>(t.records().size())};
-          cur_ = t.records().data();
-          return;
-        default:
-          stack_[depth_++] = Frame{t.children().begin(), nullptr, 0, 0};
-          p = (*stack_[depth_ - 1].kids).node();
+  /// Starts on the node p: true when p is a branch with handles, whose
+  /// frame is pushed for `advance`; else the record run of a leaf, a
+  /// collision or a branch of inline leaves only (none for Empty) is made
+  /// current.
+  bool enter(const Header* p) noexcept {
+    const typename M::Child t(p);
+    switch (t.kind()) {
+      case Kind::Empty:
+        cur_ = nullptr;
+        return false;
+      case Kind::Leaf:
+        cur_ = &t.leaf();
+        left_ = 0;
+        return false;
+      case Kind::Collision: {
+        const auto rs = t.records();
+        cur_ = rs.data();
+        stride_ = sizeof(R);
+        left_ = static_cast<std::uint32_t>(rs.size()) - 1;
+        return false;
+      }
+      default: {
+        const auto b = static_cast<std::uint32_t>(t.bitmap());
+        std::uint32_t inl = 0;
+        if constexpr (T::inlineLeaves) inl = T::inlineBits(t);
+        const M* hs = T::handles(p);
+        const int nh = std::popcount(b & ~inl);
+        if constexpr (T::inlineLeaves) {
+          if (nh == 0) {
+            // Inline leaves only (most branches at the bottom): one run.
+            cur_ = &reinterpret_cast<const typename T::LeafNode*>(hs)->rec;
+            stride_ = sizeof(typename T::LeafNode);
+            left_ = static_cast<std::uint32_t>(std::popcount(b)) - 1;
+            return false;
+          }
+        }
+        // The children are read one after the other, each from a block of
+        // its own: ask for them all now, so that their reads overlap.
+        for (int j = 0; j < nh; ++j) __builtin_prefetch(hs[j].node());
+        stack_[depth_++] = Frame{hs, T::cells(p, static_cast<std::size_t>(nh)), b, inl};
+        return true;
       }
     }
+  }
+  /// Moves to the next run after the current one (none: current() is null).
+  void advance() noexcept {
+    while (depth_ > 0) {
+      Frame& f = stack_[depth_ - 1];
+      if (!f.rest) {
+        --depth_;
+        continue;
+      }
+      if constexpr (T::inlineLeaves) {
+        if (f.inl & f.rest & (~f.rest + 1)) {
+          // The inline leaves from here to the next handle, side by side.
+          const std::uint32_t hs = f.rest & ~f.inl;
+          const std::uint32_t run = hs ? f.rest & ((hs & (~hs + 1)) - 1) : f.rest;
+          const auto n = static_cast<std::uint32_t>(std::popcount(run));
+          cur_ = &reinterpret_cast<const typename T::LeafNode*>(f.cell)->rec;
+          stride_ = sizeof(typename T::LeafNode);
+          left_ = n - 1;
+          f.cell += sizeof(typename T::LeafNode) * n;
+          f.rest &= ~run;
+          return;
+        }
+      }
+      f.rest &= f.rest - 1;
+      const Header* c = (f.handle++)->node();
+      if (!enter(c)) return;
+    }
+    cur_ = nullptr;
   }
   Frame stack_[maxDepth];
   int depth_ = 0;
   const R* cur_ = nullptr;
+  std::uint32_t left_ = 0;  // records of the current run after cur_
+  std::uint32_t stride_ = 0;
 };
 
 /// Calls f(record) for every record in map order.
 template <class K, class V, class F>
 void forEachRecord(const HashMap<K, V>& m, F&& f) {
-  for (RecordWalk<K, V> w(m); w.current(); w.next()) f(*w.current());
+  RecordWalk<K, V>(m).rest(f);
 }
 
 /// The record last in map order (null for the empty map).
